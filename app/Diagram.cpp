@@ -1,0 +1,299 @@
+#include "app/Diagram.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <algorithm>
+
+namespace Diagram {
+
+namespace {
+
+class Dot : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawEllipse(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+class DottedFrame : public QWidget {
+public:
+    explicit DottedFrame(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+class SplitBar : public QWidget {
+public:
+    SplitBar(QWidget *parent, QWidget *above) : QWidget(parent), above_(above)
+    {
+        setCursor(Qt::SplitVCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        grabY_ = e->globalPosition().toPoint().y();
+        grabHeight_ = above_->height();
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (!(e->buttons() & Qt::LeftButton)) return;
+        const int room = parentWidget() ? parentWidget()->height() - height() - 30 : 10000;
+        int h = grabHeight_ + e->globalPosition().toPoint().y() - grabY_;
+        h = std::clamp(h, 30, std::max(30, room));
+        above_->setFixedHeight(h);
+    }
+
+private:
+    QWidget *above_;
+    int grabY_ = 0;
+    int grabHeight_ = 0;
+};
+
+void fillBackground(QWidget *w, const QColor &colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+template <class W> W *named(W *w, const char *name, QRect geometry)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(geometry);
+    return w;
+}
+
+}  // namespace
+
+void loadFonts()
+{
+    if (!QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
+        for (const char *path : {"/usr/share/wine/fonts/tahoma.ttf",
+                                 "/usr/lib/wine/fonts/tahoma.ttf"}) {
+            if (QFile::exists(QString::fromLatin1(path))) {
+                QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+                break;
+            }
+        }
+    }
+}
+
+QFont uiFont()
+{
+    QFont f(QStringLiteral("Tahoma"), 8);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+QFont monoFont()
+{
+    QFont f(QStringLiteral("Courier New"), 8);
+    f.setStyleHint(QFont::TypeWriter);
+    return f;
+}
+
+QWidget *area(QWidget *parent, const char *name, QSize size)
+{
+    auto *w = named(new QWidget(parent), name, QRect(QPoint(0, 0), size));
+    w->setMinimumSize(size);
+    fillBackground(w, kBackground);
+    return w;
+}
+
+QFrame *block(QWidget *parent, const char *name, QRect geometry, bool silver)
+{
+    auto *f = named(new QFrame(parent), name, geometry);
+    f->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    f->setLineWidth(1);
+    fillBackground(f, silver ? kSilver : QApplication::palette().color(QPalette::Button));
+    return f;
+}
+
+QGroupBox *group(QWidget *parent, const char *name, const QString &caption, QRect geometry)
+{
+    return named(new QGroupBox(caption, parent), name, geometry);
+}
+
+QFrame *wire(QWidget *parent, const char *name, QRect geometry)
+{
+    auto *f = named(new QFrame(parent), name, geometry);
+    fillBackground(f, Qt::black);
+    return f;
+}
+
+QWidget *dot(QWidget *parent, const char *name, QPoint centre, int diameter)
+{
+    QRect r(0, 0, diameter, diameter);
+    r.moveCenter(centre);
+    return named(new Dot(parent), name, r);
+}
+
+QWidget *dottedFrame(QWidget *parent, const char *name, QRect geometry)
+{
+    auto *w = named(new DottedFrame(parent), name, geometry);
+    w->lower();
+    return w;
+}
+
+QLabel *text(QWidget *parent, const char *name, const QString &caption, QPoint at)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->move(at);
+    l->adjustSize();
+    return l;
+}
+
+QLabel *value(QWidget *parent, const char *name, const QString &caption, QPoint at)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(monoFont());
+    l->move(at);
+    setCaption(l, caption);
+    return l;
+}
+
+void setCaption(QLabel *label, const QString &caption)
+{
+    if (label->text() == caption) return;
+    label->setText(caption);
+    label->adjustSize();
+}
+
+void setRed(QLabel *label, bool red)
+{
+    const QColor colour = red ? QColor(255, 0, 0) : QColor(0, 0, 0);
+    if (label->palette().color(QPalette::WindowText) == colour) return;
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+}
+
+bool isRed(const QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText) == QColor(255, 0, 0);
+}
+
+QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &items, int index,
+                    QRect geometry)
+{
+    auto *c = named(new QComboBox(parent), name, geometry);
+    c->addItems(items);
+    c->setCurrentIndex(index);
+    return c;
+}
+
+QComboBox *editable(QWidget *parent, const char *name, const QStringList &items, int index,
+                    QRect geometry)
+{
+    auto *c = named(new QComboBox(parent), name, geometry);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);
+    c->addItems(items);
+    c->setCurrentIndex(index);
+    return c;
+}
+
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, QRect geometry,
+                    bool checked)
+{
+    auto *b = named(new QCheckBox(caption, parent), name, geometry);
+    b->setChecked(checked);
+    return b;
+}
+
+QRadioButton *radio(QWidget *parent, const char *name, const QString &caption, QRect geometry,
+                    bool checked)
+{
+    auto *b = named(new QRadioButton(caption, parent), name, geometry);
+    b->setChecked(checked);
+    return b;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry)
+{
+    return named(new QPushButton(caption, parent), name, geometry);
+}
+
+QSpinBox *spin(QWidget *parent, const char *name, int minimum, int maximum, int value,
+               QRect geometry)
+{
+    auto *s = named(new QSpinBox(parent), name, geometry);
+    s->setRange(minimum, maximum);
+    s->setValue(value);
+    return s;
+}
+
+QWidget *splitBar(QWidget *parent, const char *name, QWidget *above, int thickness)
+{
+    auto *bar = new SplitBar(parent, above);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setFixedHeight(thickness);
+    return bar;
+}
+
+QPlainTextEdit *codePane(QWidget *parent, const char *name)
+{
+    auto *pane = new QPlainTextEdit(parent);
+    pane->setObjectName(QString::fromLatin1(name));
+    pane->setFont(monoFont());
+    pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette pal = pane->palette();
+    pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+    pane->setPalette(pal);
+    return pane;
+}
+
+void setLines(QPlainTextEdit *pane, const std::vector<std::string> &lines)
+{
+    std::string all;
+    std::size_t size = 0;
+    for (const std::string &line : lines) size += line.size() + 1;
+    all.reserve(size);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) all += '\n';
+        all += lines[i];
+    }
+    pane->setPlainText(QString::fromStdString(all));
+}
+
+QString qs(const std::string &utf8) { return QString::fromStdString(utf8); }
+std::string str(const QString &text) { return text.toStdString(); }
+
+}  // namespace Diagram

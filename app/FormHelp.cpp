@@ -1,0 +1,70 @@
+// The "Справка" tab: the device selector on a strip above the LQFP48 pin grid.
+#include "app/Unit1.h"
+
+#include "app/Diagram.h"
+#include "help/Help.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+void TForm1::buildHelpTab()
+{
+    auto *layout = new QVBoxLayout(ts1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *strip = new QWidget(ts1);
+    strip->setObjectName(QStringLiteral("pnlHelpStrip"));
+    strip->setFixedHeight(29);
+    cbb17 = Diagram::dropDown(
+        strip, "cbb17",
+        {QStringLiteral("STM32F100x4, STM32F100x6, STM32F100x8, STM32F100xB      корпус LQFP48"),
+         QStringLiteral("STM32F103x6, STM32F103x8, STM32F103xB                               "
+                        "корпус LQFP48")},
+        0, QRect(4, 4, 470, 21));
+    layout->addWidget(strip);
+
+    sg = new QTableWidget(Help::kGridRows, Help::kGridColumns, ts1);
+    sg->setObjectName(QStringLiteral("sg"));
+    sg->setFont(Diagram::monoFont());
+    sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sg->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    sg->setSelectionBehavior(QAbstractItemView::SelectItems);
+    sg->setShowGrid(true);
+    sg->setWordWrap(false);
+    sg->verticalHeader()->hide();
+    sg->verticalHeader()->setMinimumSectionSize(1);
+    sg->verticalHeader()->setDefaultSectionSize(18);
+    sg->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sg->verticalScrollBar()->setTracking(true);  // live thumb tracking
+    // Row 0 is the fixed heading row: it stays in the grid's cells, and the header above
+    // the scrolling rows shows the same texts so the headings never scroll away.
+    sg->setRowHidden(0, true);
+    QHeaderView *heading = sg->horizontalHeader();
+    heading->setFont(Diagram::monoFont());
+    heading->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    heading->setSectionResizeMode(QHeaderView::Interactive);
+    heading->setHighlightSections(false);
+    const int widths[Help::kGridColumns] = {31, 67, 41, 99, 343, 207};
+    int total = 0;
+    for (int column = 0; column < Help::kGridColumns; ++column) {
+        sg->setColumnWidth(column, widths[column]);
+        total += widths[column];
+        sg->setHorizontalHeaderItem(column, new QTableWidgetItem);
+    }
+    for (int row = 0; row < Help::kGridRows; ++row)
+        for (int column = 0; column < Help::kGridColumns; ++column)
+            sg->setItem(row, column, new QTableWidgetItem);
+    // The left part of the tab: the columns, the frame and the scroll bar.
+    sg->setFixedWidth(total + 2 * sg->frameWidth() + sg->verticalScrollBar()->sizeHint().width() + 2);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(sg, 1, Qt::AlignLeft);
+    layout->addLayout(row, 1);
+
+    onPicked(cbb17, &TForm1::cbb17Click);
+}

@@ -1,0 +1,6 @@
+// The RTC diagram.
+#include "app/Unit1.h"
+
+#include "app/Diagram.h"
+
+void TForm1::buildRtcTab() {}

@@ -1,0 +1,6 @@
+// The USART diagram.
+#include "app/Unit1.h"
+
+#include "app/Diagram.h"
+
+void TForm1::buildUsartTab() {}

@@ -1,0 +1,136 @@
+// The one window of the program: seven tabs, each a diagram of one part of the chip
+// above the pane with its generated code.
+//
+// Every control is a member named as the form names it and carries that name as its
+// Qt objectName. Handlers are named after the control and the event that run them.
+// The tabs are built and handled in files of their own (Form<Tab>.cpp, Handlers<Tab>.cpp);
+// this header groups their members by tab.
+#pragma once
+
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+
+class TForm1 : public QWidget {
+public:
+    // Sets Form1, builds every tab, then runs FormCreate.
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // ---- Error path -------------------------------------------------------------------
+    // Where the text of an error raised in a handler goes. The default shows a message
+    // box; tests put a collector here so nothing blocks.
+    using ErrorSink = std::function<void(const QString &message)>;
+    static void setErrorSink(ErrorSink sink);
+    static void reportError(const QString &message);
+
+    // Runs a handler. An error ends the handler where it was raised and never reaches
+    // Qt's event loop: at the outermost handler its text is reported; inside a handler
+    // that was run by another one (a box changed from code), it is kept for that outer
+    // handler, which ends with it at its next step through setChecked / passOnError.
+    void handle(const std::function<void()> &handler);
+    // Changes a check box or radio button from code, running its click handler when the
+    // state really changes (radio buttons only when they become checked), and ends the
+    // calling handler with that handler's error, if it raised one. Unchecks radio buttons
+    // too, which Qt itself refuses for auto-exclusive ones.
+    void setChecked(QAbstractButton *button, bool checked);
+    // Rethrows the error of a handler that ran inside the current one.
+    void passOnError();
+
+    // Handler wiring: the event rules of the form, each in one place.
+    void onClick(QAbstractButton *button, void (TForm1::*handler)());     // clicked
+    void onToggle(QAbstractButton *box, void (TForm1::*handler)());       // every state change
+    void onChosen(QRadioButton *radio, void (TForm1::*handler)());        // became checked
+    void onPicked(QComboBox *combo, void (TForm1::*handler)());           // user picked an item
+    void onEdited(QComboBox *combo, void (TForm1::*handler)());           // user typed
+    void onValue(QSpinBox *spin, void (TForm1::*handler)());              // value changed
+
+    // ---- Shell -------------------------------------------------------------------------
+    QWidget *pnlMain = nullptr;           // the panel filling the window
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *ts11 = nullptr, *tsCLK = nullptr, *ts6 = nullptr, *ts8 = nullptr,
+            *ts3 = nullptr, *ts7 = nullptr, *ts1 = nullptr;
+    void FormCreate();
+    void PageControl1Change();
+
+    // ---- "Порты" (ts11): GPIO pin ------------------------------------------------------
+    QScrollArea *scbPorts = nullptr;       // scroll box holding the pin diagram
+    QWidget *pnlPortsDiagram = nullptr;    // the light-green drawing area inside it
+    QPlainTextEdit *mmo9 = nullptr;
+    void buildPortsTab();
+
+    // ---- "Тактирование" (tsCLK): clock tree --------------------------------------------
+    QToolBar *tlb1 = nullptr;
+    QComboBox *cbb25 = nullptr;
+    QToolButton *btn3 = nullptr;
+    QCheckBox *chk23 = nullptr;
+    QWidget *spl3 = nullptr;
+    QWidget *pnl8 = nullptr;               // STM32F100xx diagram area
+    QWidget *pnl100 = nullptr;             // STM32F103xx diagram, inside pnl8
+    QPlainTextEdit *mmo4 = nullptr;
+    void buildClockTab();
+
+    // ---- "USART" (ts6) -----------------------------------------------------------------
+    QWidget *spl2 = nullptr;
+    QWidget *pnl46 = nullptr;              // USART diagram panel
+    QComboBox *cbbUsartNumb = nullptr;
+    QPlainTextEdit *mmo7 = nullptr;
+    void buildUsartTab();
+    void GenerateUsartCode();
+
+    // ---- "DMA1" (ts8) ------------------------------------------------------------------
+    QWidget *spl1 = nullptr;
+    QScrollArea *scbDma = nullptr;
+    QWidget *pnlDmaDiagram = nullptr;
+    QPlainTextEdit *mmo5 = nullptr;
+    void buildDmaTab();
+    void SelectDmaRequest();
+
+    // ---- "RTC" (ts3) -------------------------------------------------------------------
+    QWidget *spl4 = nullptr;
+    QScrollArea *scbRtc = nullptr;
+    QWidget *pnlRtcDiagram = nullptr;
+    QPlainTextEdit *mmo8 = nullptr;
+    void buildRtcTab();
+    void GenerateRtcCode();
+
+    // ---- "ADC1" (ts7) ------------------------------------------------------------------
+    QScrollArea *scbAdc = nullptr;
+    QTabWidget *pgc1 = nullptr;
+    QWidget *ts2 = nullptr, *ts4 = nullptr, *ts5 = nullptr, *ts9 = nullptr, *ts10 = nullptr;
+    QPlainTextEdit *mmo2 = nullptr, *mmo1 = nullptr, *mmo10 = nullptr, *mmo11 = nullptr,
+                   *mmo12 = nullptr;
+    void buildAdcTab();
+    void pgc1Change();
+    void GenerateSampleTimeCode();
+
+    // ---- "Справка" (ts1): pinout reference ---------------------------------------------
+    QComboBox *cbb17 = nullptr;
+    QTableWidget *sg = nullptr;
+    void buildHelpTab();
+    void cbb17Click();
+    void FillPinTable_100();
+    void FillPinTable_103();
+
+private:
+    int handlerDepth_ = 0;
+    std::exception_ptr pendingError_;
+};
+
+extern TForm1 *Form1;

@@ -1,0 +1,21 @@
+// Pinout reference of the LQFP48 package: the grid contents for both device lines.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace Help {
+
+constexpr int kGridRows = 49;     // heading row + pins 1..48
+constexpr int kGridColumns = 6;   // pin number + five text columns
+
+using PinRow = std::array<const char *, 5>;
+using PinGrid = std::array<std::array<std::string, kGridColumns>, kGridRows>;
+
+enum class DeviceLine { F100, F103 };
+
+// Every cell of the grid as the fill leaves it: heading row, pin numbers 1..48 in
+// column 0, the device line's cells in columns 1..5, every other cell empty.
+PinGrid PinTable(DeviceLine line);
+
+}  // namespace Help

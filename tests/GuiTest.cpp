@@ -1,0 +1,88 @@
+#include "GuiTest.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+void GuiTest::SetUp()
+{
+    TForm1::setErrorSink([this](const QString &message) { errors << message; });
+    window = std::make_unique<TForm1>();
+    window->show();
+}
+
+void GuiTest::TearDown()
+{
+    window.reset();
+    TForm1::setErrorSink([](const QString &message) {
+        ADD_FAILURE() << "message outside a test: " << message.toStdString();
+    });
+}
+
+QString GuiTest::caption(const char *labelName) const
+{
+    QLabel *label = find<QLabel>(labelName);
+    return label ? label->text() : QString();
+}
+
+QString GuiTest::pane(const char *paneName) const
+{
+    QPlainTextEdit *p = find<QPlainTextEdit>(paneName);
+    return p ? p->toPlainText() : QString();
+}
+
+void GuiTest::showTab(const char *tabName)
+{
+    QWidget *page = find<QWidget>(tabName);
+    ASSERT_TRUE(page);
+    window->PageControl1->setCurrentWidget(page);
+}
+
+void GuiTest::click(const char *buttonName)
+{
+    QAbstractButton *b = find<QAbstractButton>(buttonName);
+    ASSERT_TRUE(b);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+
+void GuiTest::pick(const char *comboName, int index)
+{
+    QComboBox *c = find<QComboBox>(comboName);
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(index >= 0 && index < c->count()) << comboName << " has no item " << index;
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+}
+
+void GuiTest::pick(const char *comboName, const QString &itemText)
+{
+    QComboBox *c = find<QComboBox>(comboName);
+    ASSERT_TRUE(c);
+    const int index = c->findText(itemText);
+    ASSERT_GE(index, 0) << comboName << " has no item " << itemText.toStdString();
+    pick(comboName, index);
+}
+
+void GuiTest::type(const char *comboName, const QString &text)
+{
+    QComboBox *c = find<QComboBox>(comboName);
+    ASSERT_TRUE(c && c->lineEdit());
+    c->lineEdit()->selectAll();
+    QTest::keyClick(c->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(c->lineEdit(), text);
+}
+
+::testing::AssertionResult SameText(const QString &expected, const QString &actual)
+{
+    if (expected == actual) return ::testing::AssertionSuccess();
+    const QStringList e = expected.split(QLatin1Char('\n'));
+    const QStringList a = actual.split(QLatin1Char('\n'));
+    int line = 0;
+    while (line < e.size() && line < a.size() && e[line] == a[line]) ++line;
+    return ::testing::AssertionFailure()
+           << "first difference at line " << line + 1 << "\n  expected: ["
+           << (line < e.size() ? e[line].toStdString() : "<end>") << "]\n  actual:   ["
+           << (line < a.size() ? a[line].toStdString() : "<end>") << "]\nwhole actual text:\n"
+           << actual.toStdString();
+}

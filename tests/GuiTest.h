@@ -1,0 +1,43 @@
+// Acting as a user on the real window: find controls by name, click, pick, type, read back.
+#pragma once
+
+#include "app/Unit1.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A fresh window per test, shown; error messages are collected instead of shown.
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    template <class W> W *find(const char *name) const
+    {
+        W *w = window->findChild<W *>(QString::fromLatin1(name));
+        if (!w) ADD_FAILURE() << "no control named " << name;
+        return w;
+    }
+    QString caption(const char *labelName) const;  // text of a QLabel
+    QString pane(const char *paneName) const;      // whole text of a code pane
+
+    void showTab(const char *tabName);          // bring a tab of PageControl1 to the front
+    void click(const char *buttonName);         // mouse click on a button, box or radio
+    void pick(const char *comboName, int index);          // choose an item as a user does
+    void pick(const char *comboName, const QString &itemText);
+    void type(const char *comboName, const QString &text);  // replace an editable text
+
+    QStringList errors;  // messages the window reported, in order
+    std::unique_ptr<TForm1> window;
+};
+
+// Compares two texts and shows the first differing line when they are not equal.
+::testing::AssertionResult SameText(const QString &expected, const QString &actual);

@@ -1,0 +1,149 @@
+#include "GuiTest.h"
+
+#include "usart/Usart.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <stdexcept>
+
+TEST_F(GuiTest, OpensOnPortsWithTheSevenTabs)
+{
+    EXPECT_EQ(Form1, window.get());
+    EXPECT_EQ(window->windowTitle(), "Korvel");
+    EXPECT_EQ(window->size(), QSize(862, 597));
+    EXPECT_FALSE(window->windowIcon().isNull());
+    auto *tabs = find<QTabWidget>("PageControl1");
+    ASSERT_TRUE(tabs);
+    const char *names[] = {"ts11", "tsCLK", "ts6", "ts8", "ts3", "ts7", "ts1"};
+    const char *captions[] = {"Порты", "Тактирование", "USART", "DMA1", "RTC", "ADC1", "Справка"};
+    ASSERT_EQ(tabs->count(), 7);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(tabs->widget(i)->objectName(), names[i]);
+        EXPECT_EQ(tabs->tabText(i), QString::fromUtf8(captions[i]));
+    }
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    auto *pgc1 = find<QTabWidget>("pgc1");
+    ASSERT_TRUE(pgc1);
+    EXPECT_EQ(pgc1->count(), 5);
+    EXPECT_EQ(pgc1->currentIndex(), 0);
+}
+
+TEST_F(GuiTest, ToolBarOfTheClockTab)
+{
+    auto *cbb25 = find<QComboBox>("cbb25");
+    ASSERT_TRUE(cbb25);
+    EXPECT_EQ(cbb25->count(), 2);
+    EXPECT_EQ(cbb25->itemText(0), "STM32F100xx");
+    EXPECT_EQ(cbb25->itemText(1), "STM32F103xx");
+    EXPECT_EQ(cbb25->currentIndex(), 0);
+    EXPECT_EQ(find<QToolButton>("btn3")->toolTip(), "Генерировать код настройки системы тактирования");
+    EXPECT_FALSE(find<QCheckBox>("chk23")->isChecked());
+    EXPECT_EQ(find<QCheckBox>("chk23")->text(), "Автогенерация");
+}
+
+TEST_F(GuiTest, EveryPaneButDmaIsEmptyAtStart)
+{
+    for (const char *name : {"mmo9", "mmo4", "mmo7", "mmo8", "mmo1", "mmo2", "mmo10", "mmo11", "mmo12"})
+        EXPECT_EQ(pane(name), "") << name;
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(GuiTest, OneAdcPaneVisibleAtATime)
+{
+    showTab("ts7");
+    auto *pgc1 = find<QTabWidget>("pgc1");
+    const char *panes[] = {"mmo2", "mmo1", "mmo10", "mmo11", "mmo12"};
+    for (int active : {0, 3, 1, 4, 2, 0}) {
+        pgc1->setCurrentIndex(active);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(find<QPlainTextEdit>(panes[i])->isVisible(), i == active) << panes[i];
+    }
+}
+
+TEST_F(GuiTest, UsartNameFollowsTheSelectorOnEveryTabSwitch)
+{
+    showTab("ts6");
+    pick("cbbUsartNumb", "USART3");
+    for (const char *tab : {"ts1", "tsCLK", "ts11"}) {
+        usart::UsartName.clear();
+        showTab(tab);
+        EXPECT_EQ(usart::UsartName, "USART3") << tab;
+    }
+    pick("cbbUsartNumb", 1);
+    showTab("ts8");
+    EXPECT_EQ(usart::UsartName, "USART2");
+}
+
+TEST_F(GuiTest, PinGridShowsEitherLineAndNoCellOfTheOther)
+{
+    auto *sg = find<QTableWidget>("sg");
+    ASSERT_TRUE(sg);
+    EXPECT_EQ(sg->rowCount(), 49);
+    EXPECT_EQ(sg->columnCount(), 6);
+    const int widths[] = {31, 67, 41, 99, 343, 207};
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(sg->columnWidth(c), widths[c]);
+    EXPECT_EQ(sg->rowHeight(1), 18);
+    EXPECT_EQ(sg->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(sg->item(0, 0)->text(), "Pins");
+    EXPECT_EQ(sg->item(34, 5)->text(), "PA13  ");
+
+    showTab("ts1");
+    pick("cbb17", 1);
+    EXPECT_EQ(sg->item(34, 4)->text(), "PA13  ");
+    EXPECT_EQ(sg->item(34, 5)->text(), "");
+    EXPECT_EQ(sg->item(10, 4)->text(), "USART2_CTS / ADC12_IN0 / TIM2_CH1_ETR / WKUP");
+    pick("cbb17", 0);
+    EXPECT_EQ(sg->item(34, 4)->text(), "");
+    EXPECT_EQ(sg->item(34, 5)->text(), "PA13  ");
+    EXPECT_EQ(sg->horizontalHeaderItem(4)->text(), "          Alternate functions default");
+}
+
+TEST_F(GuiTest, SelectorOfThePinGridHoldsBothLines)
+{
+    auto *cbb17 = find<QComboBox>("cbb17");
+    ASSERT_TRUE(cbb17);
+    EXPECT_FALSE(cbb17->isEditable());
+    EXPECT_EQ(cbb17->itemText(0),
+              "STM32F100x4, STM32F100x6, STM32F100x8, STM32F100xB      корпус LQFP48");
+    EXPECT_EQ(cbb17->itemText(1),
+              "STM32F103x6, STM32F103x8, STM32F103xB                               корпус LQFP48");
+}
+
+// A handler that raises: the message is shown, what ran before the error stays, what
+// follows does not, and the window goes on answering.
+TEST_F(GuiTest, AnErrorEndsItsHandlerShowsItsTextAndTheProgramGoesOn)
+{
+    auto *box = find<QCheckBox>("chk23");
+    int after = 0;
+    window->handle([&] {
+        window->mmo4->setPlainText("before");
+        throw std::runtime_error("\"x\" не является числом");
+        after = 1;
+    });
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], "\"x\" не является числом");
+    EXPECT_EQ(pane("mmo4"), "before");
+    EXPECT_EQ(after, 0);
+
+    // An error raised by a box's handler that another handler ran ends that outer handler
+    // too, and is shown once.
+    QObject::connect(box, &QAbstractButton::toggled, window.get(), [&] {
+        window->handle([] { throw std::runtime_error("inner"); });
+    });
+    window->handle([&] {
+        window->setChecked(box, true);
+        after = 2;
+    });
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(errors.last(), "inner");
+    EXPECT_EQ(after, 0);
+    EXPECT_TRUE(box->isChecked());
+
+    showTab("ts1");
+    pick("cbb17", 1);
+    EXPECT_EQ(find<QTableWidget>("sg")->item(34, 4)->text(), "PA13  ");
+}

@@ -1,0 +1,35 @@
+// Writes a PNG of every tab (and every ADC1 sub-tab) of the window at its start state
+// into the folder given as the first argument: a look at what the user sees.
+#include "app/Diagram.h"
+#include "app/Unit1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Diagram::loadFonts();
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(folder);
+    TForm1 window;
+    window.show();
+    for (int i = 0; i < window.PageControl1->count(); ++i) {
+        window.PageControl1->setCurrentIndex(i);
+        const QString name = window.PageControl1->widget(i)->objectName();
+        if (name == QLatin1String("ts7")) {
+            for (int s = 0; s < window.pgc1->count(); ++s) {
+                window.pgc1->setCurrentIndex(s);
+                QApplication::processEvents();
+                window.grab().save(folder + QStringLiteral("/ts7-%1.png").arg(s));
+            }
+            window.pgc1->setCurrentIndex(0);
+        } else {
+            QApplication::processEvents();
+            window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        }
+    }
+    return 0;
+}
