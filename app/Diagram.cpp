@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -292,6 +293,17 @@ void setLines(QPlainTextEdit *pane, const std::vector<std::string> &lines)
     }
     pane->setPlainText(QString::fromStdString(all));
 }
+
+namespace {
+std::string &separatorInUse()
+{
+    static std::string separator = QLocale::system().decimalPoint().toStdString();
+    return separator;
+}
+}  // namespace
+
+const std::string &decimalSeparator() { return separatorInUse(); }
+void setDecimalSeparator(const std::string &separator) { separatorInUse() = separator; }
 
 QString qs(const std::string &utf8) { return QString::fromStdString(utf8); }
 std::string str(const QString &text) { return text.toStdString(); }

@@ -86,6 +86,11 @@ QPlainTextEdit *codePane(QWidget *parent, const char *name);
 // Replaces a pane's whole text with `lines` in one step.
 void setLines(QPlainTextEdit *pane, const std::vector<std::string> &lines);
 
+// The user's decimal separator, for writing and reading real numbers (UTF-8). Taken from
+// the system locale; tests may set another one.
+const std::string &decimalSeparator();
+void setDecimalSeparator(const std::string &separator);
+
 QString qs(const std::string &utf8);
 std::string str(const QString &text);
 

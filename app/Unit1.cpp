@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -155,6 +156,11 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
         layout->addWidget(pnl8);
         pnl100 = Diagram::area(pnl8, "pnl100", QSize(854, 345));
         pnl100->hide();
+        // The bus clock labels exist from the start; the clock diagram places them.
+        lbl48 = Diagram::value(pnl8, "lbl48", QStringLiteral("8MHz"), {0, 0});
+        lbl49 = Diagram::value(pnl8, "lbl49", QStringLiteral("8MHz"), {0, 0});
+        lblPCLK1 = Diagram::value(pnl100, "lblPCLK1", QStringLiteral("8MHz"), {0, 0});
+        lblPCLK2 = Diagram::value(pnl100, "lblPCLK2", QStringLiteral("8MHz"), {0, 0});
         spl3 = Diagram::splitBar(tsCLK, "spl3", pnl8, 3);
         layout->addWidget(spl3);
         mmo4 = Diagram::codePane(tsCLK, "mmo4");

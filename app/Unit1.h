@@ -83,6 +83,8 @@ public:
     QWidget *spl3 = nullptr;
     QWidget *pnl8 = nullptr;               // STM32F100xx diagram area
     QWidget *pnl100 = nullptr;             // STM32F103xx diagram, inside pnl8
+    // Bus clock labels, read by the USART tab: PCLK1 and PCLK2 of each device line.
+    QLabel *lbl48 = nullptr, *lbl49 = nullptr, *lblPCLK1 = nullptr, *lblPCLK2 = nullptr;
     QPlainTextEdit *mmo4 = nullptr;
     void buildClockTab();
 

@@ -47,3 +47,19 @@ TEST(Utf8Text, CountsAndCutsCharactersNotBytes)
     EXPECT_EQ(Numbers::FirstChars("2٫6666", 5), "2٫666");
     EXPECT_EQ(Numbers::FirstChars("72", 5), "72");
 }
+
+#include "clock/ToolsClock.h"
+
+TEST(FrequencyText, CutToFiveCharactersWithoutRounding)
+{
+    using ToolsClock::FormatFrequencyText;
+    EXPECT_EQ(FormatFrequencyText(8.0L / 3.0L, "."), "2.666MHz");
+    EXPECT_EQ(FormatFrequencyText(400.0L / 3.0L, "."), "133.3MHz");
+    EXPECT_EQ(FormatFrequencyText(72.0L, "."), "72MHz");
+    EXPECT_EQ(FormatFrequencyText(0.001953125L, ","), "0,001MHz");
+    EXPECT_EQ(FormatFrequencyText(23.994L, "."), "23.99MHz");
+    EXPECT_EQ(ToolsClock::ParseFrequencyText("2.666MHz", "."), 2.666L);
+    EXPECT_EQ(ToolsClock::ParseFrequencyText("0,001MHz", ","), 0.001L);
+    EXPECT_THROW(ToolsClock::ParseFrequencyText("abcMHz", "."), Numbers::ConversionError);
+    EXPECT_THROW(ToolsClock::ParseFrequencyText("MHz", "."), Numbers::ConversionError);
+}
