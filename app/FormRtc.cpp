@@ -13,6 +13,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 // A framed block that shows a caption of its own, centred (a panel with a caption).
