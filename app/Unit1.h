@@ -109,7 +109,27 @@ public:
     QScrollArea *scbRtc = nullptr;
     QWidget *pnlRtcDiagram = nullptr;
     QPlainTextEdit *mmo8 = nullptr;
+    // Clock sources and their selector (rb53 LSE, rb54 LSI, rb55 HSE/128), HSE frequency.
+    QWidget *pnlRtcSource = nullptr;
+    QRadioButton *rb53 = nullptr, *rb54 = nullptr, *rb55 = nullptr;
+    QComboBox *cbb36 = nullptr;
+    // RTCCLK, the prescaler and its 1 Hz tick, the RTCCLK/64 branch.
+    QLabel *lbl128 = nullptr, *lbl135 = nullptr, *lbl129 = nullptr, *lbl132 = nullptr;
+    QLabel *pnl76 = nullptr, *pnl85 = nullptr;
+    // Counter, alarm register, comparator and the interrupt boxes.
+    QLabel *pnl77 = nullptr, *pnl81 = nullptr, *pnl82 = nullptr, *lbl131 = nullptr;
+    QCheckBox *chk37 = nullptr, *chk39 = nullptr, *chk40 = nullptr;
+    // TAMPER output: switch, choice (rb56 RTCCLK/64, rb57 1 Hz, rb58 alarm), indicator.
+    QCheckBox *chk38 = nullptr;
+    QWidget *pnlTamperSelect = nullptr;
+    QRadioButton *rb56 = nullptr, *rb57 = nullptr, *rb58 = nullptr;
+    QLabel *lbl133 = nullptr;
+    // Calibration.
+    QCheckBox *chk41 = nullptr;
+    QSpinBox *se1 = nullptr;
     void buildRtcTab();
+    void chk38Click();
+    void chk41Click();
     void GenerateRtcCode();
 
     // ---- "ADC1" (ts7) ------------------------------------------------------------------

@@ -1,0 +1,240 @@
+#include "rtc/Rtc.h"
+
+#include "core/Numbers.h"
+
+#include <map>
+
+namespace RTC {
+
+std::string RtcIndent;
+
+namespace {
+
+const std::string kNoIndent;
+const std::string kBodyIndent = "  ";
+const std::string kBlockIndent = "    ";
+
+const char *const kBanner =
+    "//********************************************************************************";
+
+void emit(RtcCodePane &pane, std::initializer_list<const char *> lines)
+{
+    for (const char *line : lines) EmitRtcLine(pane, line);
+}
+
+}  // namespace
+
+// ---- Diagram ------------------------------------------------------------------------
+
+long RtcHseFrequency(int hseIndex)
+{
+    static const long frequencies[] = {4000000, 8000000, 12000000, 16000000};
+    return hseIndex >= 0 && hseIndex < 4 ? frequencies[hseIndex] : 0;
+}
+
+void UpdateRtcDiagram(RtcDiagram &d)
+{
+    const long hse = RtcHseFrequency(d.hseIndex);
+    switch (d.source) {
+    case RtcClockSource::Lse: d.clockText = "32768"; break;
+    case RtcClockSource::Lsi: d.clockText = "40000"; break;
+    case RtcClockSource::HseDiv128:
+        // A typed HSE text that names no item defines no frequency: the label stays.
+        if (hse != 0) d.clockText = std::to_string(hse / 128);
+        break;
+    }
+    d.prescalerCaption = "/" + d.clockText;
+    d.clockDiv64Text = std::to_string(Numbers::ParseInteger(d.clockText) / 64);
+    switch (d.tamperOutput) {
+    case TamperOutput::ClockDiv64: d.tamperText = d.clockDiv64Text + " Hz"; break;
+    case TamperOutput::Second: d.tamperText = d.secondTickText; break;
+    case TamperOutput::Alarm: d.tamperText = "Alarm"; break;
+    }
+    d.tamperChoiceVisible = d.tamperOn;
+}
+
+// ---- Code ---------------------------------------------------------------------------
+
+void EmitRtcLine(RtcCodePane &pane, const std::string &text) { pane.push_back(RtcIndent + text); }
+
+const std::vector<std::string> &RtcPrescalerTable(const std::string &clockText)
+{
+    // Reload value = RTCCLK - 1: low 16 bits in PRLL, the high 4 bits in PRLH.
+    static const std::map<std::string, std::vector<std::string>> table = {
+        {"32768", {"RTC->PRLL  =  0x7FFF;                  //настроить входной делитель"}},
+        {"40000", {"RTC->PRLL  =  0x9C3F;                  //настроить входной делитель"}},
+        {"31250", {"RTC->PRLL  =  0x7A11;                  //настроить входной делитель"}},
+        {"62500", {"RTC->PRLL  =  0xF423;                  //настроить входной делитель"}},
+        {"93750",
+         {"RTC->PRLL  =  0x6E35;                  //настроить входной делитель",
+          "RTC->PRLH  =  0x0001;                  //"}},
+        {"125000",
+         {"RTC->PRLL  =  0xE847;                  //настроить входной делитель",
+          "RTC->PRLH  =  0x0001;                  //"}},
+    };
+    static const std::vector<std::string> none;
+    const auto found = table.find(clockText);
+    return found == table.end() ? none : found->second;
+}
+
+void EmitRtcInit(RtcCodePane &pane, const RtcCodeSettings &s)
+{
+    RtcIndent = kNoIndent;
+    emit(pane, {kBanner,
+                "//function инициализация RTC                                                    //",
+                "//argument none                                                                 //",
+                "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //",
+                kBanner, "uint8_t RtcInit (void)", "{"});
+
+    RtcIndent = kBodyIndent;
+    emit(pane, {"uint8_t result = 0;", " ",
+                "//разрешить тактирование модулей управления питанием и управлением резервной "
+                "областью",
+                "RCC->APB1ENR |= RCC_APB1ENR_PWREN | RCC_APB1ENR_BKPEN;",
+                "//разрешить доступ к области резервных данных", "PWR->CR |= PWR_CR_DBP;",
+                "//если часы выключены - инициализировать их",
+                "if ((RCC->BDCR & RCC_BDCR_RTCEN) != RCC_BDCR_RTCEN)", "{"});
+
+    RtcIndent = kBlockIndent;
+    emit(pane, {"//выполнить сброс области резервных данных", "RCC->BDCR |=  RCC_BDCR_BDRST;",
+                "RCC->BDCR &= ~RCC_BDCR_BDRST;", "//управление тактированием"});
+    switch (s.source) {
+    case RtcClockSource::Lse:
+        EmitRtcLine(pane, "RCC->BDCR |=  RCC_BDCR_RTCSEL_LSE;     //внешний кварц 32768");
+        break;
+    case RtcClockSource::Lsi:
+        EmitRtcLine(pane, "RCC->BDCR |=  RCC_BDCR_RTCSEL_LSI;     //внутренний RC-генератор");
+        break;
+    case RtcClockSource::HseDiv128:
+        EmitRtcLine(pane, "RCC->BDCR |=  RCC_BDCR_RTCSEL_HSE;     //HSE-генератор / 128");
+        break;
+    }
+    emit(pane, {"RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование", " ",
+                "RTC->CRL  |=  RTC_CRL_CNF;             //разрешить изменение регистров RTC"});
+    for (const std::string &line : RtcPrescalerTable(s.clockText)) EmitRtcLine(pane, line);
+    if (s.secondInterrupt)
+        EmitRtcLine(pane, "RTC->CRH  |=  RTC_CRH_SECIE;           //разрешить прерывание от "
+                          "секундных импульсов");
+    if (s.alarmInterrupt)
+        EmitRtcLine(pane, "RTC->CRH  |=  RTC_CRH_ALRIE;           //прерывание при совпадении "
+                          "счетного и сигнального регистра");
+    if (s.overflowInterrupt)
+        EmitRtcLine(pane, "RTC->CRH  |=  RTC_CRH_OWIE;            //прерывание при переполнении "
+                          "счетного регистра");
+    EmitRtcLine(pane, "RTC->CRL  &= ~RTC_CRL_CNF;             //запретить изменение регистров RTC");
+
+    // The oscillator that feeds RTCCLK must run before the registers can synchronise: the
+    // crystal is off after the backup-domain reset above, the RC oscillator after any reset.
+    if (s.source == RtcClockSource::Lse)
+        emit(pane, {" ", "//включить внешний генератор 32768 и дождаться его пуска",
+                    "RCC->BDCR |= RCC_BDCR_LSEON;",
+                    "while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}"});
+    if (s.source == RtcClockSource::Lsi)
+        emit(pane, {" ", "//включить внутренний RC-генератор 40 kHz и дождаться его пуска",
+                    "RCC->CSR |= RCC_CSR_LSION;",
+                    "while ((RCC->CSR & RCC_CSR_LSIRDY) != RCC_CSR_LSIRDY){}"});
+
+    emit(pane, {" ", "RTC->CRL &= (uint16_t)~RTC_CRL_RSF;",
+                "while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}", " ", "result = 1;"});
+
+    RtcIndent = kBodyIndent;
+    EmitRtcLine(pane, "}");
+    if (s.anyInterrupt())
+        EmitRtcLine(pane, "NVIC_EnableIRQ (RTC_IRQn);               //вызвать функцию, которая "
+                          "разрешит прерывание от модуля RTC");
+    EmitRtcLine(pane, "return result;");
+
+    RtcIndent = kNoIndent;
+    emit(pane, {"}", " "});
+}
+
+void EmitRtcIrqHandler(RtcCodePane &pane, const RtcCodeSettings &s)
+{
+    RtcIndent = kNoIndent;
+    emit(pane, {kBanner,
+                "//function обработчик прерывания RTC (в некоторых случаях RTCAlarm_IRQHandler)  //",
+                kBanner, "void RTC_IRQHandler (void)", "{"});
+
+    RtcIndent = kBodyIndent;
+    struct Branch {
+        bool chosen;
+        const char *comment, *test, *clearFlag;
+    };
+    const Branch branches[] = {
+        {s.secondInterrupt,
+         "//причина прерывания - переполнение входного делителя (новая секунда)",
+         "if(RTC->CRL & RTC_CRL_SECF)", "RTC->CRL &= ~RTC_CRL_SECF;    //сбросить флаг (обязательно!!!)"},
+        {s.alarmInterrupt, "//причина прерывания - совпадение счетного и сигнального регистра",
+         "if(RTC->CRL & RTC_CRL_ALRF)", "RTC->CRL &= ~RTC_CRL_ALRF;    //сбросить флаг (обязательно!!!)"},
+        {s.overflowInterrupt, "//причина прерывания - переполнение счетного регистра",
+         "if(RTC->CRL & RTC_CRL_OWF)", "RTC->CRL &= ~RTC_CRL_OWF;     //сбросить флаг (обязательно!!!)"},
+    };
+    for (const Branch &b : branches) {
+        if (!b.chosen) continue;
+        emit(pane, {b.comment, b.test, "{"});
+        RtcIndent = kBlockIndent;
+        emit(pane, {b.clearFlag, "//выполняем какие-то действия"});
+        RtcIndent = kBodyIndent;
+        emit(pane, {"}", " "});
+    }
+
+    RtcIndent = kNoIndent;
+    EmitRtcLine(pane, "}");
+}
+
+void EmitRtcAccessors(RtcCodePane &pane)
+{
+    struct Accessor {
+        const char *description, *argument, *result, *signature;
+        std::vector<const char *> body;
+    };
+    const Accessor accessors[] = {
+        {"//function читает счетный регистр RTC                                           //",
+         "//argument none                                                                 //",
+         "//return   содержимое счетного регистра                                         //",
+         "uint32_t RTC_GetCounter (void)",
+         {"return  (uint32_t)((RTC->CNTH << 16) | RTC->CNTL);"}},
+        {"//function читает сигнальный регистр RTC                                        //",
+         "//argument none                                                                 //",
+         "//return   содержимое сигнального регистра                                      //",
+         "uint32_t RTC_GetAlarm (void)",
+         {"return  (uint32_t)((RTC->ALRH << 16) | RTC->ALRL);"}},
+        {"//function записывает данные в счетный регистр RTC                              //",
+         "//argument записываемые данные                                                  //",
+         "//return   none                                                                 //",
+         "void RTC_SetCounter (uint32_t value)",
+         {"RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования",
+          "RTC->CNTH = value>>16;      //записать новое значение счетного регистра",
+          "RTC->CNTL = value;          //",
+          "RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования"}},
+        {"//function записывает данные в сигнальный регистр RTC                           //",
+         "//argument записываемые данные                                                  //",
+         "//return   none                                                                 //",
+         "void RTC_SetAlarm (uint32_t value)",
+         {"RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования",
+          "RTC->ALRH = value>>16;      //записать новое значение сигнального регистра",
+          "RTC->ALRL = value;          //",
+          "RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования"}},
+    };
+    for (const Accessor &a : accessors) {
+        RtcIndent = kNoIndent;
+        emit(pane, {kBanner, a.description, a.argument, a.result, kBanner, a.signature, "{"});
+        RtcIndent = kBodyIndent;
+        for (const char *line : a.body) EmitRtcLine(pane, line);
+        RtcIndent = kNoIndent;
+        emit(pane, {"}", " "});
+    }
+}
+
+RtcCodePane GenerateRtcCode(const RtcCodeSettings &settings)
+{
+    RtcCodePane pane;
+    RtcIndent = kNoIndent;
+    EmitRtcInit(pane, settings);
+    if (settings.anyInterrupt()) EmitRtcIrqHandler(pane, settings);
+    EmitRtcAccessors(pane);
+    RtcIndent = kNoIndent;
+    return pane;
+}
+
+}  // namespace RTC

@@ -1,0 +1,500 @@
+#include "rtc/Rtc.h"
+
+#include "core/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using RTC::RtcClockSource;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+Lines operator+(Lines a, const Lines &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Whole texts compared line by line, so a failure names the first line that differs.
+::testing::AssertionResult SameLines(const Lines &expected, const Lines &actual)
+{
+    std::size_t i = 0;
+    while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) ++i;
+    if (i == expected.size() && i == actual.size()) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult f = ::testing::AssertionFailure();
+    f << "first difference at line " << i + 1 << "\n  expected: ["
+      << (i < expected.size() ? expected[i] : "<end>") << "]\n  actual:   ["
+      << (i < actual.size() ? actual[i] : "<end>") << "]\nwhole actual text:\n";
+    for (const std::string &line : actual) f << line << "\n";
+    return f;
+}
+
+RTC::RtcCodeSettings settings(RtcClockSource source, const std::string &clockText,
+                              bool second = false, bool alarm = false, bool overflow = false)
+{
+    RTC::RtcCodeSettings s;
+    s.source = source;
+    s.clockText = clockText;
+    s.secondInterrupt = second;
+    s.alarmInterrupt = alarm;
+    s.overflowInterrupt = overflow;
+    return s;
+}
+
+const Lines kLseInit = {
+    "//********************************************************************************",
+    "//function инициализация RTC                                                    //",
+    "//argument none                                                                 //",
+    "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //",
+    "//********************************************************************************",
+    "uint8_t RtcInit (void)",
+    "{",
+    "  uint8_t result = 0;",
+    "   ",
+    "  //разрешить тактирование модулей управления питанием и управлением резервной областью",
+    "  RCC->APB1ENR |= RCC_APB1ENR_PWREN | RCC_APB1ENR_BKPEN;",
+    "  //разрешить доступ к области резервных данных",
+    "  PWR->CR |= PWR_CR_DBP;",
+    "  //если часы выключены - инициализировать их",
+    "  if ((RCC->BDCR & RCC_BDCR_RTCEN) != RCC_BDCR_RTCEN)",
+    "  {",
+    "    //выполнить сброс области резервных данных",
+    "    RCC->BDCR |=  RCC_BDCR_BDRST;",
+    "    RCC->BDCR &= ~RCC_BDCR_BDRST;",
+    "    //управление тактированием",
+    "    RCC->BDCR |=  RCC_BDCR_RTCSEL_LSE;     //внешний кварц 32768",
+    "    RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование",
+    "     ",
+    "    RTC->CRL  |=  RTC_CRL_CNF;             //разрешить изменение регистров RTC",
+    "    RTC->PRLL  =  0x7FFF;                  //настроить входной делитель",
+    "    RTC->CRL  &= ~RTC_CRL_CNF;             //запретить изменение регистров RTC",
+    "     ",
+    "    //включить внешний генератор 32768 и дождаться его пуска",
+    "    RCC->BDCR |= RCC_BDCR_LSEON;",
+    "    while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}",
+    "     ",
+    "    RTC->CRL &= (uint16_t)~RTC_CRL_RSF;",
+    "    while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}",
+    "     ",
+    "    result = 1;",
+    "  }",
+    "  return result;",
+    "}",
+    " ",
+};
+
+const Lines kLsiInit = {
+    "//********************************************************************************",
+    "//function инициализация RTC                                                    //",
+    "//argument none                                                                 //",
+    "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //",
+    "//********************************************************************************",
+    "uint8_t RtcInit (void)",
+    "{",
+    "  uint8_t result = 0;",
+    "   ",
+    "  //разрешить тактирование модулей управления питанием и управлением резервной областью",
+    "  RCC->APB1ENR |= RCC_APB1ENR_PWREN | RCC_APB1ENR_BKPEN;",
+    "  //разрешить доступ к области резервных данных",
+    "  PWR->CR |= PWR_CR_DBP;",
+    "  //если часы выключены - инициализировать их",
+    "  if ((RCC->BDCR & RCC_BDCR_RTCEN) != RCC_BDCR_RTCEN)",
+    "  {",
+    "    //выполнить сброс области резервных данных",
+    "    RCC->BDCR |=  RCC_BDCR_BDRST;",
+    "    RCC->BDCR &= ~RCC_BDCR_BDRST;",
+    "    //управление тактированием",
+    "    RCC->BDCR |=  RCC_BDCR_RTCSEL_LSI;     //внутренний RC-генератор",
+    "    RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование",
+    "     ",
+    "    RTC->CRL  |=  RTC_CRL_CNF;             //разрешить изменение регистров RTC",
+    "    RTC->PRLL  =  0x9C3F;                  //настроить входной делитель",
+    "    RTC->CRL  &= ~RTC_CRL_CNF;             //запретить изменение регистров RTC",
+    "     ",
+    "    //включить внутренний RC-генератор 40 kHz и дождаться его пуска",
+    "    RCC->CSR |= RCC_CSR_LSION;",
+    "    while ((RCC->CSR & RCC_CSR_LSIRDY) != RCC_CSR_LSIRDY){}",
+    "     ",
+    "    RTC->CRL &= (uint16_t)~RTC_CRL_RSF;",
+    "    while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}",
+    "     ",
+    "    result = 1;",
+    "  }",
+    "  return result;",
+    "}",
+    " ",
+};
+
+const Lines kHseInitHead = {
+    "//********************************************************************************",
+    "//function инициализация RTC                                                    //",
+    "//argument none                                                                 //",
+    "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //",
+    "//********************************************************************************",
+    "uint8_t RtcInit (void)",
+    "{",
+    "  uint8_t result = 0;",
+    "   ",
+    "  //разрешить тактирование модулей управления питанием и управлением резервной областью",
+    "  RCC->APB1ENR |= RCC_APB1ENR_PWREN | RCC_APB1ENR_BKPEN;",
+    "  //разрешить доступ к области резервных данных",
+    "  PWR->CR |= PWR_CR_DBP;",
+    "  //если часы выключены - инициализировать их",
+    "  if ((RCC->BDCR & RCC_BDCR_RTCEN) != RCC_BDCR_RTCEN)",
+    "  {",
+    "    //выполнить сброс области резервных данных",
+    "    RCC->BDCR |=  RCC_BDCR_BDRST;",
+    "    RCC->BDCR &= ~RCC_BDCR_BDRST;",
+    "    //управление тактированием",
+    "    RCC->BDCR |=  RCC_BDCR_RTCSEL_HSE;     //HSE-генератор / 128",
+    "    RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование",
+    "     ",
+    "    RTC->CRL  |=  RTC_CRL_CNF;             //разрешить изменение регистров RTC",
+};
+
+const Lines kHseInitTail = {
+    "    RTC->CRL  &= ~RTC_CRL_CNF;             //запретить изменение регистров RTC",
+    "     ",
+    "    RTC->CRL &= (uint16_t)~RTC_CRL_RSF;",
+    "    while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}",
+    "     ",
+    "    result = 1;",
+    "  }",
+    "  return result;",
+    "}",
+    " ",
+};
+
+const Lines kAlarmOnly = {
+    "//********************************************************************************",
+    "//function инициализация RTC                                                    //",
+    "//argument none                                                                 //",
+    "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //",
+    "//********************************************************************************",
+    "uint8_t RtcInit (void)",
+    "{",
+    "  uint8_t result = 0;",
+    "   ",
+    "  //разрешить тактирование модулей управления питанием и управлением резервной областью",
+    "  RCC->APB1ENR |= RCC_APB1ENR_PWREN | RCC_APB1ENR_BKPEN;",
+    "  //разрешить доступ к области резервных данных",
+    "  PWR->CR |= PWR_CR_DBP;",
+    "  //если часы выключены - инициализировать их",
+    "  if ((RCC->BDCR & RCC_BDCR_RTCEN) != RCC_BDCR_RTCEN)",
+    "  {",
+    "    //выполнить сброс области резервных данных",
+    "    RCC->BDCR |=  RCC_BDCR_BDRST;",
+    "    RCC->BDCR &= ~RCC_BDCR_BDRST;",
+    "    //управление тактированием",
+    "    RCC->BDCR |=  RCC_BDCR_RTCSEL_LSE;     //внешний кварц 32768",
+    "    RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование",
+    "     ",
+    "    RTC->CRL  |=  RTC_CRL_CNF;             //разрешить изменение регистров RTC",
+    "    RTC->PRLL  =  0x7FFF;                  //настроить входной делитель",
+    "    RTC->CRH  |=  RTC_CRH_ALRIE;           //прерывание при совпадении счетного и сигнального регистра",
+    "    RTC->CRL  &= ~RTC_CRL_CNF;             //запретить изменение регистров RTC",
+    "     ",
+    "    //включить внешний генератор 32768 и дождаться его пуска",
+    "    RCC->BDCR |= RCC_BDCR_LSEON;",
+    "    while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}",
+    "     ",
+    "    RTC->CRL &= (uint16_t)~RTC_CRL_RSF;",
+    "    while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}",
+    "     ",
+    "    result = 1;",
+    "  }",
+    "  NVIC_EnableIRQ (RTC_IRQn);               //вызвать функцию, которая разрешит прерывание от модуля RTC",
+    "  return result;",
+    "}",
+    " ",
+    "//********************************************************************************",
+    "//function обработчик прерывания RTC (в некоторых случаях RTCAlarm_IRQHandler)  //",
+    "//********************************************************************************",
+    "void RTC_IRQHandler (void)",
+    "{",
+    "  //причина прерывания - совпадение счетного и сигнального регистра",
+    "  if(RTC->CRL & RTC_CRL_ALRF)",
+    "  {",
+    "    RTC->CRL &= ~RTC_CRL_ALRF;    //сбросить флаг (обязательно!!!)",
+    "    //выполняем какие-то действия",
+    "  }",
+    "   ",
+    "}",
+};
+
+const Lines kAllThree = {
+    "//********************************************************************************",
+    "//function инициализация RTC                                                    //",
+    "//argument none                                                                 //",
+    "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //",
+    "//********************************************************************************",
+    "uint8_t RtcInit (void)",
+    "{",
+    "  uint8_t result = 0;",
+    "   ",
+    "  //разрешить тактирование модулей управления питанием и управлением резервной областью",
+    "  RCC->APB1ENR |= RCC_APB1ENR_PWREN | RCC_APB1ENR_BKPEN;",
+    "  //разрешить доступ к области резервных данных",
+    "  PWR->CR |= PWR_CR_DBP;",
+    "  //если часы выключены - инициализировать их",
+    "  if ((RCC->BDCR & RCC_BDCR_RTCEN) != RCC_BDCR_RTCEN)",
+    "  {",
+    "    //выполнить сброс области резервных данных",
+    "    RCC->BDCR |=  RCC_BDCR_BDRST;",
+    "    RCC->BDCR &= ~RCC_BDCR_BDRST;",
+    "    //управление тактированием",
+    "    RCC->BDCR |=  RCC_BDCR_RTCSEL_LSE;     //внешний кварц 32768",
+    "    RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование",
+    "     ",
+    "    RTC->CRL  |=  RTC_CRL_CNF;             //разрешить изменение регистров RTC",
+    "    RTC->PRLL  =  0x7FFF;                  //настроить входной делитель",
+    "    RTC->CRH  |=  RTC_CRH_SECIE;           //разрешить прерывание от секундных импульсов",
+    "    RTC->CRH  |=  RTC_CRH_ALRIE;           //прерывание при совпадении счетного и сигнального регистра",
+    "    RTC->CRH  |=  RTC_CRH_OWIE;            //прерывание при переполнении счетного регистра",
+    "    RTC->CRL  &= ~RTC_CRL_CNF;             //запретить изменение регистров RTC",
+    "     ",
+    "    //включить внешний генератор 32768 и дождаться его пуска",
+    "    RCC->BDCR |= RCC_BDCR_LSEON;",
+    "    while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}",
+    "     ",
+    "    RTC->CRL &= (uint16_t)~RTC_CRL_RSF;",
+    "    while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}",
+    "     ",
+    "    result = 1;",
+    "  }",
+    "  NVIC_EnableIRQ (RTC_IRQn);               //вызвать функцию, которая разрешит прерывание от модуля RTC",
+    "  return result;",
+    "}",
+    " ",
+    "//********************************************************************************",
+    "//function обработчик прерывания RTC (в некоторых случаях RTCAlarm_IRQHandler)  //",
+    "//********************************************************************************",
+    "void RTC_IRQHandler (void)",
+    "{",
+    "  //причина прерывания - переполнение входного делителя (новая секунда)",
+    "  if(RTC->CRL & RTC_CRL_SECF)",
+    "  {",
+    "    RTC->CRL &= ~RTC_CRL_SECF;    //сбросить флаг (обязательно!!!)",
+    "    //выполняем какие-то действия",
+    "  }",
+    "   ",
+    "  //причина прерывания - совпадение счетного и сигнального регистра",
+    "  if(RTC->CRL & RTC_CRL_ALRF)",
+    "  {",
+    "    RTC->CRL &= ~RTC_CRL_ALRF;    //сбросить флаг (обязательно!!!)",
+    "    //выполняем какие-то действия",
+    "  }",
+    "   ",
+    "  //причина прерывания - переполнение счетного регистра",
+    "  if(RTC->CRL & RTC_CRL_OWF)",
+    "  {",
+    "    RTC->CRL &= ~RTC_CRL_OWF;     //сбросить флаг (обязательно!!!)",
+    "    //выполняем какие-то действия",
+    "  }",
+    "   ",
+    "}",
+};
+
+const Lines kAccessors = {
+    "//********************************************************************************",
+    "//function читает счетный регистр RTC                                           //",
+    "//argument none                                                                 //",
+    "//return   содержимое счетного регистра                                         //",
+    "//********************************************************************************",
+    "uint32_t RTC_GetCounter (void)",
+    "{",
+    "  return  (uint32_t)((RTC->CNTH << 16) | RTC->CNTL);",
+    "}",
+    " ",
+    "//********************************************************************************",
+    "//function читает сигнальный регистр RTC                                        //",
+    "//argument none                                                                 //",
+    "//return   содержимое сигнального регистра                                      //",
+    "//********************************************************************************",
+    "uint32_t RTC_GetAlarm (void)",
+    "{",
+    "  return  (uint32_t)((RTC->ALRH << 16) | RTC->ALRL);",
+    "}",
+    " ",
+    "//********************************************************************************",
+    "//function записывает данные в счетный регистр RTC                              //",
+    "//argument записываемые данные                                                  //",
+    "//return   none                                                                 //",
+    "//********************************************************************************",
+    "void RTC_SetCounter (uint32_t value)",
+    "{",
+    "  RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования",
+    "  RTC->CNTH = value>>16;      //записать новое значение счетного регистра",
+    "  RTC->CNTL = value;          //",
+    "  RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования",
+    "}",
+    " ",
+    "//********************************************************************************",
+    "//function записывает данные в сигнальный регистр RTC                           //",
+    "//argument записываемые данные                                                  //",
+    "//return   none                                                                 //",
+    "//********************************************************************************",
+    "void RTC_SetAlarm (uint32_t value)",
+    "{",
+    "  RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования",
+    "  RTC->ALRH = value>>16;      //записать новое значение сигнального регистра",
+    "  RTC->ALRL = value;          //",
+    "  RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования",
+    "}",
+    " ",
+};
+
+}  // namespace
+
+// ---- Diagram labels --------------------------------------------------------------------
+
+TEST(RtcDiagram, LabelsFollowTheSourceAndTheHseItem)
+{
+    struct Case {
+        RtcClockSource source;
+        int hseIndex;
+        const char *clock, *prescaler, *div64;
+    };
+    const Case cases[] = {
+        {RtcClockSource::Lse, 1, "32768", "/32768", "512"},
+        {RtcClockSource::Lsi, 1, "40000", "/40000", "625"},
+        {RtcClockSource::HseDiv128, 0, "31250", "/31250", "488"},
+        {RtcClockSource::HseDiv128, 1, "62500", "/62500", "976"},
+        {RtcClockSource::HseDiv128, 2, "93750", "/93750", "1464"},
+        {RtcClockSource::HseDiv128, 3, "125000", "/125000", "1953"},
+    };
+    for (const Case &c : cases) {
+        RTC::RtcDiagram d;
+        d.source = c.source;
+        d.hseIndex = c.hseIndex;
+        d.clockText = "0";
+        RTC::UpdateRtcDiagram(d);
+        EXPECT_EQ(d.clockText, c.clock) << c.hseIndex;
+        EXPECT_EQ(d.prescalerCaption, c.prescaler) << c.hseIndex;
+        EXPECT_EQ(d.clockDiv64Text, c.div64) << c.hseIndex;
+    }
+}
+
+TEST(RtcDiagram, HseItemDoesNotReachLseOrLsi)
+{
+    for (RtcClockSource source : {RtcClockSource::Lse, RtcClockSource::Lsi}) {
+        RTC::RtcDiagram first;
+        first.source = source;
+        RTC::UpdateRtcDiagram(first);
+        for (int index : {0, 2, 3, -1}) {
+            RTC::RtcDiagram d;
+            d.source = source;
+            d.hseIndex = index;
+            RTC::UpdateRtcDiagram(d);
+            EXPECT_EQ(d.clockText, first.clockText);
+            EXPECT_EQ(d.clockDiv64Text, first.clockDiv64Text);
+        }
+    }
+}
+
+TEST(RtcDiagram, TamperIndicatorShowsTheChosenOutputOnlyWhenSwitchedOn)
+{
+    struct Case {
+        RTC::TamperOutput output;
+        bool on;
+        const char *text;
+    };
+    const Case cases[] = {
+        {RTC::TamperOutput::ClockDiv64, true, "625 Hz"},
+        {RTC::TamperOutput::Second, false, "1 Hz"},
+        {RTC::TamperOutput::Alarm, true, "Alarm"},
+    };
+    for (const Case &c : cases) {
+        RTC::RtcDiagram d;
+        d.source = RtcClockSource::Lsi;
+        d.tamperOutput = c.output;
+        d.tamperOn = c.on;
+        d.tamperChoiceVisible = !c.on;
+        d.tamperText = "?";
+        RTC::UpdateRtcDiagram(d);
+        EXPECT_EQ(d.tamperText, c.text);
+        EXPECT_EQ(d.tamperChoiceVisible, c.on);
+    }
+}
+
+// ---- Generated code ----------------------------------------------------------------------
+
+TEST(RtcCode, StartStateIsTheCrystalWithoutInterrupts)
+{
+    EXPECT_TRUE(SameLines(kLseInit + kAccessors,
+                          RTC::GenerateRtcCode(settings(RtcClockSource::Lse, "32768"))));
+}
+
+TEST(RtcCode, InternalOscillatorIsSwitchedOnBeforeTheSynchronisation)
+{
+    EXPECT_TRUE(SameLines(kLsiInit + kAccessors,
+                          RTC::GenerateRtcCode(settings(RtcClockSource::Lsi, "40000"))));
+}
+
+TEST(RtcCode, HseDividedBy128WithEachItem)
+{
+    struct Case {
+        const char *clock;
+        Lines prescaler;
+    };
+    const Case cases[] = {
+        {"31250", {"    RTC->PRLL  =  0x7A11;                  //настроить входной делитель"}},
+        {"62500", {"    RTC->PRLL  =  0xF423;                  //настроить входной делитель"}},
+        {"93750",
+         {"    RTC->PRLL  =  0x6E35;                  //настроить входной делитель",
+          "    RTC->PRLH  =  0x0001;                  //"}},
+        {"125000",
+         {"    RTC->PRLL  =  0xE847;                  //настроить входной делитель",
+          "    RTC->PRLH  =  0x0001;                  //"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_TRUE(SameLines(kHseInitHead + c.prescaler + kHseInitTail + kAccessors,
+                              RTC::GenerateRtcCode(settings(RtcClockSource::HseDiv128, c.clock))))
+            << c.clock;
+}
+
+TEST(RtcCode, ClockTextOutsideThePrescalerTableWritesNoReload)
+{
+    EXPECT_TRUE(RTC::RtcPrescalerTable("1000").empty());
+    EXPECT_TRUE(SameLines(kHseInitHead + kHseInitTail + kAccessors,
+                          RTC::GenerateRtcCode(settings(RtcClockSource::HseDiv128, "1000"))));
+}
+
+TEST(RtcCode, AlarmAloneEnablesItsInterruptAndHasItsOwnBranch)
+{
+    EXPECT_TRUE(SameLines(kAlarmOnly + kAccessors,
+                          RTC::GenerateRtcCode(
+                              settings(RtcClockSource::Lse, "32768", false, true, false))));
+}
+
+TEST(RtcCode, AllThreeInterruptsInTheirFixedOrder)
+{
+    EXPECT_TRUE(SameLines(kAllThree + kAccessors,
+                          RTC::GenerateRtcCode(
+                              settings(RtcClockSource::Lse, "32768", true, true, true))));
+}
+
+TEST(RtcCode, HeaderLinesAre82CharactersAndTheIndentEndsEmpty)
+{
+    RTC::RtcIndent = "        ";  // whatever a previous run left, a generation starts clean
+    for (const RTC::RtcCodeSettings &s :
+         {settings(RtcClockSource::Lse, "32768", true, true, true),
+          settings(RtcClockSource::HseDiv128, "125000")}) {
+        const Lines pane = RTC::GenerateRtcCode(s);
+        EXPECT_EQ(RTC::RtcIndent, "");
+        int headers = 0;
+        for (const std::string &line : pane) {
+            if (line.rfind("//", 0) != 0) continue;
+            ++headers;
+            EXPECT_EQ(Numbers::CharCount(line), 82u) << line;
+            if (line[2] == '*')
+                EXPECT_EQ(line, "//" + std::string(80, '*'));
+            else
+                EXPECT_EQ(line.substr(line.size() - 2), "//") << line;
+        }
+        EXPECT_EQ(headers, s.secondInterrupt ? 28 : 25);
+    }
+}
