@@ -101,8 +101,28 @@ public:
     QScrollArea *scbDma = nullptr;
     QWidget *pnlDmaDiagram = nullptr;
     QPlainTextEdit *mmo5 = nullptr;
+    QComboBox *cbb35 = nullptr;            // channel
+    QRadioButton *rb44 = nullptr, *rb45 = nullptr, *rb46 = nullptr, *rb47 = nullptr,
+                 *rb48 = nullptr, *rb49 = nullptr, *rb50 = nullptr;  // requests of the channel
+    QLabel *lbl123 = nullptr;              // heading of the request box
+    QLabel *lbl124 = nullptr;              // heading of the memory box
+    QLabel *pnl67 = nullptr;               // memory box, its caption names the buffer
+    QComboBox *cbb39 = nullptr;            // buffer size
+    QComboBox *cbb37 = nullptr;            // peripheral data size
+    QCheckBox *chk33 = nullptr;            // peripheral pointer increment
+    QComboBox *cbb38 = nullptr;            // memory data size
+    QCheckBox *chk31 = nullptr;            // memory pointer increment
+    QRadioButton *rb51 = nullptr, *rb52 = nullptr;  // read from peripheral / from memory
+    QComboBox *cbb40 = nullptr;            // channel priority
+    QCheckBox *chk32 = nullptr;            // circular mode
+    QCheckBox *chk34 = nullptr, *chk35 = nullptr, *chk36 = nullptr;  // half, complete, error
     void buildDmaTab();
+    void cbb35Change();
+    void cbb38Change();
+    void FillDmaRequests();
+    void ReadDmaRequest();
     void SelectDmaRequest();
+    void GenerateDmaCode();
 
     // ---- "RTC" (ts3) -------------------------------------------------------------------
     QWidget *spl4 = nullptr;

@@ -1,0 +1,91 @@
+// DMA1: the requests each of the seven channels serves, the selection of a channel and
+// its request, and the code that sets up a channel for a USART transfer, starts it and
+// waits for it (by polling or in the channel's interrupt).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace DMA {
+
+constexpr int kChannelCount = 7;
+constexpr int kRequestButtonCount = 7;  // rb44 .. rb50
+
+// Caption of a request button whose cell of the map is empty (the button is hidden).
+inline constexpr const char *kNoRequest = "-------------";
+
+// The requests of one channel in the order of the request buttons; nullptr where the
+// channel has no request for that button.
+using RequestRow = std::array<const char *, kRequestButtonCount>;
+// Row of channel 1 .. 7.
+const RequestRow &DmaRequestMap(int channel);
+
+// The selected channel, "1" .. "7" (index of the channel selector + 1).
+extern std::string DmaChannelText;
+// Name of the selected request: the caption of the checked request button.
+extern std::string DmaRequest;
+// Prefix of every emitted line: empty, or two blanks inside a function body.
+extern std::string DmaIndent;
+
+// What the window shows of one request button.
+struct RequestButton {
+    std::string caption;
+    bool visible = true;
+    bool enabled = false;
+    bool checked = false;
+};
+using RequestButtons = std::array<RequestButton, kRequestButtonCount>;
+
+// Shows the requests of the channel at `channelIndex` of the selector (0 = channel 1):
+// sets DmaChannelText, the captions and which buttons are shown; rb44 is enabled except
+// on channel 1. A channel outside 1 .. 7 changes no caption.
+void FillDmaRequests(int channelIndex, RequestButtons &buttons);
+// DmaRequest := caption of the checked button; unchanged when none is checked.
+void ReadDmaRequest(const RequestButtons &buttons);
+
+enum class TransferDirection { Transmit, Receive };
+// One of the six USART requests, the only ones a transfer can be set up for.
+bool IsUsartRequest(const std::string &request);
+// Transmit for the "_TX" requests (memory to USART), Receive for the "_RX" ones.
+TransferDirection DirectionOf(const std::string &request);
+
+// The options of the tab as its controls hold them.
+struct DmaOptions {
+    std::string bufferSize = "32";     // cbb39, as typed or chosen
+    int peripheralSize = 0;            // cbb37: 8, 16, 32 bits
+    bool peripheralIncrement = false;  // chk33
+    int memorySize = 0;                // cbb38: 8, 16, 32 bits
+    bool memoryIncrement = true;       // chk31
+    bool readFromMemory = true;        // rb52 ("Чтение из памяти") checked
+    int priority = 0;                  // cbb40: Low, Medium, High, Very high
+    bool circular = false;             // chk32
+    bool halfTransferInterrupt = false;      // chk34
+    bool transferCompleteInterrupt = false;  // chk35
+    bool transferErrorInterrupt = false;     // chk36
+};
+
+// The whole pane, and what the run sets on the window besides it.
+struct DmaCode {
+    std::vector<std::string> lines;
+    std::optional<std::string> memoryCaption;  // caption of the memory box pnl67
+    std::optional<bool> priorityEnabled;       // enabling of the priority selector cbb40
+};
+
+// A buffer size is a count of CNDTR: a whole number from 1 to 65535 written plainly
+// (no sign, no blanks, no leading zero, which C would read as octal). Throws
+// Numbers::ConversionError otherwise.
+void CheckBufferSize(const std::string &text);
+
+// The code of the selected channel and request (DmaChannelText, DmaRequest). For a USART
+// request the buffer size is checked first, so a bad size leaves the pane as it was.
+DmaCode GenerateDmaCode(const DmaOptions &options);
+
+// The pieces of the generator, each appending to `code` through EmitDmaLine.
+void EmitDmaLine(DmaCode &code, const std::string &text);
+void EmitUsartDmaInit(DmaCode &code, const DmaOptions &options);
+void EmitDmaChannelSetup(DmaCode &code, const DmaOptions &options, const std::string &peripheral,
+                         const std::string &buffer);
+
+}  // namespace DMA

@@ -1,0 +1,924 @@
+#include "dma/Dma.h"
+
+#include "core/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace DMA;
+
+namespace {
+
+std::string Joined(const std::vector<std::string> &lines)
+{
+    std::string all;
+    for (std::size_t i = 0; i < lines.size(); ++i) all += (i ? "\n" : "") + lines[i];
+    return all;
+}
+
+// Whole texts compared; on a mismatch the first differing line is shown.
+::testing::AssertionResult SameListing(const std::string &expected, const std::string &actual)
+{
+    if (expected == actual) return ::testing::AssertionSuccess();
+    std::size_t line = 1, at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) {
+        if (expected[at] == '\n') ++line;
+        ++at;
+    }
+    auto lineAround = [at](const std::string &s) {
+        const std::size_t from = s.rfind('\n', at ? at - 1 : 0);
+        const std::size_t start = (from == std::string::npos || at == 0) ? 0 : from + 1;
+        return "[" + s.substr(start, s.find('\n', start) - start) + "]";
+    };
+    return ::testing::AssertionFailure() << "first difference at line " << line
+                                         << "\n  expected: " << lineAround(expected)
+                                         << "\n  actual:   " << lineAround(actual)
+                                         << "\nwhole actual text:\n" << actual;
+}
+
+class DmaModule : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DmaChannelText.clear();
+        DmaRequest.clear();
+        DmaIndent.clear();
+    }
+};
+
+// A fresh box of request buttons as the window creates it: rb44 checked, all disabled
+// but rb44.
+RequestButtons FreshButtons()
+{
+    RequestButtons b;
+    b[0].checked = true;
+    b[0].enabled = true;
+    return b;
+}
+
+}  // namespace
+
+TEST_F(DmaModule, EachChannelShowsItsRowAndOnlyTheFirstRequestCanBeChosen)
+{
+    struct Case {
+        int channel;
+        std::vector<std::string> shown;  // captions of the visible buttons, in order
+    };
+    const Case cases[] = {
+        {1, {"ADC1", "TIM2_CH3", "TIM4_CH1"}},
+        {2, {"USART3_TX", "TIM1_CH1", "TIM2_UP", "TIM3_CH3", "SPI1_RX"}},
+        {3, {"USART3_RX", "TIM1_CH2", "TIM3_CH4", "TIM3_UP", "SPI1_TX"}},
+        {4, {"USART1_TX", "TIM1_CH4", "TIM1_TRIG", "TIM1_COM", "TIM4_CH2", "SPI/I2S2_RX", "I2C2_TX"}},
+        {5, {"USART1_RX", "TIM1_UP", "SPI/I2S2_TX", "TIM2_CH1", "TIM4_CH3", "I2C2_RX"}},
+        {6, {"USART2_RX", "TIM1_CH3", "TIM3_CH1", "TIM3_TRIG", "I2C1_TX"}},
+        {7, {"USART2_TX", "TIM2_CH2", "TIM2_CH4", "TIM4_UP", "I2C1_RX"}},
+    };
+    // Channels in an order that shows and hides the lower buttons in turn.
+    RequestButtons b = FreshButtons();
+    for (int order : {4, 1, 5, 2, 7, 3, 6, 4}) {
+        const Case &c = cases[order - 1];
+        SCOPED_TRACE("channel " + std::to_string(c.channel));
+        FillDmaRequests(c.channel - 1, b);
+        EXPECT_EQ(DmaChannelText, std::to_string(c.channel));
+        std::vector<std::string> shown;
+        for (int i = 0; i < kRequestButtonCount; ++i) {
+            if (b[i].visible)
+                shown.push_back(b[i].caption);
+            else
+                EXPECT_EQ(b[i].caption, "-------------") << "rb" << 44 + i;
+            if (i > 0) EXPECT_FALSE(b[i].enabled) << "rb" << 44 + i;
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(b[0].enabled, c.channel != 1);
+        EXPECT_TRUE(b[0].checked);
+        ReadDmaRequest(b);
+        EXPECT_EQ(DmaRequest, c.shown[0]);
+    }
+}
+
+// A channel text outside 1..7 (a selector with nothing chosen) leaves the captions and the
+// request of the channel before; the lower buttons are hidden all the same.
+TEST_F(DmaModule, NoChannelChangesNoCaption)
+{
+    RequestButtons b = FreshButtons();
+    FillDmaRequests(3, b);
+    ReadDmaRequest(b);
+    FillDmaRequests(-1, b);
+    EXPECT_EQ(DmaChannelText, "0");
+    EXPECT_EQ(b[0].caption, "USART1_TX");
+    EXPECT_EQ(b[6].caption, "I2C2_TX");
+    for (int i = 3; i < kRequestButtonCount; ++i) EXPECT_FALSE(b[i].visible);
+    EXPECT_TRUE(b[0].enabled);
+
+    b[0].checked = false;
+    DmaRequest = "USART1_TX";
+    ReadDmaRequest(b);
+    EXPECT_EQ(DmaRequest, "USART1_TX");
+}
+
+TEST_F(DmaModule, UsartRequestsAndTheirDirection)
+{
+    struct Case {
+        const char *request;
+        bool usart;
+        TransferDirection direction;
+    };
+    const Case cases[] = {
+        {"USART1_TX", true, TransferDirection::Transmit},
+        {"USART1_RX", true, TransferDirection::Receive},
+        {"USART2_TX", true, TransferDirection::Transmit},
+        {"USART2_RX", true, TransferDirection::Receive},
+        {"USART3_TX", true, TransferDirection::Transmit},
+        {"USART3_RX", true, TransferDirection::Receive},
+        {"ADC1", false, {}},
+        {"I2C2_TX", false, {}},
+        {"SPI1_RX", false, {}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(IsUsartRequest(c.request), c.usart) << c.request;
+        if (c.usart) EXPECT_EQ(DirectionOf(c.request), c.direction) << c.request;
+    }
+}
+
+TEST_F(DmaModule, BufferSizeIsAPlainCountOfCndtr)
+{
+    for (const char *good : {"1", "2", "32", "100", "2048", "65535"})
+        EXPECT_NO_THROW(CheckBufferSize(good)) << good;
+    for (const char *bad : {"", "0", "00", "032", "65536", "99999", "100000", "abc", "3a", "+5",
+                            "-1", " 32", "32 ", "1.5"})
+        EXPECT_THROW(CheckBufferSize(bad), Numbers::ConversionError) << '"' << bad << '"';
+    try {
+        CheckBufferSize("abc");
+    } catch (const Numbers::ConversionError &e) {
+        EXPECT_STREQ(e.what(), "\"abc\" не является размером буфера (целое число от 1 до 65535)");
+    }
+}
+
+// A bad size ends the run before anything is written, with the indent left empty.
+TEST_F(DmaModule, BadBufferSizeWritesNothing)
+{
+    DmaChannelText = "4";
+    DmaRequest = "USART1_TX";
+    DmaOptions o;
+    o.bufferSize = "abc";
+    EXPECT_THROW(GenerateDmaCode(o), Numbers::ConversionError);
+    EXPECT_EQ(DmaIndent, "");
+}
+
+// What a run sets on the window besides the pane: the memory box caption and the priority
+// selector, only for a USART request.
+TEST_F(DmaModule, MemoryCaptionAndPrioritySelector)
+{
+    DmaChannelText = "5";
+    DmaRequest = "USART1_RX";
+    DmaOptions o;
+    o.bufferSize = "64";
+    DmaCode code = GenerateDmaCode(o);
+    EXPECT_EQ(code.memoryCaption, "BuffRxd[64]");
+    EXPECT_EQ(code.priorityEnabled, false);
+    o.transferErrorInterrupt = true;
+    EXPECT_EQ(GenerateDmaCode(o).priorityEnabled, true);
+
+    DmaChannelText = "1";
+    DmaRequest = "ADC1";
+    code = GenerateDmaCode(o);
+    EXPECT_FALSE(code.memoryCaption);
+    EXPECT_FALSE(code.priorityEnabled);
+}
+
+TEST_F(DmaModule, Listings)
+{
+    struct Case {
+        const char *name;
+        const char *channel;
+        const char *request;
+        DmaOptions options;
+        const char *listing;
+    };
+    const Case cases[] = {
+    {"StartChannel4Transmit", "4", "USART1_TX", DmaOptions{},
+     R"code(unsigned char BuffTxd[32];      //буфер передатчика
+//********************************************************************************
+//Function: инициализация DMA1 для работы с USART1 (передача данных)            //
+//********************************************************************************
+void USART1_TX_DMA_Init(void)
+{
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CNDTR =  32;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel4->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_CIRC;               //выключить циклический режим 
+  DMA1_Channel4->CCR  |=  DMA_CCR4_DIR;                //направление: чтение из памяти
+  //Настроить работу с переферийным устройством
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_MSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  |=  DMA_CCR4_MINC;               //использовать инкремент указателя
+   
+  USART1->CR3  |=  USART_CR3_DMAT;                     //разрешить передачу USART1 через DMA
+}
+  
+//********************************************************************************
+//Function: старт обмена в канале №4                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel4(unsigned int LengthBufer)
+{
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
+  DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
+}
+//********************************************************************************
+//Function: проверка флага окончания обмена в канале №4                         //
+//Result  : 0 - обмен не закончен; 1 - обмен закончен;                          //
+//********************************************************************************
+unsigned char GetStateDMAChannel4(void)
+{
+  if(DMA1->ISR & DMA_ISR_TCIF4) return 1;             //обмен окончен 
+                                return 0;             //обмен продолжается 
+}
+  )code"},
+    {"Channel5Receive", "5", "USART1_RX", DmaOptions{.readFromMemory = false},
+     R"code(unsigned char BuffRxd[32];      //буфер приемника
+//********************************************************************************
+//Function: инициализация DMA1 для работы с USART1 (прием данных)               //
+//********************************************************************************
+void USART1_RX_DMA_Init(void)
+{
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel5->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
+  DMA1_Channel5->CMAR  =  (uint32_t) &BuffRxd[0];      //адрес буфера в памяти
+  DMA1_Channel5->CNDTR =  32;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel5->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel5->CCR  &= ~DMA_CCR5_CIRC;               //выключить циклический режим 
+  DMA1_Channel5->CCR  &= ~DMA_CCR5_DIR;                //направление: чтение из перефирии
+  //Настроить работу с переферийным устройством
+  DMA1_Channel5->CCR  &= ~DMA_CCR5_PSIZE;              //размерность данных 8 бит
+  DMA1_Channel5->CCR  &= ~DMA_CCR5_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel5->CCR  &= ~DMA_CCR5_MSIZE;              //размерность данных 8 бит
+  DMA1_Channel5->CCR  |=  DMA_CCR5_MINC;               //использовать инкремент указателя
+   
+  USART1->CR3  |=  USART_CR3_DMAR;                     //разрешить прием USART1 через DMA
+}
+  
+//********************************************************************************
+//Function: старт обмена в канале №5                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel5(unsigned int LengthBufer)
+{
+  DMA1_Channel5->CCR  &= ~DMA_CCR5_EN;          //запретить работу канала
+  DMA1_Channel5->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF5;       //сбросить флаг окончания обмена
+  DMA1_Channel5->CCR  |=  DMA_CCR5_EN;          //разрешить работу канала
+}
+//********************************************************************************
+//Function: проверка флага окончания обмена в канале №5                         //
+//Result  : 0 - обмен не закончен; 1 - обмен закончен;                          //
+//********************************************************************************
+unsigned char GetStateDMAChannel5(void)
+{
+  if(DMA1->ISR & DMA_ISR_TCIF5) return 1;             //обмен окончен 
+                                return 0;             //обмен продолжается 
+}
+  )code"},
+    {"TransferCompleteAlone", "4", "USART1_TX", DmaOptions{.transferCompleteInterrupt = true},
+     R"code(unsigned char BuffTxd[32];      //буфер передатчика
+//********************************************************************************
+//Function: инициализация DMA1 для работы с USART1 (передача данных)            //
+//********************************************************************************
+void USART1_TX_DMA_Init(void)
+{
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CNDTR =  32;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel4->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_CIRC;               //выключить циклический режим 
+  DMA1_Channel4->CCR  |=  DMA_CCR4_DIR;                //направление: чтение из памяти
+  //Настроить работу с переферийным устройством
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_MSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  |=  DMA_CCR4_MINC;               //использовать инкремент указателя
+  //Уровень приоритета канала
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PL;                 //самый низкий приоритет
+  //Управление прерываниями канала
+  DMA1_Channel4->CCR  |=  DMA_CCR4_TCIE;               //событие "конец обмена"
+  NVIC_EnableIRQ (DMA1_Channel4_IRQn);                 //разрешить прерывания от выбранного канала
+   
+  USART1->CR3  |=  USART_CR3_DMAT;                     //разрешить передачу USART1 через DMA
+}
+  
+//********************************************************************************
+//Function: старт обмена в канале №4                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel4(unsigned int LengthBufer)
+{
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
+  DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
+}
+  
+//********************************************************************************
+//Function: обработчик прерывания по событию в канале №4                        //
+//********************************************************************************
+void DMA1_Channel4_IRQHandler (void) 
+{
+    
+  //Если обмен завершен
+  if(DMA1->ISR & DMA_ISR_TCIF4) { }             //что-то делаем
+    
+  //Если передана половина буфера
+  if(DMA1->ISR & DMA_ISR_HTIF4) { }             //что-то делаем
+    
+  //Если произошла ошибка при обмене
+  if(DMA1->ISR & DMA_ISR_TEIF4) { }             //что-то делаем
+    
+  DMA1->IFCR |= DMA_IFCR_CGIF4;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+}
+  )code"},
+    {"TransferErrorAlone", "4", "USART1_TX", DmaOptions{.transferErrorInterrupt = true},
+     R"code(unsigned char BuffTxd[32];      //буфер передатчика
+//********************************************************************************
+//Function: инициализация DMA1 для работы с USART1 (передача данных)            //
+//********************************************************************************
+void USART1_TX_DMA_Init(void)
+{
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CNDTR =  32;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel4->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_CIRC;               //выключить циклический режим 
+  DMA1_Channel4->CCR  |=  DMA_CCR4_DIR;                //направление: чтение из памяти
+  //Настроить работу с переферийным устройством
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_MSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  |=  DMA_CCR4_MINC;               //использовать инкремент указателя
+  //Уровень приоритета канала
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PL;                 //самый низкий приоритет
+  //Управление прерываниями канала
+  DMA1_Channel4->CCR  |=  DMA_CCR4_TEIE;               //событие "ошибка обмена"
+  NVIC_EnableIRQ (DMA1_Channel4_IRQn);                 //разрешить прерывания от выбранного канала
+   
+  USART1->CR3  |=  USART_CR3_DMAT;                     //разрешить передачу USART1 через DMA
+}
+  
+//********************************************************************************
+//Function: старт обмена в канале №4                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel4(unsigned int LengthBufer)
+{
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
+  DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
+}
+  
+//********************************************************************************
+//Function: обработчик прерывания по событию в канале №4                        //
+//********************************************************************************
+void DMA1_Channel4_IRQHandler (void) 
+{
+    
+  //Если обмен завершен
+  if(DMA1->ISR & DMA_ISR_TCIF4) { }             //что-то делаем
+    
+  //Если передана половина буфера
+  if(DMA1->ISR & DMA_ISR_HTIF4) { }             //что-то делаем
+    
+  //Если произошла ошибка при обмене
+  if(DMA1->ISR & DMA_ISR_TEIF4) { }             //что-то делаем
+    
+  DMA1->IFCR |= DMA_IFCR_CGIF4;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+}
+  )code"},
+    {"HalfTransferAlone", "4", "USART1_TX", DmaOptions{.halfTransferInterrupt = true},
+     R"code(unsigned char BuffTxd[32];      //буфер передатчика
+//********************************************************************************
+//Function: инициализация DMA1 для работы с USART1 (передача данных)            //
+//********************************************************************************
+void USART1_TX_DMA_Init(void)
+{
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CNDTR =  32;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel4->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_CIRC;               //выключить циклический режим 
+  DMA1_Channel4->CCR  |=  DMA_CCR4_DIR;                //направление: чтение из памяти
+  //Настроить работу с переферийным устройством
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_MSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  |=  DMA_CCR4_MINC;               //использовать инкремент указателя
+  //Уровень приоритета канала
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PL;                 //самый низкий приоритет
+  //Управление прерываниями канала
+  DMA1_Channel4->CCR  |=  DMA_CCR4_HTIE;               //событие "передана половина буфера"
+  NVIC_EnableIRQ (DMA1_Channel4_IRQn);                 //разрешить прерывания от выбранного канала
+   
+  USART1->CR3  |=  USART_CR3_DMAT;                     //разрешить передачу USART1 через DMA
+}
+  
+//********************************************************************************
+//Function: старт обмена в канале №4                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel4(unsigned int LengthBufer)
+{
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
+  DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
+}
+  
+//********************************************************************************
+//Function: обработчик прерывания по событию в канале №4                        //
+//********************************************************************************
+void DMA1_Channel4_IRQHandler (void) 
+{
+    
+  //Если обмен завершен
+  if(DMA1->ISR & DMA_ISR_TCIF4) { }             //что-то делаем
+    
+  //Если передана половина буфера
+  if(DMA1->ISR & DMA_ISR_HTIF4) { }             //что-то делаем
+    
+  //Если произошла ошибка при обмене
+  if(DMA1->ISR & DMA_ISR_TEIF4) { }             //что-то делаем
+    
+  DMA1->IFCR |= DMA_IFCR_CGIF4;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+}
+  )code"},
+    {"AllThreeInterrupts", "4", "USART1_TX", DmaOptions{.halfTransferInterrupt = true, .transferCompleteInterrupt = true, .transferErrorInterrupt = true},
+     R"code(unsigned char BuffTxd[32];      //буфер передатчика
+//********************************************************************************
+//Function: инициализация DMA1 для работы с USART1 (передача данных)            //
+//********************************************************************************
+void USART1_TX_DMA_Init(void)
+{
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CNDTR =  32;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel4->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_CIRC;               //выключить циклический режим 
+  DMA1_Channel4->CCR  |=  DMA_CCR4_DIR;                //направление: чтение из памяти
+  //Настроить работу с переферийным устройством
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_MSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  |=  DMA_CCR4_MINC;               //использовать инкремент указателя
+  //Уровень приоритета канала
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PL;                 //самый низкий приоритет
+  //Управление прерываниями канала
+  DMA1_Channel4->CCR  |=  DMA_CCR4_TCIE;               //событие "конец обмена"
+  DMA1_Channel4->CCR  |=  DMA_CCR4_HTIE;               //событие "передана половина буфера"
+  DMA1_Channel4->CCR  |=  DMA_CCR4_TEIE;               //событие "ошибка обмена"
+  NVIC_EnableIRQ (DMA1_Channel4_IRQn);                 //разрешить прерывания от выбранного канала
+   
+  USART1->CR3  |=  USART_CR3_DMAT;                     //разрешить передачу USART1 через DMA
+}
+  
+//********************************************************************************
+//Function: старт обмена в канале №4                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel4(unsigned int LengthBufer)
+{
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
+  DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
+}
+  
+//********************************************************************************
+//Function: обработчик прерывания по событию в канале №4                        //
+//********************************************************************************
+void DMA1_Channel4_IRQHandler (void) 
+{
+    
+  //Если обмен завершен
+  if(DMA1->ISR & DMA_ISR_TCIF4) { }             //что-то делаем
+    
+  //Если передана половина буфера
+  if(DMA1->ISR & DMA_ISR_HTIF4) { }             //что-то делаем
+    
+  //Если произошла ошибка при обмене
+  if(DMA1->ISR & DMA_ISR_TEIF4) { }             //что-то делаем
+    
+  DMA1->IFCR |= DMA_IFCR_CGIF4;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+}
+  )code"},
+    {"VeryHighPriority", "4", "USART1_TX", DmaOptions{.priority = 3, .transferCompleteInterrupt = true},
+     R"code(unsigned char BuffTxd[32];      //буфер передатчика
+//********************************************************************************
+//Function: инициализация DMA1 для работы с USART1 (передача данных)            //
+//********************************************************************************
+void USART1_TX_DMA_Init(void)
+{
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CNDTR =  32;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel4->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_CIRC;               //выключить циклический режим 
+  DMA1_Channel4->CCR  |=  DMA_CCR4_DIR;                //направление: чтение из памяти
+  //Настроить работу с переферийным устройством
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_MSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  |=  DMA_CCR4_MINC;               //использовать инкремент указателя
+  //Уровень приоритета канала
+  DMA1_Channel4->CCR  |=  DMA_CCR4_PL;                 //очень высокий приоритет
+  //Управление прерываниями канала
+  DMA1_Channel4->CCR  |=  DMA_CCR4_TCIE;               //событие "конец обмена"
+  NVIC_EnableIRQ (DMA1_Channel4_IRQn);                 //разрешить прерывания от выбранного канала
+   
+  USART1->CR3  |=  USART_CR3_DMAT;                     //разрешить передачу USART1 через DMA
+}
+  
+//********************************************************************************
+//Function: старт обмена в канале №4                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel4(unsigned int LengthBufer)
+{
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
+  DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
+}
+  
+//********************************************************************************
+//Function: обработчик прерывания по событию в канале №4                        //
+//********************************************************************************
+void DMA1_Channel4_IRQHandler (void) 
+{
+    
+  //Если обмен завершен
+  if(DMA1->ISR & DMA_ISR_TCIF4) { }             //что-то делаем
+    
+  //Если передана половина буфера
+  if(DMA1->ISR & DMA_ISR_HTIF4) { }             //что-то делаем
+    
+  //Если произошла ошибка при обмене
+  if(DMA1->ISR & DMA_ISR_TEIF4) { }             //что-то делаем
+    
+  DMA1->IFCR |= DMA_IFCR_CGIF4;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+}
+  )code"},
+    {"TypedBufferSize", "4", "USART1_TX", DmaOptions{.bufferSize = "100"},
+     R"code(unsigned char BuffTxd[100];      //буфер передатчика
+//********************************************************************************
+//Function: инициализация DMA1 для работы с USART1 (передача данных)            //
+//********************************************************************************
+void USART1_TX_DMA_Init(void)
+{
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CNDTR =  100;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel4->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_CIRC;               //выключить циклический режим 
+  DMA1_Channel4->CCR  |=  DMA_CCR4_DIR;                //направление: чтение из памяти
+  //Настроить работу с переферийным устройством
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_MSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  |=  DMA_CCR4_MINC;               //использовать инкремент указателя
+   
+  USART1->CR3  |=  USART_CR3_DMAT;                     //разрешить передачу USART1 через DMA
+}
+  
+//********************************************************************************
+//Function: старт обмена в канале №4                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel4(unsigned int LengthBufer)
+{
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
+  DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
+}
+//********************************************************************************
+//Function: проверка флага окончания обмена в канале №4                         //
+//Result  : 0 - обмен не закончен; 1 - обмен закончен;                          //
+//********************************************************************************
+unsigned char GetStateDMAChannel4(void)
+{
+  if(DMA1->ISR & DMA_ISR_TCIF4) return 1;             //обмен окончен 
+                                return 0;             //обмен продолжается 
+}
+  )code"},
+    {"HalfWordsCircularChannel7", "7", "USART2_TX", DmaOptions{.peripheralSize = 1, .memorySize = 1, .circular = true},
+     R"code(uint16_t BuffTxd[32];      //буфер передатчика
+//********************************************************************************
+//Function: инициализация DMA1 для работы с USART2 (передача данных)            //
+//********************************************************************************
+void USART2_TX_DMA_Init(void)
+{
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel7->CPAR  =  (uint32_t) &USART2->DR;      //адрес регистра перефирии
+  DMA1_Channel7->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel7->CNDTR =  32;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel7->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel7->CCR  |=  DMA_CCR7_CIRC;               //включить циклический режим 
+  DMA1_Channel7->CCR  |=  DMA_CCR7_DIR;                //направление: чтение из памяти
+  //Настроить работу с переферийным устройством
+  DMA1_Channel7->CCR  |=  DMA_CCR7_PSIZE_0;            //размерность данных 16 бит
+  DMA1_Channel7->CCR  &= ~DMA_CCR7_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel7->CCR  |=  DMA_CCR7_MSIZE_0;            //размерность данных 16 бит
+  DMA1_Channel7->CCR  |=  DMA_CCR7_MINC;               //использовать инкремент указателя
+   
+  USART2->CR3  |=  USART_CR3_DMAT;                     //разрешить передачу USART2 через DMA
+}
+  
+//********************************************************************************
+//Function: старт обмена в канале №7                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel7(unsigned int LengthBufer)
+{
+  DMA1_Channel7->CCR  &= ~DMA_CCR7_EN;          //запретить работу канала
+  DMA1_Channel7->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF7;       //сбросить флаг окончания обмена
+  DMA1_Channel7->CCR  |=  DMA_CCR7_EN;          //разрешить работу канала
+}
+//********************************************************************************
+//Function: проверка флага окончания обмена в канале №7                         //
+//Result  : 0 - обмен не закончен; 1 - обмен закончен;                          //
+//********************************************************************************
+unsigned char GetStateDMAChannel7(void)
+{
+  if(DMA1->ISR & DMA_ISR_TCIF7) return 1;             //обмен окончен 
+                                return 0;             //обмен продолжается 
+}
+  )code"},
+    {"WordsMediumPriorityChannel3", "3", "USART3_RX", DmaOptions{.peripheralSize = 2, .memorySize = 2, .memoryIncrement = false, .readFromMemory = false, .priority = 1, .halfTransferInterrupt = true},
+     R"code(uint32_t BuffRxd[32];      //буфер приемника
+//********************************************************************************
+//Function: инициализация DMA1 для работы с USART3 (прием данных)               //
+//********************************************************************************
+void USART3_RX_DMA_Init(void)
+{
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel3->CPAR  =  (uint32_t) &USART3->DR;      //адрес регистра перефирии
+  DMA1_Channel3->CMAR  =  (uint32_t) &BuffRxd[0];      //адрес буфера в памяти
+  DMA1_Channel3->CNDTR =  32;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel3->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel3->CCR  &= ~DMA_CCR3_CIRC;               //выключить циклический режим 
+  DMA1_Channel3->CCR  &= ~DMA_CCR3_DIR;                //направление: чтение из перефирии
+  //Настроить работу с переферийным устройством
+  DMA1_Channel3->CCR  |=  DMA_CCR3_PSIZE_1;            //размерность данных 32 битa
+  DMA1_Channel3->CCR  &= ~DMA_CCR3_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel3->CCR  |=  DMA_CCR3_MSIZE_1;            //размерность данных 32 битa
+  DMA1_Channel3->CCR  &= ~DMA_CCR3_MINC;               //неиспользовать инкремент указателя
+  //Уровень приоритета канала
+  DMA1_Channel3->CCR  |=  DMA_CCR3_PL_0;               //средний приоритет
+  //Управление прерываниями канала
+  DMA1_Channel3->CCR  |=  DMA_CCR3_HTIE;               //событие "передана половина буфера"
+  NVIC_EnableIRQ (DMA1_Channel3_IRQn);                 //разрешить прерывания от выбранного канала
+   
+  USART3->CR3  |=  USART_CR3_DMAR;                     //разрешить прием USART3 через DMA
+}
+  
+//********************************************************************************
+//Function: старт обмена в канале №3                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel3(unsigned int LengthBufer)
+{
+  DMA1_Channel3->CCR  &= ~DMA_CCR3_EN;          //запретить работу канала
+  DMA1_Channel3->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF3;       //сбросить флаг окончания обмена
+  DMA1_Channel3->CCR  |=  DMA_CCR3_EN;          //разрешить работу канала
+}
+  
+//********************************************************************************
+//Function: обработчик прерывания по событию в канале №3                        //
+//********************************************************************************
+void DMA1_Channel3_IRQHandler (void) 
+{
+    
+  //Если обмен завершен
+  if(DMA1->ISR & DMA_ISR_TCIF3) { }             //что-то делаем
+    
+  //Если передана половина буфера
+  if(DMA1->ISR & DMA_ISR_HTIF3) { }             //что-то делаем
+    
+  //Если произошла ошибка при обмене
+  if(DMA1->ISR & DMA_ISR_TEIF3) { }             //что-то делаем
+    
+  DMA1->IFCR |= DMA_IFCR_CGIF3;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+}
+  )code"},
+    {"HighPriorityPeripheralIncrementChannel2", "2", "USART3_TX", DmaOptions{.peripheralIncrement = true, .priority = 2, .transferCompleteInterrupt = true},
+     R"code(unsigned char BuffTxd[32];      //буфер передатчика
+//********************************************************************************
+//Function: инициализация DMA1 для работы с USART3 (передача данных)            //
+//********************************************************************************
+void USART3_TX_DMA_Init(void)
+{
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel2->CPAR  =  (uint32_t) &USART3->DR;      //адрес регистра перефирии
+  DMA1_Channel2->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel2->CNDTR =  32;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel2->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel2->CCR  &= ~DMA_CCR2_CIRC;               //выключить циклический режим 
+  DMA1_Channel2->CCR  |=  DMA_CCR2_DIR;                //направление: чтение из памяти
+  //Настроить работу с переферийным устройством
+  DMA1_Channel2->CCR  &= ~DMA_CCR2_PSIZE;              //размерность данных 8 бит
+  DMA1_Channel2->CCR  |=  DMA_CCR2_PINC;               //использовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel2->CCR  &= ~DMA_CCR2_MSIZE;              //размерность данных 8 бит
+  DMA1_Channel2->CCR  |=  DMA_CCR2_MINC;               //использовать инкремент указателя
+  //Уровень приоритета канала
+  DMA1_Channel2->CCR  |=  DMA_CCR2_PL_1;               //высокий приоритет
+  //Управление прерываниями канала
+  DMA1_Channel2->CCR  |=  DMA_CCR2_TCIE;               //событие "конец обмена"
+  NVIC_EnableIRQ (DMA1_Channel2_IRQn);                 //разрешить прерывания от выбранного канала
+   
+  USART3->CR3  |=  USART_CR3_DMAT;                     //разрешить передачу USART3 через DMA
+}
+  
+//********************************************************************************
+//Function: старт обмена в канале №2                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel2(unsigned int LengthBufer)
+{
+  DMA1_Channel2->CCR  &= ~DMA_CCR2_EN;          //запретить работу канала
+  DMA1_Channel2->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF2;       //сбросить флаг окончания обмена
+  DMA1_Channel2->CCR  |=  DMA_CCR2_EN;          //разрешить работу канала
+}
+  
+//********************************************************************************
+//Function: обработчик прерывания по событию в канале №2                        //
+//********************************************************************************
+void DMA1_Channel2_IRQHandler (void) 
+{
+    
+  //Если обмен завершен
+  if(DMA1->ISR & DMA_ISR_TCIF2) { }             //что-то делаем
+    
+  //Если передана половина буфера
+  if(DMA1->ISR & DMA_ISR_HTIF2) { }             //что-то делаем
+    
+  //Если произошла ошибка при обмене
+  if(DMA1->ISR & DMA_ISR_TEIF2) { }             //что-то делаем
+    
+  DMA1->IFCR |= DMA_IFCR_CGIF2;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+}
+  )code"},
+    {"Channel1Polling", "1", "ADC1", DmaOptions{.bufferSize = "abc"},
+     R"code(//********************************************************************************
+//Function: старт обмена в канале №1                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel1(unsigned int LengthBufer)
+{
+  DMA1_Channel1->CCR  &= ~DMA_CCR1_EN;          //запретить работу канала
+  DMA1_Channel1->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF1;       //сбросить флаг окончания обмена
+  DMA1_Channel1->CCR  |=  DMA_CCR1_EN;          //разрешить работу канала
+}
+//********************************************************************************
+//Function: проверка флага окончания обмена в канале №1                         //
+//Result  : 0 - обмен не закончен; 1 - обмен закончен;                          //
+//********************************************************************************
+unsigned char GetStateDMAChannel1(void)
+{
+  if(DMA1->ISR & DMA_ISR_TCIF1) return 1;             //обмен окончен 
+                                return 0;             //обмен продолжается 
+}
+  )code"},
+    {"Channel1Interrupt", "1", "ADC1", DmaOptions{.transferErrorInterrupt = true},
+     R"code(//********************************************************************************
+//Function: старт обмена в канале №1                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel1(unsigned int LengthBufer)
+{
+  DMA1_Channel1->CCR  &= ~DMA_CCR1_EN;          //запретить работу канала
+  DMA1_Channel1->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF1;       //сбросить флаг окончания обмена
+  DMA1_Channel1->CCR  |=  DMA_CCR1_EN;          //разрешить работу канала
+}
+  
+//********************************************************************************
+//Function: обработчик прерывания по событию в канале №1                        //
+//********************************************************************************
+void DMA1_Channel1_IRQHandler (void) 
+{
+    
+  //Если обмен завершен
+  if(DMA1->ISR & DMA_ISR_TCIF1) { }             //что-то делаем
+    
+  //Если передана половина буфера
+  if(DMA1->ISR & DMA_ISR_HTIF1) { }             //что-то делаем
+    
+  //Если произошла ошибка при обмене
+  if(DMA1->ISR & DMA_ISR_TEIF1) { }             //что-то делаем
+    
+  DMA1->IFCR |= DMA_IFCR_CGIF1;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+}
+  )code"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DmaChannelText = c.channel;
+        DmaRequest = c.request;
+        const DmaCode code = GenerateDmaCode(c.options);
+        EXPECT_TRUE(SameListing(c.listing, Joined(code.lines)));
+        EXPECT_EQ(DmaIndent, "");
+    }
+}

@@ -1,0 +1,579 @@
+#include "GuiTest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTest>
+
+namespace {
+
+// Channel 4 at start: USART1_TX, memory to USART, polling.
+const char *const kStart = R"code(unsigned char BuffTxd[32];      //буфер передатчика
+//********************************************************************************
+//Function: инициализация DMA1 для работы с USART1 (передача данных)            //
+//********************************************************************************
+void USART1_TX_DMA_Init(void)
+{
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CNDTR =  32;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel4->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_CIRC;               //выключить циклический режим 
+  DMA1_Channel4->CCR  |=  DMA_CCR4_DIR;                //направление: чтение из памяти
+  //Настроить работу с переферийным устройством
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_MSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  |=  DMA_CCR4_MINC;               //использовать инкремент указателя
+   
+  USART1->CR3  |=  USART_CR3_DMAT;                     //разрешить передачу USART1 через DMA
+}
+  
+//********************************************************************************
+//Function: старт обмена в канале №4                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel4(unsigned int LengthBufer)
+{
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
+  DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
+}
+//********************************************************************************
+//Function: проверка флага окончания обмена в канале №4                         //
+//Result  : 0 - обмен не закончен; 1 - обмен закончен;                          //
+//********************************************************************************
+unsigned char GetStateDMAChannel4(void)
+{
+  if(DMA1->ISR & DMA_ISR_TCIF4) return 1;             //обмен окончен 
+                                return 0;             //обмен продолжается 
+}
+  )code";
+
+// Channel 1 (ADC1): no buffer and no set-up, the start and state functions only.
+const char *const kChannel1Polling = R"code(//********************************************************************************
+//Function: старт обмена в канале №1                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel1(unsigned int LengthBufer)
+{
+  DMA1_Channel1->CCR  &= ~DMA_CCR1_EN;          //запретить работу канала
+  DMA1_Channel1->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF1;       //сбросить флаг окончания обмена
+  DMA1_Channel1->CCR  |=  DMA_CCR1_EN;          //разрешить работу канала
+}
+//********************************************************************************
+//Function: проверка флага окончания обмена в канале №1                         //
+//Result  : 0 - обмен не закончен; 1 - обмен закончен;                          //
+//********************************************************************************
+unsigned char GetStateDMAChannel1(void)
+{
+  if(DMA1->ISR & DMA_ISR_TCIF1) return 1;             //обмен окончен 
+                                return 0;             //обмен продолжается 
+}
+  )code";
+
+// Channel 1 with an interrupt box on: the handler instead of the state function.
+const char *const kChannel1Interrupt = R"code(//********************************************************************************
+//Function: старт обмена в канале №1                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel1(unsigned int LengthBufer)
+{
+  DMA1_Channel1->CCR  &= ~DMA_CCR1_EN;          //запретить работу канала
+  DMA1_Channel1->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF1;       //сбросить флаг окончания обмена
+  DMA1_Channel1->CCR  |=  DMA_CCR1_EN;          //разрешить работу канала
+}
+  
+//********************************************************************************
+//Function: обработчик прерывания по событию в канале №1                        //
+//********************************************************************************
+void DMA1_Channel1_IRQHandler (void) 
+{
+    
+  //Если обмен завершен
+  if(DMA1->ISR & DMA_ISR_TCIF1) { }             //что-то делаем
+    
+  //Если передана половина буфера
+  if(DMA1->ISR & DMA_ISR_HTIF1) { }             //что-то делаем
+    
+  //Если произошла ошибка при обмене
+  if(DMA1->ISR & DMA_ISR_TEIF1) { }             //что-то делаем
+    
+  DMA1->IFCR |= DMA_IFCR_CGIF1;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+}
+  )code";
+
+// Channel 4 after the buffer size "64" was picked: sizes and circular mode back to the defaults.
+const char *const kChannel4Buffer64 = R"code(unsigned char BuffTxd[64];      //буфер передатчика
+//********************************************************************************
+//Function: инициализация DMA1 для работы с USART1 (передача данных)            //
+//********************************************************************************
+void USART1_TX_DMA_Init(void)
+{
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CNDTR =  64;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel4->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_CIRC;               //выключить циклический режим 
+  DMA1_Channel4->CCR  |=  DMA_CCR4_DIR;                //направление: чтение из памяти
+  //Настроить работу с переферийным устройством
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_MSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  |=  DMA_CCR4_MINC;               //использовать инкремент указателя
+   
+  USART1->CR3  |=  USART_CR3_DMAT;                     //разрешить передачу USART1 через DMA
+}
+  
+//********************************************************************************
+//Function: старт обмена в канале №4                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel4(unsigned int LengthBufer)
+{
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
+  DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
+}
+//********************************************************************************
+//Function: проверка флага окончания обмена в канале №4                         //
+//Result  : 0 - обмен не закончен; 1 - обмен закончен;                          //
+//********************************************************************************
+unsigned char GetStateDMAChannel4(void)
+{
+  if(DMA1->ISR & DMA_ISR_TCIF4) return 1;             //обмен окончен 
+                                return 0;             //обмен продолжается 
+}
+  )code";
+
+// Channel 4 with the size "100" typed.
+const char *const kChannel4Typed100 = R"code(unsigned char BuffTxd[100];      //буфер передатчика
+//********************************************************************************
+//Function: инициализация DMA1 для работы с USART1 (передача данных)            //
+//********************************************************************************
+void USART1_TX_DMA_Init(void)
+{
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CNDTR =  100;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel4->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_CIRC;               //выключить циклический режим 
+  DMA1_Channel4->CCR  |=  DMA_CCR4_DIR;                //направление: чтение из памяти
+  //Настроить работу с переферийным устройством
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_MSIZE;              //размерность данных 8 бит
+  DMA1_Channel4->CCR  |=  DMA_CCR4_MINC;               //использовать инкремент указателя
+   
+  USART1->CR3  |=  USART_CR3_DMAT;                     //разрешить передачу USART1 через DMA
+}
+  
+//********************************************************************************
+//Function: старт обмена в канале №4                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel4(unsigned int LengthBufer)
+{
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
+  DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
+}
+//********************************************************************************
+//Function: проверка флага окончания обмена в канале №4                         //
+//Result  : 0 - обмен не закончен; 1 - обмен закончен;                          //
+//********************************************************************************
+unsigned char GetStateDMAChannel4(void)
+{
+  if(DMA1->ISR & DMA_ISR_TCIF4) return 1;             //обмен окончен 
+                                return 0;             //обмен продолжается 
+}
+  )code";
+
+// Channel 7: USART2_TX.
+const char *const kChannel7 = R"code(unsigned char BuffTxd[32];      //буфер передатчика
+//********************************************************************************
+//Function: инициализация DMA1 для работы с USART2 (передача данных)            //
+//********************************************************************************
+void USART2_TX_DMA_Init(void)
+{
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel7->CPAR  =  (uint32_t) &USART2->DR;      //адрес регистра перефирии
+  DMA1_Channel7->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel7->CNDTR =  32;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel7->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel7->CCR  &= ~DMA_CCR7_CIRC;               //выключить циклический режим 
+  DMA1_Channel7->CCR  |=  DMA_CCR7_DIR;                //направление: чтение из памяти
+  //Настроить работу с переферийным устройством
+  DMA1_Channel7->CCR  &= ~DMA_CCR7_PSIZE;              //размерность данных 8 бит
+  DMA1_Channel7->CCR  &= ~DMA_CCR7_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel7->CCR  &= ~DMA_CCR7_MSIZE;              //размерность данных 8 бит
+  DMA1_Channel7->CCR  |=  DMA_CCR7_MINC;               //использовать инкремент указателя
+   
+  USART2->CR3  |=  USART_CR3_DMAT;                     //разрешить передачу USART2 через DMA
+}
+  
+//********************************************************************************
+//Function: старт обмена в канале №7                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel7(unsigned int LengthBufer)
+{
+  DMA1_Channel7->CCR  &= ~DMA_CCR7_EN;          //запретить работу канала
+  DMA1_Channel7->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF7;       //сбросить флаг окончания обмена
+  DMA1_Channel7->CCR  |=  DMA_CCR7_EN;          //разрешить работу канала
+}
+//********************************************************************************
+//Function: проверка флага окончания обмена в канале №7                         //
+//Result  : 0 - обмен не закончен; 1 - обмен закончен;                          //
+//********************************************************************************
+unsigned char GetStateDMAChannel7(void)
+{
+  if(DMA1->ISR & DMA_ISR_TCIF7) return 1;             //обмен окончен 
+                                return 0;             //обмен продолжается 
+}
+  )code";
+
+// Channel 6: USART2_RX, USART to memory, with the transfer-complete interrupt kept on and the priority back to Low.
+const char *const kChannel6 = R"code(unsigned char BuffRxd[32];      //буфер приемника
+//********************************************************************************
+//Function: инициализация DMA1 для работы с USART2 (прием данных)               //
+//********************************************************************************
+void USART2_RX_DMA_Init(void)
+{
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel6->CPAR  =  (uint32_t) &USART2->DR;      //адрес регистра перефирии
+  DMA1_Channel6->CMAR  =  (uint32_t) &BuffRxd[0];      //адрес буфера в памяти
+  DMA1_Channel6->CNDTR =  32;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel6->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel6->CCR  &= ~DMA_CCR6_CIRC;               //выключить циклический режим 
+  DMA1_Channel6->CCR  &= ~DMA_CCR6_DIR;                //направление: чтение из перефирии
+  //Настроить работу с переферийным устройством
+  DMA1_Channel6->CCR  &= ~DMA_CCR6_PSIZE;              //размерность данных 8 бит
+  DMA1_Channel6->CCR  &= ~DMA_CCR6_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel6->CCR  &= ~DMA_CCR6_MSIZE;              //размерность данных 8 бит
+  DMA1_Channel6->CCR  |=  DMA_CCR6_MINC;               //использовать инкремент указателя
+  //Уровень приоритета канала
+  DMA1_Channel6->CCR  &= ~DMA_CCR6_PL;                 //самый низкий приоритет
+  //Управление прерываниями канала
+  DMA1_Channel6->CCR  |=  DMA_CCR6_TCIE;               //событие "конец обмена"
+  NVIC_EnableIRQ (DMA1_Channel6_IRQn);                 //разрешить прерывания от выбранного канала
+   
+  USART2->CR3  |=  USART_CR3_DMAR;                     //разрешить прием USART2 через DMA
+}
+  
+//********************************************************************************
+//Function: старт обмена в канале №6                                            //
+//Argument: количество данных к обмену                                          //
+//********************************************************************************
+unsigned char StartDMAChannel6(unsigned int LengthBufer)
+{
+  DMA1_Channel6->CCR  &= ~DMA_CCR6_EN;          //запретить работу канала
+  DMA1_Channel6->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
+  DMA1->IFCR          |= DMA_IFCR_CTCIF6;       //сбросить флаг окончания обмена
+  DMA1_Channel6->CCR  |=  DMA_CCR6_EN;          //разрешить работу канала
+}
+  
+//********************************************************************************
+//Function: обработчик прерывания по событию в канале №6                        //
+//********************************************************************************
+void DMA1_Channel6_IRQHandler (void) 
+{
+    
+  //Если обмен завершен
+  if(DMA1->ISR & DMA_ISR_TCIF6) { }             //что-то делаем
+    
+  //Если передана половина буфера
+  if(DMA1->ISR & DMA_ISR_HTIF6) { }             //что-то делаем
+    
+  //Если произошла ошибка при обмене
+  if(DMA1->ISR & DMA_ISR_TEIF6) { }             //что-то делаем
+    
+  DMA1->IFCR |= DMA_IFCR_CGIF6;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+}
+  )code";
+
+const char *const kRequestButtons[] = {"rb44", "rb45", "rb46", "rb47", "rb48", "rb49", "rb50"};
+
+QStringList itemsOf(const QComboBox *c)
+{
+    QStringList items;
+    for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
+    return items;
+}
+
+}  // namespace
+
+class GuiDma : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        showTab("ts8");
+    }
+    QRadioButton *rb(const char *name) const { return find<QRadioButton>(name); }
+    QCheckBox *chk(const char *name) const { return find<QCheckBox>(name); }
+    QComboBox *cbb(const char *name) const { return find<QComboBox>(name); }
+    // Captions of the request buttons the user sees, in order.
+    QStringList shownRequests() const
+    {
+        QStringList shown;
+        for (const char *name : kRequestButtons)
+            if (rb(name)->isVisible()) shown << rb(name)->text();
+        return shown;
+    }
+    // Only rb44 can ever be enabled.
+    void expectOnlyFirstRequestEnabled(bool firstEnabled) const
+    {
+        EXPECT_EQ(rb("rb44")->isEnabled(), firstEnabled);
+        EXPECT_TRUE(rb("rb44")->isChecked());
+        for (int i = 1; i < 7; ++i) EXPECT_FALSE(rb(kRequestButtons[i])->isEnabled()) << kRequestButtons[i];
+    }
+};
+
+TEST_F(GuiDma, StartState)
+{
+    EXPECT_EQ(find<QScrollArea>("scbDma")->height(), 330);
+    EXPECT_EQ(find<QWidget>("spl1")->height(), 4);
+
+    QComboBox *cbb35 = cbb("cbb35");
+    EXPECT_FALSE(cbb35->isEditable());
+    EXPECT_EQ(itemsOf(cbb35), QStringList({"Канал 1", "Канал 2", "Канал 3", "Канал 4", "Канал 5",
+                                           "Канал 6", "Канал 7"}));
+    EXPECT_EQ(cbb35->currentIndex(), 3);
+
+    EXPECT_EQ(shownRequests(), QStringList({"USART1_TX", "TIM1_CH4", "TIM1_TRIG", "TIM1_COM",
+                                            "TIM4_CH2", "SPI/I2S2_RX", "I2C2_TX"}));
+    expectOnlyFirstRequestEnabled(true);
+    EXPECT_EQ(caption("lbl123"), "Приемник");
+    EXPECT_EQ(caption("lbl124"), "Источник");
+
+    EXPECT_EQ(caption("pnl67"), "BuffTxd[32]");
+    QComboBox *cbb39 = cbb("cbb39");
+    EXPECT_TRUE(cbb39->isEditable());
+    EXPECT_EQ(itemsOf(cbb39), QStringList({"2", "4", "8", "16", "32", "64", "128", "256", "512",
+                                           "1024", "2048"}));
+    EXPECT_EQ(cbb39->currentText(), "32");
+    EXPECT_EQ(cbb39->maxVisibleItems(), 12);
+
+    const QStringList sizes = {"8 бит", "16 бит", "32 бита"};
+    for (const char *name : {"cbb37", "cbb38"}) {
+        EXPECT_EQ(itemsOf(cbb(name)), sizes) << name;
+        EXPECT_EQ(cbb(name)->currentIndex(), 0) << name;
+    }
+    EXPECT_EQ(chk("chk33")->text(), "Инкремент указателя");
+    EXPECT_FALSE(chk("chk33")->isChecked());
+    EXPECT_FALSE(chk("chk33")->isEnabled());
+    EXPECT_EQ(chk("chk31")->text(), "Инкремент указателя");
+    EXPECT_TRUE(chk("chk31")->isChecked());
+
+    EXPECT_EQ(rb("rb51")->text(), "Чтение из перефирии");
+    EXPECT_FALSE(rb("rb51")->isChecked());
+    EXPECT_FALSE(rb("rb51")->isEnabled());
+    EXPECT_EQ(rb("rb52")->text(), "Чтение из памяти");
+    EXPECT_TRUE(rb("rb52")->isChecked());
+    EXPECT_TRUE(rb("rb52")->isEnabled());
+
+    QComboBox *cbb40 = cbb("cbb40");
+    EXPECT_EQ(itemsOf(cbb40), QStringList({"Low (низкий)", "Medium (средний)", "High (высокий)",
+                                           "Very high(очень высокий)"}));
+    EXPECT_EQ(cbb40->currentText(), "Low (низкий)");
+    EXPECT_FALSE(cbb40->isEnabled());
+
+    EXPECT_EQ(chk("chk32")->text(), "    Режим цикличности");
+    EXPECT_FALSE(chk("chk32")->isChecked());
+    const char *interrupts[][2] = {{"chk34", "Завершение половины обмена"},
+                                   {"chk35", "Завершение обмена"},
+                                   {"chk36", "Ошибка обмена"}};
+    for (auto [name, text] : interrupts) {
+        EXPECT_EQ(chk(name)->text(), QString::fromUtf8(text));
+        EXPECT_FALSE(chk(name)->isChecked()) << name;
+    }
+
+    EXPECT_TRUE(SameText(kStart, pane("mmo5")));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(GuiDma, RequestButtonsOfEveryChannel)
+{
+    const QStringList rows[] = {
+        {"ADC1", "TIM2_CH3", "TIM4_CH1"},
+        {"USART3_TX", "TIM1_CH1", "TIM2_UP", "TIM3_CH3", "SPI1_RX"},
+        {"USART3_RX", "TIM1_CH2", "TIM3_CH4", "TIM3_UP", "SPI1_TX"},
+        {"USART1_TX", "TIM1_CH4", "TIM1_TRIG", "TIM1_COM", "TIM4_CH2", "SPI/I2S2_RX", "I2C2_TX"},
+        {"USART1_RX", "TIM1_UP", "SPI/I2S2_TX", "TIM2_CH1", "TIM4_CH3", "I2C2_RX"},
+        {"USART2_RX", "TIM1_CH3", "TIM3_CH1", "TIM3_TRIG", "I2C1_TX"},
+        {"USART2_TX", "TIM2_CH2", "TIM2_CH4", "TIM4_UP", "I2C1_RX"},
+    };
+    for (int index : {0, 4, 1, 6, 3, 2, 5}) {
+        SCOPED_TRACE(index + 1);
+        pick("cbb35", index);
+        EXPECT_EQ(shownRequests(), rows[index]);
+        expectOnlyFirstRequestEnabled(index != 0);
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// Channel 1 serves no USART: the increments and the priority are reset, everything else
+// stays, and the pane is only rewritten by a box the reset really changes.
+TEST_F(GuiDma, Channel1IsADeadEnd)
+{
+    pick("cbb37", "16 бит");
+    pick("cbb38", "32 бита");
+    click("chk32");
+    const QString before = pane("mmo5");
+    pick("cbb35", "Канал 1");
+    EXPECT_EQ(shownRequests(), QStringList({"ADC1", "TIM2_CH3", "TIM4_CH1"}));
+    expectOnlyFirstRequestEnabled(false);
+    EXPECT_EQ(pane("mmo5"), before);  // memory increment was on: nothing regenerated
+    EXPECT_EQ(caption("lbl123"), "Приемник");
+    EXPECT_EQ(caption("lbl124"), "Источник");
+    EXPECT_TRUE(rb("rb52")->isChecked());
+    EXPECT_EQ(cbb("cbb37")->currentIndex(), 1);
+    EXPECT_EQ(cbb("cbb38")->currentIndex(), 2);
+    EXPECT_TRUE(chk("chk32")->isChecked());
+    EXPECT_EQ(caption("pnl67"), "BuffTxd[32]");
+
+    // With the memory increment off, re-checking it writes the channel-1 code.
+    pick("cbb35", "Канал 4");
+    click("chk31");
+    EXPECT_FALSE(chk("chk31")->isChecked());
+    pick("cbb35", "Канал 1");
+    EXPECT_TRUE(chk("chk31")->isChecked());
+    EXPECT_FALSE(chk("chk33")->isEnabled());
+    EXPECT_TRUE(SameText(kChannel1Polling, pane("mmo5")));
+
+    // Any option change on channel 1 writes it again.
+    click("chk35");
+    EXPECT_TRUE(SameText(kChannel1Interrupt, pane("mmo5")));
+    EXPECT_EQ(caption("pnl67"), "BuffTxd[32]");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(GuiDma, BufferSizeChangeResetsSizesAndCircularMode)
+{
+    pick("cbb37", "16 бит");
+    pick("cbb38", "16 бит");
+    click("chk32");
+    EXPECT_TRUE(pane("mmo5").startsWith("uint16_t BuffTxd[32];      //буфер передатчика\n"));
+    EXPECT_TRUE(pane("mmo5").contains("DMA1_Channel4->CCR  |=  DMA_CCR4_CIRC;"));
+    pick("cbb39", "64");
+    EXPECT_EQ(cbb("cbb37")->currentIndex(), 0);
+    EXPECT_EQ(cbb("cbb38")->currentIndex(), 0);
+    EXPECT_FALSE(chk("chk32")->isChecked());
+    EXPECT_EQ(caption("pnl67"), "BuffTxd[64]");
+    EXPECT_TRUE(SameText(kChannel4Buffer64, pane("mmo5")));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A typed size is used as typed, but only a plain count from 1 to 65535: anything else is
+// refused with a message and leaves the code of the last good size.
+TEST_F(GuiDma, TypedBufferSize)
+{
+    type("cbb39", "100");
+    EXPECT_EQ(caption("pnl67"), "BuffTxd[100]");
+    EXPECT_TRUE(SameText(kChannel4Typed100, pane("mmo5")));
+    // The emptied field on the way is refused once.
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], "\"\" не является размером буфера (целое число от 1 до 65535)");
+
+    QLineEdit *edit = cbb("cbb39")->lineEdit();
+    QTest::keyClicks(edit, "x");  // no letter gets in
+    EXPECT_EQ(edit->text(), "100");
+    errors.clear();
+    type("cbb39", "65536");
+    EXPECT_EQ(errors.last(), "\"65536\" не является размером буфера (целое число от 1 до 65535)");
+    EXPECT_EQ(caption("pnl67"), "BuffTxd[6553]");
+    EXPECT_TRUE(pane("mmo5").contains("DMA1_Channel4->CNDTR =  6553;"));
+    errors.clear();
+    type("cbb39", "08");
+    EXPECT_EQ(errors.size(), 3);  // "", "0", "08"
+    EXPECT_EQ(caption("pnl67"), "BuffTxd[6553]");
+}
+
+// Interrupt boxes are never reset; the priority selector works only while one is on and
+// is returned to Low by every selection.
+TEST_F(GuiDma, Channel4To7To6WithDirectionAndHeadings)
+{
+    click("chk35");
+    EXPECT_TRUE(cbb("cbb40")->isEnabled());
+    pick("cbb40", "Very high(очень высокий)");
+    EXPECT_TRUE(pane("mmo5").contains(
+        "  DMA1_Channel4->CCR  |=  DMA_CCR4_PL;                 //очень высокий приоритет\n"));
+    click("chk35");
+    EXPECT_FALSE(cbb("cbb40")->isEnabled());
+    click("chk35");
+
+    pick("cbb35", "Канал 7");
+    EXPECT_EQ(rb("rb44")->text(), "USART2_TX");
+    EXPECT_EQ(caption("lbl123"), "Приемник");
+    EXPECT_EQ(caption("lbl124"), "Источник");
+    EXPECT_TRUE(rb("rb52")->isChecked());
+    EXPECT_FALSE(rb("rb51")->isEnabled());
+    EXPECT_EQ(cbb("cbb40")->currentIndex(), 0);
+    EXPECT_TRUE(chk("chk35")->isChecked());
+    click("chk35");
+    EXPECT_TRUE(SameText(kChannel7, pane("mmo5")));
+    click("chk35");
+
+    pick("cbb35", "Канал 6");
+    EXPECT_EQ(rb("rb44")->text(), "USART2_RX");
+    EXPECT_EQ(caption("lbl123"), "Источник");
+    EXPECT_EQ(caption("lbl124"), "Приемник");
+    EXPECT_TRUE(rb("rb51")->isChecked());
+    EXPECT_TRUE(rb("rb51")->isEnabled());
+    EXPECT_FALSE(rb("rb52")->isChecked());
+    EXPECT_FALSE(rb("rb52")->isEnabled());
+    EXPECT_EQ(caption("pnl67"), "BuffRxd[32]");
+    EXPECT_TRUE(SameText(kChannel6, pane("mmo5")));
+
+    // The direction buttons belong to the selection alone.
+    click("rb52");
+    EXPECT_TRUE(rb("rb51")->isChecked());
+    EXPECT_TRUE(errors.isEmpty());
+}
