@@ -142,8 +142,36 @@ public:
     QWidget *pnl46 = nullptr;              // USART diagram panel
     QComboBox *cbbUsartNumb = nullptr;
     QPlainTextEdit *mmo7 = nullptr;
+    QFrame *pnlUsart = nullptr;            // the USART block
+    // Pins of the first pin group: TX, RX, CTS, RTS.
+    QLabel *pnl49 = nullptr, *pnl48 = nullptr, *pnl52 = nullptr, *pnl51 = nullptr;
+    QFrame *pnlUsartDefault = nullptr;     // panel of the "Default" button
+    QRadioButton *rb36 = nullptr;          // "Default"
+    QFrame *pnl53 = nullptr;               // remap pin group of USART1: PB6, PB7, "Remap"
+    QLabel *pnl55 = nullptr, *pnl54 = nullptr;
+    QRadioButton *rb37 = nullptr;          // "Remap"
+    QWidget *pnlUsartRemapWires = nullptr; // the TX/RX branches to the remap group
+    // Bus box and clock-enable bit.
+    QLabel *lbl110 = nullptr, *lbl111 = nullptr, *lbl80 = nullptr;
+    QCheckBox *chk24 = nullptr;
+    QLabel *lbl112 = nullptr, *lbl113 = nullptr;
+    // Baud rate, BRR and its error.
+    QComboBox *cbb34 = nullptr;
+    QLabel *lbl108 = nullptr, *lbl114 = nullptr;
+    // Frame format: word length, stop bits.
+    QRadioButton *rb38 = nullptr, *rb39 = nullptr;
+    QRadioButton *rb40 = nullptr, *rb41 = nullptr, *rb42 = nullptr, *rb43 = nullptr;
+    // "Включить" and the interrupts.
+    QCheckBox *chk27 = nullptr, *chk28 = nullptr, *chk29 = nullptr;
+    QFrame *pnlRxne = nullptr;             // panel of chk26, carries the ORE hint
+    QCheckBox *chk26 = nullptr, *chk25 = nullptr, *chk30 = nullptr;
     void buildUsartTab();
     void GenerateUsartCode();
+    void cbbUsartNumbChange();
+    void rb36Click();
+    void rb37Click();
+    void cbb34Change();
+    void chk24Click();
 
     // ---- "DMA1" (ts8) ------------------------------------------------------------------
     QWidget *spl1 = nullptr;

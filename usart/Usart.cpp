@@ -1,9 +1,353 @@
 #include "usart/Usart.h"
 
+#include "clock/ToolsClock.h"
+#include "core/Numbers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
 namespace usart {
 
 std::string UsartName;
+std::int32_t Usart1Remap = 0;
+std::string UsartIndent;
 
 std::string UsartNameFor(int index) { return "USART" + std::to_string(index + 1); }
+
+namespace {
+
+const char kSeparatorLine[] =
+    "//********************************************************************************";
+
+bool isUsart1() { return UsartName == "USART1"; }
+
+// The low 32 bits of a whole number held as a long double, as a 32-bit register keeps it.
+std::uint32_t low32(long double whole)
+{
+    long double r = std::fmod(whole, 4294967296.0L);
+    if (r < 0) r += 4294967296.0L;
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(r));
+}
+
+}  // namespace
+
+PinCaptions PinsFor(int index)
+{
+    switch (index) {
+    case 1: return {"PA2", "PA3", "PA0", "PA1"};
+    case 2: return {"PB10", "PB11", "PB13", "PB14"};
+    default: return {"PA9", "PA10", "PA11", "PA12"};
+    }
+}
+
+// ---- Baud-rate divisor ---------------------------------------------------------------
+
+std::int32_t ParseBaudRate(const std::string &text)
+{
+    const long long rate = Numbers::ParseInteger(text);
+    if (rate < std::numeric_limits<std::int32_t>::min() ||
+        rate > std::numeric_limits<std::int32_t>::max())
+        throw Numbers::ConversionError("\"" + text + "\" не является 32-битным целым числом");
+    if (rate < 0)
+        throw Numbers::ConversionError("\"" + text +
+                                       "\": скорость обмена не может быть отрицательной");
+    return static_cast<std::int32_t>(rate);
+}
+
+BaudRateDivisor ComputeBaudRateDivisor(long double busHz, std::int32_t baud)
+{
+    if (baud == 0) throw DivisionError("Деление на ноль: скорость обмена 0 бод");
+    const long long sixteenTimesBaud = static_cast<long long>(baud) << 4;
+    BaudRateDivisor result;
+    const long double d = busHz / static_cast<long double>(sixteenTimesBaud);
+    result.usartDiv = d;
+    long double mantissa = std::trunc(d);
+    long double sixteenths = (d - mantissa) * 16;  // the fraction in sixteenths
+    const long double firstDecimal = std::trunc((sixteenths - std::trunc(sixteenths)) * 10);
+    if (firstDecimal > 4) sixteenths = std::trunc(sixteenths + 1);  // round half up
+    long double fraction = std::trunc(sixteenths);
+    if (fraction > 15) {  // 16 sixteenths carry into the mantissa
+        mantissa = mantissa + 1;
+        fraction = 0;
+    }
+    result.brr = (low32(mantissa) << 4) +
+                 static_cast<std::uint32_t>(static_cast<std::int32_t>(fraction));
+    return result;
+}
+
+long double BaudRateErrorPercent(const BaudRateDivisor &divisor)
+{
+    if (divisor.usartDiv == 0) throw DivisionError("Деление на ноль: частота шины 0 МГц");
+    const long double mantissa = static_cast<long double>(divisor.brr >> 4);
+    const long double fraction = static_cast<long double>(divisor.brr & 15);
+    return 100 - (mantissa + fraction / 16) * 100 / divisor.usartDiv;
+}
+
+std::string BrrText(std::uint32_t brr)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%04X", static_cast<unsigned>(brr));
+    return buffer;
+}
+
+// ---- Code emitter ----------------------------------------------------------------------
+
+void EmitUsartLine(UsartView &view, const std::string &text)
+{
+    view.lines.push_back(UsartIndent + text);
+}
+
+void SetBusClockLabels(UsartView &view)
+{
+    const bool apb2 = isUsart1();
+    view.labels.busName = apb2 ? "PCLK2" : "PCLK1";
+    view.labels.busPrescaler = apb2 ? "От APB2 Prescaler" : "От APB1 Prescaler";
+    if (view.isF103 != 0)
+        view.labels.busFrequency = apb2 ? view.clock.pclk2F103 : view.clock.pclk1F103;
+    else
+        view.labels.busFrequency = apb2 ? view.clock.pclk2F100 : view.clock.pclk1F100;
+}
+
+void SetClockEnableLabel(UsartView &view) { view.labels.clockEnableName = UsartName + "EN[0] = "; }
+
+void EmitUsartBaudRate(UsartView &view)
+{
+    const long double busHz =
+        ToolsClock::ParseFrequencyText(view.labels.busFrequency, view.separator) * 1000000;
+    const std::int32_t baud = ParseBaudRate(view.settings.baudText);
+    const BaudRateDivisor divisor = ComputeBaudRateDivisor(busHz, baud);
+    view.labels.brr = BrrText(divisor.brr);
+    EmitUsartLine(view, "//Задание режима работы");
+    EmitUsartLine(view, UsartName + "->BRR   =   0x" + view.labels.brr.substr(2) +
+                            ";                            //Cкорость обмена " +
+                            std::to_string(baud) + " бод");
+    view.labels.errorPercent = Numbers::FormatGeneral(BaudRateErrorPercent(divisor), view.separator);
+}
+
+void EmitUsartFrameFormat(UsartView &view)
+{
+    const UsartSettings &s = view.settings;
+    if (s.wordLength == WordLength::Bits8)
+        EmitUsartLine(view, UsartName + "->CR1  &=  ~USART_CR1_M;                       //8 бит данных");
+    else
+        EmitUsartLine(view, UsartName + "->CR1  |=   USART_CR1_M;                       //9 бит данных");
+
+    if (s.stopBits == StopBits::Stop1) {
+        EmitUsartLine(view, UsartName + "->CR2  &=  ~USART_CR2_STOP;                    //Количество стоп-битов: 1");
+        return;
+    }
+    EmitUsartLine(view, UsartName + "->CR2  &=  ~USART_CR2_STOP;                    //Предочистка числа стоп-битов");
+    switch (s.stopBits) {
+    case StopBits::Stop0_5:
+        EmitUsartLine(view, UsartName + "->CR2  |=   USART_CR2_STOP_0;                  //Количество стоп-битов: 0.5");
+        break;
+    case StopBits::Stop2:
+        EmitUsartLine(view, UsartName + "->CR2  |=   USART_CR2_STOP_1;                  //Количество стоп-битов: 2");
+        break;
+    case StopBits::Stop1_5:
+        EmitUsartLine(view, UsartName + "->CR2  |=   USART_CR2_STOP_0|USART_CR2_STOP_1; //Количество стоп-битов: 1.5");
+        break;
+    case StopBits::Stop1:
+        break;
+    }
+}
+
+void EmitUsartClockOff(UsartView &view)
+{
+    view.labels.clockEnableBit.assign(1, view.settings.clockOn ? '1' : '0');
+    if (view.settings.clockOn) return;
+    if (UsartName == "USART1")
+        EmitUsartLine(view, "RCC->APB2ENR &=  ~RCC_APB2ENR_USART1EN;              //Отключить тактирование USART1");
+    else if (UsartName == "USART2")
+        EmitUsartLine(view, "RCC->APB1ENR &=  ~RCC_APB1ENR_USART2EN;              //Отключить тактирование USART2");
+    else if (UsartName == "USART3")
+        EmitUsartLine(view, "RCC->APB1ENR &=  ~RCC_APB1ENR_USART3EN;              //Отключить тактирование USART3");
+}
+
+void EmitUsartSendData(UsartView &view)
+{
+    EmitUsartLine(view, kSeparatorLine);
+    EmitUsartLine(view, "//Function: " + UsartName + " - передача байта                                             //");
+    EmitUsartLine(view, "//Argument: передаваемый байт                                                   //");
+    EmitUsartLine(view, kSeparatorLine);
+    EmitUsartLine(view, "void " + UsartName + "_SendData(unsigned char data)");
+    EmitUsartLine(view, "{");
+    UsartIndent = "  ";
+    EmitUsartLine(view, UsartName + "->DR  =  data;                                //запустить процесс передачи");
+    EmitUsartLine(view, "while((" + UsartName + "->SR & USART_SR_TC)==0) {}             //ожидание передачи байта");
+    EmitUsartLine(view, UsartName + "->SR &=  ~USART_SR_TC;                        //очистить флаг");
+    UsartIndent.clear();
+    EmitUsartLine(view, "}");
+}
+
+void EmitUsartReceiveData(UsartView &view)
+{
+    if (view.settings.rxneInterrupt) return;
+    EmitUsartLine(view, kSeparatorLine);
+    EmitUsartLine(view, "//Function: " + UsartName + " - прием байта                                                //");
+    EmitUsartLine(view, "//Result:   принятый байт                                                       //");
+    EmitUsartLine(view, kSeparatorLine);
+    EmitUsartLine(view, "unsigned char " + UsartName + "_ReceiveData(void)");
+    EmitUsartLine(view, "{");
+    UsartIndent = "  ";
+    EmitUsartLine(view, "while((" + UsartName + "->SR & USART_SR_RXNE)==0) {}           //ожидание приема байта");
+    EmitUsartLine(view, "return   " + UsartName + "->DR;                                //прочитать принятый байт ");
+    UsartIndent.clear();
+    EmitUsartLine(view, "}");
+}
+
+void EmitUsartIrqHandler(UsartView &view)
+{
+    const UsartSettings &s = view.settings;
+    if (!s.tcInterrupt && !s.rxneInterrupt) return;
+    EmitUsartLine(view, kSeparatorLine);
+    EmitUsartLine(view, "//Function: Прерывание, генерируемое " + UsartName + "                                     //");
+    EmitUsartLine(view, kSeparatorLine);
+    EmitUsartLine(view, "void " + UsartName + "_IRQHandler(void)");
+    EmitUsartLine(view, "{");
+    UsartIndent = "  ";
+    if (s.rxneInterrupt) {
+        EmitUsartLine(view, "unsigned char tmp;                                  //для временного хранения ");
+        EmitUsartLine(view, " ");
+        EmitUsartLine(view, "//Если причина прерывания окончание приема байта");
+        EmitUsartLine(view, "if((" + UsartName + "->SR & USART_SR_RXNE)!=0) ");
+        EmitUsartLine(view, "{");
+        EmitUsartLine(view, "  tmp = " + UsartName + "->DR;                                 //прочитать принятый байт ");
+        EmitUsartLine(view, "  //можно выполнить другие действия");
+        EmitUsartLine(view, "}");
+        EmitUsartLine(view, " ");
+    }
+    if (s.tcInterrupt) {
+        EmitUsartLine(view, "//Если причина прерывания окончание передачи байта");
+        EmitUsartLine(view, "if((" + UsartName + "->SR & USART_SR_TC)!=0) ");
+        EmitUsartLine(view, "{");
+        EmitUsartLine(view, "  " + UsartName + "->SR &=  ~USART_SR_TC;                      //очистить флаг");
+        EmitUsartLine(view, "  //выполнить какие-то действия");
+        EmitUsartLine(view, "}");
+        EmitUsartLine(view, " ");
+    }
+    UsartIndent.clear();
+    EmitUsartLine(view, "}");
+}
+
+// ---- The whole listing -----------------------------------------------------------------
+
+void GenerateUsartCode(UsartView &view)
+{
+    const UsartSettings &s = view.settings;
+    if (UsartName.empty()) UsartName = "USART1";
+
+    const std::string wordText =
+        s.wordLength == WordLength::Bits8 ? " 8 бит данных; " : " 9 бит данных; ";
+    std::string stopText;
+    switch (s.stopBits) {
+    case StopBits::Stop1: stopText = "1 стоп-бит                                  //"; break;
+    case StopBits::Stop0_5: stopText = "0.5 стоп-бита                               //"; break;
+    case StopBits::Stop2: stopText = "2 стоп-бита                                 //"; break;
+    case StopBits::Stop1_5: stopText = "1.5 стоп-бита                               //"; break;
+    }
+
+    UsartIndent.clear();
+    view.lines.clear();
+
+    // Header and opening of the initialisation function.
+    EmitUsartLine(view, kSeparatorLine);
+    EmitUsartLine(view, "//Function: инициализация модуля " + UsartName + "                                         //");
+    EmitUsartLine(view, "//          " + s.baudText + " бод;" + wordText + stopText);
+    EmitUsartLine(view, kSeparatorLine);
+    EmitUsartLine(view, "void " + UsartName + "_Init(void)");
+    EmitUsartLine(view, "{");
+    UsartIndent = "  ";
+
+    // Clock of the GPIO port, of the alternate functions and of the USART itself.
+    const bool portB = UsartName == "USART3" || Usart1Remap != 0;
+    EmitUsartLine(view, "//Включение тактирования");
+    if (portB)
+        EmitUsartLine(view, "RCC->APB2ENR |=   RCC_APB2ENR_IOPBEN;                //Тактирование GPIO");
+    else
+        EmitUsartLine(view, "RCC->APB2ENR |=   RCC_APB2ENR_IOPAEN;                //Тактирование GPIO");
+    EmitUsartLine(view, "RCC->APB2ENR |=   RCC_APB2ENR_AFIOEN;                //Тактирование альтернативных функций GPIO");
+    if (UsartName == "USART1")
+        EmitUsartLine(view, "RCC->APB2ENR |=   RCC_APB2ENR_USART1EN;              //Тактирование USART1");
+    else if (UsartName == "USART2")
+        EmitUsartLine(view, "RCC->APB1ENR |=   RCC_APB1ENR_USART2EN;              //Тактирование USART2");
+    else if (UsartName == "USART3")
+        EmitUsartLine(view, "RCC->APB1ENR |=   RCC_APB1ENR_USART3EN;              //Тактирование USART3");
+
+    if (UsartName == "USART1" && Usart1Remap != 0)
+        EmitUsartLine(view, "AFIO->MAPR   |=   AFIO_MAPR_USART1_REMAP;            //Подключиться ко второй группе выводов (выполнить \"ремапинг\")");
+
+    // TX as an alternate-function push-pull output at 50 MHz, RX as a floating input.
+    if (UsartName == "USART1" && Usart1Remap == 0) {
+        EmitUsartLine(view, "//Конфигурирование PORTA.9 для TX; PORTA.10 для RX ");
+        EmitUsartLine(view, "GPIOA->CRH   &= ~(GPIO_CRH_MODE9 | GPIO_CRH_CNF9);   //Предочистка MODE и CNF");
+        EmitUsartLine(view, "GPIOA->CRH   |=   GPIO_CRH_MODE9 | GPIO_CRH_CNF9_1;  //Двухтактный выход с альтернативной ф-ей, 50MHz");
+        EmitUsartLine(view, "GPIOA->CRH   &= ~(GPIO_CRH_MODE10 | GPIO_CRH_CNF10); //Предочистка MODE и CNF");
+        EmitUsartLine(view, "GPIOA->CRH   |=   GPIO_CRH_CNF10_0;                  //Вход, третье состояние");
+    } else if (UsartName == "USART1") {
+        EmitUsartLine(view, "//Конфигурирование PORTB.6 для TX; PORTB.7 для RX ");
+        EmitUsartLine(view, "GPIOB->CRL   &= ~(GPIO_CRL_MODE6 | GPIO_CRL_CNF6);   //Предочистка MODE и CNF");
+        EmitUsartLine(view, "GPIOB->CRL   |=   GPIO_CRL_MODE6 | GPIO_CRL_CNF6_1;  //Двухтактный выход с альтернативной ф-ей, 50MHz");
+        EmitUsartLine(view, "GPIOB->CRL   &= ~(GPIO_CRL_MODE7 | GPIO_CRL_CNF7);   //Предочистка MODE и CNF");
+        EmitUsartLine(view, "GPIOB->CRL   |=   GPIO_CRL_CNF7_0;                   //Вход, третье состояние");
+    } else if (UsartName == "USART2") {
+        EmitUsartLine(view, "//Конфигурирование PORTA.2 для TX; PORTA.3 для RX ");
+        EmitUsartLine(view, "GPIOA->CRL   &= ~(GPIO_CRL_MODE2 | GPIO_CRL_CNF2);   //Предочистка MODE и CNF");
+        EmitUsartLine(view, "GPIOA->CRL   |=   GPIO_CRL_MODE2 | GPIO_CRL_CNF2_1;  //Двухтактный выход с альтернативной ф-ей, 50MHz");
+        EmitUsartLine(view, "GPIOA->CRL   &= ~(GPIO_CRL_MODE3 | GPIO_CRL_CNF3);   //Предочистка MODE и CNF");
+        EmitUsartLine(view, "GPIOA->CRL   |=   GPIO_CRL_CNF3_0;                   //Вход, третье состояние");
+    } else if (UsartName == "USART3") {
+        EmitUsartLine(view, "//Конфигурирование PORTB.10 для TX; PORTB.11 для RX ");
+        EmitUsartLine(view, "GPIOB->CRH   &= ~(GPIO_CRH_MODE10 | GPIO_CRH_CNF10); //Предочистка MODE и CNF");
+        EmitUsartLine(view, "GPIOB->CRH   |=   GPIO_CRH_MODE10 | GPIO_CRH_CNF10_1;//Двухтактный выход с альтернативной ф-ей, 50MHz");
+        EmitUsartLine(view, "GPIOB->CRH   &= ~(GPIO_CRH_MODE11 | GPIO_CRH_CNF11); //Предочистка MODE и CNF");
+        EmitUsartLine(view, "GPIOB->CRH   |=   GPIO_CRH_CNF11_0;                  //Вход, третье состояние");
+    }
+
+    // The bus box follows the USART before the divisor reads its frequency.
+    SetBusClockLabels(view);
+    SetClockEnableLabel(view);
+
+    EmitUsartBaudRate(view);
+    EmitUsartFrameFormat(view);
+    EmitUsartLine(view, "//Управление работой");
+    EmitUsartClockOff(view);
+
+    if (s.moduleOn)
+        EmitUsartLine(view, UsartName + "->CR1  |=   USART_CR1_UE;                      //Включение модуля " + UsartName);
+    else
+        EmitUsartLine(view, UsartName + "->CR1  &=  ~USART_CR1_UE;                      //Отключить модуль " + UsartName);
+    if (s.transmitterOn)
+        EmitUsartLine(view, UsartName + "->CR1  |=   USART_CR1_TE;                      //Включение передатчика");
+    else
+        EmitUsartLine(view, UsartName + "->CR1  &=  ~USART_CR1_TE;                      //Отключить передатчик");
+    if (s.receiverOn)
+        EmitUsartLine(view, UsartName + "->CR1  |=   USART_CR1_RE;                      //Включение приемника");
+    else
+        EmitUsartLine(view, UsartName + "->CR1  &=  ~USART_CR1_RE;                      //Отключить приемник");
+
+    if (!s.tcInterrupt && !s.rxneInterrupt) {
+        // Polled driver: a send and a receive function after the initialisation.
+        UsartIndent.clear();
+        EmitUsartLine(view, "}");
+        EmitUsartLine(view, " ");
+        EmitUsartSendData(view);
+        EmitUsartLine(view, " ");
+        EmitUsartReceiveData(view);
+        return;
+    }
+    // Interrupt driver: the interrupts are enabled and the handler follows.
+    EmitUsartLine(view, "//Разрешить прерывания");
+    EmitUsartLine(view, "NVIC_EnableIRQ (" + UsartName + "_IRQn);                        //Прерывания " + UsartName);
+    if (s.tcInterrupt)
+        EmitUsartLine(view, UsartName + "->CR1  |= USART_CR1_TCIE;                      //Прерывание по завершении передачи");
+    if (s.rxneInterrupt)
+        EmitUsartLine(view, UsartName + "->CR1  |= USART_CR1_RXNEIE;                    //Прерывание по завершении приема");
+    UsartIndent.clear();
+    EmitUsartLine(view, "}");
+    EmitUsartLine(view, " ");
+    EmitUsartIrqHandler(view);
+}
 
 }  // namespace usart

@@ -1,14 +1,121 @@
 // USART1..USART3: settings, baud-rate divisor and driver code.
+//
+// The settings live in the controls of the "USART" tab; the window copies them into a
+// UsartView, the generator fills the view in the order the tab shows it (labels, then the
+// code lines) and the window copies the view back, also when the run stopped half-way.
 #pragma once
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace usart {
 
-// Peripheral the generated code names: "USART1", "USART2" or "USART3".
+// Peripheral the generated code names: "USART1", "USART2" or "USART3". Empty at start;
+// the generator takes an empty name as "USART1".
 extern std::string UsartName;
+
+// Pin group of USART1: 0 the default pins (PA9/PA10), any other value the remapped pins
+// (PB6/PB7). The "Remap" button stores -1, "Default" 0.
+extern std::int32_t Usart1Remap;
+
+// Indentation of the code emitter: empty, or two blanks inside a function body.
+extern std::string UsartIndent;
 
 // "USART" followed by the 1-based number of the selector entry at `index` (0-based).
 std::string UsartNameFor(int index);
+
+// A divisor that cannot be computed: a zero baud rate or a zero bus clock. The message is
+// the text the user sees.
+class DivisionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class WordLength { Bits8, Bits9 };
+enum class StopBits { Stop1, Stop0_5, Stop2, Stop1_5 };
+
+// What the controls of the tab hold at the moment the generator runs.
+struct UsartSettings {
+    std::string baudText = "9600";          // text of the baud-rate selector, as typed
+    WordLength wordLength = WordLength::Bits8;
+    StopBits stopBits = StopBits::Stop2;
+    bool clockOn = true;                    // "Тактирование USART"
+    bool moduleOn = true;                   // "Модуль USART"
+    bool transmitterOn = true;              // "Передатчик"
+    bool receiverOn = true;                 // "Приемник"
+    bool rxneInterrupt = false;             // receive interrupt
+    bool tcInterrupt = false;               // transmission-complete interrupt
+};
+
+// Captions of the clock diagram's bus clock labels, FrequencyTexts such as "36MHz".
+struct BusClockCaptions {
+    std::string pclk1F100 = "8MHz";  // lbl48
+    std::string pclk2F100 = "8MHz";  // lbl49
+    std::string pclk1F103 = "8MHz";  // lblPCLK1
+    std::string pclk2F103 = "8MHz";  // lblPCLK2
+};
+
+// Captions of the labels of the USART diagram that the generator writes.
+struct UsartLabels {
+    std::string busName = "PCLK2";                      // lbl110
+    std::string busFrequency = "8MHz";                  // lbl111
+    std::string busPrescaler = "От APB2 Prescaler";     // lbl80
+    std::string clockEnableName = "USART1EN[0] =";      // lbl112
+    std::string clockEnableBit = "1";                   // lbl113
+    std::string brr = "0x0000";                         // lbl108
+    std::string errorPercent = "0";                     // lbl114
+};
+
+struct UsartView {
+    UsartSettings settings;
+    BusClockCaptions clock;
+    std::uint8_t isF103 = 0;        // device line of the clock tab
+    std::string separator = ".";    // the user's decimal separator
+    UsartLabels labels;             // captions before the run in, after it out
+    std::vector<std::string> lines; // the code pane
+};
+
+// Captions of the TX, RX, CTS and RTS pin panels for the selector entry `index` (default
+// pin group).
+struct PinCaptions {
+    const char *tx, *rx, *cts, *rts;
+};
+PinCaptions PinsFor(int index);
+
+// The divisor of one bus clock and baud rate: the register value and the ideal divisor.
+struct BaudRateDivisor {
+    std::uint32_t brr = 0;
+    long double usartDiv = 0;  // F / (16 x B)
+};
+// BRR from the bus clock in Hz and the baud rate: the mantissa, the fraction rounded half
+// up to sixteenths on its first decimal digit, a fraction of 16 carried into the mantissa.
+// Throws DivisionError for a zero baud rate.
+BaudRateDivisor ComputeBaudRateDivisor(long double busHz, std::int32_t baud);
+// Error of the programmed rate in per cent (positive when the real rate is above the
+// requested one). Throws DivisionError when the ideal divisor is 0.
+long double BaudRateErrorPercent(const BaudRateDivisor &divisor);
+// "0x" and at least four upper-case hexadecimal digits.
+std::string BrrText(std::uint32_t brr);
+// The baud text as a rate: a whole positive decimal number within 32 bits. Throws
+// Numbers::ConversionError otherwise.
+std::int32_t ParseBaudRate(const std::string &text);
+
+// The parts of one run of the generator, in the order it calls them.
+void EmitUsartLine(UsartView &view, const std::string &text);
+void SetBusClockLabels(UsartView &view);
+void SetClockEnableLabel(UsartView &view);
+void EmitUsartBaudRate(UsartView &view);
+void EmitUsartFrameFormat(UsartView &view);
+void EmitUsartClockOff(UsartView &view);
+void EmitUsartSendData(UsartView &view);
+void EmitUsartReceiveData(UsartView &view);
+void EmitUsartIrqHandler(UsartView &view);
+
+// Rewrites the code lines and the labels of `view`. A baud text or a bus clock that
+// cannot be used stops the run where it is read (Numbers::ConversionError or
+// DivisionError); what was written before stays in the view.
+void GenerateUsartCode(UsartView &view);
 
 }  // namespace usart

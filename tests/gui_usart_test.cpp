@@ -1,0 +1,353 @@
+#include "GuiTest.h"
+
+#include "app/Diagram.h"
+#include "clock/ToolsClock.h"
+#include "usart/Usart.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <ostream>
+
+// Failure messages show texts as text.
+void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+class UsartGui : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        usart::UsartName.clear();
+        usart::Usart1Remap = 0;
+        usart::UsartIndent.clear();
+        Diagram::setDecimalSeparator(".");
+        GuiTest::SetUp();
+    }
+    void TearDown() override
+    {
+        GuiTest::TearDown();
+        ToolsClock::IsF103 = 0;
+        Diagram::setDecimalSeparator(".");
+    }
+
+    // Stands in for the clock tab: the caption one of its bus clock labels shows.
+    void setClockLabel(const char *name, const char *caption)
+    {
+        Diagram::setCaption(find<QLabel>(name), QString::fromUtf8(caption));
+    }
+    // Selects the baud text and types over it, one key at a time.
+    void typeBaud(const QString &text)
+    {
+        QLineEdit *edit = find<QComboBox>("cbb34")->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    bool checked(const char *name) { return find<QAbstractButton>(name)->isChecked(); }
+    QStringList paneLines() { return pane("mmo7").split(QLatin1Char('\n')); }
+};
+
+const char kDefaultListingAt8MHz[] = R"code(//********************************************************************************
+//Function: инициализация модуля USART1                                         //
+//          9600 бод; 8 бит данных; 2 стоп-бита                                 //
+//********************************************************************************
+void USART1_Init(void)
+{
+  //Включение тактирования
+  RCC->APB2ENR |=   RCC_APB2ENR_IOPAEN;                //Тактирование GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_AFIOEN;                //Тактирование альтернативных функций GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_USART1EN;              //Тактирование USART1
+  //Конфигурирование PORTA.9 для TX; PORTA.10 для RX 
+  GPIOA->CRH   &= ~(GPIO_CRH_MODE9 | GPIO_CRH_CNF9);   //Предочистка MODE и CNF
+  GPIOA->CRH   |=   GPIO_CRH_MODE9 | GPIO_CRH_CNF9_1;  //Двухтактный выход с альтернативной ф-ей, 50MHz
+  GPIOA->CRH   &= ~(GPIO_CRH_MODE10 | GPIO_CRH_CNF10); //Предочистка MODE и CNF
+  GPIOA->CRH   |=   GPIO_CRH_CNF10_0;                  //Вход, третье состояние
+  //Задание режима работы
+  USART1->BRR   =   0x0341;                            //Cкорость обмена 9600 бод
+  USART1->CR1  &=  ~USART_CR1_M;                       //8 бит данных
+  USART1->CR2  &=  ~USART_CR2_STOP;                    //Предочистка числа стоп-битов
+  USART1->CR2  |=   USART_CR2_STOP_1;                  //Количество стоп-битов: 2
+  //Управление работой
+  USART1->CR1  |=   USART_CR1_UE;                      //Включение модуля USART1
+  USART1->CR1  |=   USART_CR1_TE;                      //Включение передатчика
+  USART1->CR1  |=   USART_CR1_RE;                      //Включение приемника
+}
+ 
+//********************************************************************************
+//Function: USART1 - передача байта                                             //
+//Argument: передаваемый байт                                                   //
+//********************************************************************************
+void USART1_SendData(unsigned char data)
+{
+  USART1->DR  =  data;                                //запустить процесс передачи
+  while((USART1->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
+  USART1->SR &=  ~USART_SR_TC;                        //очистить флаг
+}
+ 
+//********************************************************************************
+//Function: USART1 - прием байта                                                //
+//Result:   принятый байт                                                       //
+//********************************************************************************
+unsigned char USART1_ReceiveData(void)
+{
+  while((USART1->SR & USART_SR_RXNE)==0) {}           //ожидание приема байта
+  return   USART1->DR;                                //прочитать принятый байт 
+})code";
+
+}  // namespace
+
+// The pane stays empty until the tab is first shown; every showing regenerates it.
+TEST_F(UsartGui, ShowingTheTabWritesTheDefaultDriverEachTime)
+{
+    EXPECT_EQ(pane("mmo7"), "");
+    EXPECT_EQ(caption("lbl112"), "USART1EN[0] =");
+    EXPECT_EQ(caption("lbl108"), "0x0000");
+    auto *cbbUsartNumb = find<QComboBox>("cbbUsartNumb");
+    EXPECT_FALSE(cbbUsartNumb->isEditable());
+    EXPECT_EQ(cbbUsartNumb->count(), 3);
+    auto *cbb34 = find<QComboBox>("cbb34");
+    EXPECT_TRUE(cbb34->isEditable());
+    EXPECT_EQ(cbb34->currentText(), "9600");
+    EXPECT_EQ(cbb34->count(), 10);
+    EXPECT_FALSE(find<QCheckBox>("chk30")->isEnabled());
+
+    showTab("ts6");
+    EXPECT_TRUE(SameText(QString::fromUtf8(kDefaultListingAt8MHz), pane("mmo7")));
+    EXPECT_EQ(caption("lbl110"), "PCLK2");
+    EXPECT_EQ(caption("lbl111"), "8MHz");
+    EXPECT_EQ(caption("lbl80"), "От APB2 Prescaler");
+    EXPECT_EQ(caption("lbl112"), "USART1EN[0] = ");
+    EXPECT_EQ(caption("lbl113"), "1");
+    EXPECT_EQ(caption("lbl108"), "0x0341");
+    EXPECT_EQ(caption("lbl114"), "0.04");
+
+    window->mmo7->clear();
+    showTab("ts11");
+    EXPECT_EQ(pane("mmo7"), "");
+    showTab("ts6");
+    EXPECT_TRUE(SameText(QString::fromUtf8(kDefaultListingAt8MHz), pane("mmo7")));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A change on the clock tab reaches the USART box and code the next time the tab is shown.
+TEST_F(UsartGui, BusClockComesFromTheClockTabByDeviceLine)
+{
+    showTab("ts6");
+    ToolsClock::IsF103 = 1;
+    setClockLabel("lblPCLK2", "72MHz");
+    setClockLabel("lblPCLK1", "36MHz");
+    setClockLabel("lbl48", "24MHz");
+    EXPECT_EQ(caption("lbl111"), "8MHz");  // nothing regenerates by itself
+    showTab("tsCLK");
+    showTab("ts6");
+    EXPECT_EQ(caption("lbl110"), "PCLK2");
+    EXPECT_EQ(caption("lbl111"), "72MHz");
+    EXPECT_EQ(caption("lbl108"), "0x1D4C");
+    EXPECT_EQ(caption("lbl114"), "0");
+    EXPECT_TRUE(pane("mmo7").contains("  USART1->BRR   =   0x1D4C;                            //Cкорость обмена 9600 бод"));
+
+    pick("cbbUsartNumb", "USART2");
+    EXPECT_EQ(caption("lbl110"), "PCLK1");
+    EXPECT_EQ(caption("lbl111"), "36MHz");
+    EXPECT_EQ(caption("lbl80"), "От APB1 Prescaler");
+    EXPECT_EQ(caption("lbl112"), "USART2EN[0] = ");
+    EXPECT_EQ(caption("lbl108"), "0x0EA6");
+
+    ToolsClock::IsF103 = 0;  // back to STM32F100xx: PCLK1 is lbl48
+    click("chk28");
+    EXPECT_EQ(caption("lbl111"), "24MHz");
+    EXPECT_EQ(caption("lbl108"), "0x09C4");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// USART2 and USART3 always use their default pins; back on USART1 "Default" is active.
+TEST_F(UsartGui, RemapThenUsart3ThenUsart1EndsOnDefaultPins)
+{
+    showTab("ts6");
+    click("rb37");
+    EXPECT_TRUE(checked("rb37"));
+    EXPECT_FALSE(checked("rb36"));
+    EXPECT_EQ(usart::Usart1Remap, -1);
+    EXPECT_TRUE(pane("mmo7").contains("AFIO_MAPR_USART1_REMAP"));
+    EXPECT_TRUE(pane("mmo7").contains("//Конфигурирование PORTB.6 для TX; PORTB.7 для RX "));
+
+    pick("cbbUsartNumb", "USART3");
+    EXPECT_EQ(usart::Usart1Remap, 0);
+    EXPECT_TRUE(checked("rb36"));
+    EXPECT_FALSE(checked("rb37"));
+    EXPECT_FALSE(window->pnl53->isVisible());
+    EXPECT_EQ(window->pnl49->text(), "PB10");
+    EXPECT_EQ(window->pnl48->text(), "PB11");
+    EXPECT_EQ(window->pnl52->text(), "PB13");
+    EXPECT_EQ(window->pnl51->text(), "PB14");
+    EXPECT_TRUE(paneLines()[1].contains("USART3"));
+    EXPECT_TRUE(pane("mmo7").contains("RCC_APB2ENR_IOPBEN"));
+
+    pick("cbbUsartNumb", "USART1");
+    EXPECT_TRUE(window->pnl53->isVisible());
+    EXPECT_TRUE(checked("rb36"));
+    EXPECT_FALSE(checked("rb37"));
+    EXPECT_EQ(usart::Usart1Remap, 0);
+    EXPECT_EQ(window->pnl49->text(), "PA9");
+    EXPECT_EQ(window->pnl51->text(), "PA12");
+    EXPECT_TRUE(pane("mmo7").contains("//Конфигурирование PORTA.9 для TX; PORTA.10 для RX "));
+    EXPECT_FALSE(pane("mmo7").contains("REMAP"));
+
+    click("rb37");
+    click("rb36");
+    EXPECT_FALSE(checked("rb37"));
+    EXPECT_EQ(usart::Usart1Remap, 0);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// Every setting of the tab regenerates the code at once and reaches its line.
+TEST_F(UsartGui, EachSettingRegeneratesItsLine)
+{
+    showTab("ts6");
+    struct Case {
+        const char *control;
+        const char *line;
+    };
+    const Case cases[] = {
+        {"rb39", "  USART1->CR1  |=   USART_CR1_M;                       //9 бит данных"},
+        {"rb38", "  USART1->CR1  &=  ~USART_CR1_M;                       //8 бит данных"},
+        {"rb40", "  USART1->CR2  &=  ~USART_CR2_STOP;                    //Количество стоп-битов: 1"},
+        {"rb41", "  USART1->CR2  |=   USART_CR2_STOP_0;                  //Количество стоп-битов: 0.5"},
+        {"rb43", "  USART1->CR2  |=   USART_CR2_STOP_0|USART_CR2_STOP_1; //Количество стоп-битов: 1.5"},
+        {"rb42", "  USART1->CR2  |=   USART_CR2_STOP_1;                  //Количество стоп-битов: 2"},
+        {"chk27", "  USART1->CR1  &=  ~USART_CR1_UE;                      //Отключить модуль USART1"},
+        {"chk28", "  USART1->CR1  &=  ~USART_CR1_TE;                      //Отключить передатчик"},
+        {"chk29", "  USART1->CR1  &=  ~USART_CR1_RE;                      //Отключить приемник"},
+        {"chk24", "  RCC->APB2ENR &=  ~RCC_APB2ENR_USART1EN;              //Отключить тактирование USART1"},
+        {"chk25", "  USART1->CR1  |= USART_CR1_TCIE;                      //Прерывание по завершении передачи"},
+        {"chk26", "  USART1->CR1  |= USART_CR1_RXNEIE;                    //Прерывание по завершении приема"},
+    };
+    for (const Case &c : cases) {
+        window->mmo7->clear();
+        click(c.control);
+        EXPECT_TRUE(paneLines().contains(QString::fromUtf8(c.line))) << c.control;
+    }
+    EXPECT_EQ(caption("lbl113"), "0");
+    EXPECT_FALSE(pane("mmo7").contains("_SendData"));
+    EXPECT_TRUE(pane("mmo7").contains("void USART1_IRQHandler(void)"));
+    click("chk24");
+    EXPECT_EQ(caption("lbl113"), "1");
+
+    // A typed rate is used as typed; a listed one picked from the list as well.
+    typeBaud("31250");
+    EXPECT_EQ(find<QComboBox>("cbb34")->currentIndex(), 2);
+    EXPECT_TRUE(paneLines()[2].startsWith("//          31250 бод; 8 бит данных; "));
+    EXPECT_EQ(caption("lbl108"), "0x0100");
+    pick("cbb34", "115200");
+    EXPECT_EQ(caption("lbl108"), "0x0045");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A baud text or bus clock the divisor cannot use: a message, the lines up to the pins,
+// the bus box written, BRR, error and the clock bit as they were. The next good edit
+// regenerates everything.
+TEST_F(UsartGui, UnusableBaudOrBusClockKeepsWhatWasWritten)
+{
+    showTab("ts6");
+    struct Case {
+        const char *typed, *message;
+    };
+    const Case cases[] = {
+        {"96x", "\"96x\" не является числом"},
+        {"0", "Деление на ноль: скорость обмена 0 бод"},
+        {"-96", "\"-96\": скорость обмена не может быть отрицательной"},
+        {"99999999999", "\"99999999999\" не является 32-битным целым числом"},
+        {" ", "\" \" не является числом"},
+    };
+    QLineEdit *edit = find<QComboBox>("cbb34")->lineEdit();
+    for (const Case &c : cases) {
+        // Everything but the last key first: the failing edit is the last one.
+        const QString typed = QString::fromUtf8(c.typed);
+        typeBaud(typed.left(typed.size() - 1));
+        const QString brr = caption("lbl108"), error = caption("lbl114");
+        errors.clear();
+        QTest::keyClicks(edit, typed.right(1));
+        EXPECT_EQ(edit->text(), typed);
+        ASSERT_EQ(errors.size(), 1) << c.typed;
+        EXPECT_EQ(errors[0], QString::fromUtf8(c.message));
+        EXPECT_EQ(paneLines().size(), 15) << c.typed;
+        EXPECT_EQ(paneLines().last(), "  GPIOA->CRH   |=   GPIO_CRH_CNF10_0;                  //Вход, третье состояние");
+        EXPECT_EQ(caption("lbl108"), brr) << c.typed;
+        EXPECT_EQ(caption("lbl114"), error) << c.typed;
+    }
+
+    // The clock tab shows what cannot be read, then a zero bus clock.
+    typeBaud("9600");
+    EXPECT_EQ(caption("lbl113"), "1");
+    EXPECT_EQ(caption("lbl114"), "0.04");
+    errors.clear();
+    setClockLabel("lbl49", "MHz");
+    showTab("ts11");
+    showTab("ts6");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.last(), "\"\" не является числом");
+    EXPECT_EQ(caption("lbl111"), "MHz");
+    EXPECT_EQ(paneLines().size(), 15);
+
+    setClockLabel("lbl49", "0MHz");
+    click("chk24");  // the clock box goes off, but the run stops before its label
+    EXPECT_EQ(errors.last(), "Деление на ноль: частота шины 0 МГц");
+    EXPECT_EQ(caption("lbl108"), "0x0000");
+    EXPECT_EQ(caption("lbl114"), "0.04");
+    EXPECT_EQ(caption("lbl113"), "1");
+    EXPECT_EQ(paneLines().size(), 17);
+    EXPECT_EQ(paneLines().last(), "  USART1->BRR   =   0x0000;                            //Cкорость обмена 9600 бод");
+
+    errors.clear();
+    setClockLabel("lbl49", "36MHz");
+    pick("cbb34", "76800");
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(caption("lbl108"), "0x01D5");
+    EXPECT_EQ(caption("lbl114"), "-0.0533333333333333");
+    EXPECT_EQ(caption("lbl113"), "0");
+    EXPECT_EQ(paneLines().size(), 47);  // with the clock-disable line
+    EXPECT_EQ(paneLines()[0], "//********************************************************************************");
+}
+
+// The error text follows the user's decimal separator, and so does the reading of the bus
+// clock.
+TEST_F(UsartGui, ErrorTextInTheUsersNumberFormat)
+{
+    Diagram::setDecimalSeparator(",");
+    setClockLabel("lbl49", "13,5MHz");
+    showTab("ts6");
+    pick("cbb34", "38400");
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(caption("lbl108"), "0x0160");
+    EXPECT_EQ(caption("lbl114"), "-0,124444444444444");
+}
+
+// Picking another USART while the baud text is bad and "Remap" is active: the run started
+// by "Default" fails and ends the pick, yet the code already names the USART the selector
+// and the pins show.
+TEST_F(UsartGui, FailedPickStillNamesTheNewUsart)
+{
+    showTab("ts6");
+    click("rb37");
+    typeBaud("x");
+    errors.clear();
+    pick("cbbUsartNumb", "USART2");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], "\"x\" не является числом");
+    EXPECT_EQ(window->pnl49->text(), "PA2");
+    EXPECT_TRUE(checked("rb36"));
+    EXPECT_EQ(usart::Usart1Remap, 0);
+    EXPECT_EQ(usart::UsartName, "USART2");
+    EXPECT_EQ(paneLines()[1], "//Function: инициализация модуля USART2                                         //");
+    EXPECT_EQ(paneLines().last(), "  GPIOA->CRL   |=   GPIO_CRL_CNF3_0;                   //Вход, третье состояние");
+    EXPECT_EQ(caption("lbl112"), "USART2EN[0] = ");
+
+    errors.clear();
+    typeBaud("9600");
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(paneLines().size(), 46);
+}

@@ -1,0 +1,697 @@
+#include "usart/Usart.h"
+
+#include "core/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using usart::UsartView;
+
+namespace {
+
+std::string joined(const std::vector<std::string> &lines)
+{
+    std::string all;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) all += '\n';
+        all += lines[i];
+    }
+    return all;
+}
+
+// A USART1 view on an STM32F100xx whose PCLK2 reads "72MHz" and PCLK1 "36MHz".
+UsartView clockedView()
+{
+    UsartView view;
+    view.clock.pclk2F100 = "72MHz";
+    view.clock.pclk1F100 = "36MHz";
+    return view;
+}
+
+class UsartModule : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        usart::UsartName.clear();
+        usart::Usart1Remap = 0;
+        usart::UsartIndent.clear();
+    }
+};
+
+}  // namespace
+
+// BRR and error text of the divisor, with the sixteenths rounded on their first decimal
+// digit and a fraction of 16 carried into the mantissa.
+TEST_F(UsartModule, BaudRateDivisorAndErrorText)
+{
+    struct Case {
+        const char *bus, *baud, *separator, *brr, *error;
+    };
+    const Case cases[] = {
+        {"72MHz", "9600", ".", "0x1D4C", "0"},
+        {"72MHz", "115200", ".", "0x0271", "0"},
+        {"36MHz", "115200", ".", "0x0139", "-0.16"},                // S = 8.5 rounds up
+        {"36MHz", "76800", ".", "0x01D5", "-0.0533333333333333"},   // S = 4.75 rounds up
+        {"8MHz", "9600", ".", "0x0341", "0.04"},                    // S = 1.33 kept
+        {"8MHz", "115200", ".", "0x0045", "0.64"},                  // S = 5.44 kept
+        {"13.5MHz", "38400", ".", "0x0160", "-0.124444444444444"},  // 16 sixteenths carried
+        {"13,5MHz", "38400", ",", "0x0160", "-0,124444444444444"},
+        // The bus clock is used as the label shows it: 562000 Hz, not 562500.
+        {"0.562MHz", "2400", ".", "0x00EA", "0.0711743772241993"},
+        {"0,562MHz", "9600", ",", "0x003B", "-0,782918149466192"},
+        {"8MHz", "300", ".", "0x682B", "-0.00125"},
+        {"72MHz", "1", ".", "0x44AA200", "0"},  // above 0xFFFF: every digit shown
+    };
+    for (const Case &c : cases) {
+        usart::UsartName = "USART1";
+        UsartView view;
+        view.separator = c.separator;
+        view.labels.busFrequency = c.bus;
+        view.settings.baudText = c.baud;
+        usart::EmitUsartBaudRate(view);
+        EXPECT_EQ(view.labels.brr, c.brr) << c.bus << " " << c.baud;
+        EXPECT_EQ(view.labels.errorPercent, c.error) << c.bus << " " << c.baud;
+        ASSERT_EQ(view.lines.size(), 2u);
+        EXPECT_EQ(view.lines[0], "//Задание режима работы");
+        EXPECT_EQ(view.lines[1], std::string("USART1->BRR   =   0x") + (c.brr + 2) +
+                                     ";                            //Cкорость обмена " + c.baud +
+                                     " бод");
+    }
+}
+
+// The bus box follows the USART (APB2 for USART1, APB1 for the others) and the device line.
+TEST_F(UsartModule, BusClockLabelsByUsartAndDeviceLine)
+{
+    struct Case {
+        const char *usart;
+        std::uint8_t isF103;
+        const char *name, *frequency, *prescaler;
+    };
+    const Case cases[] = {
+        {"USART1", 0, "PCLK2", "49MHz", "От APB2 Prescaler"},
+        {"USART2", 0, "PCLK1", "48MHz", "От APB1 Prescaler"},
+        {"USART3", 0, "PCLK1", "48MHz", "От APB1 Prescaler"},
+        {"USART1", 1, "PCLK2", "72MHz", "От APB2 Prescaler"},
+        {"USART3", 1, "PCLK1", "36MHz", "От APB1 Prescaler"},
+    };
+    for (const Case &c : cases) {
+        usart::UsartName = c.usart;
+        UsartView view;
+        view.clock = {"48MHz", "49MHz", "36MHz", "72MHz"};
+        view.isF103 = c.isF103;
+        usart::GenerateUsartCode(view);
+        EXPECT_EQ(view.labels.busName, c.name) << c.usart;
+        EXPECT_EQ(view.labels.busFrequency, c.frequency) << c.usart;
+        EXPECT_EQ(view.labels.busPrescaler, c.prescaler) << c.usart;
+        EXPECT_EQ(view.labels.clockEnableName, std::string(c.usart) + "EN[0] = ");
+    }
+}
+
+// Texts the divisor cannot use stop the run where they are read: the lines of the header,
+// the clocks and the pins stay, the bus labels are written, BRR, error and clock bit keep
+// their captions. A zero bus clock still writes BRR 0x0000 and its two lines.
+TEST_F(UsartModule, UnusableBaudOrBusClockStopsTheRunAtTheDivisor)
+{
+    struct Case {
+        const char *bus, *baud, *message;
+        bool division;
+        std::size_t linesKept;
+        const char *brr;
+    };
+    const Case cases[] = {
+        {"72MHz", "96a0", "\"96a0\" не является числом", false, 15, "old"},
+        {"72MHz", "", "\"\" не является числом", false, 15, "old"},
+        {"72MHz", "0", "Деление на ноль: скорость обмена 0 бод", true, 15, "old"},
+        {"72MHz", "-9600", "\"-9600\": скорость обмена не может быть отрицательной", false, 15, "old"},
+        {"72MHz", "99999999999", "\"99999999999\" не является 32-битным целым числом", false, 15, "old"},
+        {"?MHz", "9600", "\"?\" не является числом", false, 15, "old"},
+        {"0MHz", "9600", "Деление на ноль: частота шины 0 МГц", true, 17, "0x0000"},
+    };
+    for (const Case &c : cases) {
+        usart::UsartName.clear();
+        UsartView view = clockedView();
+        view.clock.pclk2F100 = c.bus;
+        view.settings.baudText = c.baud;
+        view.labels.brr = view.labels.errorPercent = view.labels.clockEnableBit = "old";
+        std::string message;
+        bool division = false;
+        try {
+            usart::GenerateUsartCode(view);
+        } catch (const usart::DivisionError &e) {
+            message = e.what();
+            division = true;
+        } catch (const Numbers::ConversionError &e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.message) << c.bus << " " << c.baud;
+        EXPECT_EQ(division, c.division) << c.baud;
+        EXPECT_EQ(view.lines.size(), c.linesKept) << c.baud;
+        EXPECT_EQ(view.lines[14], "  GPIOA->CRH   |=   GPIO_CRH_CNF10_0;                  //Вход, третье состояние");
+        EXPECT_EQ(view.labels.busFrequency, c.bus);
+        EXPECT_EQ(view.labels.clockEnableName, "USART1EN[0] = ");
+        EXPECT_EQ(view.labels.brr, c.brr);
+        EXPECT_EQ(view.labels.errorPercent, "old");
+        EXPECT_EQ(view.labels.clockEnableBit, "old");
+    }
+    // The next good run starts from an empty pane and an empty indent.
+    UsartView view = clockedView();
+    usart::GenerateUsartCode(view);
+    EXPECT_EQ(view.lines.front(), "//********************************************************************************");
+    EXPECT_EQ(view.lines.size(), 46u);
+    EXPECT_EQ(view.labels.errorPercent, "0");
+    EXPECT_EQ(view.labels.clockEnableBit, "1");
+}
+
+TEST_F(UsartModule, WholeListings)
+{
+    using Setup = std::function<void(UsartView &)>;
+    struct Case {
+        const char *name;
+        Setup setup;
+        const char *expected;
+    };
+    const Case cases[] = {
+        // An empty name is taken as USART1; 9600 baud, 8 bits, 2 stop bits, all on.
+        {"default", [](UsartView &) {}, R"code(//********************************************************************************
+//Function: инициализация модуля USART1                                         //
+//          9600 бод; 8 бит данных; 2 стоп-бита                                 //
+//********************************************************************************
+void USART1_Init(void)
+{
+  //Включение тактирования
+  RCC->APB2ENR |=   RCC_APB2ENR_IOPAEN;                //Тактирование GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_AFIOEN;                //Тактирование альтернативных функций GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_USART1EN;              //Тактирование USART1
+  //Конфигурирование PORTA.9 для TX; PORTA.10 для RX 
+  GPIOA->CRH   &= ~(GPIO_CRH_MODE9 | GPIO_CRH_CNF9);   //Предочистка MODE и CNF
+  GPIOA->CRH   |=   GPIO_CRH_MODE9 | GPIO_CRH_CNF9_1;  //Двухтактный выход с альтернативной ф-ей, 50MHz
+  GPIOA->CRH   &= ~(GPIO_CRH_MODE10 | GPIO_CRH_CNF10); //Предочистка MODE и CNF
+  GPIOA->CRH   |=   GPIO_CRH_CNF10_0;                  //Вход, третье состояние
+  //Задание режима работы
+  USART1->BRR   =   0x1D4C;                            //Cкорость обмена 9600 бод
+  USART1->CR1  &=  ~USART_CR1_M;                       //8 бит данных
+  USART1->CR2  &=  ~USART_CR2_STOP;                    //Предочистка числа стоп-битов
+  USART1->CR2  |=   USART_CR2_STOP_1;                  //Количество стоп-битов: 2
+  //Управление работой
+  USART1->CR1  |=   USART_CR1_UE;                      //Включение модуля USART1
+  USART1->CR1  |=   USART_CR1_TE;                      //Включение передатчика
+  USART1->CR1  |=   USART_CR1_RE;                      //Включение приемника
+}
+ 
+//********************************************************************************
+//Function: USART1 - передача байта                                             //
+//Argument: передаваемый байт                                                   //
+//********************************************************************************
+void USART1_SendData(unsigned char data)
+{
+  USART1->DR  =  data;                                //запустить процесс передачи
+  while((USART1->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
+  USART1->SR &=  ~USART_SR_TC;                        //очистить флаг
+}
+ 
+//********************************************************************************
+//Function: USART1 - прием байта                                                //
+//Result:   принятый байт                                                       //
+//********************************************************************************
+unsigned char USART1_ReceiveData(void)
+{
+  while((USART1->SR & USART_SR_RXNE)==0) {}           //ожидание приема байта
+  return   USART1->DR;                                //прочитать принятый байт 
+})code"},
+        {"USART1 remapped", [](UsartView &) { usart::Usart1Remap = -1; }, R"code(//********************************************************************************
+//Function: инициализация модуля USART1                                         //
+//          9600 бод; 8 бит данных; 2 стоп-бита                                 //
+//********************************************************************************
+void USART1_Init(void)
+{
+  //Включение тактирования
+  RCC->APB2ENR |=   RCC_APB2ENR_IOPBEN;                //Тактирование GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_AFIOEN;                //Тактирование альтернативных функций GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_USART1EN;              //Тактирование USART1
+  AFIO->MAPR   |=   AFIO_MAPR_USART1_REMAP;            //Подключиться ко второй группе выводов (выполнить "ремапинг")
+  //Конфигурирование PORTB.6 для TX; PORTB.7 для RX 
+  GPIOB->CRL   &= ~(GPIO_CRL_MODE6 | GPIO_CRL_CNF6);   //Предочистка MODE и CNF
+  GPIOB->CRL   |=   GPIO_CRL_MODE6 | GPIO_CRL_CNF6_1;  //Двухтактный выход с альтернативной ф-ей, 50MHz
+  GPIOB->CRL   &= ~(GPIO_CRL_MODE7 | GPIO_CRL_CNF7);   //Предочистка MODE и CNF
+  GPIOB->CRL   |=   GPIO_CRL_CNF7_0;                   //Вход, третье состояние
+  //Задание режима работы
+  USART1->BRR   =   0x1D4C;                            //Cкорость обмена 9600 бод
+  USART1->CR1  &=  ~USART_CR1_M;                       //8 бит данных
+  USART1->CR2  &=  ~USART_CR2_STOP;                    //Предочистка числа стоп-битов
+  USART1->CR2  |=   USART_CR2_STOP_1;                  //Количество стоп-битов: 2
+  //Управление работой
+  USART1->CR1  |=   USART_CR1_UE;                      //Включение модуля USART1
+  USART1->CR1  |=   USART_CR1_TE;                      //Включение передатчика
+  USART1->CR1  |=   USART_CR1_RE;                      //Включение приемника
+}
+ 
+//********************************************************************************
+//Function: USART1 - передача байта                                             //
+//Argument: передаваемый байт                                                   //
+//********************************************************************************
+void USART1_SendData(unsigned char data)
+{
+  USART1->DR  =  data;                                //запустить процесс передачи
+  while((USART1->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
+  USART1->SR &=  ~USART_SR_TC;                        //очистить флаг
+}
+ 
+//********************************************************************************
+//Function: USART1 - прием байта                                                //
+//Result:   принятый байт                                                       //
+//********************************************************************************
+unsigned char USART1_ReceiveData(void)
+{
+  while((USART1->SR & USART_SR_RXNE)==0) {}           //ожидание приема байта
+  return   USART1->DR;                                //прочитать принятый байт 
+})code"},
+        {"USART2", [](UsartView &) { usart::UsartName = "USART2"; }, R"code(//********************************************************************************
+//Function: инициализация модуля USART2                                         //
+//          9600 бод; 8 бит данных; 2 стоп-бита                                 //
+//********************************************************************************
+void USART2_Init(void)
+{
+  //Включение тактирования
+  RCC->APB2ENR |=   RCC_APB2ENR_IOPAEN;                //Тактирование GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_AFIOEN;                //Тактирование альтернативных функций GPIO
+  RCC->APB1ENR |=   RCC_APB1ENR_USART2EN;              //Тактирование USART2
+  //Конфигурирование PORTA.2 для TX; PORTA.3 для RX 
+  GPIOA->CRL   &= ~(GPIO_CRL_MODE2 | GPIO_CRL_CNF2);   //Предочистка MODE и CNF
+  GPIOA->CRL   |=   GPIO_CRL_MODE2 | GPIO_CRL_CNF2_1;  //Двухтактный выход с альтернативной ф-ей, 50MHz
+  GPIOA->CRL   &= ~(GPIO_CRL_MODE3 | GPIO_CRL_CNF3);   //Предочистка MODE и CNF
+  GPIOA->CRL   |=   GPIO_CRL_CNF3_0;                   //Вход, третье состояние
+  //Задание режима работы
+  USART2->BRR   =   0x0EA6;                            //Cкорость обмена 9600 бод
+  USART2->CR1  &=  ~USART_CR1_M;                       //8 бит данных
+  USART2->CR2  &=  ~USART_CR2_STOP;                    //Предочистка числа стоп-битов
+  USART2->CR2  |=   USART_CR2_STOP_1;                  //Количество стоп-битов: 2
+  //Управление работой
+  USART2->CR1  |=   USART_CR1_UE;                      //Включение модуля USART2
+  USART2->CR1  |=   USART_CR1_TE;                      //Включение передатчика
+  USART2->CR1  |=   USART_CR1_RE;                      //Включение приемника
+}
+ 
+//********************************************************************************
+//Function: USART2 - передача байта                                             //
+//Argument: передаваемый байт                                                   //
+//********************************************************************************
+void USART2_SendData(unsigned char data)
+{
+  USART2->DR  =  data;                                //запустить процесс передачи
+  while((USART2->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
+  USART2->SR &=  ~USART_SR_TC;                        //очистить флаг
+}
+ 
+//********************************************************************************
+//Function: USART2 - прием байта                                                //
+//Result:   принятый байт                                                       //
+//********************************************************************************
+unsigned char USART2_ReceiveData(void)
+{
+  while((USART2->SR & USART_SR_RXNE)==0) {}           //ожидание приема байта
+  return   USART2->DR;                                //прочитать принятый байт 
+})code"},
+        {"USART3", [](UsartView &) { usart::UsartName = "USART3"; }, R"code(//********************************************************************************
+//Function: инициализация модуля USART3                                         //
+//          9600 бод; 8 бит данных; 2 стоп-бита                                 //
+//********************************************************************************
+void USART3_Init(void)
+{
+  //Включение тактирования
+  RCC->APB2ENR |=   RCC_APB2ENR_IOPBEN;                //Тактирование GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_AFIOEN;                //Тактирование альтернативных функций GPIO
+  RCC->APB1ENR |=   RCC_APB1ENR_USART3EN;              //Тактирование USART3
+  //Конфигурирование PORTB.10 для TX; PORTB.11 для RX 
+  GPIOB->CRH   &= ~(GPIO_CRH_MODE10 | GPIO_CRH_CNF10); //Предочистка MODE и CNF
+  GPIOB->CRH   |=   GPIO_CRH_MODE10 | GPIO_CRH_CNF10_1;//Двухтактный выход с альтернативной ф-ей, 50MHz
+  GPIOB->CRH   &= ~(GPIO_CRH_MODE11 | GPIO_CRH_CNF11); //Предочистка MODE и CNF
+  GPIOB->CRH   |=   GPIO_CRH_CNF11_0;                  //Вход, третье состояние
+  //Задание режима работы
+  USART3->BRR   =   0x0EA6;                            //Cкорость обмена 9600 бод
+  USART3->CR1  &=  ~USART_CR1_M;                       //8 бит данных
+  USART3->CR2  &=  ~USART_CR2_STOP;                    //Предочистка числа стоп-битов
+  USART3->CR2  |=   USART_CR2_STOP_1;                  //Количество стоп-битов: 2
+  //Управление работой
+  USART3->CR1  |=   USART_CR1_UE;                      //Включение модуля USART3
+  USART3->CR1  |=   USART_CR1_TE;                      //Включение передатчика
+  USART3->CR1  |=   USART_CR1_RE;                      //Включение приемника
+}
+ 
+//********************************************************************************
+//Function: USART3 - передача байта                                             //
+//Argument: передаваемый байт                                                   //
+//********************************************************************************
+void USART3_SendData(unsigned char data)
+{
+  USART3->DR  =  data;                                //запустить процесс передачи
+  while((USART3->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
+  USART3->SR &=  ~USART_SR_TC;                        //очистить флаг
+}
+ 
+//********************************************************************************
+//Function: USART3 - прием байта                                                //
+//Result:   принятый байт                                                       //
+//********************************************************************************
+unsigned char USART3_ReceiveData(void)
+{
+  while((USART3->SR & USART_SR_RXNE)==0) {}           //ожидание приема байта
+  return   USART3->DR;                                //прочитать принятый байт 
+})code"},
+        {"TC only", [](UsartView &v) { v.settings.tcInterrupt = true; }, R"code(//********************************************************************************
+//Function: инициализация модуля USART1                                         //
+//          9600 бод; 8 бит данных; 2 стоп-бита                                 //
+//********************************************************************************
+void USART1_Init(void)
+{
+  //Включение тактирования
+  RCC->APB2ENR |=   RCC_APB2ENR_IOPAEN;                //Тактирование GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_AFIOEN;                //Тактирование альтернативных функций GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_USART1EN;              //Тактирование USART1
+  //Конфигурирование PORTA.9 для TX; PORTA.10 для RX 
+  GPIOA->CRH   &= ~(GPIO_CRH_MODE9 | GPIO_CRH_CNF9);   //Предочистка MODE и CNF
+  GPIOA->CRH   |=   GPIO_CRH_MODE9 | GPIO_CRH_CNF9_1;  //Двухтактный выход с альтернативной ф-ей, 50MHz
+  GPIOA->CRH   &= ~(GPIO_CRH_MODE10 | GPIO_CRH_CNF10); //Предочистка MODE и CNF
+  GPIOA->CRH   |=   GPIO_CRH_CNF10_0;                  //Вход, третье состояние
+  //Задание режима работы
+  USART1->BRR   =   0x1D4C;                            //Cкорость обмена 9600 бод
+  USART1->CR1  &=  ~USART_CR1_M;                       //8 бит данных
+  USART1->CR2  &=  ~USART_CR2_STOP;                    //Предочистка числа стоп-битов
+  USART1->CR2  |=   USART_CR2_STOP_1;                  //Количество стоп-битов: 2
+  //Управление работой
+  USART1->CR1  |=   USART_CR1_UE;                      //Включение модуля USART1
+  USART1->CR1  |=   USART_CR1_TE;                      //Включение передатчика
+  USART1->CR1  |=   USART_CR1_RE;                      //Включение приемника
+  //Разрешить прерывания
+  NVIC_EnableIRQ (USART1_IRQn);                        //Прерывания USART1
+  USART1->CR1  |= USART_CR1_TCIE;                      //Прерывание по завершении передачи
+}
+ 
+//********************************************************************************
+//Function: Прерывание, генерируемое USART1                                     //
+//********************************************************************************
+void USART1_IRQHandler(void)
+{
+  //Если причина прерывания окончание передачи байта
+  if((USART1->SR & USART_SR_TC)!=0) 
+  {
+    USART1->SR &=  ~USART_SR_TC;                      //очистить флаг
+    //выполнить какие-то действия
+  }
+   
+})code"},
+        {"RXNE only",
+         [](UsartView &v) {
+             usart::UsartName = "USART2";
+             v.settings.rxneInterrupt = true;
+         },
+         R"code(//********************************************************************************
+//Function: инициализация модуля USART2                                         //
+//          9600 бод; 8 бит данных; 2 стоп-бита                                 //
+//********************************************************************************
+void USART2_Init(void)
+{
+  //Включение тактирования
+  RCC->APB2ENR |=   RCC_APB2ENR_IOPAEN;                //Тактирование GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_AFIOEN;                //Тактирование альтернативных функций GPIO
+  RCC->APB1ENR |=   RCC_APB1ENR_USART2EN;              //Тактирование USART2
+  //Конфигурирование PORTA.2 для TX; PORTA.3 для RX 
+  GPIOA->CRL   &= ~(GPIO_CRL_MODE2 | GPIO_CRL_CNF2);   //Предочистка MODE и CNF
+  GPIOA->CRL   |=   GPIO_CRL_MODE2 | GPIO_CRL_CNF2_1;  //Двухтактный выход с альтернативной ф-ей, 50MHz
+  GPIOA->CRL   &= ~(GPIO_CRL_MODE3 | GPIO_CRL_CNF3);   //Предочистка MODE и CNF
+  GPIOA->CRL   |=   GPIO_CRL_CNF3_0;                   //Вход, третье состояние
+  //Задание режима работы
+  USART2->BRR   =   0x0EA6;                            //Cкорость обмена 9600 бод
+  USART2->CR1  &=  ~USART_CR1_M;                       //8 бит данных
+  USART2->CR2  &=  ~USART_CR2_STOP;                    //Предочистка числа стоп-битов
+  USART2->CR2  |=   USART_CR2_STOP_1;                  //Количество стоп-битов: 2
+  //Управление работой
+  USART2->CR1  |=   USART_CR1_UE;                      //Включение модуля USART2
+  USART2->CR1  |=   USART_CR1_TE;                      //Включение передатчика
+  USART2->CR1  |=   USART_CR1_RE;                      //Включение приемника
+  //Разрешить прерывания
+  NVIC_EnableIRQ (USART2_IRQn);                        //Прерывания USART2
+  USART2->CR1  |= USART_CR1_RXNEIE;                    //Прерывание по завершении приема
+}
+ 
+//********************************************************************************
+//Function: Прерывание, генерируемое USART2                                     //
+//********************************************************************************
+void USART2_IRQHandler(void)
+{
+  unsigned char tmp;                                  //для временного хранения 
+   
+  //Если причина прерывания окончание приема байта
+  if((USART2->SR & USART_SR_RXNE)!=0) 
+  {
+    tmp = USART2->DR;                                 //прочитать принятый байт 
+    //можно выполнить другие действия
+  }
+   
+})code"},
+        {"both interrupts",
+         [](UsartView &v) {
+             usart::UsartName = "USART3";
+             v.settings.rxneInterrupt = v.settings.tcInterrupt = true;
+         },
+         R"code(//********************************************************************************
+//Function: инициализация модуля USART3                                         //
+//          9600 бод; 8 бит данных; 2 стоп-бита                                 //
+//********************************************************************************
+void USART3_Init(void)
+{
+  //Включение тактирования
+  RCC->APB2ENR |=   RCC_APB2ENR_IOPBEN;                //Тактирование GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_AFIOEN;                //Тактирование альтернативных функций GPIO
+  RCC->APB1ENR |=   RCC_APB1ENR_USART3EN;              //Тактирование USART3
+  //Конфигурирование PORTB.10 для TX; PORTB.11 для RX 
+  GPIOB->CRH   &= ~(GPIO_CRH_MODE10 | GPIO_CRH_CNF10); //Предочистка MODE и CNF
+  GPIOB->CRH   |=   GPIO_CRH_MODE10 | GPIO_CRH_CNF10_1;//Двухтактный выход с альтернативной ф-ей, 50MHz
+  GPIOB->CRH   &= ~(GPIO_CRH_MODE11 | GPIO_CRH_CNF11); //Предочистка MODE и CNF
+  GPIOB->CRH   |=   GPIO_CRH_CNF11_0;                  //Вход, третье состояние
+  //Задание режима работы
+  USART3->BRR   =   0x0EA6;                            //Cкорость обмена 9600 бод
+  USART3->CR1  &=  ~USART_CR1_M;                       //8 бит данных
+  USART3->CR2  &=  ~USART_CR2_STOP;                    //Предочистка числа стоп-битов
+  USART3->CR2  |=   USART_CR2_STOP_1;                  //Количество стоп-битов: 2
+  //Управление работой
+  USART3->CR1  |=   USART_CR1_UE;                      //Включение модуля USART3
+  USART3->CR1  |=   USART_CR1_TE;                      //Включение передатчика
+  USART3->CR1  |=   USART_CR1_RE;                      //Включение приемника
+  //Разрешить прерывания
+  NVIC_EnableIRQ (USART3_IRQn);                        //Прерывания USART3
+  USART3->CR1  |= USART_CR1_TCIE;                      //Прерывание по завершении передачи
+  USART3->CR1  |= USART_CR1_RXNEIE;                    //Прерывание по завершении приема
+}
+ 
+//********************************************************************************
+//Function: Прерывание, генерируемое USART3                                     //
+//********************************************************************************
+void USART3_IRQHandler(void)
+{
+  unsigned char tmp;                                  //для временного хранения 
+   
+  //Если причина прерывания окончание приема байта
+  if((USART3->SR & USART_SR_RXNE)!=0) 
+  {
+    tmp = USART3->DR;                                 //прочитать принятый байт 
+    //можно выполнить другие действия
+  }
+   
+  //Если причина прерывания окончание передачи байта
+  if((USART3->SR & USART_SR_TC)!=0) 
+  {
+    USART3->SR &=  ~USART_SR_TC;                      //очистить флаг
+    //выполнить какие-то действия
+  }
+   
+})code"},
+        {"1 stop bit", [](UsartView &v) { v.settings.stopBits = usart::StopBits::Stop1; },
+         R"code(//********************************************************************************
+//Function: инициализация модуля USART1                                         //
+//          9600 бод; 8 бит данных; 1 стоп-бит                                  //
+//********************************************************************************
+void USART1_Init(void)
+{
+  //Включение тактирования
+  RCC->APB2ENR |=   RCC_APB2ENR_IOPAEN;                //Тактирование GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_AFIOEN;                //Тактирование альтернативных функций GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_USART1EN;              //Тактирование USART1
+  //Конфигурирование PORTA.9 для TX; PORTA.10 для RX 
+  GPIOA->CRH   &= ~(GPIO_CRH_MODE9 | GPIO_CRH_CNF9);   //Предочистка MODE и CNF
+  GPIOA->CRH   |=   GPIO_CRH_MODE9 | GPIO_CRH_CNF9_1;  //Двухтактный выход с альтернативной ф-ей, 50MHz
+  GPIOA->CRH   &= ~(GPIO_CRH_MODE10 | GPIO_CRH_CNF10); //Предочистка MODE и CNF
+  GPIOA->CRH   |=   GPIO_CRH_CNF10_0;                  //Вход, третье состояние
+  //Задание режима работы
+  USART1->BRR   =   0x1D4C;                            //Cкорость обмена 9600 бод
+  USART1->CR1  &=  ~USART_CR1_M;                       //8 бит данных
+  USART1->CR2  &=  ~USART_CR2_STOP;                    //Количество стоп-битов: 1
+  //Управление работой
+  USART1->CR1  |=   USART_CR1_UE;                      //Включение модуля USART1
+  USART1->CR1  |=   USART_CR1_TE;                      //Включение передатчика
+  USART1->CR1  |=   USART_CR1_RE;                      //Включение приемника
+}
+ 
+//********************************************************************************
+//Function: USART1 - передача байта                                             //
+//Argument: передаваемый байт                                                   //
+//********************************************************************************
+void USART1_SendData(unsigned char data)
+{
+  USART1->DR  =  data;                                //запустить процесс передачи
+  while((USART1->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
+  USART1->SR &=  ~USART_SR_TC;                        //очистить флаг
+}
+ 
+//********************************************************************************
+//Function: USART1 - прием байта                                                //
+//Result:   принятый байт                                                       //
+//********************************************************************************
+unsigned char USART1_ReceiveData(void)
+{
+  while((USART1->SR & USART_SR_RXNE)==0) {}           //ожидание приема байта
+  return   USART1->DR;                                //прочитать принятый байт 
+})code"},
+        {"clock, module, transmitter, receiver off",
+         [](UsartView &v) {
+             usart::UsartName = "USART2";
+             v.settings.clockOn = v.settings.moduleOn = false;
+             v.settings.transmitterOn = v.settings.receiverOn = false;
+         },
+         R"code(//********************************************************************************
+//Function: инициализация модуля USART2                                         //
+//          9600 бод; 8 бит данных; 2 стоп-бита                                 //
+//********************************************************************************
+void USART2_Init(void)
+{
+  //Включение тактирования
+  RCC->APB2ENR |=   RCC_APB2ENR_IOPAEN;                //Тактирование GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_AFIOEN;                //Тактирование альтернативных функций GPIO
+  RCC->APB1ENR |=   RCC_APB1ENR_USART2EN;              //Тактирование USART2
+  //Конфигурирование PORTA.2 для TX; PORTA.3 для RX 
+  GPIOA->CRL   &= ~(GPIO_CRL_MODE2 | GPIO_CRL_CNF2);   //Предочистка MODE и CNF
+  GPIOA->CRL   |=   GPIO_CRL_MODE2 | GPIO_CRL_CNF2_1;  //Двухтактный выход с альтернативной ф-ей, 50MHz
+  GPIOA->CRL   &= ~(GPIO_CRL_MODE3 | GPIO_CRL_CNF3);   //Предочистка MODE и CNF
+  GPIOA->CRL   |=   GPIO_CRL_CNF3_0;                   //Вход, третье состояние
+  //Задание режима работы
+  USART2->BRR   =   0x0EA6;                            //Cкорость обмена 9600 бод
+  USART2->CR1  &=  ~USART_CR1_M;                       //8 бит данных
+  USART2->CR2  &=  ~USART_CR2_STOP;                    //Предочистка числа стоп-битов
+  USART2->CR2  |=   USART_CR2_STOP_1;                  //Количество стоп-битов: 2
+  //Управление работой
+  RCC->APB1ENR &=  ~RCC_APB1ENR_USART2EN;              //Отключить тактирование USART2
+  USART2->CR1  &=  ~USART_CR1_UE;                      //Отключить модуль USART2
+  USART2->CR1  &=  ~USART_CR1_TE;                      //Отключить передатчик
+  USART2->CR1  &=  ~USART_CR1_RE;                      //Отключить приемник
+}
+ 
+//********************************************************************************
+//Function: USART2 - передача байта                                             //
+//Argument: передаваемый байт                                                   //
+//********************************************************************************
+void USART2_SendData(unsigned char data)
+{
+  USART2->DR  =  data;                                //запустить процесс передачи
+  while((USART2->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
+  USART2->SR &=  ~USART_SR_TC;                        //очистить флаг
+}
+ 
+//********************************************************************************
+//Function: USART2 - прием байта                                                //
+//Result:   принятый байт                                                       //
+//********************************************************************************
+unsigned char USART2_ReceiveData(void)
+{
+  while((USART2->SR & USART_SR_RXNE)==0) {}           //ожидание приема байта
+  return   USART2->DR;                                //прочитать принятый байт 
+})code"},
+        {"typed 009600, 9 bits, 1.5 stop bits",
+         [](UsartView &v) {
+             v.settings.baudText = "009600";
+             v.settings.wordLength = usart::WordLength::Bits9;
+             v.settings.stopBits = usart::StopBits::Stop1_5;
+         },
+         R"code(//********************************************************************************
+//Function: инициализация модуля USART1                                         //
+//          009600 бод; 9 бит данных; 1.5 стоп-бита                               //
+//********************************************************************************
+void USART1_Init(void)
+{
+  //Включение тактирования
+  RCC->APB2ENR |=   RCC_APB2ENR_IOPAEN;                //Тактирование GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_AFIOEN;                //Тактирование альтернативных функций GPIO
+  RCC->APB2ENR |=   RCC_APB2ENR_USART1EN;              //Тактирование USART1
+  //Конфигурирование PORTA.9 для TX; PORTA.10 для RX 
+  GPIOA->CRH   &= ~(GPIO_CRH_MODE9 | GPIO_CRH_CNF9);   //Предочистка MODE и CNF
+  GPIOA->CRH   |=   GPIO_CRH_MODE9 | GPIO_CRH_CNF9_1;  //Двухтактный выход с альтернативной ф-ей, 50MHz
+  GPIOA->CRH   &= ~(GPIO_CRH_MODE10 | GPIO_CRH_CNF10); //Предочистка MODE и CNF
+  GPIOA->CRH   |=   GPIO_CRH_CNF10_0;                  //Вход, третье состояние
+  //Задание режима работы
+  USART1->BRR   =   0x1D4C;                            //Cкорость обмена 9600 бод
+  USART1->CR1  |=   USART_CR1_M;                       //9 бит данных
+  USART1->CR2  &=  ~USART_CR2_STOP;                    //Предочистка числа стоп-битов
+  USART1->CR2  |=   USART_CR2_STOP_0|USART_CR2_STOP_1; //Количество стоп-битов: 1.5
+  //Управление работой
+  USART1->CR1  |=   USART_CR1_UE;                      //Включение модуля USART1
+  USART1->CR1  |=   USART_CR1_TE;                      //Включение передатчика
+  USART1->CR1  |=   USART_CR1_RE;                      //Включение приемника
+}
+ 
+//********************************************************************************
+//Function: USART1 - передача байта                                             //
+//Argument: передаваемый байт                                                   //
+//********************************************************************************
+void USART1_SendData(unsigned char data)
+{
+  USART1->DR  =  data;                                //запустить процесс передачи
+  while((USART1->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
+  USART1->SR &=  ~USART_SR_TC;                        //очистить флаг
+}
+ 
+//********************************************************************************
+//Function: USART1 - прием байта                                                //
+//Result:   принятый байт                                                       //
+//********************************************************************************
+unsigned char USART1_ReceiveData(void)
+{
+  while((USART1->SR & USART_SR_RXNE)==0) {}           //ожидание приема байта
+  return   USART1->DR;                                //прочитать принятый байт 
+})code"},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        UsartView view = clockedView();
+        c.setup(view);
+        usart::GenerateUsartCode(view);
+        EXPECT_EQ(joined(view.lines), c.expected) << c.name;
+        EXPECT_EQ(usart::UsartIndent, "") << c.name;
+    }
+    EXPECT_EQ(usart::UsartName, "USART1");
+}
+
+TEST_F(UsartModule, ClockBitLabelAndStopBitsOfHalfABit)
+{
+    UsartView view = clockedView();
+    view.settings.clockOn = false;
+    view.settings.stopBits = usart::StopBits::Stop0_5;
+    usart::GenerateUsartCode(view);
+    EXPECT_EQ(view.labels.clockEnableBit, "0");
+    EXPECT_EQ(view.lines[2], "//          9600 бод; 8 бит данных; 0.5 стоп-бита                               //");
+    EXPECT_EQ(view.lines[18], "  USART1->CR2  &=  ~USART_CR2_STOP;                    //Предочистка числа стоп-битов");
+    EXPECT_EQ(view.lines[19], "  USART1->CR2  |=   USART_CR2_STOP_0;                  //Количество стоп-битов: 0.5");
+    EXPECT_EQ(view.lines[21], "  RCC->APB2ENR &=  ~RCC_APB2ENR_USART1EN;              //Отключить тактирование USART1");
+}
+
+TEST(UsartPins, CaptionsOfTheDefaultPinGroup)
+{
+    const usart::PinCaptions expected[] = {{"PA9", "PA10", "PA11", "PA12"},
+                                           {"PA2", "PA3", "PA0", "PA1"},
+                                           {"PB10", "PB11", "PB13", "PB14"}};
+    for (int i = 0; i < 3; ++i) {
+        const usart::PinCaptions p = usart::PinsFor(i);
+        EXPECT_STREQ(p.tx, expected[i].tx);
+        EXPECT_STREQ(p.rx, expected[i].rx);
+        EXPECT_STREQ(p.cts, expected[i].cts);
+        EXPECT_STREQ(p.rts, expected[i].rts);
+    }
+}
