@@ -112,16 +112,23 @@ void loadFonts()
     }
 }
 
+// Where Tahoma is missing altogether, Liberation Sans is nearly as wide (under 1 % more over
+// the window's captions); the stock sans-serif face, DejaVu Sans, is a tenth wider and cuts
+// captions off.
 QFont uiFont()
 {
     QFont f(QStringLiteral("Tahoma"), 8);
+    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
     f.setStyleHint(QFont::SansSerif);
     return f;
 }
 
+// fontconfig maps Courier New to Liberation Mono, which has the same advance; naming it too
+// keeps that where the alias is not configured.
 QFont monoFont()
 {
     QFont f(QStringLiteral("Courier New"), 8);
+    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
     f.setStyleHint(QFont::TypeWriter);
     return f;
 }
