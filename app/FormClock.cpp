@@ -325,10 +325,15 @@ void TForm1::buildClockTab()
 
     // Handlers. The HSE selectors take typed text: it is read when the user confirms it
     // (Enter or leaving the field), not at every key, so half-typed text raises nothing.
+    // Text that was already read (or set by picking an item) is not read a second time.
     for (QComboBox *hseSelector : {cbb20, cbb28}) {
         onPicked(hseSelector, &TForm1::cbb20Change);
-        connect(hseSelector->lineEdit(), &QLineEdit::editingFinished, this,
-                [this] { handle([this] { cbb20Change(); }); });
+        QLineEdit *edit = hseSelector->lineEdit();
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            if (!edit->isModified()) return;
+            edit->setModified(false);
+            handle([this] { cbb20Change(); });
+        });
     }
     onChosen(rb24, &TForm1::rb24Click);
     onChosen(rb29, &TForm1::rb29Click);
