@@ -121,7 +121,7 @@ void SetClk_103(Tree103 &t, const std::string &sep)
     if (t.xtpreOn) mhz = std::to_string(Numbers::ParseInteger(mhz) / 2);
     mhz.append("MHz");
     t.lbl77 = mhz;
-    ClockModel.PllInDiv = t.xtpreOff ? "1" : "2";
+    ClockModel.PllInDiv.assign(1, t.xtpreOff ? '1' : '2');
 
     t.lbl74 = t.pllSrcHse ? t.lbl77 : "4MHz";
 
