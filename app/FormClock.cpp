@@ -232,7 +232,7 @@ void TForm1::buildClockTab()
         QLabel *sysClk = value(a, n("lbl41", "lbl75"), QStringLiteral(" 8MHz"), {708, 86});
         text(a, blockName("SysClkName").constData(), QStringLiteral("SYSCLK"), {708, 104});
         d.v(788, 100, 150);
-        QLabel *hpre = text(a, n("lbl23", "lbl92"), QStringLiteral("HPRE[3:0]=0000"), {700, 128});
+        QLabel *hpre = text(a, n("lbl23", "lbl92"), QStringLiteral("HPRE[3:0]=0000"), {692, 128});
         QFrame *ahb = Diagram::block(a, blockName("Ahb").constData(), QRect(730, 150, 116, 52));
         text(ahb, blockName("AhbCaption").constData(), QStringLiteral("AHB"), {6, 4});
         QComboBox *ahbSelector = Diagram::dropDown(ahb, n("cbb26", "cbb30"), ahbItems(), 0,
