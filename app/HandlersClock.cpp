@@ -1,0 +1,325 @@
+// Handlers of the "Тактирование" tab: the recalculation of the clock tree, the InitClk
+// generator and the option handlers with their register fields and snippets.
+#include "app/Unit1.h"
+
+#include "app/Diagram.h"
+#include "clock/ClockCode.h"
+#include "clock/ClockTree.h"
+#include "clock/ToolsClock.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+using Diagram::qs;
+using Diagram::str;
+
+namespace {
+
+std::string captionOf(const QLabel *label) { return str(label->text()); }
+
+void showCaption(QLabel *label, const std::string &caption) { Diagram::setCaption(label, qs(caption)); }
+
+void showCaption(QLabel *label, const std::string &caption, bool red)
+{
+    Diagram::setCaption(label, qs(caption));
+    Diagram::setRed(label, red);
+}
+
+}  // namespace
+
+// ---- Calculator ----------------------------------------------------------------------------
+
+void TForm1::SetClk()
+{
+    if (cbb25->currentIndex() == 0)
+        SetClk_100();
+    else
+        SetClk_103();
+}
+
+void TForm1::SetClk_100()
+{
+    ToolsClock::Tree100 t;
+    t.hse = str(cbb20->currentText());
+    t.prediv1 = cbb21->currentIndex();
+    t.pllSrcHsi = rb24->isChecked(), t.pllSrcHse = rb25->isChecked();
+    t.pllMul = cbb19->currentIndex();
+    t.swHsi = rb26->isChecked(), t.swPll = rb27->isChecked(), t.swHse = rb28->isChecked();
+    t.ahb = cbb26->currentIndex(), t.apb1 = cbb22->currentIndex();
+    t.apb2 = cbb23->currentIndex(), t.adc = cbb24->currentIndex();
+    t.lbl39 = captionOf(lbl39), t.lbl42 = captionOf(lbl42), t.lbl43 = captionOf(lbl43);
+    t.lbl40 = captionOf(lbl40), t.lbl13 = captionOf(lbl13), t.lbl41 = captionOf(lbl41);
+    t.lbl44 = captionOf(lbl44), t.lbl45 = captionOf(lbl45), t.lbl48 = captionOf(lbl48);
+    t.lbl49 = captionOf(lbl49), t.lbl51 = captionOf(lbl51);
+    t.lbl41Red = Diagram::isRed(lbl41), t.lbl51Red = Diagram::isRed(lbl51);
+
+    // What a failing step had already written stays on the diagram.
+    auto syncOut = [&] {
+        showCaption(lbl39, t.lbl39), showCaption(lbl42, t.lbl42), showCaption(lbl43, t.lbl43), showCaption(lbl40, t.lbl40);
+        showCaption(lbl13, t.lbl13), showCaption(lbl41, t.lbl41, t.lbl41Red), showCaption(lbl44, t.lbl44);
+        showCaption(lbl45, t.lbl45), showCaption(lbl48, t.lbl48), showCaption(lbl49, t.lbl49);
+        showCaption(lbl51, t.lbl51, t.lbl51Red);
+    };
+    try {
+        ToolsClock::SetClk_100(t, Diagram::decimalSeparator());
+    } catch (...) {
+        syncOut();
+        throw;
+    }
+    syncOut();
+    if (chk23->isChecked()) GenerateClockCode();
+}
+
+void TForm1::SetClk_103()
+{
+    ToolsClock::Tree103 t;
+    t.hse = str(cbb28->currentText());
+    t.xtpreOff = rb34->isChecked(), t.xtpreOn = rb35->isChecked();
+    t.pllSrcHsi = rb29->isChecked(), t.pllSrcHse = rb30->isChecked();
+    t.pllMul = cbb27->currentIndex();
+    t.swHsi = rb31->isChecked(), t.swPll = rb32->isChecked(), t.swHse = rb33->isChecked();
+    t.ahb = cbb30->currentIndex(), t.apb1 = cbb31->currentIndex();
+    t.apb2 = cbb32->currentIndex(), t.adc = cbb33->currentIndex(), t.usb = cbb29->currentIndex();
+    t.lbl73 = captionOf(lbl73), t.lbl77 = captionOf(lbl77), t.lbl74 = captionOf(lbl74);
+    t.lbl55 = captionOf(lbl55), t.lbl75 = captionOf(lbl75), t.lbl78 = captionOf(lbl78);
+    t.lbl79 = captionOf(lbl79), t.lblPCLK1 = captionOf(lblPCLK1);
+    t.lblPCLK2 = captionOf(lblPCLK2), t.lbl82 = captionOf(lbl82), t.lbl99 = captionOf(lbl99);
+    t.lbl75Red = Diagram::isRed(lbl75), t.lblPCLK1Red = Diagram::isRed(lblPCLK1);
+    t.lblPCLK2Red = Diagram::isRed(lblPCLK2), t.lbl82Red = Diagram::isRed(lbl82);
+    t.lbl99Red = Diagram::isRed(lbl99);
+
+    auto syncOut = [&] {
+        showCaption(lbl73, t.lbl73), showCaption(lbl77, t.lbl77), showCaption(lbl74, t.lbl74), showCaption(lbl55, t.lbl55);
+        showCaption(lbl75, t.lbl75, t.lbl75Red), showCaption(lbl78, t.lbl78), showCaption(lbl79, t.lbl79);
+        showCaption(lblPCLK1, t.lblPCLK1, t.lblPCLK1Red), showCaption(lblPCLK2, t.lblPCLK2, t.lblPCLK2Red);
+        showCaption(lbl82, t.lbl82, t.lbl82Red), showCaption(lbl99, t.lbl99, t.lbl99Red);
+    };
+    try {
+        ToolsClock::SetClk_103(t, Diagram::decimalSeparator());
+    } catch (...) {
+        syncOut();
+        throw;
+    }
+    syncOut();
+    if (chk23->isChecked()) GenerateClockCode();
+}
+
+void TForm1::cbb25Change()
+{
+    const int position = cbb25->currentIndex();
+    ToolsClock::IsF103 = position == 0 ? 0 : 1;
+    SetClk();
+    pnl100->setVisible(position != 0);
+    pnl8->setFixedHeight(position != 0 ? 345 : 320);
+}
+
+// ---- Generator -----------------------------------------------------------------------------
+
+void TForm1::GenerateClockCode()
+{
+    if (!chk23->isChecked()) SetClk();  // otherwise this runs at the end of a recalculation
+    Diagram::setLines(mmo4, ToolsClock::ClockCode(ToolsClock::ClockModel, ToolsClock::IsF103,
+                                                  str(cbb25->currentText())));
+}
+
+void TForm1::btn3Click()
+{
+    if (chk23->isChecked())
+        SetClk();
+    else
+        GenerateClockCode();
+}
+
+// ---- Snippets ------------------------------------------------------------------------------
+
+void TForm1::AppendClockSnippet(const std::string &text)
+{
+    if (!chk23->isChecked()) mmo4->appendPlainText(qs(text));
+}
+
+void TForm1::ReplaceClockSnippet(const std::string &text)
+{
+    if (!chk23->isChecked()) mmo4->setPlainText(qs(text));
+}
+
+// ---- Option handlers -----------------------------------------------------------------------
+
+void TForm1::rb24Click()
+{
+    showCaption(lbl10, "PLLSRC=0");
+    SetClk();
+    ReplaceClockSnippet("RCC->CFGR  &= ~RCC_CFGR_PLLSRC;//Источником сигнала для PLL выбран HSI с делением на 2");
+}
+
+void TForm1::rb29Click()
+{
+    showCaption(lbl85, "PLLSRC=0");
+    SetClk();
+    ReplaceClockSnippet("RCC->CFGR  &= ~RCC_CFGR_PLLSRC;//Источником сигнала для PLL выбран HSI с делением на 2");
+}
+
+void TForm1::rb25Click()
+{
+    showCaption(lbl10, "PLLSRC=1");
+    ReplaceClockSnippet("RCC->CFGR  |= RCC_CFGR_PLLSRC; //Источником сигнала для PLL выбран HSE");
+    SetClk();
+}
+
+void TForm1::rb30Click()
+{
+    showCaption(lbl85, "PLLSRC=1");
+    ReplaceClockSnippet("RCC->CFGR  |= RCC_CFGR_PLLSRC; //Источником сигнала для PLL выбран HSE");
+    SetClk();
+}
+
+namespace {
+void pllSetupOnly(QPlainTextEdit *pane)
+{
+    ToolsClock::Lines lines;
+    ToolsClock::EmitPllSetup(lines, ToolsClock::ClockModel);
+    Diagram::setLines(pane, lines);
+}
+}  // namespace
+
+void TForm1::cbb19Change()
+{
+    showCaption(lbl12, "PLLMUL[3:0]=" + ToolsClock::FourBits(cbb19->currentIndex()));
+    SetClk();
+    if (!chk23->isChecked()) pllSetupOnly(mmo4);
+}
+
+void TForm1::cbb27Change()
+{
+    showCaption(lbl86, "PLLMUL[3:0]=" + ToolsClock::FourBits(cbb27->currentIndex()));
+    SetClk();
+    if (!chk23->isChecked()) pllSetupOnly(mmo4);
+}
+
+void TForm1::cbb21Change()
+{
+    const int position = cbb21->currentIndex();
+    showCaption(lbl16, "PREDIV1[3:0]=" + ToolsClock::FourBits(position));
+    showCaption(lbl38, "HSE/" + std::to_string(position + 1));
+    if (!chk23->isChecked()) mmo4->clear();
+    AppendClockSnippet("RCC->CFGR2 &= ~RCC_CFGR2_PREDIV1;      // Предочистка делителя HSE");
+    AppendClockSnippet(ToolsClock::Prediv1Line(position + 1));
+    SetClk();
+}
+
+void TForm1::cbb20Change() { SetClk(); }
+
+// The on boxes look at both diagrams: on when either box is ticked.
+void TForm1::chk17Click()
+{
+    ReplaceClockSnippet(chk17->isChecked() || chk22->isChecked()
+                            ? " RCC->CR |= RCC_CR_HSEON;   // Включить генератор HSE"
+                            : " RCC->CR &= ~RCC_CR_HSEON;  // Выключить генератор HSE");
+}
+
+void TForm1::chk18Click()
+{
+    ReplaceClockSnippet(chk18->isChecked() || chk20->isChecked()
+                            ? " RCC->CR |= RCC_CR_HSION;   // Включить генератор HSI"
+                            : " RCC->CR &= ~RCC_CR_HSION;  // Выключить генератор HSI");
+}
+
+void TForm1::chk19Click()
+{
+    SetClk();
+    ReplaceClockSnippet(chk19->isChecked() || chk21->isChecked()
+                            ? " RCC->CR |= RCC_CR_PLLON;   // Включить генератор PLL"
+                            : " RCC->CR &= ~RCC_CR_PLLON;  // Выключить генератор PLL");
+}
+
+// The system clock switch writes its field on both diagrams.
+void TForm1::rb26Click()
+{
+    SetClk();
+    ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_SW;;   //Очистка битов выбора источника тактового сигнала");
+    AppendClockSnippet("RCC->CFGR |=  RCC_CFGR_SW_HSI;//Выбрать источником тактового сигнала HSI");
+    showCaption(lbl20, "SW[1:0]=00"), showCaption(lbl87, "SW[1:0]=00");
+}
+
+void TForm1::rb28Click()
+{
+    SetClk();
+    ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_SW;    //Очистка битов выбора источника тактового сигнала");
+    AppendClockSnippet("RCC->CFGR |=  RCC_CFGR_SW_HSE;//Выбрать источником тактового сигнала HSE");
+    showCaption(lbl20, "SW[1:0]=01"), showCaption(lbl87, "SW[1:0]=01");
+}
+
+void TForm1::rb27Click()
+{
+    SetClk();
+    ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_SW;;   //Очистка битов выбора источника тактового сигнала");
+    AppendClockSnippet("RCC->CFGR |=  RCC_CFGR_SW_PLL;//Выбрать источником тактового сигнала PLL");
+    showCaption(lbl20, "SW[1:0]=10"), showCaption(lbl87, "SW[1:0]=10");
+}
+
+// The prescaler handlers serve both diagrams and read the selected device's selector.
+void TForm1::cbb26Change()
+{
+    const bool f103 = cbb25->currentIndex() != 0;
+    const int position = (f103 ? cbb30 : cbb26)->currentIndex();
+    SetClk();
+    ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_HPRE;         //Очистка битов предделителя \"AHB Prescaler\"");
+    AppendClockSnippet(ToolsClock::AhbLine(position));
+    showCaption(f103 ? lbl92 : lbl23, ToolsClock::HpreField(position));
+}
+
+void TForm1::cbb22Change()
+{
+    const bool f103 = cbb25->currentIndex() != 0;
+    const int position = (f103 ? cbb31 : cbb22)->currentIndex();
+    (f103 ? pnl36 : pnl17)->setText(position == 0 ? QStringLiteral("x1") : QStringLiteral("x2"));
+    SetClk();
+    ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_PPRE1;      //Очистка битов предделителя APB1");
+    AppendClockSnippet(ToolsClock::Apb1Line(position));
+    showCaption(f103 ? lbl94 : lbl46, ToolsClock::Ppre1Field(position));
+}
+
+void TForm1::cbb23Change()
+{
+    const bool f103 = cbb25->currentIndex() != 0;
+    const int position = (f103 ? cbb32 : cbb23)->currentIndex();
+    (f103 ? pnl39 : pnl20)->setText(position == 0 ? QStringLiteral("x1") : QStringLiteral("x2"));
+    SetClk();
+    ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_PPRE2;      //Очистка битов предделителя APB2");
+    AppendClockSnippet(ToolsClock::Apb2Line(position));
+    showCaption(f103 ? lbl96 : lbl47, ToolsClock::Ppre2Field(position));
+}
+
+void TForm1::cbb24Change()
+{
+    SetClk();
+    const bool f103 = cbb25->currentIndex() != 0;
+    const int position = (f103 ? cbb33 : cbb24)->currentIndex();
+    ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_ADCPRE;       //Очистка битов предделителя \"ADC Prescaler\"");
+    AppendClockSnippet(ToolsClock::AdcLine(position));
+    showCaption(f103 ? lbl98 : lbl50, ToolsClock::AdcpreField(position));
+}
+
+void TForm1::cbb29Change()
+{
+    SetClk();
+    const int position = cbb29->currentIndex();
+    showCaption(lbl90, ToolsClock::UsbpreField(position));
+    ReplaceClockSnippet(ToolsClock::UsbLine(position));
+}
+
+void TForm1::rb34Click()
+{
+    SetClk();
+    pnl30->setText(QStringLiteral("PLLXTPRE=0"));
+    ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_PLLXTPRE; //Не использовать делитель HSE");
+}
+
+void TForm1::rb35Click()
+{
+    SetClk();
+    pnl30->setText(QStringLiteral("PLLXTPRE=1"));
+    ReplaceClockSnippet("RCC->CFGR |=  RCC_CFGR_PLLXTPRE; //Перед подачей на PLL разделить HSE на 2");
+}

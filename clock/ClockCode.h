@@ -1,0 +1,51 @@
+// The clock initialisation code: the InitClk function for the state drawn on the clock
+// diagram, NMI_Handler for the clock security system whenever HSE is used, and the short
+// snippets the option handlers show while autogeneration is off.
+#pragma once
+
+#include "clock/ClockTree.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ToolsClock {
+
+using Lines = std::vector<std::string>;
+
+// The banner that frames the header comment of every generated function.
+extern const char *const Banner;
+
+// Appends one line as it stands (an empty text is an empty line).
+void AppendClockLine(Lines &lines, const std::string &text);
+
+// Steps of InitClk, each appending at the end of `lines`.
+void EmitHseStart(Lines &lines);
+void EmitPllSetup(Lines &lines, const ClockModelRecord &model);
+void EmitSwitchToPll(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103);
+void EmitBusDividers(Lines &lines, const ClockModelRecord &model);
+void EmitNmiHandler(Lines &lines);
+
+// The whole pane: InitClk of `device` ("STM32F100xx"/"STM32F103xx"), and NMI_Handler when
+// the system clock comes from HSE.
+Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::string &device);
+
+// ---- Field labels and snippets of the option handlers -----------------------------------
+
+// A selector position as four bits, most significant first: 7 -> "0111".
+std::string FourBits(int position);
+
+std::string HpreField(int position);    // "HPRE[3:0]=1010"
+std::string Ppre1Field(int position);   // "PPRE1[2:0]=100"
+std::string Ppre2Field(int position);   // "PPRE2[2:0]=100"
+std::string AdcpreField(int position);  // "ADCPRE[1:0]=01"
+std::string UsbpreField(int position);  // "USBPRE[0]=1"
+
+std::string AhbLine(int position);
+std::string Apb1Line(int position);
+std::string Apb2Line(int position);
+std::string AdcLine(int position);
+std::string UsbLine(int position);
+std::string Prediv1Line(int divisor);  // divisor 1..16
+
+}  // namespace ToolsClock

@@ -1,0 +1,168 @@
+#include "clock/ClockTree.h"
+
+#include "clock/ToolsClock.h"
+#include "core/Numbers.h"
+
+namespace ToolsClock {
+
+ClockModelRecord ClockModel;
+
+int AhbDivisor(int position)
+{
+    static const int divisors[] = {1, 2, 4, 8, 16, 64, 128, 256, 512};
+    return position >= 0 && position < 9 ? divisors[position] : 1;
+}
+
+int ApbDivisor(int position)
+{
+    static const int divisors[] = {1, 2, 4, 8, 16};
+    return position >= 0 && position < 5 ? divisors[position] : 1;
+}
+
+int AdcDivisor(int position)
+{
+    static const int divisors[] = {2, 4, 6, 8};
+    return position >= 0 && position < 4 ? divisors[position] : 2;
+}
+
+namespace {
+
+// The text of a selector without its unit ("12MHz" -> "12"), counted in characters.
+std::string withoutUnit(const std::string &text)
+{
+    const std::size_t length = Numbers::CharCount(text);
+    return Numbers::FirstChars(text, length >= 3 ? length - 3 : 0);
+}
+
+// The system clock switch: the later match wins, as the three tests run in this order.
+template <class Tree>
+std::string systemClock(const Tree &tree, const std::string &hseCaption,
+                        const std::string &pllCaption)
+{
+    std::string text;
+    if (tree.swHsi) {
+        text = "8MHz";
+        ClockModel.Source = SourceHsi;
+    }
+    if (tree.swHse) {
+        text = hseCaption;
+        ClockModel.Source = SourceHse;
+    }
+    if (tree.swPll) {
+        text = pllCaption;
+        ClockModel.Source = SourcePll;
+    }
+    if (ClockModel.Source == SourcePll)
+        ClockModel.Source = tree.pllSrcHsi ? SourcePllHsi : SourcePllHse;
+    return text;
+}
+
+}  // namespace
+
+void SetClk_100(Tree100 &t, const std::string &sep)
+{
+    ClockModel.PllSrcFlag = t.pllSrcHsi ? 0 : -1;
+
+    const int ahb = AhbDivisor(t.ahb);
+    ClockModel.AhbDiv = std::to_string(ahb);
+
+    t.lbl39 = t.lbl42 = t.hse;
+    ClockModel.HseText = t.hse;
+
+    const int prediv = t.prediv1 + 1;
+    const long double prediv1Out = ParseFrequencyText(t.hse, sep) / prediv;
+    t.lbl43 = FormatFrequencyText(prediv1Out, sep);
+    ClockModel.PllInDiv = std::to_string(prediv);
+
+    t.lbl40 = t.pllSrcHse ? t.lbl43 : "4MHz";
+
+    const long double pllClk = ParseFrequencyText(t.lbl40, sep) * (t.pllMul + 2);
+    ClockModel.PllMul = t.pllMul + 2;
+    t.lbl13 = FormatFrequencyText(pllClk, sep);
+
+    const std::string sysClk = systemClock(t, t.lbl39, t.lbl13);
+    t.lbl41 = sysClk;
+
+    const long double hclk = ParseFrequencyText(sysClk, sep) / ahb;
+    ClockModel.HclkMHz = hclk;
+    t.lbl41Red = hclk > 24;
+    t.lbl44 = FormatFrequencyText(hclk, sep);
+
+    t.lbl45 = FormatFrequencyText(hclk / 8, sep);
+
+    const int apb1 = ApbDivisor(t.apb1);
+    ClockModel.Apb1Div = std::to_string(apb1);
+    t.lbl48 = FormatFrequencyText(hclk / apb1, sep);
+
+    const int apb2 = ApbDivisor(t.apb2);
+    ClockModel.Apb2Div = std::to_string(apb2);
+    const long double pclk2 = hclk / apb2;
+    t.lbl49 = FormatFrequencyText(pclk2, sep);
+
+    const int adc = AdcDivisor(t.adc);
+    ClockModel.AdcDiv = std::to_string(adc);
+    const long double adcClk = pclk2 / adc;
+    t.lbl51 = FormatFrequencyText(adcClk, sep);
+    t.lbl51Red = adcClk > 12;
+}
+
+void SetClk_103(Tree103 &t, const std::string &sep)
+{
+    ClockModel.PllSrcFlag = t.pllSrcHsi ? 0 : -1;
+
+    const int ahb = AhbDivisor(t.ahb);
+    ClockModel.AhbDiv = std::to_string(ahb);
+
+    t.lbl73 = t.hse;
+    ClockModel.HseText = t.hse;
+
+    // PLLXTPRE halves a whole number of MHz; the remainder is dropped.
+    std::string mhz = withoutUnit(t.hse);
+    if (t.xtpreOn) mhz = std::to_string(Numbers::ParseInteger(mhz) / 2);
+    mhz.append("MHz");
+    t.lbl77 = mhz;
+    ClockModel.PllInDiv.assign(1, t.xtpreOff ? '1' : '2');
+
+    t.lbl74 = t.pllSrcHse ? t.lbl77 : "4MHz";
+
+    const long double pllClk = ParseFrequencyText(t.lbl74, sep) * (t.pllMul + 2);
+    ClockModel.PllMul = t.pllMul + 2;
+    t.lbl55 = FormatFrequencyText(pllClk, sep);
+
+    const std::string sysClk = systemClock(t, t.lbl73, t.lbl55);
+    t.lbl75 = sysClk;
+
+    const long double hclk = ParseFrequencyText(sysClk, sep) / ahb;
+    ClockModel.HclkMHz = hclk;
+    t.lbl75Red = hclk > 72;
+    t.lbl78 = FormatFrequencyText(hclk, sep);
+
+    t.lbl79 = FormatFrequencyText(hclk / 8, sep);
+
+    // The bus clocks are compared as they are shown, at 15 significant digits.
+    const int apb1 = ApbDivisor(t.apb1);
+    ClockModel.Apb1Div = std::to_string(apb1);
+    const long double pclk1 = Numbers::RoundTo15(hclk / apb1);
+    t.lblPCLK1Red = pclk1 > 36;
+    t.lblPCLK1 = FormatFrequencyText(pclk1, sep);
+
+    const int apb2 = ApbDivisor(t.apb2);
+    ClockModel.Apb2Div = std::to_string(apb2);
+    const long double pclk2 = hclk / apb2;
+    t.lblPCLK2Red = Numbers::RoundTo15(pclk2) > 72;
+    t.lblPCLK2 = FormatFrequencyText(pclk2, sep);
+
+    const int adc = AdcDivisor(t.adc);
+    ClockModel.AdcDiv = std::to_string(adc);
+    const long double adcClk = pclk2 / adc;
+    t.lbl82 = FormatFrequencyText(adcClk, sep);
+    t.lbl82Red = adcClk > 14;
+
+    // USB runs from the PLLCLK caption; only exactly 48 MHz is right for it.
+    long double usb = ParseFrequencyText(t.lbl55, sep);
+    if (t.usb == 1) usb = Numbers::RoundTo15(usb / 1.5L);
+    t.lbl99Red = usb != 48;
+    t.lbl99 = FormatFrequencyText(usb, sep);
+}
+
+}  // namespace ToolsClock

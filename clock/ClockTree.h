@@ -1,0 +1,108 @@
+// The clock tree calculator of both device lines: from the selection on the diagram to
+// every frequency caption, the colours of the limited labels and the model that the
+// InitClk generator reads.
+//
+// The diagram is handed in as a plain record (selector positions and texts, radio states,
+// the captions and colours the labels show now). The calculation writes into it step by
+// step in signal order; when a text cannot be read as a number it throws
+// Numbers::ConversionError and everything written before that step stays written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ToolsClock {
+
+// Where the system clock comes from.
+enum : std::uint8_t {
+    SourceHsi = 0,     // HSI
+    SourceHse = 1,     // HSE
+    SourcePllHsi = 2,  // PLL fed by HSI/2
+    SourcePll = 3,     // PLL, source not decided yet (only inside the calculation)
+    SourcePllHse = 5,  // PLL fed by HSE
+};
+
+// What the InitClk generator needs from the last recalculation. Zero before the first.
+struct ClockModelRecord {
+    std::uint8_t Source = 0;
+    std::int32_t PllSrcFlag = 0;  // 0: HSI/2 feeds the PLL, -1: HSE does
+    std::string HseText;          // the HSE selector's text, "8MHz"
+    std::string PllInDiv;         // divisor between HSE and the PLL input, "1".."16"
+    std::int32_t PllMul = 0;      // PLL factor 2..16
+    std::string AhbDiv;           // "1".."512"
+    std::string Apb1Div;          // "1".."16"
+    std::string Apb2Div;          // "1".."16"
+    std::string AdcDiv;           // "2".."8"
+    long double HclkMHz = 0;
+};
+
+extern ClockModelRecord ClockModel;
+
+// Divisors of the prescaler selectors by position (the AHB list has no 32).
+int AhbDivisor(int position);
+int ApbDivisor(int position);
+int AdcDivisor(int position);
+
+// The STM32F100xx diagram.
+struct Tree100 {
+    // Selection.
+    std::string hse;         // cbb20 text
+    int prediv1 = 0;         // cbb21 position
+    bool pllSrcHsi = true;   // rb24
+    bool pllSrcHse = false;  // rb25 (PREDIV1 output)
+    int pllMul = 0;          // cbb19 position
+    bool swHsi = true;       // rb26
+    bool swPll = false;      // rb27
+    bool swHse = false;      // rb28
+    int ahb = 0;             // cbb26
+    int apb1 = 0;            // cbb22
+    int apb2 = 0;            // cbb23
+    int adc = 0;             // cbb24
+    // Labels.
+    std::string lbl39, lbl42;  // HSE at the system clock switch and at PREDIV1
+    std::string lbl43;         // PREDIV1 output
+    std::string lbl40;         // PLL input
+    std::string lbl13;         // PLLCLK
+    std::string lbl41;         // SYSCLK
+    std::string lbl44;         // HCLK
+    std::string lbl45;         // system timer
+    std::string lbl48, lbl49;  // PCLK1, PCLK2
+    std::string lbl51;         // ADCCLK
+    bool lbl41Red = false, lbl51Red = false;
+};
+
+// The STM32F103xx diagram.
+struct Tree103 {
+    std::string hse;         // cbb28 text
+    bool xtpreOff = true;    // rb34: HSE undivided
+    bool xtpreOn = false;    // rb35: HSE / 2
+    bool pllSrcHsi = true;   // rb29
+    bool pllSrcHse = false;  // rb30
+    int pllMul = 0;          // cbb27
+    bool swHsi = true;       // rb31
+    bool swPll = false;      // rb32
+    bool swHse = false;      // rb33
+    int ahb = 0;             // cbb30
+    int apb1 = 0;            // cbb31
+    int apb2 = 0;            // cbb32
+    int adc = 0;             // cbb33
+    int usb = 0;             // cbb29: 0 undivided, 1 divided by 1.5
+    std::string lbl73;       // HSE at the system clock switch
+    std::string lbl77;       // HSE after PLLXTPRE
+    std::string lbl74;       // PLL input
+    std::string lbl55;       // PLLCLK
+    std::string lbl75;       // SYSCLK
+    std::string lbl78;       // HCLK
+    std::string lbl79;       // system timer
+    std::string lblPCLK1, lblPCLK2;
+    std::string lbl82;       // ADCCLK
+    std::string lbl99;       // USBCLK
+    bool lbl75Red = false, lblPCLK1Red = false, lblPCLK2Red = false, lbl82Red = false,
+         lbl99Red = false;
+};
+
+// Recalculate one diagram and fill ClockModel. `separator` is the user's decimal separator.
+void SetClk_100(Tree100 &tree, const std::string &separator);
+void SetClk_103(Tree103 &tree, const std::string &separator);
+
+}  // namespace ToolsClock

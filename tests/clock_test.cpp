@@ -1,0 +1,532 @@
+// The clock tree calculator and the InitClk generator, without a window.
+#include "clock/ClockCode.h"
+#include "clock/ClockTree.h"
+#include "core/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+using namespace ToolsClock;
+
+namespace {
+
+std::string join(const std::vector<std::string> &parts, const char *glue)
+{
+    std::string all;
+    for (std::size_t i = 0; i < parts.size(); ++i) all += (i ? glue : "") + parts[i];
+    return all;
+}
+
+// Captions in signal order, the red ones marked with "!".
+std::string captions(const Tree100 &t)
+{
+    return join({t.lbl39, t.lbl42, t.lbl43, t.lbl40, t.lbl13, t.lbl41 + (t.lbl41Red ? "!" : ""),
+                 t.lbl44, t.lbl45, t.lbl48, t.lbl49, t.lbl51 + (t.lbl51Red ? "!" : "")},
+                " ");
+}
+
+std::string captions(const Tree103 &t)
+{
+    return join({t.lbl73, t.lbl77, t.lbl74, t.lbl55, t.lbl75 + (t.lbl75Red ? "!" : ""), t.lbl78,
+                 t.lbl79, t.lblPCLK1 + (t.lblPCLK1Red ? "!" : ""),
+                 t.lblPCLK2 + (t.lblPCLK2Red ? "!" : ""), t.lbl82 + (t.lbl82Red ? "!" : ""),
+                 t.lbl99 + (t.lbl99Red ? "!" : "")},
+                " ");
+}
+
+// Source, PllSrcFlag, HseText, PllInDiv, PllMul, AhbDiv, Apb1Div, Apb2Div, AdcDiv, HclkMHz.
+std::string model()
+{
+    const ClockModelRecord &m = ClockModel;
+    std::ostringstream hclk;
+    hclk.precision(18);
+    hclk << m.HclkMHz;
+    return join({std::to_string(m.Source), std::to_string(m.PllSrcFlag), m.HseText, m.PllInDiv,
+                 std::to_string(m.PllMul), m.AhbDiv, m.Apb1Div, m.Apb2Div, m.AdcDiv, hclk.str()},
+                " ");
+}
+
+Tree100 start100()
+{
+    Tree100 t;
+    t.hse = "8MHz";
+    return t;
+}
+
+Tree103 start103()
+{
+    Tree103 t;
+    t.hse = "8MHz";
+    return t;
+}
+
+void pllFromHse(Tree100 &t) { t.pllSrcHsi = false, t.pllSrcHse = true; }
+void pllFromHse(Tree103 &t) { t.pllSrcHsi = false, t.pllSrcHse = true; }
+template <class T> void switchTo(T &t, char source)
+{
+    t.swHsi = source == 'I', t.swPll = source == 'P', t.swHse = source == 'E';
+}
+
+class ClockTree : public ::testing::Test {
+protected:
+    void SetUp() override { ClockModel = {}; }
+};
+
+}  // namespace
+
+TEST_F(ClockTree, Stm32f100Selections)
+{
+    struct Case {
+        const char *what;
+        std::function<void(Tree100 &)> select;
+        const char *separator;
+        const char *captions;
+        const char *model;
+    } cases[] = {
+        {"start selection", [](Tree100 &) {}, ".",
+         "8MHz 8MHz 8MHz 4MHz 8MHz 8MHz 8MHz 1MHz 8MHz 8MHz 4MHz",
+         "0 0 8MHz 1 2 1 1 1 2 8"},
+        {"HSE 24 through the PLL: SYSCLK red", [](Tree100 &t) {
+             t.hse = "24MHz", pllFromHse(t), switchTo(t, 'P');
+         }, ".", "24MHz 24MHz 24MHz 24MHz 48MHz 48MHz! 48MHz 6MHz 48MHz 48MHz 24MHz!",
+         "5 -1 24MHz 1 2 1 1 1 2 48"},
+        {"AHB 2 brings HCLK to 24: black though it reads 48", [](Tree100 &t) {
+             t.hse = "24MHz", pllFromHse(t), switchTo(t, 'P'), t.ahb = 1;
+         }, ".", "24MHz 24MHz 24MHz 24MHz 48MHz 48MHz 24MHz 3MHz 24MHz 24MHz 12MHz",
+         "5 -1 24MHz 1 2 2 1 1 2 24"},
+        {"HSI/2 times 16", [](Tree100 &t) { t.pllMul = 14, switchTo(t, 'P'); }, ".",
+         "8MHz 8MHz 8MHz 4MHz 64MHz 64MHz! 64MHz 8MHz 64MHz 64MHz 32MHz!",
+         "2 0 8MHz 1 16 1 1 1 2 64"},
+        {"HSE as the system clock", [](Tree100 &t) { t.hse = "16MHz", switchTo(t, 'E'); }, ".",
+         "16MHz 16MHz 16MHz 4MHz 8MHz 16MHz 16MHz 2MHz 16MHz 16MHz 8MHz",
+         "1 0 16MHz 1 2 1 1 1 2 16"},
+        {"smallest values, never an exponent", [](Tree100 &t) {
+             t.ahb = 8, t.apb2 = 4, t.adc = 3;
+         }, ".", "8MHz 8MHz 8MHz 4MHz 8MHz 8MHz 0.015MHz 0.001MHz 0.015MHz 0.000MHz 0.000MHz",
+         "0 0 8MHz 1 2 512 1 16 8 0.015625"},
+        {"the cut PREDIV1 output is what the PLL multiplies", [](Tree100 &t) {
+             t.prediv1 = 2, pllFromHse(t), t.pllMul = 7, switchTo(t, 'P');
+         }, ".", "8MHz 8MHz 2.666MHz 2.666MHz 23.99MHz 23.99MHz 23.99MHz 2.998MHz 23.99MHz "
+                 "23.99MHz 11.99MHz",
+         "5 -1 8MHz 3 9 1 1 1 2 23.99"},
+        {"the same with a decimal comma", [](Tree100 &t) {
+             t.prediv1 = 2, pllFromHse(t), t.pllMul = 7, switchTo(t, 'P');
+         }, ",", "8MHz 8MHz 2,666MHz 2,666MHz 23,99MHz 23,99MHz 23,99MHz 2,998MHz 23,99MHz "
+                 "23,99MHz 11,99MHz",
+         "5 -1 8MHz 3 9 1 1 1 2 23.99"},
+        {"a typed crystal PREDIV1 divides as it stands", [](Tree100 &t) {
+             t.hse = "25MHz", t.prediv1 = 4, pllFromHse(t), t.pllMul = 2, switchTo(t, 'P'), t.apb1 = 4;
+         }, ".", "25MHz 25MHz 5MHz 5MHz 20MHz 20MHz 20MHz 2.5MHz 1.25MHz 20MHz 10MHz",
+         "5 -1 25MHz 5 4 1 16 1 2 20"},
+    };
+    for (const Case &c : cases) {
+        ClockModel = {};
+        Tree100 t = start100();
+        c.select(t);
+        SetClk_100(t, c.separator);
+        EXPECT_EQ(captions(t), c.captions) << c.what;
+        EXPECT_EQ(model(), c.model) << c.what;
+    }
+}
+
+TEST_F(ClockTree, Stm32f103Selections)
+{
+    auto pll72 = [](Tree103 &t) { pllFromHse(t), t.pllMul = 7, switchTo(t, 'P'); };
+    struct Case {
+        const char *what;
+        std::function<void(Tree103 &)> select;
+        const char *captions;
+        const char *model;
+    } cases[] = {
+        {"start selection: USB red", [](Tree103 &) {},
+         "8MHz 8MHz 4MHz 8MHz 8MHz 8MHz 1MHz 8MHz 8MHz 4MHz 8MHz!",
+         "0 0 8MHz 1 2 1 1 1 2 8"},
+        {"72 MHz with APB1 1, ADC 2, USB 1", pll72,
+         "8MHz 8MHz 8MHz 72MHz 72MHz 72MHz 9MHz 72MHz! 72MHz 36MHz! 72MHz!",
+         "5 -1 8MHz 1 9 1 1 1 2 72"},
+        {"72 MHz with APB1 2, ADC 6, USB 1.5: all at their limits", [&](Tree103 &t) {
+             pll72(t), t.apb1 = 1, t.adc = 2, t.usb = 1;
+         }, "8MHz 8MHz 8MHz 72MHz 72MHz 72MHz 9MHz 36MHz 72MHz 12MHz 48MHz",
+         "5 -1 8MHz 1 9 1 2 1 6 72"},
+        {"ADC 4 gives 18", [&](Tree103 &t) { pll72(t), t.apb1 = 1, t.adc = 1; },
+         "8MHz 8MHz 8MHz 72MHz 72MHz 72MHz 9MHz 36MHz 72MHz 18MHz! 72MHz!",
+         "5 -1 8MHz 1 9 1 2 1 4 72"},
+        {"PLLXTPRE halves 12", [](Tree103 &t) {
+             t.hse = "12MHz", t.xtpreOff = false, t.xtpreOn = true, pllFromHse(t);
+         }, "12MHz 6MHz 6MHz 12MHz 8MHz 8MHz 1MHz 8MHz 8MHz 4MHz 12MHz!",
+         "0 -1 12MHz 2 2 1 1 1 2 8"},
+        {"256 MHz PLL", [](Tree103 &t) {
+             t.hse = "16MHz", pllFromHse(t), t.pllMul = 14, switchTo(t, 'P');
+         }, "16MHz 16MHz 16MHz 256MHz 256MHz! 256MHz 32MHz 256MHz! 256MHz! 128MHz! 256MHz!",
+         "5 -1 16MHz 1 16 1 1 1 2 256"},
+        {"AHB 4 brings the 256 MHz PLL to 64", [](Tree103 &t) {
+             t.hse = "16MHz", pllFromHse(t), t.pllMul = 14, switchTo(t, 'P'), t.ahb = 2;
+         }, "16MHz 16MHz 16MHz 256MHz 256MHz 64MHz 8MHz 64MHz! 64MHz 32MHz! 256MHz!",
+         "5 -1 16MHz 1 16 4 1 1 2 64"},
+        {"HSE as the system clock, PLL from HSI/2", [](Tree103 &t) {
+             t.hse = "16MHz", t.pllMul = 10, switchTo(t, 'E'), t.usb = 1;
+         }, "16MHz 16MHz 4MHz 48MHz 16MHz 16MHz 2MHz 16MHz 16MHz 8MHz 32MHz!",
+         "1 0 16MHz 1 12 1 1 1 2 16"},
+    };
+    for (const Case &c : cases) {
+        ClockModel = {};
+        Tree103 t = start103();
+        c.select(t);
+        SetClk_103(t, ".");
+        EXPECT_EQ(captions(t), c.captions) << c.what;
+        EXPECT_EQ(model(), c.model) << c.what;
+    }
+}
+
+TEST_F(ClockTree, UnreadableHseTextStopsAtTheStepThatReadsIt)
+{
+    const char *bad[] = {"", "MHz", "abc", "1e999", "1e99999MHz", "8,5MHz", "8MHz8MHz"};
+    for (const char *text : bad) {
+        ClockModel = {};
+        ClockModel.PllInDiv = "old";
+        Tree100 t = start100();
+        t.lbl43 = t.lbl51 = "before";
+        t.lbl51Red = true;
+        t.hse = text;
+        EXPECT_THROW(SetClk_100(t, "."), Numbers::ConversionError) << text;
+        // Written before the PREDIV1 step: kept; from it on: untouched.
+        EXPECT_EQ(t.lbl39, text);
+        EXPECT_EQ(t.lbl42, text);
+        EXPECT_EQ(ClockModel.HseText, text);
+        EXPECT_EQ(ClockModel.AhbDiv, "1");
+        EXPECT_EQ(t.lbl43, "before");
+        EXPECT_EQ(t.lbl51, "before");
+        EXPECT_TRUE(t.lbl51Red);
+        EXPECT_EQ(ClockModel.PllInDiv, "old");
+        EXPECT_EQ(ClockModel.PllMul, 0);
+    }
+    // A huge but readable crystal is cut like any other value.
+    Tree100 t = start100();
+    t.hse = "99999999999999999999MHz";
+    SetClk_100(t, ".");
+    EXPECT_EQ(t.lbl43, "10000MHz");
+}
+
+TEST_F(ClockTree, Stm32f103ReadsTheHseTextOnlyWhereItIsUsed)
+{
+    // Halving needs a whole number of MHz.
+    Tree103 halved = start103();
+    halved.hse = "7.5MHz";
+    halved.xtpreOff = false, halved.xtpreOn = true;
+    halved.lbl77 = "before";
+    EXPECT_THROW(SetClk_103(halved, "."), Numbers::ConversionError);
+    EXPECT_EQ(halved.lbl73, "7.5MHz");
+    EXPECT_EQ(halved.lbl77, "before");
+
+    // Undivided, the text passes on as it stands and fails where the PLL reads it.
+    Tree103 t = start103();
+    t.hse = "x8MHz";
+    pllFromHse(t);
+    t.lbl55 = "before";
+    EXPECT_THROW(SetClk_103(t, "."), Numbers::ConversionError);
+    EXPECT_EQ(t.lbl77, "x8MHz");
+    EXPECT_EQ(t.lbl74, "x8MHz");
+    EXPECT_EQ(t.lbl55, "before");
+
+    // Neither the PLL nor the switch uses HSE: nothing reads it, nothing fails.
+    Tree103 unused = start103();
+    unused.hse = "x8MHz";
+    EXPECT_NO_THROW(SetClk_103(unused, "."));
+    EXPECT_EQ(unused.lbl77, "x8MHz");
+    EXPECT_EQ(unused.lbl78, "8MHz");
+}
+
+// ---- InitClk ----------------------------------------------------------------------------
+
+namespace {
+
+std::string listing(const Lines &lines) { return join(lines, "\n") + "\n"; }
+
+ClockModelRecord modelOf(std::uint8_t source, std::int32_t pllSrcFlag, const char *hse,
+                         const char *pllInDiv, int pllMul, const char *ahb, const char *apb1,
+                         const char *apb2, const char *adc, long double hclk)
+{
+    return {source, pllSrcFlag, hse, pllInDiv, pllMul, ahb, apb1, apb2, adc, hclk};
+}
+
+const char *const kNmi =
+    "//********************************************************************************\n"
+    "//Function: обработчик прерывания при сбое генератора HSE                       //\n"
+    "//********************************************************************************\n"
+    "void NMI_Handler(void)\n"
+    "{\n"
+    "  //Сбросить флаг системы контроля сбоя HSE \n"
+    "  if (RCC->CIR & RCC_CIR_CSSF) RCC->CIR |= RCC_CIR_CSSC;  \n"
+    "\n"
+    "  //Если контроллер здесь, значит HSE не работает\n"
+    "  //Что-то можно предпринять: перезапустить генератор, дать сигнал аврии и т.п.\n"
+    "}\n"
+    "//********************************************************************************\n";
+
+const char *const kHseStart =
+    "  unsigned long int TimeOut = 10000;         \n"
+    "\n"
+    "  //Запустить HSE\n"
+    "  RCC->CR   |=  RCC_CR_HSEON;            //Включить генератор HSE\n"
+    "  while((RCC->CR & RCC_CR_HSERDY)==0)    //Ожидание готовности HSE\n"
+    "  if(TimeOut) TimeOut--; else break;\n"
+    "  if(TimeOut==0) return 1;               //Ошибка!!! Генератор HSE не запустился\n"
+    "  RCC->CR   |=  RCC_CR_CSSON;            //Разрешить работу системы защиты сбоя HSE\n";
+
+}  // namespace
+
+TEST(ClockCode, HsiListingHasElevenLines)
+{
+    const Lines lines =
+        ClockCode(modelOf(SourceHsi, 0, "8MHz", "1", 2, "1", "1", "1", "2", 8), 0, "STM32F100xx");
+    EXPECT_EQ(lines.size(), 11u);
+    EXPECT_EQ(listing(lines),
+              "//********************************************************************************\n"
+              "//Function: настройкa системы тактирования контроллера STM32F100xx              //\n"
+              "//          источник сигнала - внутренний RC генератор                          //\n"
+              "//********************************************************************************\n"
+              "void InitClk()\n"
+              "{\n"
+              "  RCC->CR   |=  RCC_CR_HSION;            //Включить генератор HSI\n"
+              "  while((RCC->CR & RCC_CR_HSIRDY)==0) {} //Ожидание готовности HSI\n"
+              "  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала\n"
+              "  RCC->CFGR |=  RCC_CFGR_SW_HSI;         //Выбрать источником тактового сигнала HSI\n"
+              "}\n");
+    for (const std::string &line : lines)
+        if (line.rfind("//", 0) == 0) EXPECT_EQ(Numbers::CharCount(line), 82u) << line;
+}
+
+TEST(ClockCode, Stm32f103HseThroughPllAt72MHz)
+{
+    const Lines lines = ClockCode(
+        modelOf(SourcePllHse, -1, "8MHz", "1", 9, "1", "2", "1", "6", 72), 1, "STM32F103xx");
+    EXPECT_EQ(lines.size(), 59u);
+    EXPECT_EQ(listing(lines),
+              std::string(
+                  "//********************************************************************************\n"
+                  "//Function: настройкa системы тактирования контроллера STM32F103xx              //\n"
+                  "//          источник сигнала - HSE генератор с кварцем 8MHz через PLL           //\n"
+                  "//return:   0 - ok; 1 - генератор HSE не запустился                             //\n"
+                  "//********************************************************************************\n"
+                  "unsigned char InitClk()\n"
+                  "{\n") +
+                  kHseStart +
+                  "\n"
+                  "  RCC->CFGR &= ~RCC_CFGR_PLLXTPRE;       //Не использовать делитель HSE\n"
+                  "\n"
+                  "  //Частота  SystemCoreClock выше 24 MHz - разрешить буфер предварительной выборки FLASH\n"
+                  "  FLASH->ACR|=  FLASH_ACR_PRFTBE;        //Включить буфер предварительной выборки\n"
+                  "  FLASH->ACR&= ~FLASH_ACR_LATENCY;       //Очистить FLASH_ACR_LATENCY\n"
+                  "  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта\n"
+                  "\n"
+                  "  //Настройка PLL \n"
+                  "  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE\n"
+                  "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
+                  "  RCC->CFGR &= ~RCC_CFGR_PLLMULL;        //Очистить PLLMULL\n"
+                  "  RCC->CFGR |=  RCC_CFGR_PLLMULL9;       //Коефициент умножения = 9\n"
+                  "  RCC->CR   |=  RCC_CR_PLLON;            //Включить генератор PLL\n"
+                  "  while((RCC->CR & RCC_CR_PLLRDY)==0) {} //Ожидание готовности PLL\n"
+                  "\n"
+                  "  //Переключиться на тактирование от PLL\n"
+                  "  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала\n"
+                  "  RCC->CFGR |=  RCC_CFGR_SW_PLL;         //Выбрать источником тактового сигнала PLL\n"
+                  "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL\n"
+                  "\n"
+                  "  //Настроить делитель для шины APB1\n"
+                  "  RCC->CFGR &= ~RCC_CFGR_PPRE1;          //Очистка битов предделителя \"APB1 Prescaler\"\n"
+                  "  RCC->CFGR |=  RCC_CFGR_PPRE1_DIV2;     //Установить \"APB1 Prescaler\" равным 2\n"
+                  "\n"
+                  "  //Настроить делитель для ADC\n"
+                  "  RCC->CFGR &= ~RCC_CFGR_ADCPRE;             //Очистка битов предделителя \"ADC Prescaler\"\n"
+                  "  RCC->CFGR |=  RCC_CFGR_ADCPRE_DIV6;        //Установить \"ADC Prescaler\" равным 6\n"
+                  "\n"
+                  "  return 0;                              //Все ok, работаем от HSE\n"
+                  "}\n"
+                  "\n" +
+                  kNmi);
+}
+
+TEST(ClockCode, HseAsSystemClockWithEveryDivider)
+{
+    const Lines lines = ClockCode(
+        modelOf(SourceHse, 0, "16MHz", "1", 2, "512", "16", "8", "8", 16.0L / 512), 1,
+        "STM32F103xx");
+    EXPECT_EQ(listing(lines),
+              std::string(
+                  "//********************************************************************************\n"
+                  "//Function: настройкa системы тактирования контроллера STM32F103xx              //\n"
+                  "//          источник сигнала - HSE генератор с кварцем 16MHz                     //\n"
+                  "//return:   0 - ok; 1 - генератор HSE не запустился                             //\n"
+                  "//********************************************************************************\n"
+                  "unsigned char InitClk()\n"
+                  "{\n") +
+                  kHseStart +
+                  "\n"
+                  "  //Подключить систему к HSE\n"
+                  "  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала\n"
+                  "  RCC->CFGR |=  RCC_CFGR_SW_HSE;         //Выбрать источником тактового сигнала HSE\n"
+                  "\n"
+                  "  //Настроить делитель для AHB\n"
+                  "  RCC->CFGR &= ~RCC_CFGR_HPRE;           //Очистка битов предделителя \"AHB Prescaler\"\n"
+                  "  RCC->CFGR |=  RCC_CFGR_HPRE_DIV512;      //Установить \"AHB Prescaler\" равным 512\n"
+                  "\n"
+                  "  //Настроить делитель для шины APB1\n"
+                  "  RCC->CFGR &= ~RCC_CFGR_PPRE1;          //Очистка битов предделителя \"APB1 Prescaler\"\n"
+                  "  RCC->CFGR |=  RCC_CFGR_PPRE1_DIV16;     //Установить \"APB1 Prescaler\" равным 16\n"
+                  "\n"
+                  "  //Настроить делитель для шины APB2\n"
+                  "  RCC->CFGR &= ~RCC_CFGR_PPRE2;          //Очистка битов предделителя \"APB2 Prescaler\"\n"
+                  "  RCC->CFGR |=  RCC_CFGR_PPRE2_DIV8;     //Установить \"APB2 Prescaler\" равным 8\n"
+                  "\n"
+                  "  //Настроить делитель для ADC\n"
+                  "  RCC->CFGR &= ~RCC_CFGR_ADCPRE;             //Очистка битов предделителя \"ADC Prescaler\"\n"
+                  "  RCC->CFGR |=  RCC_CFGR_ADCPRE_DIV8;        //Установить \"ADC Prescaler\" равным 8\n"
+                  "\n"
+                  "  return 0;                              //Все ok, работаем от HSE\n"
+                  "}\n"
+                  "\n" +
+                  kNmi);
+}
+
+TEST(ClockCode, Stm32f100Prediv1AndHsiPllListings)
+{
+    // HSE 8 MHz, PREDIV1 2, factor 6: 24 MHz, and STM32F100xx has no flash lines at any speed.
+    const Lines prediv = ClockCode(
+        modelOf(SourcePllHse, -1, "8MHz", "2", 6, "1", "1", "1", "2", 24), 0, "STM32F100xx");
+    EXPECT_EQ(listing(Lines(prediv.begin() + 15, prediv.begin() + 20)),
+              "\n"
+              "  //Настройка делителя HSI\n"
+              "  RCC->CFGR2 &= ~RCC_CFGR2_PREDIV1;      //Предочистка делителя HSE\n"
+              "  RCC->CFGR2 |=  RCC_CFGR2_PREDIV1_DIV2; // Делить частоту HSE на 2\n"
+              "\n");
+    for (const std::string &line : prediv) EXPECT_EQ(line.find("FLASH"), std::string::npos);
+
+    const Lines hsiPll = ClockCode(
+        modelOf(SourcePllHsi, 0, "8MHz", "1", 16, "1", "1", "1", "2", 64), 0, "STM32F100xx");
+    EXPECT_EQ(listing(hsiPll),
+              "//********************************************************************************\n"
+              "//Function: настройкa системы тактирования контроллера STM32F100xx              //\n"
+              "//          источник сигнала - внутренний RC генератор через умножитель         //\n"
+              "//********************************************************************************\n"
+              "void InitClk()\n"
+              "{\n"
+              "  //Настройка PLL \n"
+              "  RCC->CFGR  &= ~RCC_CFGR_PLLSRC;        //Источником сигнала для PLL выбран HSI с делением на 2\n"
+              "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
+              "  RCC->CFGR &= ~RCC_CFGR_PLLMULL;        //Очистить PLLMULL\n"
+              "  RCC->CFGR |=  RCC_CFGR_PLLMULL16;      //Коефициент умножения = 16\n"
+              "  RCC->CR   |=  RCC_CR_PLLON;            //Включить генератор PLL\n"
+              "  while((RCC->CR & RCC_CR_PLLRDY)==0) {} //Ожидание готовности PLL\n"
+              "\n"
+              "  //Переключиться на тактирование от PLL\n"
+              "  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала\n"
+              "  RCC->CFGR |=  RCC_CFGR_SW_PLL;         //Выбрать источником тактового сигнала PLL\n"
+              "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL\n"
+              "}\n");
+}
+
+TEST(ClockCode, FlashWaitStatesFollowTheSystemClock)
+{
+    // The first line of EmitSwitchToPll's output: the flash block starts with its comment,
+    // otherwise the PLL set-up comes first.
+    struct Case {
+        int pllMul;
+        const char *ahb;
+        long double hclk;
+        const char *latency;  // nullptr: no flash lines
+    } cases[] = {
+        {6, "1", 24, nullptr},  // HSI/2 x 6: exactly 24 MHz
+        {7, "1", 28, "  FLASH->ACR |= FLASH_ACR_LATENCY_1;     //Пропускать 1 такт"},
+        {12, "1", 48, "  FLASH->ACR |= FLASH_ACR_LATENCY_1;     //Пропускать 1 такт"},
+        {13, "1", 52, "  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта"},
+        {16, "1", 128, "  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта"},
+        // AHB 4 after a 64 MHz PLL: HCLK 16, but the switch runs the flash at 64.
+        {16, "4", 16, "  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта"},
+        {12, "4", 12, "  FLASH->ACR |= FLASH_ACR_LATENCY_1;     //Пропускать 1 такт"},
+        {6, "4", 6, nullptr},
+    };
+    for (const Case &c : cases) {
+        ClockModelRecord m = modelOf(SourcePllHsi, 0, "8MHz", "1", c.pllMul, c.ahb, "1", "1", "2", c.hclk);
+        Lines lines;
+        EmitSwitchToPll(lines, m, 1);
+        const std::string what = std::to_string(c.pllMul) + " / " + c.ahb;
+        if (!c.latency) {
+            EXPECT_EQ(lines.size(), 12u) << what;
+            EXPECT_EQ(lines[0], "  //Настройка PLL ") << what;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 17u) << what;
+        EXPECT_EQ(listing(Lines(lines.begin(), lines.begin() + 5)),
+                  std::string(
+                      "  //Частота  SystemCoreClock выше 24 MHz - разрешить буфер предварительной выборки FLASH\n"
+                      "  FLASH->ACR|=  FLASH_ACR_PRFTBE;        //Включить буфер предварительной выборки\n"
+                      "  FLASH->ACR&= ~FLASH_ACR_LATENCY;       //Очистить FLASH_ACR_LATENCY\n") +
+                      c.latency + "\n\n")
+            << what;
+        lines.clear();
+        EmitSwitchToPll(lines, m, 0);
+        EXPECT_EQ(lines.size(), 12u) << what;
+    }
+}
+
+TEST(ClockCode, PllFactorLineKeepsItsCommentColumn)
+{
+    ClockModelRecord m = modelOf(SourcePllHse, -1, "8MHz", "1", 9, "1", "1", "1", "2", 72);
+    Lines nine;
+    EmitPllSetup(nine, m);
+    m.PllMul = 10;
+    Lines ten;
+    EmitPllSetup(ten, m);
+    EXPECT_EQ(nine[4], "  RCC->CFGR |=  RCC_CFGR_PLLMULL9;       //Коефициент умножения = 9");
+    EXPECT_EQ(ten[4], "  RCC->CFGR |=  RCC_CFGR_PLLMULL10;      //Коефициент умножения = 10");
+    EXPECT_EQ(nine[1], "  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE");
+}
+
+TEST(ClockSnippets, FieldLabelsAndLines)
+{
+    EXPECT_EQ(FourBits(0), "0000");
+    EXPECT_EQ(FourBits(7), "0111");
+    EXPECT_EQ(FourBits(9), "1001");
+    EXPECT_EQ(FourBits(14), "1110");
+    EXPECT_EQ(FourBits(15), "1111");
+
+    const char *ahb[][2] = {
+        {"HPRE[3:0]=0000", "RCC->CFGR |=  RCC_CFGR_HPRE_DIV1;    //Установить \"AHB Prescaler\" равным 1"},
+        {"HPRE[3:0]=1000", "RCC->CFGR |=  RCC_CFGR_HPRE_DIV2;    //Установить \"AHB Prescaler\" равным 2"},
+        {"HPRE[3:0]=1001", "RCC->CFGR |=  RCC_CFGR_HPRE_DIV4;    //Установить \"AHB Prescaler\" равным 4"},
+        {"HPRE[3:0]=1010", "RCC->CFGR |=  RCC_CFGR_HPRE_DIV8;    //Установить \"AHB Prescaler\" равным 8"},
+        {"HPRE[3:0]=1011", "RCC->CFGR |=  RCC_CFGR_HPRE_DIV16;   //Установить \"AHB Prescaler\" равным 16"},
+        {"HPRE[3:0]=1100", "RCC->CFGR |=  RCC_CFGR_HPRE_DIV64;   //Установить \"AHB Prescaler\" равным 64"},
+        {"HPRE[3:0]=1101", "RCC->CFGR |=  RCC_CFGR_HPRE_DIV128;  //Установить \"AHB Prescaler\" равным 128"},
+        {"HPRE[3:0]=1110", "RCC->CFGR |=  RCC_CFGR_HPRE_DIV256;  //Установить \"AHB Prescaler\" равным 256"},
+        {"HPRE[3:0]=1111", "RCC->CFGR |=  RCC_CFGR_HPRE_DIV512;  //Установить \"AHB Prescaler\" равным 512"},
+    };
+    for (int p = 0; p < 9; ++p) {
+        EXPECT_EQ(HpreField(p), ahb[p][0]);
+        EXPECT_EQ(AhbLine(p), ahb[p][1]);
+    }
+    const char *apb1[][2] = {
+        {"PPRE1[2:0]=000", "RCC->CFGR |=  RCC_CFGR_PPRE1_DIV1; //Предделитель APB1 равен 1"},
+        {"PPRE1[2:0]=100", "RCC->CFGR |=  RCC_CFGR_PPRE1_DIV2; //Предделитель APB1 равен 2"},
+        {"PPRE1[2:0]=101", "RCC->CFGR |=  RCC_CFGR_PPRE1_DIV4; //Предделитель APB1 равен 4"},
+        {"PPRE1[2:0]=110", "RCC->CFGR |=  RCC_CFGR_PPRE1_DIV8; //Предделитель APB1 равен 8"},
+        {"PPRE1[2:0]=111", "RCC->CFGR |=  RCC_CFGR_PPRE1_DIV16;//Предделитель APB1 равен 16"},
+    };
+    for (int p = 0; p < 5; ++p) {
+        EXPECT_EQ(Ppre1Field(p), apb1[p][0]);
+        EXPECT_EQ(Apb1Line(p), apb1[p][1]);
+    }
+    EXPECT_EQ(Ppre2Field(3), "PPRE2[2:0]=110");
+    EXPECT_EQ(Apb2Line(3), "RCC->CFGR |=  RCC_CFGR_PPRE2_DIV8; //Предделитель APB2 равен 8");
+    EXPECT_EQ(Apb2Line(4), "RCC->CFGR |=  RCC_CFGR_PPRE2_DIV16;//Предделитель APB2 равен 16");
+    EXPECT_EQ(AdcpreField(2), "ADCPRE[1:0]=10");
+    EXPECT_EQ(AdcLine(2), "RCC->CFGR |=  RCC_CFGR_ADCPRE_DIV6;  //Установить \"ADC Prescaler\" равным 6");
+    EXPECT_EQ(UsbpreField(0), "USBPRE[0]=1");
+    EXPECT_EQ(UsbpreField(1), "USBPRE[0]=0");
+    EXPECT_EQ(UsbLine(0), "RCC->CFGR |=  RCC_CFGR_USBPRE; //Предделитель для USB равен 1");
+    EXPECT_EQ(UsbLine(1), "RCC->CFGR &= ~RCC_CFGR_USBPRE; //Предделитель для USB равен 1.5");
+    EXPECT_EQ(Prediv1Line(9), "RCC->CFGR2 |=  RCC_CFGR2_PREDIV1_DIV9; // Делить частоту HSE на 9");
+    EXPECT_EQ(Prediv1Line(10), "RCC->CFGR2 |=  RCC_CFGR2_PREDIV1_DIV10;// Делить частоту HSE на 10");
+}

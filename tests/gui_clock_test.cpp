@@ -1,0 +1,368 @@
+// The clock tab, acting as a user: the diagrams, the option handlers with their snippets,
+// autogeneration and the generate button.
+#include "GuiTest.h"
+
+#include "app/Diagram.h"
+#include "clock/ClockTree.h"
+#include "clock/ToolsClock.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class ClockTab : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        ToolsClock::ClockModel = {};
+        Diagram::setDecimalSeparator(".");
+        GuiTest::SetUp();
+        showTab("tsCLK");
+    }
+    void TearDown() override
+    {
+        GuiTest::TearDown();
+        ToolsClock::ClockModel = {};
+        ToolsClock::IsF103 = 0;
+    }
+    void autogeneration(bool on)
+    {
+        if (find<QCheckBox>("chk23")->isChecked() != on) click("chk23");
+    }
+    void typeHse(const char *combo, const QString &text)
+    {
+        type(combo, text);
+        QTest::keyClick(find<QComboBox>(combo)->lineEdit(), Qt::Key_Return);
+    }
+    bool red(const char *label) { return Diagram::isRed(find<QLabel>(label)); }
+    int lineCount() { return pane("mmo4").split(QLatin1Char('\n')).size(); }
+};
+
+const char *const kHsiListing =
+    "//********************************************************************************\n"
+    "//Function: настройкa системы тактирования контроллера STM32F100xx              //\n"
+    "//          источник сигнала - внутренний RC генератор                          //\n"
+    "//********************************************************************************\n"
+    "void InitClk()\n"
+    "{\n"
+    "  RCC->CR   |=  RCC_CR_HSION;            //Включить генератор HSI\n"
+    "  while((RCC->CR & RCC_CR_HSIRDY)==0) {} //Ожидание готовности HSI\n"
+    "  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала\n"
+    "  RCC->CFGR |=  RCC_CFGR_SW_HSI;         //Выбрать источником тактового сигнала HSI";
+
+const char *const kPllSetupHsi =
+    "  //Настройка PLL \n"
+    "  RCC->CFGR  &= ~RCC_CFGR_PLLSRC;        //Источником сигнала для PLL выбран HSI с делением на 2\n"
+    "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
+    "  RCC->CFGR &= ~RCC_CFGR_PLLMULL;        //Очистить PLLMULL\n"
+    "  RCC->CFGR |=  RCC_CFGR_PLLMULL9;       //Коефициент умножения = 9\n"
+    "  RCC->CR   |=  RCC_CR_PLLON;            //Включить генератор PLL\n"
+    "  while((RCC->CR & RCC_CR_PLLRDY)==0) {} //Ожидание готовности PLL";
+
+}  // namespace
+
+TEST_F(ClockTab, StartsWithTheCaptionsOfTheForm)
+{
+    const char *captions[][2] = {
+        {"lbl13", " 8MHz"}, {"lbl39", " 8MHz"}, {"lbl41", " 8MHz"}, {"lbl42", " 8MHz"},
+        {"lbl43", " 8MHz"}, {"lbl44", " 8MHz"}, {"lbl55", " 8MHz"}, {"lbl73", " 8MHz"},
+        {"lbl75", " 8MHz"}, {"lbl77", " 8MHz"}, {"lbl78", " 8MHz"}, {"lbl99", " 8MHz"},
+        {"lbl40", " 4MHz"}, {"lbl74", " 4MHz"}, {"lbl45", "1MHz"}, {"lbl79", "1MHz"},
+        {"lbl48", "8MHz"}, {"lbl49", "8MHz"}, {"lblPCLK1", "8MHz"}, {"lblPCLK2", "8MHz"},
+        {"lbl51", "4MHz"}, {"lbl82", "4MHz"}, {"lbl14", " 8MHz"}, {"lbl56", " 8MHz"},
+        {"lbl10", "PLLSRC=0"}, {"lbl85", "PLLSRC=0"},
+        {"lbl12", "PLLMUL[3:0] = 0000"}, {"lbl86", "PLLMUL[3:0] = 0000"},
+        {"lbl16", "PREDIV1[3:0] = 0000"}, {"lbl38", "HSE/1"},
+        {"lbl20", "SW[1:0]=00"}, {"lbl87", "SW[1:0]=00"},
+        {"lbl23", "HPRE[3:0]=0000"}, {"lbl92", "HPRE[3:0]=0000"},
+        {"lbl46", "PPRE1[2:0]=000"}, {"lbl94", "PPRE1[2:0]=000"},
+        {"lbl47", "PPRE2[2:0]=000"}, {"lbl96", "PPRE2[2:0]=000"},
+        {"lbl50", "ADCPRE[1:0]=00"}, {"lbl98", "ADCPRE[1:0]=00"}, {"lbl90", "USBPRE[0]=1"},
+        {"pnl30", "PLLXTPRE=0"}, {"pnl17", "x1 "}, {"pnl20", "x1 "}, {"pnl36", "x1 "},
+        {"pnl39", "x1 "},
+    };
+    for (const auto &c : captions) EXPECT_EQ(caption(c[0]), QString::fromUtf8(c[1])) << c[0];
+    for (const char *name : {"lbl41", "lbl51", "lbl75", "lblPCLK1", "lblPCLK2", "lbl82", "lbl99"})
+        EXPECT_FALSE(red(name)) << name;
+
+    struct Selector {
+        const char *name;
+        int count;
+        const char *first, *last, *current;
+    } selectors[] = {
+        {"cbb20", 6, "4MHz", "24MHz", "8MHz"},   {"cbb28", 4, "4MHz", "16MHz", "8MHz"},
+        {"cbb21", 16, "Делить на 1", "Делить на 16", "Делить на 1"},
+        {"cbb19", 15, "умножить на 2", "умножить на 16", "умножить на 2"},
+        {"cbb27", 15, "умножить на 2", "умножить на 16", "умножить на 2"},
+        {"cbb26", 9, "Делить на 1", "Делить на 512", "Делить на 1"},
+        {"cbb30", 9, "Делить на 1", "Делить на 512", "Делить на 1"},
+        {"cbb22", 5, "делить на 1", "делить на 16", "делить на 1"},
+        {"cbb33", 4, "делить на 2", "делить на 8", "делить на 2"},
+        {"cbb29", 2, "Делить на 1", "Делить на 1.5", "Делить на 1"},
+    };
+    for (const Selector &s : selectors) {
+        auto *c = find<QComboBox>(s.name);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->count(), s.count) << s.name;
+        EXPECT_EQ(c->itemText(0), QString::fromUtf8(s.first)) << s.name;
+        EXPECT_EQ(c->itemText(c->count() - 1), QString::fromUtf8(s.last)) << s.name;
+        EXPECT_EQ(c->currentText(), QString::fromUtf8(s.current)) << s.name;
+    }
+    EXPECT_EQ(find<QComboBox>("cbb26")->itemText(5), "Делить на 64");
+    for (const char *name : {"rb24", "rb26", "rb29", "rb31", "rb34"})
+        EXPECT_TRUE(find<QRadioButton>(name)->isChecked()) << name;
+    EXPECT_FALSE(find<QWidget>("pnl100")->isVisible());
+    EXPECT_EQ(find<QWidget>("pnl8")->height(), 320);
+    EXPECT_EQ(ToolsClock::ClockModel.HclkMHz, 0);
+    EXPECT_EQ(ToolsClock::ClockModel.HseText, "");
+}
+
+TEST_F(ClockTab, GenerateButtonBeforeAnyOtherControl)
+{
+    for (bool on : {false, true}) {
+        ToolsClock::ClockModel = {};
+        window = std::make_unique<TForm1>();
+        window->show();
+        showTab("tsCLK");
+        autogeneration(on);
+        EXPECT_EQ(pane("mmo4"), "") << on;  // ticking the box alone runs nothing
+        click("btn3");
+        EXPECT_TRUE(SameText(QString::fromUtf8(kHsiListing) + "\n}", pane("mmo4"))) << on;
+        EXPECT_EQ(caption("lbl41"), "8MHz");
+        EXPECT_EQ(ToolsClock::ClockModel.AdcDiv, "2");
+    }
+}
+
+TEST_F(ClockTab, SameClicksWithAutogenerationOffAndOn)
+{
+    for (bool on : {false, true}) {
+        window = std::make_unique<TForm1>();
+        window->show();
+        showTab("tsCLK");
+        autogeneration(on);
+
+        pick("cbb19", "умножить на 9");
+        EXPECT_EQ(caption("lbl12"), "PLLMUL[3:0]=0111");
+        EXPECT_EQ(caption("lbl13"), "36MHz");
+        if (on)
+            EXPECT_TRUE(SameText(QString::fromUtf8(kHsiListing) + "\n}", pane("mmo4")));
+        else
+            EXPECT_TRUE(SameText(QString::fromUtf8(kPllSetupHsi), pane("mmo4")));
+
+        pick("cbb26", "Делить на 8");
+        EXPECT_EQ(caption("lbl23"), "HPRE[3:0]=1010");
+        EXPECT_EQ(caption("lbl44"), "1MHz");
+        const QString ahb = QString::fromUtf8(
+            "  //Настроить делитель для AHB\n"
+            "  RCC->CFGR &= ~RCC_CFGR_HPRE;           //Очистка битов предделителя \"AHB Prescaler\"\n"
+            "  RCC->CFGR |=  RCC_CFGR_HPRE_DIV8;      //Установить \"AHB Prescaler\" равным 8\n");
+        if (on)
+            EXPECT_TRUE(SameText(QString::fromUtf8(kHsiListing) + "\n" + ahb + "\n}", pane("mmo4")));
+        else
+            EXPECT_TRUE(SameText(QString::fromUtf8(
+                                     "RCC->CFGR &= ~RCC_CFGR_HPRE;         //Очистка битов предделителя \"AHB Prescaler\"\n"
+                                     "RCC->CFGR |=  RCC_CFGR_HPRE_DIV8;    //Установить \"AHB Prescaler\" равным 8"),
+                                 pane("mmo4")));
+
+        // The system clock to the PLL: both diagrams show the field.
+        click("rb27");
+        EXPECT_EQ(caption("lbl20"), "SW[1:0]=10");
+        EXPECT_EQ(caption("lbl87"), "SW[1:0]=10");
+        EXPECT_EQ(ToolsClock::ClockModel.Source, ToolsClock::SourcePllHsi);
+        if (on) {
+            EXPECT_TRUE(pane("mmo4").contains("//          источник сигнала - внутренний RC генератор через умножитель         //"));
+        } else {
+            EXPECT_TRUE(SameText(QString::fromUtf8(
+                                     "RCC->CFGR &= ~RCC_CFGR_SW;;   //Очистка битов выбора источника тактового сигнала\n"
+                                     "RCC->CFGR |=  RCC_CFGR_SW_PLL;//Выбрать источником тактового сигнала PLL"),
+                                 pane("mmo4")));
+        }
+        EXPECT_TRUE(errors.isEmpty());
+    }
+}
+
+TEST_F(ClockTab, Stm32f100OptionSnippets)
+{
+    pick("cbb21", "Делить на 10");
+    EXPECT_EQ(caption("lbl16"), "PREDIV1[3:0]=1001");
+    EXPECT_EQ(caption("lbl38"), "HSE/10");
+    EXPECT_EQ(caption("lbl43"), "0.8MHz");
+    EXPECT_TRUE(SameText(QString::fromUtf8(
+                             "RCC->CFGR2 &= ~RCC_CFGR2_PREDIV1;      // Предочистка делителя HSE\n"
+                             "RCC->CFGR2 |=  RCC_CFGR2_PREDIV1_DIV10;// Делить частоту HSE на 10"),
+                         pane("mmo4")));
+
+    pick("cbb22", "делить на 2");
+    EXPECT_EQ(caption("pnl17"), "x2");
+    EXPECT_EQ(caption("lbl46"), "PPRE1[2:0]=100");
+    EXPECT_TRUE(SameText(QString::fromUtf8(
+                             "RCC->CFGR &= ~RCC_CFGR_PPRE1;      //Очистка битов предделителя APB1\n"
+                             "RCC->CFGR |=  RCC_CFGR_PPRE1_DIV2; //Предделитель APB1 равен 2"),
+                         pane("mmo4")));
+    pick("cbb22", "делить на 1");
+    EXPECT_EQ(caption("pnl17"), "x1");
+
+    pick("cbb23", "делить на 16");
+    EXPECT_EQ(caption("pnl20"), "x2");
+    EXPECT_EQ(caption("lbl47"), "PPRE2[2:0]=111");
+    EXPECT_EQ(caption("lbl49"), "0.5MHz");
+    pick("cbb24", "делить на 6");
+    EXPECT_EQ(caption("lbl50"), "ADCPRE[1:0]=10");
+    EXPECT_EQ(caption("lbl51"), "0.083MHz");
+    EXPECT_TRUE(SameText(QString::fromUtf8(
+                             "RCC->CFGR &= ~RCC_CFGR_ADCPRE;       //Очистка битов предделителя \"ADC Prescaler\"\n"
+                             "RCC->CFGR |=  RCC_CFGR_ADCPRE_DIV6;  //Установить \"ADC Prescaler\" равным 6"),
+                         pane("mmo4")));
+
+    click("rb25");
+    EXPECT_EQ(caption("lbl10"), "PLLSRC=1");
+    EXPECT_EQ(caption("lbl40"), "0.8MHz");
+    EXPECT_EQ(pane("mmo4"), "RCC->CFGR  |= RCC_CFGR_PLLSRC; //Источником сигнала для PLL выбран HSE");
+    click("rb28");
+    EXPECT_EQ(caption("lbl20"), "SW[1:0]=01");
+    EXPECT_EQ(caption("lbl41"), "8MHz");
+    EXPECT_TRUE(SameText(QString::fromUtf8(
+                             "RCC->CFGR &= ~RCC_CFGR_SW;    //Очистка битов выбора источника тактового сигнала\n"
+                             "RCC->CFGR |=  RCC_CFGR_SW_HSE;//Выбрать источником тактового сигнала HSE"),
+                         pane("mmo4")));
+
+    // The HSE frequency never writes a snippet.
+    pick("cbb20", "24MHz");
+    EXPECT_EQ(caption("lbl39"), "24MHz");
+    EXPECT_EQ(caption("lbl41"), "24MHz");
+    EXPECT_FALSE(red("lbl41"));
+    EXPECT_TRUE(pane("mmo4").startsWith("RCC->CFGR &= ~RCC_CFGR_SW;    //"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ClockTab, DeviceSelectorShowsTheStm32f103Diagram)
+{
+    autogeneration(true);
+    pick("cbb25", "STM32F103xx");
+    EXPECT_EQ(ToolsClock::IsF103, 1);
+    EXPECT_TRUE(find<QWidget>("pnl100")->isVisible());
+    EXPECT_EQ(find<QWidget>("pnl8")->height(), 345);
+    EXPECT_TRUE(pane("mmo4").startsWith(
+        "//********************************************************************************\n"
+        "//Function: настройкa системы тактирования контроллера STM32F103xx              //\n"));
+    EXPECT_EQ(caption("lbl99"), "8MHz");
+    EXPECT_TRUE(red("lbl99"));
+
+    // 72 MHz from HSE 8 MHz: PCLK1 over its limit until APB1 halves it, USB 48 at 1.5.
+    click("rb30");
+    pick("cbb27", "умножить на 9");
+    click("rb32");
+    EXPECT_EQ(caption("lbl75"), "72MHz");
+    EXPECT_FALSE(red("lbl75"));
+    EXPECT_EQ(caption("lblPCLK1"), "72MHz");
+    EXPECT_TRUE(red("lblPCLK1"));
+    pick("cbb31", "делить на 2");
+    EXPECT_EQ(caption("pnl36"), "x2");
+    EXPECT_EQ(caption("lbl94"), "PPRE1[2:0]=100");
+    EXPECT_EQ(caption("lblPCLK1"), "36MHz");
+    EXPECT_FALSE(red("lblPCLK1"));
+    pick("cbb33", "делить на 6");
+    EXPECT_EQ(caption("lbl82"), "12MHz");
+    EXPECT_FALSE(red("lbl82"));
+    EXPECT_EQ(lineCount(), 59);
+    EXPECT_TRUE(pane("mmo4").contains("  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта\n"));
+
+    // AHB 4: HCLK 18 MHz, but the PLL still runs the flash at 72.
+    pick("cbb30", "Делить на 4");
+    EXPECT_EQ(caption("lbl92"), "HPRE[3:0]=1001");
+    EXPECT_EQ(caption("lbl78"), "18MHz");
+    EXPECT_TRUE(pane("mmo4").contains("  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта\n"));
+    EXPECT_TRUE(pane("mmo4").contains("  RCC->CFGR |=  RCC_CFGR_HPRE_DIV4;      //"));
+
+    autogeneration(false);
+    pick("cbb29", "Делить на 1.5");
+    EXPECT_EQ(caption("lbl90"), "USBPRE[0]=0");
+    EXPECT_EQ(caption("lbl99"), "48MHz");
+    EXPECT_FALSE(red("lbl99"));
+    EXPECT_EQ(pane("mmo4"), "RCC->CFGR &= ~RCC_CFGR_USBPRE; //Предделитель для USB равен 1.5");
+    click("rb35");
+    EXPECT_EQ(caption("pnl30"), "PLLXTPRE=1");
+    EXPECT_EQ(caption("lbl77"), "4MHz");
+    EXPECT_EQ(caption("lbl55"), "36MHz");
+    EXPECT_EQ(pane("mmo4"), "RCC->CFGR |=  RCC_CFGR_PLLXTPRE; //Перед подачей на PLL разделить HSE на 2");
+
+    // Back to STM32F100xx: its diagram recalculated, the other keeps its state.
+    pick("cbb25", "STM32F100xx");
+    EXPECT_EQ(ToolsClock::IsF103, 0);
+    EXPECT_FALSE(find<QWidget>("pnl100")->isVisible());
+    EXPECT_EQ(find<QWidget>("pnl8")->height(), 320);
+    EXPECT_EQ(caption("lbl41"), "8MHz");
+    EXPECT_EQ(caption("lbl77"), "4MHz");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ClockTab, OnBoxesLookAtBothDiagrams)
+{
+    click("chk17");
+    EXPECT_EQ(pane("mmo4"), " RCC->CR |= RCC_CR_HSEON;   // Включить генератор HSE");
+    pick("cbb25", "STM32F103xx");
+    click("chk22");
+    click("chk22");
+    EXPECT_EQ(pane("mmo4"), " RCC->CR |= RCC_CR_HSEON;   // Включить генератор HSE");
+    pick("cbb25", "STM32F100xx");
+    click("chk17");
+    EXPECT_EQ(pane("mmo4"), " RCC->CR &= ~RCC_CR_HSEON;  // Выключить генератор HSE");
+
+    click("chk18");
+    EXPECT_EQ(pane("mmo4"), " RCC->CR |= RCC_CR_HSION;   // Включить генератор HSI");
+    click("chk18");
+    EXPECT_EQ(pane("mmo4"), " RCC->CR &= ~RCC_CR_HSION;  // Выключить генератор HSI");
+    click("chk19");
+    EXPECT_EQ(pane("mmo4"), " RCC->CR |= RCC_CR_PLLON;   // Включить генератор PLL");
+    EXPECT_EQ(caption("lbl13"), "8MHz");  // the PLL box recalculates
+
+    // With autogeneration on, the HSE and HSI boxes change nothing at all.
+    autogeneration(true);
+    click("btn3");
+    const QString code = pane("mmo4");
+    click("chk17");
+    click("chk18");
+    EXPECT_EQ(pane("mmo4"), code);
+}
+
+TEST_F(ClockTab, UnreadableHseTextShowsAMessageAndKeepsWhatWasWritten)
+{
+    autogeneration(true);
+    click("rb25");
+    const QString code = pane("mmo4");
+    ASSERT_FALSE(code.isEmpty());
+
+    typeHse("cbb20", "12,5MHz");
+    ASSERT_EQ(errors.size(), 1) << errors.join(" | ").toStdString();
+    EXPECT_TRUE(errors[0].contains("12,5")) << errors[0].toStdString();
+    EXPECT_EQ(caption("lbl39"), "12,5MHz");  // written before the failing step
+    EXPECT_EQ(caption("lbl42"), "12,5MHz");
+    EXPECT_EQ(ToolsClock::ClockModel.HseText, "12,5MHz");
+    EXPECT_EQ(caption("lbl43"), "8MHz");     // from the failing step on: as before
+    EXPECT_EQ(ToolsClock::ClockModel.PllInDiv, "1");
+    EXPECT_EQ(pane("mmo4"), code);           // no code generated
+
+    // Whatever is typed: a message or a result, never a crash.
+    const char *texts[] = {"", "abc", "1e999", "1e99999MHz", "MHz", "-8MHz",
+                           "99999999999999999999999999MHz", "12.5MHz"};
+    for (const char *text : texts) {
+        errors.clear();
+        typeHse("cbb20", QString::fromUtf8(text));
+        EXPECT_EQ(caption("lbl39"), QString::fromUtf8(text)) << text;
+        if (errors.isEmpty()) EXPECT_FALSE(caption("lbl43").contains('e')) << text;
+    }
+    EXPECT_EQ(caption("lbl43"), "12.5MHz");
+    EXPECT_EQ(caption("lbl13"), "25MHz");
+
+    // The generate button stops with the recalculation and leaves the pane as it was.
+    autogeneration(false);
+    typeHse("cbb20", "abcMHz");
+    errors.clear();
+    const QString before = pane("mmo4");
+    click("btn3");
+    EXPECT_EQ(errors.size(), 1) << errors.join(" | ").toStdString();
+    EXPECT_EQ(pane("mmo4"), before);
+}
