@@ -282,6 +282,10 @@ QPlainTextEdit *codePane(QWidget *parent, const char *name)
     pane->setFont(monoFont());
     pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Lets the last lines scroll up to the middle of the pane. Besides, a pane that stops at
+    // its last line lays out a whole screenful from the end on every new text just to size
+    // its scroll bar, which doubles the cost of writing a pane.
+    pane->setCenterOnScroll(true);
     QPalette pal = pane->palette();
     pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
     pane->setPalette(pal);

@@ -143,8 +143,11 @@ void TForm1::buildClockTab()
                  : QStringList{QStringLiteral("4MHz"), QStringLiteral("8MHz"),
                                QStringLiteral("12MHz"), QStringLiteral("16MHz"),
                                QStringLiteral("20MHz"), QStringLiteral("24MHz")};
-        QComboBox *hseSelector = Diagram::editable(hse, n("cbb20", "cbb28"), crystals, 1,
-                                                   QRect(6, 20, 70, 21));
+        // STM32F100xx boards carry crystals the list lacks, so its selector takes typed text;
+        // the STM32F103xx list holds only even values, which PLLXTPRE halves exactly.
+        QComboBox *hseSelector =
+            f103 ? Diagram::dropDown(hse, "cbb28", crystals, 1, QRect(6, 20, 70, 21))
+                 : Diagram::editable(hse, "cbb20", crystals, 1, QRect(6, 20, 70, 21));
         QCheckBox *hseOn = Diagram::checkBox(hse, n("chk17", "chk22"), QStringLiteral("Вкл."),
                                              QRect(6, 44, 60, 18));
         d.h(130, 180, 150);
@@ -323,12 +326,13 @@ void TForm1::buildClockTab()
 
     pnl100->raise();  // over the STM32F100xx drawing while shown
 
-    // Handlers. The HSE selectors take typed text: it is read when the user confirms it
-    // (Enter or leaving the field), not at every key, so half-typed text raises nothing.
+    // Handlers. Text typed into the STM32F100xx HSE selector is read when the user confirms
+    // it (Enter or leaving the field), not at every key, so half-typed text raises nothing.
     // Text that was already read (or set by picking an item) is not read a second time.
-    for (QComboBox *hseSelector : {cbb20, cbb28}) {
-        onPicked(hseSelector, &TForm1::cbb20Change);
-        QLineEdit *edit = hseSelector->lineEdit();
+    onPicked(cbb20, &TForm1::cbb20Change);
+    onPicked(cbb28, &TForm1::cbb20Change);
+    {
+        QLineEdit *edit = cbb20->lineEdit();
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
             if (!edit->isModified()) return;
             edit->setModified(false);

@@ -112,6 +112,9 @@ TEST_F(ClockTab, StartsWithTheCaptionsOfTheForm)
         EXPECT_EQ(c->currentText(), QString::fromUtf8(s.current)) << s.name;
     }
     EXPECT_EQ(find<QComboBox>("cbb26")->itemText(5), "Делить на 64");
+    // Only the STM32F100xx crystal can be typed; every other clock selector is a list.
+    for (const Selector &s : selectors)
+        EXPECT_EQ(find<QComboBox>(s.name)->isEditable(), std::string(s.name) == "cbb20") << s.name;
     for (const char *name : {"rb24", "rb26", "rb29", "rb31", "rb34"})
         EXPECT_TRUE(find<QRadioButton>(name)->isChecked()) << name;
     EXPECT_FALSE(find<QWidget>("pnl100")->isVisible());
