@@ -150,6 +150,17 @@ QFrame *block(QWidget *parent, const char *name, QRect geometry, bool silver)
     return f;
 }
 
+QLabel *captionBlock(QWidget *parent, const char *name, const QString &caption, QRect geometry,
+                     bool silver, Qt::Alignment alignment)
+{
+    auto *l = named(new QLabel(caption, parent), name, geometry);
+    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    l->setLineWidth(1);
+    l->setAlignment(alignment);
+    fillBackground(l, silver ? kSilver : QApplication::palette().color(QPalette::Button));
+    return l;
+}
+
 QGroupBox *group(QWidget *parent, const char *name, const QString &caption, QRect geometry)
 {
     return named(new QGroupBox(caption, parent), name, geometry);

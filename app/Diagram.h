@@ -41,6 +41,10 @@ QFont monoFont();  // Courier New 8 pt (Liberation Mono where Courier New is mis
 QWidget *area(QWidget *parent, const char *name, QSize size);
 // A framed block: a raised panel in button-face grey, or silver.
 QFrame *block(QWidget *parent, const char *name, QRect geometry, bool silver = false);
+// A framed block whose caption is its own text: a raised panel, button-face grey or silver,
+// with the caption (one or two lines) placed by `alignment`.
+QLabel *captionBlock(QWidget *parent, const char *name, const QString &caption, QRect geometry,
+                     bool silver = false, Qt::Alignment alignment = Qt::AlignCenter);
 // A framed group with a caption on its frame (radio buttons inside are exclusive).
 QGroupBox *group(QWidget *parent, const char *name, const QString &caption, QRect geometry);
 // A thin black wire (a filled rectangle, one or two pixels across).

@@ -63,16 +63,8 @@ const QStringList &adcItems()
 QLabel *captionPanel(QWidget *parent, const char *name, const QString &caption, QRect geometry,
                      Qt::Alignment alignment = Qt::AlignCenter)
 {
-    auto *p = new QLabel(caption, parent);
-    p->setObjectName(QString::fromLatin1(name));
-    p->setGeometry(geometry);
-    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    p->setAlignment(alignment);
+    QLabel *p = Diagram::captionBlock(parent, name, caption, geometry, true, alignment);
     p->setMargin(2);
-    p->setAutoFillBackground(true);
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::Window, Diagram::kSilver);
-    p->setPalette(pal);
     return p;
 }
 

@@ -15,23 +15,6 @@
 
 namespace {
 
-// A framed block whose own caption sits in its middle, as the memory box shows the name
-// of the buffer.
-QLabel *captionedBlock(QWidget *parent, const char *name, const QString &caption, QRect geometry)
-{
-    auto *box = new QLabel(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(geometry);
-    box->setAlignment(Qt::AlignCenter);
-    box->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    box->setLineWidth(1);
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Window, Diagram::kSilver);
-    box->setPalette(pal);
-    box->setAutoFillBackground(true);
-    return box;
-}
-
 QLabel *heading(QWidget *parent, const char *name, const QString &caption, QPoint at)
 {
     QLabel *l = Diagram::text(parent, name, caption, at);
@@ -126,7 +109,7 @@ void TForm1::buildDmaTab()
 
     // The memory with the transfer buffer.
     lbl124 = heading(a, "lbl124", QStringLiteral("Приемник"), {688, 22});
-    pnl67 = captionedBlock(a, "pnl67", QStringLiteral("BuffTxd[32]  "), QRect(682, 40, 150, 186));
+    pnl67 = Diagram::captionBlock(a, "pnl67", QStringLiteral("BuffTxd[32]  "), QRect(682, 40, 150, 186), true);
     heading(pnl67, "lblDmaMemory", QStringLiteral("Память"), {10, 8});
     cbb39 = Diagram::editable(pnl67, "cbb39",
                               {QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"),

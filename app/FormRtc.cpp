@@ -19,23 +19,6 @@
 namespace {
 
 // A framed block that shows a caption of its own, centred (a panel with a caption).
-QLabel *captionBlock(QWidget *parent, const char *name, const QString &caption, QRect geometry,
-                     bool silver = false, Qt::Alignment align = Qt::AlignCenter)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(geometry);
-    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    l->setLineWidth(1);
-    l->setAlignment(align);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window,
-                 silver ? Diagram::kSilver : QApplication::palette().color(QPalette::Button));
-    l->setPalette(pal);
-    l->setAutoFillBackground(true);
-    return l;
-}
-
 // Horizontal and vertical wires between two points.
 void hWire(QWidget *parent, const char *name, int x1, int x2, int y)
 {
@@ -67,7 +50,7 @@ void TForm1::buildRtcTab()
                               {QStringLiteral("4MHz"), QStringLiteral("8MHz"),
                                QStringLiteral("12MHz"), QStringLiteral("16MHz")},
                               1, QRect(6, 26, 80, 22));
-    captionBlock(a, "pnlRtcHseDiv128", QStringLiteral("/128"), QRect(196, 144, 40, 24));
+    Diagram::captionBlock(a, "pnlRtcHseDiv128", QStringLiteral("/128"), QRect(196, 144, 40, 24));
     hWire(a, "wireRtcLse", 180, 258, 32);
     hWire(a, "wireRtcLsi", 180, 258, 90);
     hWire(a, "wireRtcHse", 180, 196, 156);
@@ -87,7 +70,7 @@ void TForm1::buildRtcTab()
     text(a, "lblRtcClkHz", QStringLiteral("Hz"), {344, 98});
 
     // ---- Prescaler and its 1 Hz tick ----
-    pnl76 = captionBlock(a, "pnl76", QStringLiteral("/32768"), QRect(400, 72, 90, 44), false,
+    pnl76 = Diagram::captionBlock(a, "pnl76", QStringLiteral("/32768"), QRect(400, 72, 90, 44), false,
                          Qt::AlignHCenter | Qt::AlignTop);
     pnl76->setContentsMargins(0, 6, 0, 0);
     text(pnl76, "lblRtcPrescaler", QStringLiteral("RTC Prescaler"), {12, 24});
@@ -96,11 +79,11 @@ void TForm1::buildRtcTab()
     Diagram::dot(a, "dotRtcTick", {530, 94});
 
     // ---- Counter, alarm register, comparator ----
-    pnl77 = captionBlock(a, "pnl77", QStringLiteral("RTC_CNT"), QRect(560, 80, 80, 28), true);
+    pnl77 = Diagram::captionBlock(a, "pnl77", QStringLiteral("RTC_CNT"), QRect(560, 80, 80, 28), true);
     pnl77->setToolTip(QStringLiteral("Счетный регистр"));
-    pnl81 = captionBlock(a, "pnl81", QStringLiteral(" RTC_ALR"), QRect(560, 140, 80, 28), true);
+    pnl81 = Diagram::captionBlock(a, "pnl81", QStringLiteral(" RTC_ALR"), QRect(560, 140, 80, 28), true);
     pnl81->setToolTip(QStringLiteral("Сигнальный регистр"));
-    pnl82 = captionBlock(a, "pnl82", QStringLiteral("="), QRect(668, 84, 28, 80));
+    pnl82 = Diagram::captionBlock(a, "pnl82", QStringLiteral("="), QRect(668, 84, 28, 80));
     hWire(a, "wireRtcCnt", 640, 668, 94);
     hWire(a, "wireRtcAlr", 640, 668, 154);
 
@@ -127,7 +110,7 @@ void TForm1::buildRtcTab()
     // ---- TAMPER branch: RTCCLK/64 (y 250), the tick (y 274), the alarm (y 298) ----
     vWire(a, "wireRtcClkDown", 380, 94, 250);
     hWire(a, "wireRtcClkTo64", 380, 400, 250);
-    pnl85 = captionBlock(a, "pnl85", QStringLiteral("/64"), QRect(400, 238, 44, 24));
+    pnl85 = Diagram::captionBlock(a, "pnl85", QStringLiteral("/64"), QRect(400, 238, 44, 24));
     hWire(a, "wireRtcDiv64", 444, 740, 250);
     lbl129 = value(a, "lbl129", QStringLiteral("512"), {456, 234});
     text(a, "lblRtcDiv64Hz", QStringLiteral("Hz"), {500, 234});

@@ -17,16 +17,8 @@ namespace {
 // A pin of the device: a small framed panel showing the pin's name.
 QLabel *pinPanel(QWidget *parent, const char *name, const QString &caption, QRect geometry)
 {
-    auto *pin = new QLabel(caption, parent);
-    pin->setObjectName(QString::fromLatin1(name));
-    pin->setGeometry(geometry);
-    pin->setAlignment(Qt::AlignCenter);
-    pin->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    QLabel *pin = Diagram::captionBlock(parent, name, caption, geometry, true);
     pin->setFont(Diagram::monoFont());
-    pin->setAutoFillBackground(true);
-    QPalette pal = pin->palette();
-    pal.setColor(QPalette::Window, Diagram::kSilver);
-    pin->setPalette(pal);
     return pin;
 }
 
