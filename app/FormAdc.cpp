@@ -91,7 +91,7 @@ void TForm1::buildAdcTab()
         const QStringList cycles = itemsOf(ADC::SampleCycles);
         const char *pins[16] = {"PA0", "PA1", "PA2", "PA3", "PA4", "PA5", "PA6", "PA7",
                                 "PB0", "PB1", "PС0", "PС1", "PС2", "PС3", "PС4", "PС5"};
-        constexpr int kPitch = 33, kTop = 6, kPanelW = 186, kPanelH = 27;
+        constexpr int kPitch = 33, kTop = 6, kPanelW = 188, kPanelH = 27;
         constexpr int kMuxLeft = 264, kMuxRight = 520;
         // Channels 0 to 8 come in from the left, 9 to 17 from the right.
         for (int c = 0; c < ADC::kChannelCount; ++c) {
@@ -107,7 +107,7 @@ void TForm1::buildAdcTab()
             QComboBox *selector =
                 Diagram::dropDown(panel, kSelectorNames[c], cycles, 0, QRect(54, 3, 62, 21));
             QLabel *time = Diagram::value(panel, kTimeLabelNames[c], QStringLiteral("1"), {121, 7});
-            Diagram::text(panel, ("lblAdcUnit" + n).constData(), u("мкс"), {164, 7});
+            Diagram::text(panel, ("lblAdcUnit" + n).constData(), u("мкс"), {167, 7});
             this->*adcSampleSelectors[c] = selector;
             this->*adcTimeLabels[c] = time;
             onPicked(selector, &TForm1::cbb10Change);
