@@ -107,6 +107,7 @@ void TForm1::buildAdcTab()
             QComboBox *selector =
                 Diagram::dropDown(panel, kSelectorNames[c], cycles, 0, QRect(54, 3, 62, 21));
             QLabel *time = Diagram::value(panel, kTimeLabelNames[c], QStringLiteral("1"), {121, 7});
+            time->resize(44, time->height());  // room for the longest time, "22.909"
             Diagram::text(panel, ("lblAdcUnit" + n).constData(), u("мкс"), {167, 7});
             this->*adcSampleSelectors[c] = selector;
             this->*adcTimeLabels[c] = time;

@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "adc/Adc.h"
 #include "app/Diagram.h"
 
 #include <QCheckBox>
@@ -12,6 +13,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -320,4 +323,57 @@ TEST_F(AdcGuiTest, ThresholdsAndInterrupt)
               "ADC1->CR1   |=   ADC_CR1_AWDIE;                    //разрешить запрос прерывания от оконного компаратора");
     click("chk9");
     EXPECT_FALSE(find<QLabel>("lbl220")->isVisible());
+}
+
+// The panes are edited only where the code changed: whatever the order of the changes
+// (lines added, dropped or replaced at the head, the middle or the end), each pane
+// shows exactly the code of the current controls.
+TEST_F(AdcGuiTest, PanesAlwaysShowTheWholeCurrentCode)
+{
+    showSubTab(2);
+    auto injectedNow = [this] {
+        ADC::InjectedForm form;
+        form.countIndex = window->cbb73->currentIndex();
+        form.channel = {window->cbb60->currentIndex(), window->cbb59->currentIndex(),
+                        window->cbb55->currentIndex(), window->cbb54->currentIndex()};
+        form.externalTrigger = window->chk6->isChecked();
+        form.triggerIndex = window->cbb61->currentIndex();
+        form.autoInjection = window->chk2->isChecked();
+        form.interrupt = window->chk1->isChecked();
+        QStringList out;
+        for (const std::string &line : ADC::GenerateInjectedCode(form)) out << QString::fromStdString(line);
+        return out.join(QLatin1Char('\n'));
+    };
+    const std::function<void()> steps[] = {
+        [&] { pick("cbb60", 16); },  // port lines dropped after the first line
+        [&] { pick("cbb60", 3); },   // and back
+        [&] { pick("cbb73", 3); },   // sequence lines added in the middle
+        [&] { pick("cbb54", 12); },
+        [&] { pick("cbb59", 9); },
+        [&] { click("chk6"); },      // trigger lines and the last line dropped
+        [&] { click("chk1"); },
+        [&] { click("chk6"); },      // added again at two places
+        [&] { pick("cbb61", 2); },   // the last line dropped
+        [&] { click("chk2"); },      // one line inserted
+        [&] { click("chk2"); },      // and dropped alone
+        [&] { click("chk6"); },
+        [&] { click("chk6"); },
+        [&] { pick("cbb61", 7); },   // appended again
+        [&] { pick("cbb73", 0); },   // several lines dropped in the middle
+        [&] { pick("cbb60", 17); },
+    };
+    int n = 0;
+    for (const auto &step : steps) {
+        step();
+        EXPECT_TRUE(SameText(injectedNow(), pane("mmo10"))) << "after step " << n++;
+    }
+
+    // Sampling-time code: a line in the middle becomes three lines and back again.
+    showSubTab(0);
+    pick("cbb3", 7);
+    pick("cbb41", 1);
+    EXPECT_EQ(paneLines("mmo2").size(), 8);
+    pick("cbb3", 0);
+    pick("cbb41", 0);
+    EXPECT_TRUE(SameText(kStartTimeCode, pane("mmo2")));
 }
