@@ -297,7 +297,59 @@ public:
                    *mmo12 = nullptr;
     void buildAdcTab();
     void pgc1Change();
+    // "Время преобразования": sampling-time selector and time label of channels 0 to 17,
+    // the ADC clock, and the TSVREFE box with the lines joining the sensor and Vref+.
+    QComboBox *cbb10 = nullptr, *cbb1 = nullptr, *cbb2 = nullptr, *cbb3 = nullptr,
+              *cbb4 = nullptr, *cbb5 = nullptr, *cbb6 = nullptr, *cbb7 = nullptr,
+              *cbb8 = nullptr, *cbb9 = nullptr, *cbb62 = nullptr, *cbb63 = nullptr,
+              *cbb64 = nullptr, *cbb65 = nullptr, *cbb67 = nullptr, *cbb68 = nullptr,
+              *cbb11 = nullptr, *cbb41 = nullptr;
+    QLabel *lbl178 = nullptr, *lbl4 = nullptr, *lbl140 = nullptr, *lbl143 = nullptr,
+           *lbl146 = nullptr, *lbl150 = nullptr, *lbl162 = nullptr, *lbl165 = nullptr,
+           *lbl170 = nullptr, *lbl183 = nullptr, *lbl197 = nullptr, *lbl200 = nullptr,
+           *lbl203 = nullptr, *lbl206 = nullptr, *lbl209 = nullptr, *lbl212 = nullptr,
+           *lbl186 = nullptr, *lbl189 = nullptr;
+    QComboBox *cbb12 = nullptr;
+    QCheckBox *chk5 = nullptr;
+    QWidget *lineTempSensor = nullptr, *lineVref = nullptr;
+    // Selector and time label of each channel, channel 0 first.
+    static QComboBox *TForm1::*const adcSampleSelectors[18];
+    static QLabel *TForm1::*const adcTimeLabels[18];
     void GenerateSampleTimeCode();
+    void cbb10Change();
+    void cbb12Change();
+    void chk5Click();
+    // "Инжектированная группа".
+    QComboBox *cbb73 = nullptr, *cbb60 = nullptr, *cbb59 = nullptr, *cbb55 = nullptr,
+              *cbb54 = nullptr, *cbb61 = nullptr, *cbb70 = nullptr;
+    QCheckBox *chk6 = nullptr, *chk2 = nullptr, *chk1 = nullptr;
+    QLabel *lbl190 = nullptr, *lbl176 = nullptr, *lbl194 = nullptr, *lbl192 = nullptr,
+           *lbl174 = nullptr, *lbl175 = nullptr, *lbl177 = nullptr;
+    class QGroupBox *grp2 = nullptr;       // "Источник внеш. запуска"
+    QFrame *pnl121 = nullptr;              // timer settings, over the software-start note
+    class QLineEdit *medt1 = nullptr;
+    void GenerateInjectedCode();
+    void cbb73Change();
+    void cbb54Change();
+    void chk6Click();
+    void cbb61Change();
+    void chk2Click();
+    void chk1Click();
+    // "Оконный компаратор".
+    QSpinBox *se2 = nullptr, *se3 = nullptr;
+    QCheckBox *chk7 = nullptr, *chk8 = nullptr, *chk9 = nullptr;
+    QRadioButton *rb2 = nullptr, *rb3 = nullptr;
+    QLabel *lbl225 = nullptr, *lbl220 = nullptr, *lbl223 = nullptr, *lbl224 = nullptr;
+    QComboBox *cbb69 = nullptr;
+    void FillComparatorChannelList();
+    void GenerateWindowComparatorCode();
+    void se2Change();
+    void se3Change();
+    void chk7Click();
+    void chk9Click();
+    void rb2Click();
+    void rb3Click();
+    void cbb69Click();
 
     // ---- "Справка" (ts1): pinout reference ---------------------------------------------
     QComboBox *cbb17 = nullptr;

@@ -1,0 +1,113 @@
+// ADC1: conversion times and sampling-time code, the injected group and the analog
+// watchdog (window comparator).
+//
+// The window reads its controls into the plain structs below, a generator turns them into
+// the lines of a code pane, and the window writes back what the generator changed (the
+// time labels). Lines are UTF-8 and stand as they are, without indentation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ADC {
+
+// ---- Clock and sampling time ------------------------------------------------------------
+
+inline constexpr int kChannelCount = 18;  // 16 external inputs, the temperature sensor, Vref+
+
+// Items of every sampling-time selector, in ADC clock cycles; the item index is the
+// 3-bit SMPx code written to SMPR1/SMPR2.
+inline constexpr std::array<const char *, 8> SampleCycles = {
+    "1.5", "7.5", "13.5", "28.5", "41.5", "55.5", "71.5", "239.5"};
+
+// Sampling-time code of each channel as ConversionTime last read it from its selector;
+// GenerateSampleTimeCode writes its register lines from these.
+extern std::array<std::uint8_t, kChannelCount> SampleTimeIndex;
+
+// What the conversion-time sub-tab shows: the ADC clock selector, the sampling-time
+// selector of each channel and the time label of each channel.
+struct SampleTimeForm {
+    int adcClockIndex = 13;                              // item index: AdcClockMHz - 1
+    std::string adcClockText = "14 MHz";                 // text of the ADC clock selector
+    std::array<int, kChannelCount> sampleTimeIndex{};    // item index of each selector
+    std::array<std::string, kChannelCount> timeText{};   // caption of each time label
+};
+
+// Conversion time in microseconds of `cycles` sampling cycles at `adcClockMHz`: sampling
+// plus the 12.5 cycles of the conversion, truncated (not rounded) to three decimals.
+long double TimeOf(long double cycles, int adcClockMHz);
+// The time as a label shows it: shortest decimal form, `separator` as decimal separator.
+std::string TimeText(long double microseconds, const std::string &separator);
+
+// Reads the channel's sampling time from its selector and stores it in SampleTimeIndex,
+// writes the time into the channel's label and returns it.
+long double ConversionTime(SampleTimeForm &form, int channel, const std::string &separator);
+// The time of the shortest sampling (1.5 cycles) at the selected ADC clock.
+long double MinimumConversionTime(const SampleTimeForm &form);
+// Refreshes all 18 time labels and returns the clock and sampling-time code.
+std::vector<std::string> GenerateSampleTimeCode(SampleTimeForm &form,
+                                                const std::string &separator);
+
+// ---- Injected group ---------------------------------------------------------------------
+
+// Items of the trigger source selector; the item index is the JEXTSEL code.
+inline constexpr std::array<const char *, 8> InjectedTriggerSources = {
+    "Timer1 TRGO", "Timer1 CC4",           "Timer2 TRGO", "Timer1 CC1",
+    "Timer3 CC4",  "Timer4 TRGO",          "EXTI line15/TIM8_CC4", "JSWSTART "};
+
+// What the injected-group sub-tab shows.
+struct InjectedForm {
+    int countIndex = 0;                 // item index of the conversion count: InjectedCount - 1
+    std::array<int, 4> channel{};       // channel selector of conversions 1 to 4
+    bool externalTrigger = true;        // JEXTTRIG
+    int triggerIndex = 7;               // JEXTSEL
+    bool autoInjection = false;         // JAUTO
+    bool interrupt = false;             // JEOCIE
+};
+
+// Channels of the active conversions, in conversion order (1 to 4 entries).
+std::vector<int> InjectedChannels(const InjectedForm &form);
+
+// The pin set-up lines (analog input) for the channels of the last generation, one per
+// external channel in increasing channel order.
+extern std::vector<std::string> AnalogPortLines;
+// Rebuilds AnalogPortLines for `channels` and returns their number.
+int CollectAnalogPortLines(const std::vector<int> &channels);
+
+// Field indicators of the sub-tab: "JEXTSEL[2:0] = 011", "JAUTO = 1".
+std::string TriggerIndicator(int triggerIndex);
+std::string BitIndicator(const std::string &field, bool set);
+
+std::vector<std::string> GenerateInjectedCode(const InjectedForm &form);
+
+// ---- Window comparator ------------------------------------------------------------------
+
+// Blanks after a threshold so that its comment stays in one column.
+std::string ThresholdPadding(int value);
+
+// Appends `text` to the single-channel list unless one of its first `injectedCount`
+// positions already holds it (positions past the end count as empty text).
+void AddComparatorChannel(std::vector<std::string> &items, const std::string &text,
+                          int injectedCount);
+// The single-channel list: the distinct channel texts of the active injected conversions
+// in conversion order while the injected group is watched, else empty.
+std::vector<std::string> FillComparatorChannelList(bool injectedWatched, int injectedCount,
+                                                   const std::array<std::string, 4> &channels);
+
+// What the window-comparator sub-tab shows.
+struct ComparatorForm {
+    int high = 2000;                   // HTR
+    int low = 2000;                    // LTR
+    bool regularWatched = false;       // AWDEN
+    bool injectedWatched = false;      // JAWDEN
+    bool allChannels = true;           // AWDSGL = 0
+    std::string channelText = "0";     // the single channel, empty when the list is empty
+    bool interrupt = false;            // AWDIE
+};
+
+// Throws Numbers::ConversionError when the single channel is not a whole number.
+std::vector<std::string> GenerateWindowComparatorCode(const ComparatorForm &form);
+
+}  // namespace ADC

@@ -1,0 +1,137 @@
+#include "adc/Adc.h"
+
+namespace ADC {
+
+std::vector<std::string> AnalogPortLines;
+
+namespace {
+
+// Port and pin of external channels 0 to 15: PA0..PA7, PB0, PB1, PC0..PC5.
+struct Pin {
+    char port;
+    int pin;
+};
+Pin pinOf(int channel)
+{
+    if (channel < 8) return {'A', channel};
+    if (channel < 10) return {'B', channel - 8};
+    return {'C', channel - 10};
+}
+
+// Clearing MODE and CNF makes the pin an analog input.
+std::string portLine(int channel)
+{
+    const Pin p = pinOf(channel);
+    const std::string port(1, p.port), pin = std::to_string(p.pin);
+    return "GPIO" + port + "->CRL  &= ~(GPIO_CRL_MODE" + pin + " | GPIO_CRL_CNF" + pin +
+           ");  //GPIO" + port + "." + pin + " - канал " + std::to_string(channel);
+}
+
+// JSQR pieces of conversions 1 to 4: conversion 1 goes into JSQ4 (bits 15..19), conversion
+// 4 into JSQ1 (bits 0..4).
+constexpr const char *kShiftPiece[4] = {"<<15;    ", "<<10;    ", "<<5;     ", ";        "};
+constexpr const char *kCommentPiece[4] = {
+    "                       //преобразование 1 - канал ",
+    "                       //преобразование 2 - канал ",
+    "                       //преобразование 3 - канал ",
+    "                       //преобразование 4 - канал "};
+
+constexpr const char *kSequenceLength[4] = {
+    "ADC1->JSQR   =   0;                                //в группе инжектированных каналов 1 преобразование",
+    "ADC1->JSQR   =   1<<20;                            //в группе инжектированных каналов 2 преобразования",
+    "ADC1->JSQR   =   2<<20;                            //в группе инжектированных каналов 3 преобразования",
+    "ADC1->JSQR   =   3<<20;                            //в группе инжектированных каналов 4 преобразования"};
+
+}  // namespace
+
+std::vector<int> InjectedChannels(const InjectedForm &form)
+{
+    return std::vector<int>(form.channel.begin(), form.channel.begin() + form.countIndex + 1);
+}
+
+int CollectAnalogPortLines(const std::vector<int> &channels)
+{
+    AnalogPortLines.clear();
+    for (int c = 0; c < 16; ++c) {
+        for (int used : channels) {
+            if (used == c) {
+                AnalogPortLines.push_back(portLine(c));
+                break;
+            }
+        }
+    }
+    return static_cast<int>(AnalogPortLines.size());
+}
+
+std::string TriggerIndicator(int triggerIndex)
+{
+    std::string bits;
+    for (int bit = 2; bit >= 0; --bit) bits += (triggerIndex >> bit) & 1 ? '1' : '0';
+    return "JEXTSEL[2:0] = " + bits;
+}
+
+std::string BitIndicator(const std::string &field, bool set)
+{
+    return field + (set ? " = 1" : " = 0");
+}
+
+std::vector<std::string> GenerateInjectedCode(const InjectedForm &form)
+{
+    const std::vector<int> channels = InjectedChannels(form);
+    CollectAnalogPortLines(channels);
+
+    std::vector<std::string> out;
+    out.push_back("//Настройка портов для ввода аналогового сигнала");
+    bool portA = false, portB = false, portC = false;
+    for (int c : channels) {
+        portA = portA || c < 8;
+        portB = portB || c == 8 || c == 9;
+        portC = portC || (c >= 10 && c <= 15);
+    }
+    if (portA)
+        out.push_back("RCC->APB2ENR |= RCC_APB2ENR_IOPAEN;                //разрешить тактирование GPIOA");
+    if (portB)
+        out.push_back("RCC->APB2ENR |= RCC_APB2ENR_IOPBEN;                //разрешить тактирование GPIOB");
+    if (portC)
+        out.push_back("RCC->APB2ENR |= RCC_APB2ENR_IOPCEN;                //разрешить тактирование GPIOC");
+    out.insert(out.end(), AnalogPortLines.begin(), AnalogPortLines.end());
+
+    out.push_back("//Задание номеров каналов в каждом преобразовании");
+    out.push_back(kSequenceLength[form.countIndex]);
+    for (std::size_t k = 0; k < channels.size(); ++k) {
+        // One blank more after a one-digit channel keeps the comment in its column.
+        const std::string channel = std::to_string(channels[k]);
+        out.push_back("ADC1->JSQR  |=   " + channel + kShiftPiece[k] +
+                      (channels[k] < 10 ? " " : "") + kCommentPiece[k] + channel);
+    }
+
+    out.push_back("//Настройка управляющих регистров");
+    out.push_back("ADC1->CR1    =   0;                                //предочистка первого управляющего регистра");
+    out.push_back("ADC1->CR2    =   0;                                //предочистка второго управляющего регистра");
+    if (form.externalTrigger) {
+        out.push_back("ADC1->CR2   |=   " + std::to_string(form.triggerIndex) +
+                      "<<12;                            //источник внешнего запуска - " +
+                      InjectedTriggerSources[form.triggerIndex]);
+        out.push_back("ADC1->CR2   |=   ADC_CR2_JEXTTRIG;                 //разрешить внешний запуск");
+    }
+    if (form.autoInjection)
+        out.push_back("ADC1->CR1   |=   ADC_CR1_JAUTO;                    //разрешить автоматический запуск по окончанию преобраз. группы");
+    if (form.interrupt)
+        out.push_back("ADC1->CR1   |=   ADC_CR1_JEOCIE;                   //разрешить прерывание по окончанию преобраз.");
+
+    for (const char *line : {
+             " ",
+             "//Включение модуля и выполнение калибровки",
+             "ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль",
+             "ADC1->CR2   |=   ADC_CR2_RSTCAL;                   //сброс калибровки ",
+             "while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки",
+             "ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки ",
+             "while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки",
+             " "})
+        out.push_back(line);
+    if (form.triggerIndex == 7 && form.externalTrigger)
+        out.push_back("ADC1->CR2   |=   ADC_CR2_JSWSTART;                 //программный запуск преобраз.");
+    return out;
+}
+
+}  // namespace ADC

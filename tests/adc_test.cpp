@@ -1,0 +1,430 @@
+#include "adc/Adc.h"
+
+#include "core/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+::testing::AssertionResult SameLines(const Lines &expected, const Lines &actual)
+{
+    if (expected == actual) return ::testing::AssertionSuccess();
+    std::size_t i = 0;
+    while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) ++i;
+    auto failure = ::testing::AssertionFailure();
+    failure << "first difference at line " << i + 1 << "\n  expected: ["
+            << (i < expected.size() ? expected[i] : "<end>") << "]\n  actual:   ["
+            << (i < actual.size() ? actual[i] : "<end>") << "]\nwhole actual text:\n";
+    for (const std::string &line : actual) failure << line << "\n";
+    return failure;
+}
+
+ADC::SampleTimeForm clockOf(int mhz)
+{
+    ADC::SampleTimeForm form;
+    form.adcClockIndex = mhz - 1;
+    form.adcClockText = std::to_string(mhz) + " MHz";
+    return form;
+}
+
+}  // namespace
+
+// ---- Conversion time -------------------------------------------------------------------
+
+TEST(AdcConversionTime, TruncatedToThreeDecimalsAtEveryClock)
+{
+    struct Case {
+        int mhz;
+        const char *times[8];
+    } cases[] = {
+        {14, {"1", "1.428", "1.857", "2.928", "3.857", "4.857", "6", "18"}},
+        {12, {"1.166", "1.666", "2.166", "3.416", "4.5", "5.666", "7", "21"}},
+        {1, {"14", "20", "26", "41", "54", "68", "84", "252"}},
+    };
+    for (const Case &c : cases) {
+        for (int s = 0; s < 8; ++s) {
+            ADC::SampleTimeForm form = clockOf(c.mhz);
+            form.sampleTimeIndex[4] = s;
+            const long double time = ADC::ConversionTime(form, 4, ".");
+            EXPECT_EQ(form.timeText[4], c.times[s]) << c.mhz << " MHz, item " << s;
+            EXPECT_EQ(ADC::SampleTimeIndex[4], s);
+            EXPECT_EQ(Numbers::FormatGeneral(time, "."), c.times[s]);
+        }
+        EXPECT_EQ(ADC::TimeText(ADC::MinimumConversionTime(clockOf(c.mhz)), "."), c.times[0]);
+    }
+    ADC::SampleTimeForm form = clockOf(12);
+    form.sampleTimeIndex[0] = 1;
+    ADC::ConversionTime(form, 0, ",");
+    EXPECT_EQ(form.timeText[0], "1,666");
+}
+
+TEST(AdcSampleTimeCode, StartStateWritesOnlyTheClearingLinesAndEveryLabelReadsOne)
+{
+    ADC::SampleTimeForm form;
+    for (std::string &text : form.timeText) text = "stale";
+    EXPECT_TRUE(SameLines(
+        {"//Настройка тактирования и времени преобразования",
+         "//частота тактирования ADCCLK = 14 MHz",
+         "RCC->APB2ENR |=  RCC_APB2ENR_ADC1EN;   //включить тактирование АЦП",
+         "//время преобразования всех каналов 1 мкс",
+         "ADC1->SMPR1   =  0;                    //очистка регистров времени выборки",
+         "ADC1->SMPR2   =  0;                    //"},
+        ADC::GenerateSampleTimeCode(form, ".")));
+    for (int c = 0; c < ADC::kChannelCount; ++c) EXPECT_EQ(form.timeText[c], "1") << c;
+}
+
+TEST(AdcSampleTimeCode, OneChannelLineAfterTheClearingLines)
+{
+    ADC::SampleTimeForm form;
+    form.sampleTimeIndex[3] = 7;
+    EXPECT_TRUE(SameLines(
+        {"//Настройка тактирования и времени преобразования",
+         "//частота тактирования ADCCLK = 14 MHz",
+         "RCC->APB2ENR |=  RCC_APB2ENR_ADC1EN;   //включить тактирование АЦП",
+         "ADC1->SMPR1   =  0;                    //очистка регистров времени выборки",
+         "ADC1->SMPR2   =  0;                    //",
+         "ADC1->SMPR2  |=  (uint32_t)(7<<(3*3));  //канал 3, время преобразования 18 мкс",
+         "//время преобразования остальных каналов 1 мкс"},
+        ADC::GenerateSampleTimeCode(form, ".")));
+    EXPECT_EQ(form.timeText[3], "18");
+    // The stored sampling times follow the selectors at every generation.
+    form.sampleTimeIndex[3] = 0;
+    ADC::GenerateSampleTimeCode(form, ".");
+    EXPECT_EQ(ADC::SampleTimeIndex[3], 0);
+}
+
+TEST(AdcSampleTimeCode, SmprOneFieldWithTheUsersSeparator)
+{
+    for (const char *separator : {".", ","}) {
+        ADC::SampleTimeForm form;
+        form.sampleTimeIndex[12] = 2;
+        const std::string sep = separator;
+        EXPECT_TRUE(SameLines(
+            {"//Настройка тактирования и времени преобразования",
+             "//частота тактирования ADCCLK = 14 MHz",
+             "RCC->APB2ENR |=  RCC_APB2ENR_ADC1EN;   //включить тактирование АЦП",
+             "ADC1->SMPR1   =  0;                    //очистка регистров времени выборки",
+             "ADC1->SMPR2   =  0;                    //",
+             "ADC1->SMPR1  |=  (uint32_t)(2<<(2*3));  //канал 12, время преобразования 1" + sep +
+                 "857 мкс",
+             "//время преобразования остальных каналов 1 мкс"},
+            ADC::GenerateSampleTimeCode(form, sep)))
+            << "separator " << sep;
+    }
+}
+
+// Channels 16 and 17 use fixed shifts and name the sensor and the reference; all lines
+// come in channel order, and the times follow the ADC clock, also those at 1.5 cycles.
+TEST(AdcSampleTimeCode, SeveralChannelsInChannelOrderAtTwelveMegahertz)
+{
+    ADC::SampleTimeForm form = clockOf(12);
+    form.sampleTimeIndex[17] = 3;
+    form.sampleTimeIndex[16] = 7;
+    form.sampleTimeIndex[15] = 1;
+    form.sampleTimeIndex[9] = 5;
+    form.sampleTimeIndex[0] = 4;
+    form.sampleTimeIndex[10] = 6;
+    EXPECT_TRUE(SameLines(
+        {"//Настройка тактирования и времени преобразования",
+         "//частота тактирования ADCCLK = 12 MHz",
+         "RCC->APB2ENR |=  RCC_APB2ENR_ADC1EN;   //включить тактирование АЦП",
+         "ADC1->SMPR1   =  0;                    //очистка регистров времени выборки",
+         "ADC1->SMPR2   =  0;                    //",
+         "ADC1->SMPR2  |=  (uint32_t)(4<<(0*3));  //канал 0, время преобразования 4.5 мкс",
+         "ADC1->SMPR2  |=  (uint32_t)(5<<(9*3));  //канал 9, время преобразования 5.666 мкс",
+         "ADC1->SMPR1  |=  (uint32_t)(6<<(0*3));  //канал 10, время преобразования 7 мкс",
+         "ADC1->SMPR1  |=  (uint32_t)(1<<(5*3));  //канал 15, время преобразования 1.666 мкс",
+         "ADC1->SMPR1  |=  (uint32_t)(7<<(6*3));  //канал 16 (термодатчик), время преобразования 21 мкс",
+         "ADC1->SMPR1  |=  (uint32_t)(3<<(7*3));  //канал 17 (Vref+), время преобразования 3.416 мкс",
+         "//время преобразования остальных каналов 1.166 мкс"},
+        ADC::GenerateSampleTimeCode(form, ".")));
+    EXPECT_EQ(form.timeText[1], "1.166");
+    EXPECT_EQ(form.timeText[16], "21");
+}
+
+// ---- Injected group --------------------------------------------------------------------
+
+namespace {
+
+ADC::InjectedForm injected(std::vector<int> channels)
+{
+    ADC::InjectedForm form;
+    form.countIndex = static_cast<int>(channels.size()) - 1;
+    for (std::size_t k = 0; k < channels.size(); ++k) form.channel[k] = channels[k];
+    return form;
+}
+
+// Enabling the module and calibrating it: the same in every listing.
+const Lines kCalibration = {
+    " ",
+    "//Включение модуля и выполнение калибровки",
+    "ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль",
+    "ADC1->CR2   |=   ADC_CR2_RSTCAL;                   //сброс калибровки ",
+    "while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки",
+    "ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки ",
+    "while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки",
+    " "};
+
+Lines join(Lines head, const Lines &tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+}  // namespace
+
+TEST(AdcInjectedCode, StartStateStartsTheGroupBySoftware)
+{
+    EXPECT_TRUE(SameLines(
+        join(join({"//Настройка портов для ввода аналогового сигнала",
+                   "RCC->APB2ENR |= RCC_APB2ENR_IOPAEN;                //разрешить тактирование GPIOA",
+                   "GPIOA->CRL  &= ~(GPIO_CRL_MODE0 | GPIO_CRL_CNF0);  //GPIOA.0 - канал 0",
+                   "//Задание номеров каналов в каждом преобразовании",
+                   "ADC1->JSQR   =   0;                                //в группе инжектированных каналов 1 преобразование",
+                   "ADC1->JSQR  |=   0<<15;                            //преобразование 1 - канал 0",
+                   "//Настройка управляющих регистров",
+                   "ADC1->CR1    =   0;                                //предочистка первого управляющего регистра",
+                   "ADC1->CR2    =   0;                                //предочистка второго управляющего регистра",
+                   "ADC1->CR2   |=   7<<12;                            //источник внешнего запуска - JSWSTART ",
+                   "ADC1->CR2   |=   ADC_CR2_JEXTTRIG;                 //разрешить внешний запуск"},
+                  kCalibration),
+             {"ADC1->CR2   |=   ADC_CR2_JSWSTART;                 //программный запуск преобраз."}),
+        ADC::GenerateInjectedCode(ADC::InjectedForm{})));
+}
+
+// Only the port part and the sequence change with the channels: compare the lines up to
+// the control-register comment.
+TEST(AdcInjectedCode, PortsAndSequenceFollowTheChannels)
+{
+    struct Case {
+        const char *what;
+        std::vector<int> channels;
+        Lines head;
+    } cases[] = {
+        {"two-digit channel, no filler blank",
+         {12},
+         {"//Настройка портов для ввода аналогового сигнала",
+          "RCC->APB2ENR |= RCC_APB2ENR_IOPCEN;                //разрешить тактирование GPIOC",
+          "GPIOC->CRL  &= ~(GPIO_CRL_MODE2 | GPIO_CRL_CNF2);  //GPIOC.2 - канал 12",
+          "//Задание номеров каналов в каждом преобразовании",
+          "ADC1->JSQR   =   0;                                //в группе инжектированных каналов 1 преобразование",
+          "ADC1->JSQR  |=   12<<15;                           //преобразование 1 - канал 12"}},
+        {"one channel twice",
+         {3, 3},
+         {"//Настройка портов для ввода аналогового сигнала",
+          "RCC->APB2ENR |= RCC_APB2ENR_IOPAEN;                //разрешить тактирование GPIOA",
+          "GPIOA->CRL  &= ~(GPIO_CRL_MODE3 | GPIO_CRL_CNF3);  //GPIOA.3 - канал 3",
+          "//Задание номеров каналов в каждом преобразовании",
+          "ADC1->JSQR   =   1<<20;                            //в группе инжектированных каналов 2 преобразования",
+          "ADC1->JSQR  |=   3<<15;                            //преобразование 1 - канал 3",
+          "ADC1->JSQR  |=   3<<10;                            //преобразование 2 - канал 3"}},
+        {"temperature sensor: no pin",
+         {16},
+         {"//Настройка портов для ввода аналогового сигнала",
+          "//Задание номеров каналов в каждом преобразовании",
+          "ADC1->JSQR   =   0;                                //в группе инжектированных каналов 1 преобразование",
+          "ADC1->JSQR  |=   16<<15;                           //преобразование 1 - канал 16"}},
+        {"three ports, pins in channel order",
+         {9, 0, 11},
+         {"//Настройка портов для ввода аналогового сигнала",
+          "RCC->APB2ENR |= RCC_APB2ENR_IOPAEN;                //разрешить тактирование GPIOA",
+          "RCC->APB2ENR |= RCC_APB2ENR_IOPBEN;                //разрешить тактирование GPIOB",
+          "RCC->APB2ENR |= RCC_APB2ENR_IOPCEN;                //разрешить тактирование GPIOC",
+          "GPIOA->CRL  &= ~(GPIO_CRL_MODE0 | GPIO_CRL_CNF0);  //GPIOA.0 - канал 0",
+          "GPIOB->CRL  &= ~(GPIO_CRL_MODE1 | GPIO_CRL_CNF1);  //GPIOB.1 - канал 9",
+          "GPIOC->CRL  &= ~(GPIO_CRL_MODE1 | GPIO_CRL_CNF1);  //GPIOC.1 - канал 11",
+          "//Задание номеров каналов в каждом преобразовании",
+          "ADC1->JSQR   =   2<<20;                            //в группе инжектированных каналов 3 преобразования",
+          "ADC1->JSQR  |=   9<<15;                            //преобразование 1 - канал 9",
+          "ADC1->JSQR  |=   0<<10;                            //преобразование 2 - канал 0",
+          "ADC1->JSQR  |=   11<<5;                            //преобразование 3 - канал 11"}},
+        {"four conversions: the last one in JSQ1",
+         {17, 8, 15, 1},
+         {"//Настройка портов для ввода аналогового сигнала",
+          "RCC->APB2ENR |= RCC_APB2ENR_IOPAEN;                //разрешить тактирование GPIOA",
+          "RCC->APB2ENR |= RCC_APB2ENR_IOPBEN;                //разрешить тактирование GPIOB",
+          "RCC->APB2ENR |= RCC_APB2ENR_IOPCEN;                //разрешить тактирование GPIOC",
+          "GPIOA->CRL  &= ~(GPIO_CRL_MODE1 | GPIO_CRL_CNF1);  //GPIOA.1 - канал 1",
+          "GPIOB->CRL  &= ~(GPIO_CRL_MODE0 | GPIO_CRL_CNF0);  //GPIOB.0 - канал 8",
+          "GPIOC->CRL  &= ~(GPIO_CRL_MODE5 | GPIO_CRL_CNF5);  //GPIOC.5 - канал 15",
+          "//Задание номеров каналов в каждом преобразовании",
+          "ADC1->JSQR   =   3<<20;                            //в группе инжектированных каналов 4 преобразования",
+          "ADC1->JSQR  |=   17<<15;                           //преобразование 1 - канал 17",
+          "ADC1->JSQR  |=   8<<10;                            //преобразование 2 - канал 8",
+          "ADC1->JSQR  |=   15<<5;                            //преобразование 3 - канал 15",
+          "ADC1->JSQR  |=   1;                                //преобразование 4 - канал 1"}},
+    };
+    for (const Case &c : cases) {
+        Lines lines = ADC::GenerateInjectedCode(injected(c.channels));
+        const auto end = std::find(lines.begin(), lines.end(), "//Настройка управляющих регистров");
+        ASSERT_NE(end, lines.end()) << c.what;
+        EXPECT_TRUE(SameLines(c.head, Lines(lines.begin(), end))) << c.what;
+        EXPECT_EQ(ADC::AnalogPortLines.size(),
+                  static_cast<std::size_t>(std::count_if(c.head.begin(), c.head.end(),
+                                                         [](const std::string &l) {
+                                                             return l.rfind("GPIO", 0) == 0;
+                                                         })))
+            << c.what;
+    }
+}
+
+// A channel selector beyond the conversion count enters no line.
+TEST(AdcInjectedCode, InactiveConversionsAreIgnored)
+{
+    ADC::InjectedForm form = injected({2, 4, 10, 14});
+    form.countIndex = 1;
+    EXPECT_EQ(ADC::InjectedChannels(form), (std::vector<int>{2, 4}));
+    EXPECT_EQ(ADC::CollectAnalogPortLines(ADC::InjectedChannels(form)), 2);
+    for (const std::string &line : ADC::GenerateInjectedCode(form)) {
+        EXPECT_EQ(line.find("GPIOC"), std::string::npos) << line;
+        EXPECT_EQ(line.find("<<5;"), std::string::npos) << line;
+    }
+}
+
+TEST(AdcInjectedCode, TriggerAutoInjectionAndInterrupt)
+{
+    const Lines head = {
+        "//Настройка портов для ввода аналогового сигнала",
+        "RCC->APB2ENR |= RCC_APB2ENR_IOPAEN;                //разрешить тактирование GPIOA",
+        "GPIOA->CRL  &= ~(GPIO_CRL_MODE0 | GPIO_CRL_CNF0);  //GPIOA.0 - канал 0",
+        "//Задание номеров каналов в каждом преобразовании",
+        "ADC1->JSQR   =   0;                                //в группе инжектированных каналов 1 преобразование",
+        "ADC1->JSQR  |=   0<<15;                            //преобразование 1 - канал 0",
+        "//Настройка управляющих регистров",
+        "ADC1->CR1    =   0;                                //предочистка первого управляющего регистра",
+        "ADC1->CR2    =   0;                                //предочистка второго управляющего регистра"};
+
+    // External trigger off: no trigger lines and no software start, whatever the source.
+    ADC::InjectedForm off;
+    off.externalTrigger = false;
+    EXPECT_TRUE(SameLines(join(head, kCalibration), ADC::GenerateInjectedCode(off)));
+
+    ADC::InjectedForm timer;
+    timer.triggerIndex = 4;
+    timer.autoInjection = true;
+    timer.interrupt = true;
+    EXPECT_TRUE(SameLines(
+        join(join(head,
+                  {"ADC1->CR2   |=   4<<12;                            //источник внешнего запуска - Timer3 CC4",
+                   "ADC1->CR2   |=   ADC_CR2_JEXTTRIG;                 //разрешить внешний запуск",
+                   "ADC1->CR1   |=   ADC_CR1_JAUTO;                    //разрешить автоматический запуск по окончанию преобраз. группы",
+                   "ADC1->CR1   |=   ADC_CR1_JEOCIE;                   //разрешить прерывание по окончанию преобраз."}),
+             kCalibration),
+        ADC::GenerateInjectedCode(timer)));
+}
+
+TEST(AdcInjectedCode, Indicators)
+{
+    const char *codes[] = {"000", "001", "010", "011", "100", "101", "110", "111"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(ADC::TriggerIndicator(i), std::string("JEXTSEL[2:0] = ") + codes[i]);
+    EXPECT_EQ(ADC::BitIndicator("JAUTO", true), "JAUTO = 1");
+    EXPECT_EQ(ADC::BitIndicator("JEXTTRIG", false), "JEXTTRIG = 0");
+}
+
+// ---- Window comparator -----------------------------------------------------------------
+
+TEST(AdcWindowComparator, DefaultsClearEveryBit)
+{
+    EXPECT_TRUE(SameLines(
+        {"//Настройка оконного компаратора",
+         "ADC1->HTR    =   2000;                             //верхний предел",
+         "ADC1->LTR    =   2000;                             //нижний предел",
+         "ADC1->CR1   &=  ~ADC_CR1_JAWDEN;                   //оконный компаратор отключен от инжект. группы",
+         "ADC1->CR1   &=  ~ADC_CR1_AWDEN;                    //оконный компаратор отключен от регулярной группы",
+         "ADC1->CR1   &=  ~ADC_CR1_AWDSGL;                   //проверять все каналы",
+         "ADC1->CR1   &=  ~ADC_CR1_AWDIE;                    //запретить запрос прерывания от оконного компаратора"},
+        ADC::GenerateWindowComparatorCode(ADC::ComparatorForm{})));
+}
+
+// The blanks after the semicolon keep the comment in one column for 1 to 4 digits; the
+// upper threshold may lie below the lower one and is written as set.
+TEST(AdcWindowComparator, ThresholdCommentsStayInOneColumn)
+{
+    struct Case {
+        int high, low;
+        const char *htr, *ltr;
+    } cases[] = {
+        {5, 4095,
+         "ADC1->HTR    =   5;                                //верхний предел",
+         "ADC1->LTR    =   4095;                             //нижний предел"},
+        {50, 500,
+         "ADC1->HTR    =   50;                               //верхний предел",
+         "ADC1->LTR    =   500;                              //нижний предел"},
+        {500, 50,
+         "ADC1->HTR    =   500;                              //верхний предел",
+         "ADC1->LTR    =   50;                               //нижний предел"},
+        {4095, 5,
+         "ADC1->HTR    =   4095;                             //верхний предел",
+         "ADC1->LTR    =   5;                                //нижний предел"},
+        {9, 10,
+         "ADC1->HTR    =   9;                                //верхний предел",
+         "ADC1->LTR    =   10;                               //нижний предел"},
+        {999, 1000,
+         "ADC1->HTR    =   999;                              //верхний предел",
+         "ADC1->LTR    =   1000;                             //нижний предел"},
+    };
+    for (const Case &c : cases) {
+        ADC::ComparatorForm form;
+        form.high = c.high;
+        form.low = c.low;
+        const Lines lines = ADC::GenerateWindowComparatorCode(form);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[1], c.htr);
+        EXPECT_EQ(lines[2], c.ltr);
+    }
+}
+
+TEST(AdcWindowComparator, OneChannelAllBitsSet)
+{
+    ADC::ComparatorForm form;
+    form.regularWatched = form.injectedWatched = form.interrupt = true;
+    form.allChannels = false;
+    form.channelText = "5";
+    const Lines head = {
+        "//Настройка оконного компаратора",
+        "ADC1->HTR    =   2000;                             //верхний предел",
+        "ADC1->LTR    =   2000;                             //нижний предел",
+        "ADC1->CR1   |=   ADC_CR1_JAWDEN;                   //оконный компаратор подключен к инжект. группе",
+        "ADC1->CR1   |=   ADC_CR1_AWDEN;                    //оконный компаратор подключен к регулярной группе",
+        "ADC1->CR1   |=   ADC_CR1_AWDSGL;                   //проверять один канал, заданный в AWDCH"};
+    const std::string interrupt =
+        "ADC1->CR1   |=   ADC_CR1_AWDIE;                    //разрешить запрос прерывания от оконного компаратора";
+    EXPECT_TRUE(SameLines(
+        join(head, {"ADC1->CR1   &=  ~ADC_CR1_AWDCH;                    //предочистка разрядов AWDCH",
+                    "ADC1->CR1   |=   5;                                //проверяемый канал", interrupt}),
+        ADC::GenerateWindowComparatorCode(form)));
+    form.channelText = "12";
+    EXPECT_TRUE(SameLines(
+        join(head, {"ADC1->CR1   &=  ~ADC_CR1_AWDCH;                    //предочистка разрядов AWDCH",
+                    "ADC1->CR1   |=   12;                               //проверяемый канал", interrupt}),
+        ADC::GenerateWindowComparatorCode(form)));
+    // An empty channel list: no AWDCH lines.
+    form.channelText = "";
+    EXPECT_TRUE(SameLines(join(head, {interrupt}), ADC::GenerateWindowComparatorCode(form)));
+}
+
+TEST(AdcWindowComparator, ChannelListHoldsTheDistinctInjectedChannels)
+{
+    using Texts = std::vector<std::string>;
+    const std::array<std::string, 4> channels = {"5", "12", "5", "7"};
+    EXPECT_EQ(ADC::FillComparatorChannelList(true, 3, channels), (Texts{"5", "12"}));
+    EXPECT_EQ(ADC::FillComparatorChannelList(true, 4, channels), (Texts{"5", "12", "7"}));
+    EXPECT_EQ(ADC::FillComparatorChannelList(true, 1, channels), (Texts{"5"}));
+    EXPECT_EQ(ADC::FillComparatorChannelList(false, 4, channels), Texts{});
+    EXPECT_EQ(ADC::FillComparatorChannelList(true, 4, {"3", "3", "3", "3"}), (Texts{"3"}));
+
+    // Only the first InjectedCount positions are compared.
+    Texts items = {"1", "2", "3"};
+    ADC::AddComparatorChannel(items, "3", 2);
+    EXPECT_EQ(items, (Texts{"1", "2", "3", "3"}));
+    ADC::AddComparatorChannel(items, "2", 2);
+    EXPECT_EQ(items.size(), 4u);
+}

@@ -1,0 +1,379 @@
+#include "GuiTest.h"
+
+#include "adc/Adc.h"
+#include "app/Diagram.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+QString lines(std::initializer_list<const char *> list)
+{
+    QStringList out;
+    for (const char *line : list) out << QString::fromUtf8(line);
+    return out.join(QLatin1Char('\n'));
+}
+
+QStringList itemsOf(QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    return items;
+}
+
+const char *const kTimeLabels[18] = {
+    "lbl178", "lbl4",   "lbl140", "lbl143", "lbl146", "lbl150", "lbl162", "lbl165", "lbl170",
+    "lbl183", "lbl197", "lbl200", "lbl203", "lbl206", "lbl209", "lbl212", "lbl186", "lbl189"};
+
+const QString kStartTimeCode =
+    lines({"//Настройка тактирования и времени преобразования",
+           "//частота тактирования ADCCLK = 14 MHz",
+           "RCC->APB2ENR |=  RCC_APB2ENR_ADC1EN;   //включить тактирование АЦП",
+           "//время преобразования всех каналов 1 мкс",
+           "ADC1->SMPR1   =  0;                    //очистка регистров времени выборки",
+           "ADC1->SMPR2   =  0;                    //"});
+
+const QString kStartInjectedCode = lines({
+    "//Настройка портов для ввода аналогового сигнала",
+    "RCC->APB2ENR |= RCC_APB2ENR_IOPAEN;                //разрешить тактирование GPIOA",
+    "GPIOA->CRL  &= ~(GPIO_CRL_MODE0 | GPIO_CRL_CNF0);  //GPIOA.0 - канал 0",
+    "//Задание номеров каналов в каждом преобразовании",
+    "ADC1->JSQR   =   0;                                //в группе инжектированных каналов 1 преобразование",
+    "ADC1->JSQR  |=   0<<15;                            //преобразование 1 - канал 0",
+    "//Настройка управляющих регистров",
+    "ADC1->CR1    =   0;                                //предочистка первого управляющего регистра",
+    "ADC1->CR2    =   0;                                //предочистка второго управляющего регистра",
+    "ADC1->CR2   |=   7<<12;                            //источник внешнего запуска - JSWSTART ",
+    "ADC1->CR2   |=   ADC_CR2_JEXTTRIG;                 //разрешить внешний запуск",
+    " ",
+    "//Включение модуля и выполнение калибровки",
+    "ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль",
+    "ADC1->CR2   |=   ADC_CR2_RSTCAL;                   //сброс калибровки ",
+    "while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки",
+    "ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки ",
+    "while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки",
+    " ",
+    "ADC1->CR2   |=   ADC_CR2_JSWSTART;                 //программный запуск преобраз."});
+
+const QString kStartComparatorCode = lines({
+    "//Настройка оконного компаратора",
+    "ADC1->HTR    =   2000;                             //верхний предел",
+    "ADC1->LTR    =   2000;                             //нижний предел",
+    "ADC1->CR1   &=  ~ADC_CR1_JAWDEN;                   //оконный компаратор отключен от инжект. группы",
+    "ADC1->CR1   &=  ~ADC_CR1_AWDEN;                    //оконный компаратор отключен от регулярной группы",
+    "ADC1->CR1   &=  ~ADC_CR1_AWDSGL;                   //проверять все каналы",
+    "ADC1->CR1   &=  ~ADC_CR1_AWDIE;                    //запретить запрос прерывания от оконного компаратора"});
+
+class AdcGuiTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        Diagram::setDecimalSeparator(".");
+        showTab("ts7");
+    }
+    void TearDown() override
+    {
+        Diagram::setDecimalSeparator(".");
+        GuiTest::TearDown();
+    }
+    // Brings a sub-tab of the ADC1 tab to the front with a click on its tab.
+    void showSubTab(int index)
+    {
+        QTabBar *bar = window->pgc1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(window->pgc1->currentIndex(), index);
+    }
+    QStringList paneLines(const char *name) const { return pane(name).split(QLatin1Char('\n')); }
+};
+
+}  // namespace
+
+TEST_F(AdcGuiTest, StartStateOfTheControls)
+{
+    EXPECT_TRUE(SameText(kStartTimeCode, pane("mmo2")));  // the tab came to the front
+    for (const char *label : kTimeLabels) EXPECT_EQ(caption(label), "1") << label;
+    auto *cbb12 = find<QComboBox>("cbb12");
+    EXPECT_FALSE(cbb12->isEditable());
+    EXPECT_EQ(cbb12->count(), 14);
+    EXPECT_EQ(cbb12->itemText(0), "1 MHz");
+    EXPECT_EQ(cbb12->currentText(), "14 MHz");
+    auto *cbb41 = find<QComboBox>("cbb41");
+    EXPECT_EQ(itemsOf(cbb41),
+              QStringList({"1.5", "7.5", "13.5", "28.5", "41.5", "55.5", "71.5", "239.5"}));
+    EXPECT_FALSE(cbb41->isEditable());
+    EXPECT_FALSE(find<QWidget>("lineTempSensor")->isVisibleTo(window->ts2));
+    EXPECT_EQ(find<QLabel>("lblAdcPin10")->text(), "PС0");  // Cyrillic С, as on the form
+
+    for (const char *name : {"cbb60", "cbb59", "cbb55", "cbb54"})
+        EXPECT_EQ(find<QComboBox>(name)->isEnabled(), name == std::string("cbb60")) << name;
+    EXPECT_EQ(find<QComboBox>("cbb61")->currentText(), "JSWSTART ");
+    EXPECT_EQ(caption("lbl190"), "JEXTTRIG = 1");
+    EXPECT_EQ(caption("lbl176"), "JEXTSEL[2:0] = 111");
+    EXPECT_EQ(caption("lbl194"), "JAUTO = 0");
+    EXPECT_EQ(caption("lbl192"), "JEOCIE = 0");
+    EXPECT_FALSE(find<QFrame>("pnl121")->isVisibleTo(window->ts5));
+    EXPECT_EQ(find<QComboBox>("cbb70")->currentText(), "14 MHz");
+
+    EXPECT_EQ(find<QSpinBox>("se2")->value(), 2000);
+    EXPECT_EQ(find<QSpinBox>("se3")->maximum(), 4095);
+    auto *cbb69 = find<QComboBox>("cbb69");
+    EXPECT_EQ(itemsOf(cbb69), QStringList({"0"}));
+    for (const char *name : {"rb2", "rb3", "lbl225", "cbb69"})
+        EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
+    EXPECT_TRUE(find<QRadioButton>("rb2")->isChecked());
+    EXPECT_FALSE(find<QLabel>("lbl220")->isVisibleTo(window->ts9));
+    EXPECT_EQ(pane("mmo10"), "");
+    EXPECT_EQ(pane("mmo11"), "");
+}
+
+// Whatever the user typed into the panes, a change of sub-tab rebuilds the three generated
+// panes and the comparator's channel list; the two other panes stay empty.
+TEST_F(AdcGuiTest, SubTabChangeRegeneratesEveryPane)
+{
+    for (const char *name : {"mmo2", "mmo10", "mmo11"})
+        find<QPlainTextEdit>(name)->setPlainText("typed by the user");
+    showSubTab(4);
+    EXPECT_TRUE(find<QPlainTextEdit>("mmo12")->isVisible());
+    EXPECT_FALSE(find<QPlainTextEdit>("mmo2")->isVisible());
+    EXPECT_TRUE(SameText(kStartTimeCode, pane("mmo2")));
+    EXPECT_TRUE(SameText(kStartInjectedCode, pane("mmo10")));
+    EXPECT_TRUE(SameText(kStartComparatorCode, pane("mmo11")));
+    EXPECT_EQ(find<QComboBox>("cbb69")->count(), 0);  // the injected group is not watched
+    EXPECT_EQ(pane("mmo1"), "");
+    EXPECT_EQ(pane("mmo12"), "");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(AdcGuiTest, ClockAndSamplingTimesRefreshLabelsAndCode)
+{
+    pick("cbb12", "12 MHz");
+    for (const char *label : kTimeLabels) EXPECT_EQ(caption(label), "1.166") << label;
+    pick("cbb41", "28.5");  // Vref+
+    pick("cbb2", "7.5");
+    EXPECT_EQ(caption("lbl140"), "1.666");
+    EXPECT_EQ(caption("lbl189"), "3.416");
+    QStringList code = paneLines("mmo2");
+    ASSERT_EQ(code.size(), 8);
+    EXPECT_EQ(code[1], "//частота тактирования ADCCLK = 12 MHz");
+    EXPECT_EQ(code[5], "ADC1->SMPR2  |=  (uint32_t)(1<<(2*3));  //канал 2, время преобразования 1.666 мкс");
+    EXPECT_EQ(code[6], "ADC1->SMPR1  |=  (uint32_t)(3<<(7*3));  //канал 17 (Vref+), время преобразования 3.416 мкс");
+    EXPECT_EQ(code[7], "//время преобразования остальных каналов 1.166 мкс");
+
+    Diagram::setDecimalSeparator(",");
+    pick("cbb64", "13.5");
+    pick("cbb12", "14 MHz");
+    EXPECT_EQ(caption("lbl203"), "1,857");
+    EXPECT_TRUE(paneLines("mmo2").contains(
+        "ADC1->SMPR1  |=  (uint32_t)(2<<(2*3));  //канал 12, время преобразования 1,857 мкс"));
+
+    // TSVREFE only joins the sensor and the reference to their channels on the diagram.
+    const QString before = pane("mmo2");
+    click("chk5");
+    EXPECT_TRUE(find<QWidget>("lineTempSensor")->isVisible());
+    EXPECT_TRUE(find<QWidget>("lineVref")->isVisible());
+    click("chk5");
+    EXPECT_FALSE(find<QWidget>("lineVref")->isVisible());
+    EXPECT_EQ(pane("mmo2"), before);
+}
+
+TEST_F(AdcGuiTest, InjectedGroupControlsAndIndicators)
+{
+    showSubTab(2);
+    pick("cbb73", "4");
+    for (const char *name : {"cbb59", "cbb55", "cbb54"}) EXPECT_TRUE(find<QComboBox>(name)->isEnabled());
+    pick("cbb54", "12");
+    EXPECT_TRUE(paneLines("mmo10").contains(
+        "ADC1->JSQR  |=   12;                               //преобразование 4 - канал 12"));
+    pick("cbb73", "2");
+    EXPECT_TRUE(find<QComboBox>("cbb59")->isEnabled());
+    EXPECT_FALSE(find<QComboBox>("cbb55")->isEnabled());
+    EXPECT_FALSE(find<QComboBox>("cbb54")->isEnabled());
+    EXPECT_FALSE(pane("mmo10").contains("GPIOC"));
+
+    pick("cbb61", "Timer3 CC4");
+    EXPECT_EQ(caption("lbl176"), "JEXTSEL[2:0] = 100");
+    EXPECT_TRUE(find<QFrame>("pnl121")->isVisible());
+    EXPECT_TRUE(paneLines("mmo10").contains(
+        "ADC1->CR2   |=   4<<12;                            //источник внешнего запуска - Timer3 CC4"));
+    EXPECT_FALSE(pane("mmo10").contains("ADC_CR2_JSWSTART"));
+
+    click("chk6");
+    EXPECT_EQ(caption("lbl190"), "JEXTTRIG = 0");
+    for (const char *name : {"cbb61", "lbl176", "grp2", "cbb70", "medt1", "lbl175", "lbl177", "lbl174"})
+        EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
+    EXPECT_FALSE(pane("mmo10").contains("JEXTTRIG"));
+    EXPECT_FALSE(pane("mmo10").contains("<<12"));
+    click("chk6");
+    EXPECT_TRUE(find<QWidget>("cbb61")->isEnabled());
+
+    click("chk2");
+    click("chk1");
+    EXPECT_EQ(caption("lbl194"), "JAUTO = 1");
+    EXPECT_EQ(caption("lbl192"), "JEOCIE = 1");
+    EXPECT_TRUE(pane("mmo10").contains("ADC_CR1_JAUTO"));
+    EXPECT_TRUE(pane("mmo10").contains("ADC_CR1_JEOCIE"));
+    pick("cbb61", "JSWSTART ");
+    EXPECT_FALSE(find<QFrame>("pnl121")->isVisible());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(AdcGuiTest, SingleChannelFromTheInjectedChannels)
+{
+    showSubTab(2);
+    pick("cbb73", "3");
+    pick("cbb60", "5");
+    pick("cbb59", "12");
+    pick("cbb55", "5");
+    showSubTab(3);
+    click("chk8");
+    auto *cbb69 = find<QComboBox>("cbb69");
+    EXPECT_EQ(itemsOf(cbb69), QStringList({"5", "12"}));
+    EXPECT_EQ(cbb69->currentText(), "5");
+    for (const char *name : {"rb2", "rb3", "lbl225", "cbb69"})
+        EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name;
+
+    click("rb3");
+    EXPECT_EQ(caption("lbl225"), "AWDSGL = 1");
+    QStringList code = paneLines("mmo11");
+    ASSERT_EQ(code.size(), 9);
+    EXPECT_EQ(code[3], "ADC1->CR1   |=   ADC_CR1_JAWDEN;                   //оконный компаратор подключен к инжект. группе");
+    EXPECT_EQ(code[5], "ADC1->CR1   |=   ADC_CR1_AWDSGL;                   //проверять один канал, заданный в AWDCH");
+    EXPECT_EQ(code[6], "ADC1->CR1   &=  ~ADC_CR1_AWDCH;                    //предочистка разрядов AWDCH");
+    EXPECT_EQ(code[7], "ADC1->CR1   |=   5;                                //проверяемый канал");
+    pick("cbb69", "12");
+    EXPECT_EQ(paneLines("mmo11").value(7), "ADC1->CR1   |=   12;                               //проверяемый канал");
+    EXPECT_EQ(caption("lbl225"), "AWDSGL = 1");
+
+    // Neither group watched: the scope controls keep their state but take no input.
+    click("chk8");
+    EXPECT_FALSE(find<QRadioButton>("rb3")->isEnabled());
+    EXPECT_TRUE(find<QRadioButton>("rb3")->isChecked());
+    EXPECT_EQ(cbb69->count(), 0);
+    EXPECT_TRUE(paneLines("mmo11").contains(
+        "ADC1->CR1   |=   ADC_CR1_AWDSGL;                   //проверять один канал, заданный в AWDCH"));
+    // AWDEN alone: the list stays empty, so no AWDCH lines.
+    click("chk7");
+    EXPECT_TRUE(find<QRadioButton>("rb3")->isEnabled());
+    EXPECT_FALSE(pane("mmo11").contains("AWDCH;"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// Fewer conversions leave the channel list as it was until a channel selector changes.
+TEST_F(AdcGuiTest, LoweringTheConversionCountKeepsTheChannelList)
+{
+    showSubTab(3);
+    click("chk8");
+    showSubTab(2);
+    pick("cbb73", "3");
+    pick("cbb60", "5");
+    pick("cbb59", "12");
+    pick("cbb55", "7");
+    auto *cbb69 = find<QComboBox>("cbb69");
+    EXPECT_EQ(itemsOf(cbb69), QStringList({"5", "12", "7"}));
+    pick("cbb73", "1");
+    EXPECT_EQ(itemsOf(cbb69), QStringList({"5", "12", "7"}));
+    pick("cbb60", "5");
+    EXPECT_EQ(itemsOf(cbb69), QStringList({"5"}));
+
+    // A change of sub-tab rebuilds the list (item 0 selected) before the comparator code
+    // reads the channel.
+    pick("cbb73", "2");
+    showSubTab(3);
+    EXPECT_EQ(itemsOf(cbb69), QStringList({"5", "12"}));
+    click("rb3");
+    pick("cbb69", "12");
+    EXPECT_EQ(paneLines("mmo11").value(7), "ADC1->CR1   |=   12;                               //проверяемый канал");
+    showSubTab(0);
+    EXPECT_EQ(cbb69->currentText(), "5");
+    EXPECT_EQ(paneLines("mmo11").value(7), "ADC1->CR1   |=   5;                                //проверяемый канал");
+    EXPECT_TRUE(paneLines("mmo10").contains(
+        "ADC1->JSQR  |=   12<<10;                           //преобразование 2 - канал 12"));
+}
+
+TEST_F(AdcGuiTest, ThresholdsAndInterrupt)
+{
+    showSubTab(3);
+    auto *se2 = find<QSpinBox>("se2");
+    QLineEdit *edit = se2->findChild<QLineEdit *>();
+    ASSERT_TRUE(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, "5000");  // the fourth digit would leave the range: refused
+    EXPECT_EQ(se2->value(), 500);
+    EXPECT_EQ(paneLines("mmo11").value(1), "ADC1->HTR    =   500;                              //верхний предел");
+    edit->selectAll();
+    QTest::keyClicks(edit, "x5");  // not a digit: refused
+    EXPECT_EQ(se2->value(), 5);
+    EXPECT_EQ(paneLines("mmo11").value(1), "ADC1->HTR    =   5;                                //верхний предел");
+
+    click("chk9");
+    EXPECT_TRUE(find<QLabel>("lbl220")->isVisible());
+    EXPECT_EQ(paneLines("mmo11").last(),
+              "ADC1->CR1   |=   ADC_CR1_AWDIE;                    //разрешить запрос прерывания от оконного компаратора");
+    click("chk9");
+    EXPECT_FALSE(find<QLabel>("lbl220")->isVisible());
+}
+
+// The panes are edited only where the code changed: whatever the order of the changes
+// (lines added, dropped or replaced at the head, the middle or the end), each pane
+// shows exactly the code of the current controls.
+TEST_F(AdcGuiTest, PanesAlwaysShowTheWholeCurrentCode)
+{
+    showSubTab(2);
+    auto injectedNow = [this] {
+        ADC::InjectedForm form;
+        form.countIndex = window->cbb73->currentIndex();
+        form.channel = {window->cbb60->currentIndex(), window->cbb59->currentIndex(),
+                        window->cbb55->currentIndex(), window->cbb54->currentIndex()};
+        form.externalTrigger = window->chk6->isChecked();
+        form.triggerIndex = window->cbb61->currentIndex();
+        form.autoInjection = window->chk2->isChecked();
+        form.interrupt = window->chk1->isChecked();
+        QStringList out;
+        for (const std::string &line : ADC::GenerateInjectedCode(form)) out << QString::fromStdString(line);
+        return out.join(QLatin1Char('\n'));
+    };
+    const std::function<void()> steps[] = {
+        [&] { pick("cbb60", 16); },  // port lines dropped after the first line
+        [&] { pick("cbb60", 3); },   // and back
+        [&] { pick("cbb73", 3); },   // sequence lines added in the middle
+        [&] { pick("cbb54", 12); },
+        [&] { pick("cbb59", 9); },
+        [&] { click("chk6"); },      // trigger lines and the last line dropped
+        [&] { click("chk1"); },
+        [&] { click("chk6"); },      // added again at two places
+        [&] { pick("cbb61", 2); },   // the last line dropped
+        [&] { click("chk2"); },      // one line inserted
+        [&] { click("chk2"); },      // and dropped alone
+        [&] { click("chk6"); },
+        [&] { click("chk6"); },
+        [&] { pick("cbb61", 7); },   // appended again
+        [&] { pick("cbb73", 0); },   // several lines dropped in the middle
+        [&] { pick("cbb60", 17); },
+    };
+    int n = 0;
+    for (const auto &step : steps) {
+        step();
+        EXPECT_TRUE(SameText(injectedNow(), pane("mmo10"))) << "after step " << n++;
+    }
+
+    // Sampling-time code: a line in the middle becomes three lines and back again.
+    showSubTab(0);
+    pick("cbb3", 7);
+    pick("cbb41", 1);
+    EXPECT_EQ(paneLines("mmo2").size(), 8);
+    pick("cbb3", 0);
+    pick("cbb41", 0);
+    EXPECT_TRUE(SameText(kStartTimeCode, pane("mmo2")));
+}
