@@ -15,70 +15,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 
 using Diagram::qs;
 using Diagram::str;
-
-namespace {
-
-// Shows the code in a pane, rewriting only the lines that differ from what it shows.
-// Laying out a wrapped line is the dearest part of showing code, and a regeneration
-// mostly repeats the lines the pane already holds (a sub-tab change repeats all of them),
-// so the pane is edited in one step between the common head and tail. The result is the
-// same text as writing the whole pane; the undo history is cleared as it is then.
-void showCode(QPlainTextEdit *pane, const std::vector<std::string> &lines)
-{
-    QTextDocument *doc = pane->document();
-    if (doc->isEmpty() || lines.empty()) {
-        Diagram::setLines(pane, lines);
-        return;
-    }
-    QStringList wanted;
-    wanted.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string &line : lines) wanted << qs(line);
-    const int shown = doc->blockCount(), count = static_cast<int>(wanted.size());
-    int head = 0;
-    while (head < shown && head < count && doc->findBlockByNumber(head).text() == wanted[head])
-        ++head;
-    int tail = 0;
-    while (tail < shown - head && tail < count - head &&
-           doc->findBlockByNumber(shown - 1 - tail).text() == wanted[count - 1 - tail])
-        ++tail;
-    if (head == shown && head == count) return;  // nothing changed
-
-    // Old blocks [head, shown - tail) give way to the new lines [head, count - tail).
-    const QString middle = wanted.mid(head, count - tail - head).join(QLatin1Char('\n'));
-    QTextCursor cursor(doc);
-    if (shown - tail > head) {
-        int from = doc->findBlockByNumber(head).position();
-        const QTextBlock last = doc->findBlockByNumber(shown - tail - 1);
-        int to = last.position() + last.length() - 1;  // end of the last replaced line
-        if (count - tail == head) {  // lines removed only: take one line break with them
-            if (head > 0) --from;
-            else ++to;
-        }
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
-    } else if (head < shown) {  // lines inserted before an unchanged line
-        cursor.setPosition(doc->findBlockByNumber(head).position());
-    } else {  // lines appended after the last one
-        cursor.movePosition(QTextCursor::End);
-    }
-    doc->setUndoRedoEnabled(false);
-    if (shown - tail > head || count - tail == head) {
-        cursor.insertText(middle);
-    } else if (head < shown) {
-        cursor.insertText(middle + QLatin1Char('\n'));
-    } else {
-        cursor.insertText(QLatin1Char('\n') + middle);
-    }
-    doc->setUndoRedoEnabled(true);
-}
-
-}  // namespace
 
 void TForm1::pgc1Change()
 {
@@ -113,7 +52,7 @@ void TForm1::GenerateSampleTimeCode()
         const QString text = qs(form.timeText[c]);
         if (label->text() != text) label->setText(text);
     }
-    showCode(mmo2, lines);
+    Diagram::setLines(mmo2, lines);
 }
 
 void TForm1::cbb10Change() { GenerateSampleTimeCode(); }
@@ -138,7 +77,7 @@ void TForm1::GenerateInjectedCode()
     form.triggerIndex = cbb61->currentIndex();
     form.autoInjection = chk2->isChecked();
     form.interrupt = chk1->isChecked();
-    showCode(mmo10, ADC::GenerateInjectedCode(form));
+    Diagram::setLines(mmo10, ADC::GenerateInjectedCode(form));
 }
 
 // Only the selectors of active conversions take input. The comparator's channel list is
@@ -213,7 +152,7 @@ void TForm1::GenerateWindowComparatorCode()
     form.allChannels = rb2->isChecked();
     form.channelText = str(cbb69->currentText());
     form.interrupt = chk9->isChecked();
-    showCode(mmo11, ADC::GenerateWindowComparatorCode(form));
+    Diagram::setLines(mmo11, ADC::GenerateWindowComparatorCode(form));
 }
 
 void TForm1::se2Change() { GenerateWindowComparatorCode(); }
