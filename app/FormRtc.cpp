@@ -18,7 +18,6 @@
 
 namespace {
 
-// A framed block that shows a caption of its own, centred (a panel with a caption).
 // Horizontal and vertical wires between two points.
 void hWire(QWidget *parent, const char *name, int x1, int x2, int y)
 {

@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <utility>
+
 namespace {
 
 // The lines of a pane that contain `part`, in order.
@@ -32,6 +34,30 @@ TEST_F(GuiTest, RtcStartState)
     EXPECT_EQ(find<QLabel>("pnl77")->toolTip(), "Счетный регистр");
     EXPECT_EQ(find<QLabel>("pnl81")->toolTip(), "Сигнальный регистр");
     EXPECT_TRUE(find<QRadioButton>("rb53")->isChecked());
+
+    // Fixed captions of the blocks and boxes, blanks included.
+    const std::pair<const char *, const char *> labels[] = {
+        {"lblRtcLse1", "Генератор с внешним"},     {"lblRtcLse2", "кварцем       32768 Hz   "},
+        {"lblRtcLsi1", "Внутренний RC-генератор"}, {"lblRtcLsi2", "40 kHz   "},
+        {"lblRtcHse", "Генератор HSE OSC"},        {"pnlRtcHseDiv128", "/128"},
+        {"lblRtcPrescaler", "RTC Prescaler"},      {"pnl85", "/64"},
+        {"pnl77", "RTC_CNT"},                      {"pnl82", "="},
+        {"lbl133", "1 Hz"},
+    };
+    for (const auto &[name, text] : labels) EXPECT_EQ(caption(name), QString::fromUtf8(text)) << name;
+    const std::pair<const char *, const char *> boxes[] = {
+        {"chk37", "RTC_Overflow"}, {"chk39", "RTC_Alarm"},  {"chk40", "RTC_Second"},
+        {"chk38", "TAMPER"},       {"chk41", "Калибровка"},
+    };
+    for (const auto &[name, text] : boxes) {
+        EXPECT_EQ(find<QCheckBox>(name)->text(), QString::fromUtf8(text)) << name;
+        EXPECT_FALSE(find<QCheckBox>(name)->isChecked()) << name;
+    }
+    EXPECT_FALSE(find<QRadioButton>("rb54")->isChecked());
+    EXPECT_FALSE(find<QRadioButton>("rb55")->isChecked());
+    EXPECT_EQ(find<QSpinBox>("se1")->minimum(), 0);
+    EXPECT_EQ(find<QSpinBox>("se1")->maximum(), 127);
+    EXPECT_EQ(find<QSpinBox>("se1")->value(), 0);
 
     auto *cbb36 = find<QComboBox>("cbb36");
     EXPECT_FALSE(cbb36->isEditable());
@@ -144,4 +170,29 @@ TEST_F(GuiTest, RtcInterruptsComeInTheirFixedOrderWhateverTheClicks)
     click("chk39");
     EXPECT_FALSE(pane("mmo8").contains("RTC_IRQHandler"));
     EXPECT_FALSE(pane("mmo8").contains("NVIC_EnableIRQ"));
+}
+
+TEST_F(GuiTest, RtcEachInterruptBoxAloneEnablesItsOwnInterrupt)
+{
+    showTab("ts3");
+    const struct {
+        const char *box, *enable, *test;
+    } cases[] = {
+        {"chk40", "RTC->CRH  |=  RTC_CRH_SECIE;           //разрешить прерывание от секундных импульсов",
+         "if(RTC->CRL & RTC_CRL_SECF)"},
+        {"chk39",
+         "RTC->CRH  |=  RTC_CRH_ALRIE;           //прерывание при совпадении счетного и сигнального "
+         "регистра",
+         "if(RTC->CRL & RTC_CRL_ALRF)"},
+        {"chk37", "RTC->CRH  |=  RTC_CRH_OWIE;            //прерывание при переполнении счетного регистра",
+         "if(RTC->CRL & RTC_CRL_OWF)"},
+    };
+    for (const auto &c : cases) {
+        click(c.box);
+        EXPECT_EQ(linesWith(pane("mmo8"), "RTC->CRH"), QStringList{QString::fromUtf8(c.enable)}) << c.box;
+        EXPECT_EQ(linesWith(pane("mmo8"), "if(RTC->CRL"), QStringList{QString::fromUtf8(c.test)}) << c.box;
+        EXPECT_EQ(linesWith(pane("mmo8"), "NVIC_EnableIRQ").size(), 1) << c.box;
+        click(c.box);
+        EXPECT_FALSE(pane("mmo8").contains("RTC->CRH")) << c.box;
+    }
 }
