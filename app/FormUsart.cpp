@@ -68,7 +68,7 @@ void TForm1::buildUsartTab()
     cbbUsartNumb->show();
 
     QGroupBox *baud = Diagram::group(pnlUsart, "grpUsartBaud", QStringLiteral("Скорость обмена"),
-                                     QRect(8, 38, 200, 94));
+                                     QRect(8, 38, 368, 74));
     cbb34 = Diagram::editable(baud, "cbb34",
                               {QStringLiteral("2400"), QStringLiteral("4800"),
                                QStringLiteral("9600"), QStringLiteral("14400"),
@@ -77,28 +77,29 @@ void TForm1::buildUsartTab()
                                QStringLiteral("76800"), QStringLiteral("115200")},
                               2, QRect(10, 20, 96, 22));
     cbb34->setMaxVisibleItems(14);
-    text(baud, "lblUsartBrrCaption", QStringLiteral("USART_BRR="), {10, 50});
-    lbl108 = value(baud, "lbl108", QStringLiteral("0x0000"), {84, 50});
-    text(baud, "lblUsartErrorCaption", QStringLiteral("Ошибка,%"), {10, 70});
-    lbl114 = value(baud, "lbl114", QStringLiteral("0"), {84, 70});
+    // The error row spans the group: 15 digits after a run of leading zeros.
+    text(baud, "lblUsartBrrCaption", QStringLiteral("USART_BRR="), {124, 24});
+    lbl108 = value(baud, "lbl108", QStringLiteral("0x0000"), {198, 24});
+    text(baud, "lblUsartErrorCaption", QStringLiteral("Ошибка,%"), {10, 50});
+    lbl114 = value(baud, "lbl114", QStringLiteral("0"), {84, 50});
 
     QGroupBox *word = Diagram::group(pnlUsart, "grpUsartWordLength",
-                                     QStringLiteral("Длина слова"), QRect(8, 138, 92, 62));
+                                     QStringLiteral("Длина слова"), QRect(8, 118, 92, 62));
     rb38 = Diagram::radio(word, "rb38", QStringLiteral("8 бит"), QRect(10, 18, 74, 18), true);
     rb39 = Diagram::radio(word, "rb39", QStringLiteral("9 бит"), QRect(10, 38, 74, 18));
 
     QGroupBox *stop = Diagram::group(pnlUsart, "grpUsartStopBits",
-                                     QStringLiteral("Число стоп-битов"), QRect(106, 138, 102, 62));
+                                     QStringLiteral("Число стоп-битов"), QRect(106, 118, 102, 62));
     rb40 = Diagram::radio(stop, "rb40", QStringLiteral("1"), QRect(10, 18, 40, 18));
     rb41 = Diagram::radio(stop, "rb41", QStringLiteral("0.5"), QRect(54, 18, 44, 18));
     rb42 = Diagram::radio(stop, "rb42", QStringLiteral("2"), QRect(10, 38, 40, 18), true);
     rb43 = Diagram::radio(stop, "rb43", QStringLiteral("1.5"), QRect(54, 38, 44, 18));
 
     QGroupBox *on = Diagram::group(pnlUsart, "grpUsartEnable", QStringLiteral("Включить"),
-                                   QRect(216, 38, 150, 94));
-    chk27 = Diagram::checkBox(on, "chk27", QStringLiteral("Модуль USART"), QRect(10, 20, 134, 20), true);
-    chk28 = Diagram::checkBox(on, "chk28", QStringLiteral("Передатчик"), QRect(10, 42, 134, 20), true);
-    chk29 = Diagram::checkBox(on, "chk29", QStringLiteral("Приемник"), QRect(10, 64, 134, 20), true);
+                                   QRect(216, 118, 160, 84));
+    chk27 = Diagram::checkBox(on, "chk27", QStringLiteral("Модуль USART"), QRect(10, 18, 134, 20), true);
+    chk28 = Diagram::checkBox(on, "chk28", QStringLiteral("Передатчик"), QRect(10, 40, 134, 20), true);
+    chk29 = Diagram::checkBox(on, "chk29", QStringLiteral("Приемник"), QRect(10, 62, 134, 20), true);
 
     pnlRxne = greenPanel(pnlUsart, "pnlRxne", QRect(8, 214, 404, 24));
     pnlRxne->setAutoFillBackground(false);

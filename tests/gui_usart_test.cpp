@@ -1,6 +1,7 @@
 #include "GuiTest.h"
 
 #include "app/Diagram.h"
+#include "clock/ClockTree.h"
 #include "clock/ToolsClock.h"
 #include "usart/Usart.h"
 
@@ -32,6 +33,7 @@ protected:
     {
         GuiTest::TearDown();
         ToolsClock::IsF103 = 0;
+        ToolsClock::ClockModel = {};
         Diagram::setDecimalSeparator(".");
     }
 
@@ -161,6 +163,59 @@ TEST_F(UsartGui, BusClockComesFromTheClockTabByDeviceLine)
     click("chk28");
     EXPECT_EQ(caption("lbl111"), "24MHz");
     EXPECT_EQ(caption("lbl108"), "0x09C4");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// The real road from the clock tab: its prescalers and device selector change PCLK1 and
+// PCLK2, and the USART box and code follow when the USART tab comes to the front again.
+TEST_F(UsartGui, ClockTabChangesReachTheUsartTabWhenItIsShown)
+{
+    showTab("tsCLK");
+    pick("cbb25", "STM32F103xx");
+    click("rb30");
+    pick("cbb27", "умножить на 9");
+    click("rb32");
+    pick("cbb31", "делить на 2");
+    ASSERT_EQ(caption("lblPCLK2"), "72MHz");
+    ASSERT_EQ(caption("lblPCLK1"), "36MHz");
+    showTab("ts6");
+    EXPECT_EQ(caption("lbl110"), "PCLK2");
+    EXPECT_EQ(caption("lbl111"), "72MHz");
+    EXPECT_EQ(caption("lbl80"), "От APB2 Prescaler");
+    EXPECT_EQ(caption("lbl108"), "0x1D4C");
+    EXPECT_EQ(caption("lbl114"), "0");
+    EXPECT_TRUE(paneLines().contains("  USART1->BRR   =   0x1D4C;                            //Cкорость обмена 9600 бод"));
+    pick("cbbUsartNumb", "USART3");
+    EXPECT_EQ(caption("lbl111"), "36MHz");
+    EXPECT_EQ(caption("lbl108"), "0x0EA6");
+
+    // Back on STM32F100xx, whose APB1 divides its 8 MHz by 16: USART3 reads lbl48.
+    showTab("tsCLK");
+    pick("cbb25", "STM32F100xx");
+    pick("cbb22", "делить на 16");
+    ASSERT_EQ(caption("lbl48"), "0.5MHz");
+    EXPECT_EQ(caption("lbl108"), "0x0EA6");  // nothing changes until the tab is shown
+    showTab("ts6");
+    EXPECT_EQ(caption("lbl110"), "PCLK1");
+    EXPECT_EQ(caption("lbl111"), "0.5MHz");
+    EXPECT_EQ(caption("lbl80"), "От APB1 Prescaler");
+    EXPECT_EQ(caption("lbl108"), "0x0034");
+    EXPECT_EQ(caption("lbl114"), "0.16");
+    EXPECT_TRUE(paneLines().contains("  USART3->BRR   =   0x0034;                            //Cкорость обмена 9600 бод"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// The longest error texts (15 digits behind a run of zeros) show whole in their group.
+TEST_F(UsartGui, LongErrorTextShowsWhole)
+{
+    setClockLabel("lbl49", "33.42MHz");
+    showTab("ts6");
+    pick("cbb34", "2400");
+    QLabel *error = window->lbl114;
+    ASSERT_EQ(error->text(), "-0.00000000000000000693889390390723");
+    EXPECT_GE(error->width(), error->fontMetrics().horizontalAdvance(error->text()));
+    EXPECT_TRUE(error->parentWidget()->contentsRect().contains(error->geometry()))
+        << error->geometry().right() << " > " << error->parentWidget()->contentsRect().right();
     EXPECT_TRUE(errors.isEmpty());
 }
 
