@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <initializer_list>
@@ -132,6 +133,18 @@ QRadioButton *radioIn(QWidget *container, const char *name, const QString &capti
     QRadioButton *r = Diagram::radio(container, name, caption, QRect(0, y, 10, 10), checked);
     r->resize(r->sizeHint());
     return r;
+}
+
+// A radio alone in its container is not held by an exclusive group, so Qt lets a click
+// clear it when it is already chosen. Such a click must change nothing: put the radio
+// back without running anything (clearing it from code does not click it).
+void keepChosenOnClick(QRadioButton *radio)
+{
+    QObject::connect(radio, &QAbstractButton::clicked, radio, [radio](bool checked) {
+        if (checked) return;
+        const QSignalBlocker quiet(radio);
+        radio->setChecked(true);
+    });
 }
 
 }  // namespace
@@ -310,6 +323,7 @@ void TForm1::buildPortsTab()
     lbl158 = Diagram::value(area, "lbl158", QStringLiteral("CNF[1:0]=00"), QPoint(706, 28));
 
     ShowPinCircuit();  // the start state: input stage of an analog input
+    for (QRadioButton *alone : {rb67, rb65, rb66}) keepChosenOnClick(alone);
 
     // ---- Wiring --------------------------------------------------------------------------
     onChosen(rb67, &TForm1::rb67Click);

@@ -208,13 +208,22 @@ TEST_F(PortsTest, TestButtonsFollowTheInputKindInEitherMode)
 
 TEST_F(PortsTest, ChoosingAChosenRadioRegeneratesNothing)
 {
+    // "Вход" and both input kinds sit alone in their containers: a click on the chosen
+    // one must not clear it.
+    click("rb65");
+    EXPECT_TRUE(ticked("rb65"));
+    EXPECT_EQ(pane("mmo9"), "");
     click("rb66");
     click("chk43");
     markPane();
     for (const char *radio : {"rb67", "rb66"}) {
         click(radio);
+        EXPECT_TRUE(ticked(radio)) << radio;
         EXPECT_EQ(pane("mmo9"), "marker") << radio;
     }
+    EXPECT_TRUE(shown("pnl106"));
+    EXPECT_TRUE(shown("wirePullDown"));
+    EXPECT_EQ(caption("lbl158"), "CNF[1:0]=10");
     click("rb60");
     markPane();
     click("rb60");
