@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 
 namespace {
@@ -119,9 +118,6 @@ void TForm1::buildDmaTab()
                                QStringLiteral("2048")},
                               4, QRect(35, 150, 80, 21));
     cbb39->setMaxVisibleItems(12);
-    // Only digits reach the size; what they spell is checked when the code is written.
-    cbb39->lineEdit()->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,5}")), cbb39));
 
     // Data paths: request box to the peripheral side, memory side to the buffer.
     Diagram::wire(a, "wireDmaPeripheral", QRect(158, 84, 38, 2));
@@ -132,7 +128,14 @@ void TForm1::buildDmaTab()
     // Channel, request or buffer size: the whole selection again.
     onPicked(cbb35, &TForm1::cbb35Change);
     onPicked(cbb39, &TForm1::cbb35Change);
-    onEdited(cbb39, &TForm1::cbb35Change);
+    // A typed size is read when the user confirms it (Enter or leaving the field), not at
+    // every key, so a half-typed size raises nothing and a bad one is told once, as typed.
+    QLineEdit *sizeEdit = cbb39->lineEdit();
+    connect(sizeEdit, &QLineEdit::editingFinished, this, [this, sizeEdit] {
+        if (!sizeEdit->isModified()) return;
+        sizeEdit->setModified(false);
+        handle([this] { cbb35Change(); });
+    });
     for (QRadioButton *rb : {rb44, rb45, rb46, rb47, rb48, rb49, rb50})
         onChosen(rb, &TForm1::cbb35Change);
     // Any option: the code again.

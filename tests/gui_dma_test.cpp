@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <string>
+
 namespace {
 
 // Channel 4 at start: USART1_TX, memory to USART, polling.
@@ -511,29 +513,43 @@ TEST_F(GuiDma, BufferSizeChangeResetsSizesAndCircularMode)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-// A typed size is used as typed, but only a plain count from 1 to 65535: anything else is
-// refused with a message and leaves the code of the last good size.
+// A typed size is read when confirmed and used as typed, but only as a plain count from 1
+// to 65535: anything else is told once, as typed, and leaves the code of the last good size.
 TEST_F(GuiDma, TypedBufferSize)
 {
+    QLineEdit *edit = cbb("cbb39")->lineEdit();
     type("cbb39", "100");
+    EXPECT_TRUE(SameText(kStart, pane("mmo5")));  // half-typed: nothing read yet
+    QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(caption("pnl67"), "BuffTxd[100]");
     EXPECT_TRUE(SameText(kChannel4Typed100, pane("mmo5")));
-    // The emptied field on the way is refused once.
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors[0], "\"\" не является размером буфера (целое число от 1 до 65535)");
+    EXPECT_TRUE(errors.isEmpty());
 
-    QLineEdit *edit = cbb("cbb39")->lineEdit();
-    QTest::keyClicks(edit, "x");  // no letter gets in
-    EXPECT_EQ(edit->text(), "100");
+    for (const char *bad : {"", "abc", "12,5", "1e999", "65536", "08", "0", "-5"}) {
+        SCOPED_TRACE(bad);
+        errors.clear();
+        type("cbb39", QString::fromUtf8(bad));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(errors.join(QLatin1Char('\n')).toStdString(),
+                  "\"" + std::string(bad) + "\" не является размером буфера (целое число от 1 до 65535)");
+        EXPECT_EQ(caption("pnl67"), "BuffTxd[100]");
+        EXPECT_TRUE(SameText(kChannel4Typed100, pane("mmo5")));
+    }
+
+    // Leaving the field confirms it too; a confirmed text is not read again.
     errors.clear();
-    type("cbb39", "65536");
-    EXPECT_EQ(errors.last(), "\"65536\" не является размером буфера (целое число от 1 до 65535)");
-    EXPECT_EQ(caption("pnl67"), "BuffTxd[6553]");
-    EXPECT_TRUE(pane("mmo5").contains("DMA1_Channel4->CNDTR =  6553;"));
-    errors.clear();
-    type("cbb39", "08");
-    EXPECT_EQ(errors.size(), 3);  // "", "0", "08"
-    EXPECT_EQ(caption("pnl67"), "BuffTxd[6553]");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    edit->setFocus();
+    type("cbb39", "65535");
+    cbb("cbb35")->setFocus();
+    EXPECT_EQ(caption("pnl67"), "BuffTxd[65535]");
+    EXPECT_TRUE(pane("mmo5").contains("DMA1_Channel4->CNDTR =  65535;"));
+    click("chk32");
+    edit->setFocus();
+    cbb("cbb35")->setFocus();
+    EXPECT_TRUE(chk("chk32")->isChecked());
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 // Interrupt boxes are never reset; the priority selector works only while one is on and
