@@ -38,6 +38,19 @@ protected:
     }
 };
 
+// A click on a chosen radio button keeps it chosen, also when it is alone in its
+// container (Qt holds no exclusive group for a single button and would clear it).
+class Radio : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override
+    {
+        if (!isChecked()) setChecked(true);
+    }
+};
+
 class DottedFrame : public QWidget {
 public:
     explicit DottedFrame(QWidget *parent) : QWidget(parent)
@@ -259,7 +272,7 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, Q
 QRadioButton *radio(QWidget *parent, const char *name, const QString &caption, QRect geometry,
                     bool checked)
 {
-    auto *b = named(new QRadioButton(caption, parent), name, geometry);
+    auto *b = named(new Radio(caption, parent), name, geometry);
     b->setChecked(checked);
     return b;
 }

@@ -323,14 +323,7 @@ void TForm1::buildClockTab()
     // Text that was already read (or set by picking an item) is not read a second time.
     onPicked(cbb20, &TForm1::cbb20Change);
     onPicked(cbb28, &TForm1::cbb20Change);
-    {
-        QLineEdit *edit = cbb20->lineEdit();
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-            if (!edit->isModified()) return;
-            edit->setModified(false);
-            handle([this] { cbb20Change(); });
-        });
-    }
+    onConfirmed(cbb20, &TForm1::cbb20Change);
     onChosen(rb24, &TForm1::rb24Click);
     onChosen(rb29, &TForm1::rb29Click);
     onChosen(rb25, &TForm1::rb25Click);

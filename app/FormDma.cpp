@@ -128,14 +128,7 @@ void TForm1::buildDmaTab()
     // Channel, request or buffer size: the whole selection again.
     onPicked(cbb35, &TForm1::cbb35Change);
     onPicked(cbb39, &TForm1::cbb35Change);
-    // A typed size is read when the user confirms it (Enter or leaving the field), not at
-    // every key, so a half-typed size raises nothing and a bad one is told once, as typed.
-    QLineEdit *sizeEdit = cbb39->lineEdit();
-    connect(sizeEdit, &QLineEdit::editingFinished, this, [this, sizeEdit] {
-        if (!sizeEdit->isModified()) return;
-        sizeEdit->setModified(false);
-        handle([this] { cbb35Change(); });
-    });
+    onConfirmed(cbb39, &TForm1::cbb35Change);
     for (QRadioButton *rb : {rb44, rb45, rb46, rb47, rb48, rb49, rb50})
         onChosen(rb, &TForm1::cbb35Change);
     // Any option: the code again.

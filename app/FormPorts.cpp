@@ -135,18 +135,6 @@ QRadioButton *radioIn(QWidget *container, const char *name, const QString &capti
     return r;
 }
 
-// A radio alone in its container is not held by an exclusive group, so Qt lets a click
-// clear it when it is already chosen. Such a click must change nothing: put the radio
-// back without running anything (clearing it from code does not click it).
-void keepChosenOnClick(QRadioButton *radio)
-{
-    QObject::connect(radio, &QAbstractButton::clicked, radio, [radio](bool checked) {
-        if (checked) return;
-        const QSignalBlocker quiet(radio);
-        radio->setChecked(true);
-    });
-}
-
 }  // namespace
 
 void TForm1::buildPortsTab()
@@ -323,7 +311,6 @@ void TForm1::buildPortsTab()
     lbl158 = Diagram::value(area, "lbl158", QStringLiteral("CNF[1:0]=00"), QPoint(706, 28));
 
     ShowPinCircuit();  // the start state: input stage of an analog input
-    for (QRadioButton *alone : {rb67, rb65, rb66}) keepChosenOnClick(alone);
 
     // ---- Wiring --------------------------------------------------------------------------
     onChosen(rb67, &TForm1::rb67Click);

@@ -334,6 +334,16 @@ void TForm1::onEdited(QComboBox *combo, void (TForm1::*handler)())
             [this, handler] { handle([this, handler] { (this->*handler)(); }); });
 }
 
+void TForm1::onConfirmed(QComboBox *combo, void (TForm1::*handler)())
+{
+    QLineEdit *edit = combo->lineEdit();
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, handler] {
+        if (!edit->isModified()) return;
+        edit->setModified(false);
+        handle([this, handler] { (this->*handler)(); });
+    });
+}
+
 void TForm1::onValue(QSpinBox *spin, void (TForm1::*handler)())
 {
     connect(spin, &QSpinBox::valueChanged, this,

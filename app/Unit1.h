@@ -59,6 +59,9 @@ public:
     void onChosen(QRadioButton *radio, void (TForm1::*handler)());        // became checked
     void onPicked(QComboBox *combo, void (TForm1::*handler)());           // user picked an item
     void onEdited(QComboBox *combo, void (TForm1::*handler)());           // user typed
+    // User confirmed typed text (Enter or leaving the field), once per change: half-typed
+    // text raises nothing and a bad text is told once, as typed.
+    void onConfirmed(QComboBox *combo, void (TForm1::*handler)());
     void onValue(QSpinBox *spin, void (TForm1::*handler)());              // value changed
 
     // ---- Shell -------------------------------------------------------------------------
