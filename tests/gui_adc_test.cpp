@@ -316,6 +316,19 @@ TEST_F(AdcGuiTest, ThresholdsAndInterrupt)
     QTest::keyClicks(edit, "x5");  // not a digit: refused
     EXPECT_EQ(se2->value(), 5);
     EXPECT_EQ(paneLines("mmo11").value(1), "ADC1->HTR    =   5;                                //верхний предел");
+    // Separators and signs are refused too: the field shows the very number of the code.
+    const struct {
+        const char *typed, *kept;
+    } refused[] = {{"12,5", "125"}, {"4,095", "4095"}, {"+7", "7"}, {"-3", "3"}, {"1e999", "1999"}};
+    auto *se3 = find<QSpinBox>("se3");
+    QLineEdit *low = se3->findChild<QLineEdit *>();
+    for (const auto &r : refused) {
+        low->selectAll();
+        QTest::keyClicks(low, r.typed);
+        EXPECT_EQ(low->text(), r.kept) << r.typed;
+        EXPECT_EQ(QString::number(se3->value()), r.kept) << r.typed;
+    }
+    EXPECT_EQ(paneLines("mmo11").value(2), "ADC1->LTR    =   1999;                             //нижний предел");
 
     click("chk9");
     EXPECT_TRUE(find<QLabel>("lbl220")->isVisible());
