@@ -51,6 +51,21 @@ protected:
     }
 };
 
+// A spin edit of whole non-negative numbers takes digits only: no sign, no group
+// separator (Qt would read "12,5" as 125 once the range reaches 1000), no exponent.
+class DigitsSpin : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        for (QChar ch : input)
+            if (ch < u'0' || ch > u'9') return QValidator::Invalid;
+        return QSpinBox::validate(input, pos);
+    }
+};
+
 class DottedFrame : public QWidget {
 public:
     explicit DottedFrame(QWidget *parent) : QWidget(parent)
@@ -285,7 +300,8 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, Q
 QSpinBox *spin(QWidget *parent, const char *name, int minimum, int maximum, int value,
                QRect geometry)
 {
-    auto *s = named(new QSpinBox(parent), name, geometry);
+    auto *s = named(minimum >= 0 ? new DigitsSpin(parent) : new QSpinBox(parent), name,
+                    geometry);
     s->setRange(minimum, maximum);
     s->setValue(value);
     return s;

@@ -77,6 +77,7 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, Q
 QRadioButton *radio(QWidget *parent, const char *name, const QString &caption, QRect geometry,
                     bool checked = false);
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry);
+// A spin edit; with a non-negative range it takes typed digits only.
 QSpinBox *spin(QWidget *parent, const char *name, int minimum, int maximum, int value,
                QRect geometry);
 

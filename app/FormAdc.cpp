@@ -81,32 +81,6 @@ QLabel *centred(QWidget *block, const char *name, const QString &caption)
     return label;
 }
 
-// A threshold field that takes digits only. The toolkit's spin box also reads a group
-// separator or a sign as part of the number ("12,5" would stand in the field while 125 went
-// into the code); here such a character is refused as it is typed.
-class ThresholdSpin : public QSpinBox {
-public:
-    using QSpinBox::QSpinBox;
-
-protected:
-    QValidator::State validate(QString &input, int &pos) const override
-    {
-        for (QChar ch : input)
-            if (ch < u'0' || ch > u'9') return QValidator::Invalid;
-        return QSpinBox::validate(input, pos);
-    }
-};
-
-QSpinBox *thresholdSpin(QWidget *parent, const char *name, QRect geometry)
-{
-    auto *spin = new ThresholdSpin(parent);
-    spin->setObjectName(QString::fromLatin1(name));
-    spin->setGeometry(geometry);
-    spin->setRange(0, 4095);
-    spin->setValue(2000);
-    return spin;
-}
-
 }  // namespace
 
 void TForm1::buildAdcTab()
@@ -309,11 +283,11 @@ void TForm1::buildAdcTab()
         constexpr int kGroupX = 256, kGroupW = 84;
         QGroupBox *htr = Diagram::group(a, "grpHtr", u("Регистр HTR"),
                                         QRect(kGroupX, kHtrY - 24, kGroupW, 48));
-        se2 = thresholdSpin(htr, "se2", QRect(8, 19, 68, 21));
+        se2 = Diagram::spin(htr, "se2", 0, 4095, 2000, QRect(8, 19, 68, 21));
         onValue(se2, &TForm1::se2Change);
         QGroupBox *ltr = Diagram::group(a, "grpLtr", u("Регистр LTR"),
                                         QRect(kGroupX, kLtrY - 24, kGroupW, 48));
-        se3 = thresholdSpin(ltr, "se3", QRect(8, 19, 68, 21));
+        se3 = Diagram::spin(ltr, "se3", 0, 4095, 2000, QRect(8, 19, 68, 21));
         onValue(se3, &TForm1::se3Change);
         hWire(a, "wireHtrLevel", 4, kGroupX, kHtrY);
         hWire(a, "wireLtrLevel", 4, kGroupX, kLtrY);
