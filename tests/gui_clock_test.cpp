@@ -14,6 +14,8 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class ClockTab : public GuiTest {
@@ -435,4 +437,42 @@ TEST_F(ClockTab, DiagramsShowTheirWidestValuesWhole)
                     << combo->objectName().toStdString() << " " << combo->itemText(i).toStdString();
         }
     }
+}
+
+TEST_F(ClockTab, UnreadableHseTextKeepsWhatEachHandlerWroteBeforeTheRecalculation)
+{
+    typeHse("cbb20", "abcMHz");
+    ASSERT_EQ(errors.size(), 1);
+    struct Case {
+        std::function<void()> act;
+        const char *pane;                    // after the click; "before" when untouched
+        const char *label, *labelCaption;    // a field the handler writes, and what it shows
+        bool fails;
+    } cases[] = {
+        {[&] { click("rb25"); }, "RCC->CFGR  |= RCC_CFGR_PLLSRC; //Источником сигнала для PLL выбран HSE",
+         "lbl10", "PLLSRC=1", true},
+        {[&] { click("rb24"); }, "before", "lbl10", "PLLSRC=0", true},
+        {[&] { pick("cbb19", "умножить на 9"); }, "before", "lbl12", "PLLMUL[3:0]=0111", true},
+        {[&] { pick("cbb21", "Делить на 2"); },
+         "RCC->CFGR2 &= ~RCC_CFGR2_PREDIV1;      // Предочистка делителя HSE\n"
+         "RCC->CFGR2 |=  RCC_CFGR2_PREDIV1_DIV2; // Делить частоту HSE на 2",
+         "lbl38", "HSE/2", true},
+        {[&] { click("rb27"); }, "before", "lbl20", "SW[1:0]=00", true},
+        {[&] { pick("cbb26", "Делить на 8"); }, "before", "lbl23", "HPRE[3:0]=0000", true},
+        {[&] { pick("cbb22", "делить на 2"); }, "before", "pnl17", "x2", true},
+        {[&] { pick("cbb24", "делить на 6"); }, "before", "lbl50", "ADCPRE[1:0]=00", true},
+        {[&] { click("chk19"); }, "before", "lbl13", " 8MHz", true},
+        {[&] { click("chk17"); }, " RCC->CR |= RCC_CR_HSEON;   // Включить генератор HSE", "lbl13",
+         " 8MHz", false},
+    };
+    for (const Case &c : cases) {
+        window->mmo4->setPlainText(QStringLiteral("before"));
+        errors.clear();
+        c.act();
+        EXPECT_EQ(errors.size(), c.fails ? 1 : 0) << c.pane;
+        EXPECT_EQ(pane("mmo4"), QString::fromUtf8(c.pane));
+        EXPECT_EQ(caption(c.label), QString::fromUtf8(c.labelCaption)) << c.label;
+    }
+    EXPECT_EQ(caption("lbl39"), "abcMHz");
+    EXPECT_EQ(caption("lbl43"), " 8MHz");  // never reached
 }
