@@ -117,13 +117,13 @@ void TForm1::buildClockTab()
         QLabel *hsiValue = value(hsi, n("lbl14", "lbl56"), QStringLiteral(" 8MHz"), {56, 5});
         QCheckBox *hsiOn = Diagram::checkBox(hsi, n("chk18", "chk20"), QStringLiteral("Вкл."),
                                              QRect(6, 34, 60, 18));
-        d.h(120, 640, 30);
+        d.h(120, 664, 30);
         d.junction(140, 30);
         d.v(140, 30, 78);
         d.h(140, 150, 78);
         QFrame *half = Diagram::block(a, blockName("HalfDivider").constData(), QRect(150, 66, 100, 24));
         text(half, blockName("HalfCaption").constData(), QStringLiteral("Делитель на 2"), {8, 5});
-        d.h(250, 340, 78);
+        d.h(250, 352, 78);
         text(a, blockName("HsiHalf").constData(), QStringLiteral("HSI/2 (4MHz)"), {258, 63});
 
         // HSE with its crystal selector: to the divider before the PLL and to the switch.
@@ -142,94 +142,94 @@ void TForm1::buildClockTab()
                  : Diagram::editable(hse, "cbb20", crystals, 1, QRect(6, 20, 70, 21));
         QCheckBox *hseOn = Diagram::checkBox(hse, n("chk17", "chk22"), QStringLiteral("Вкл."),
                                              QRect(6, 44, 60, 18));
-        d.h(130, 180, 150);
+        d.h(130, 184, 150);
         d.junction(150, 150);
         d.v(150, 150, 205);
-        d.h(150, 640, 205);
+        d.h(150, 664, 205);
 
         // PREDIV1 (STM32F100xx) or PLLXTPRE with its fixed "/2" (STM32F103xx).
         if (!f103) {
-            lbl42 = value(a, "lbl42", QStringLiteral(" 8MHz"), {136, 134});
-            lbl16 = text(a, "lbl16", QStringLiteral("PREDIV1[3:0] = 0000"), {180, 105});
-            QFrame *prediv = Diagram::block(a, "pnl6", QRect(180, 120, 110, 54));
+            lbl42 = value(a, "lbl42", QStringLiteral(" 8MHz"), {133, 134});
+            lbl16 = text(a, "lbl16", QStringLiteral("PREDIV1[3:0] = 0000"), {184, 105});
+            QFrame *prediv = Diagram::block(a, "pnl6", QRect(184, 120, 110, 54));
             lbl38 = text(prediv, "lbl38", QStringLiteral("HSE/1"), {6, 4});
             text(prediv, "f100PredivName", QStringLiteral("PREDIV1"), {56, 4});
             cbb21 = Diagram::dropDown(prediv, "cbb21", numbered(QStringLiteral("Делить на "), 1, 16),
                                       0, QRect(6, 24, 98, 21));
-            lbl43 = value(a, "lbl43", QStringLiteral(" 8MHz"), {294, 136});
+            lbl43 = value(a, "lbl43", QStringLiteral(" 8MHz"), {297, 136});
         } else {
             pnl30 = captionPanel(a, "pnl30", QStringLiteral("PLLXTPRE=0"),
-                                 QRect(180, 108, 110, 76), Qt::AlignTop | Qt::AlignHCenter);
+                                 QRect(184, 108, 110, 76), Qt::AlignTop | Qt::AlignHCenter);
             rb34 = Diagram::radio(pnl30, "rb34", QStringLiteral("HSE"), QRect(8, 33, 50, 18), true);
             rb35 = Diagram::radio(pnl30, "rb35", QStringLiteral("HSE /2"), QRect(8, 53, 70, 18));
             QFrame *byTwo = Diagram::block(pnl30, "f103XtpreHalf", QRect(70, 52, 30, 18));
             text(byTwo, "f103XtpreHalfCaption", QStringLiteral("/2"), {8, 2});
-            lbl77 = value(a, "lbl77", QStringLiteral(" 8MHz"), {294, 136});
+            lbl77 = value(a, "lbl77", QStringLiteral(" 8MHz"), {297, 136});
         }
-        d.h(290, 340, 150);
+        d.h(294, 352, 150);
 
         // PLL source switch.
-        QLabel *srcField = text(a, n("lbl10", "lbl85"), QStringLiteral("PLLSRC=0"), {340, 48});
-        QFrame *src = Diagram::block(a, blockName("PllSrc").constData(), QRect(340, 62, 82, 106));
+        QLabel *srcField = text(a, n("lbl10", "lbl85"), QStringLiteral("PLLSRC=0"), {352, 48});
+        QFrame *src = Diagram::block(a, blockName("PllSrc").constData(), QRect(352, 62, 78, 106));
         QRadioButton *srcHsi = Diagram::radio(src, n("rb24", "rb29"), QStringLiteral("HSI/2"),
-                                              QRect(6, 7, 72, 18), true);
+                                              QRect(5, 7, 70, 18), true);
         QRadioButton *srcHse = Diagram::radio(src, n("rb25", "rb30"),
                                               f103 ? QStringLiteral("HSE") : QStringLiteral("PREDIV1"),
-                                              QRect(6, 79, 74, 18));
+                                              QRect(5, 79, 70, 18));
         text(src, blockName("PllSrcName").constData(), QStringLiteral("PLLSRC"), {20, 45});
-        QLabel *pllIn = value(a, n("lbl40", "lbl74"), QStringLiteral(" 4MHz"), {424, 86});
-        d.h(422, 466, 100);
+        QLabel *pllIn = value(a, n("lbl40", "lbl74"), QStringLiteral(" 4MHz"), {432, 84});
+        d.h(430, 486, 100);
 
         // PLL with its factor and on box.
         QLabel *mulField = text(a, n("lbl12", "lbl86"), QStringLiteral("PLLMUL[3:0] = 0000"),
-                                {466, 48});
-        QFrame *pll = Diagram::block(a, n("f100Pll", "f103Pll"), QRect(466, 62, 130, 72), true);
+                                {486, 48});
+        QFrame *pll = Diagram::block(a, n("f100Pll", "f103Pll"), QRect(486, 62, 120, 72), true);
         text(pll, blockName("PllCaption").constData(), QStringLiteral("PLL"), {6, 4});
         QCheckBox *pllOn = Diagram::checkBox(pll, n("chk19", "chk21"), QStringLiteral("Вкл."),
-                                             QRect(60, 2, 60, 18));
+                                             QRect(58, 2, 58, 18));
         QComboBox *factor = Diagram::dropDown(pll, n("cbb19", "cbb27"),
                                               numbered(QStringLiteral("умножить на "), 2, 16), 0,
-                                              QRect(6, 24, 118, 21));
+                                              QRect(6, 24, 108, 21));
         text(pll, blockName("PllOutName").constData(), QStringLiteral("PLLCLK"), {6, 52});
-        QLabel *pllClk = value(a, n("lbl13", "lbl55"), QStringLiteral(" 8MHz"), {598, 86});
-        d.h(596, 640, 100);
+        QLabel *pllClk = value(a, n("lbl13", "lbl55"), QStringLiteral(" 8MHz"), {609, 84});
+        d.h(606, 664, 100);
 
         // USB prescaler (STM32F103xx): from PLLCLK, under the PLL.
         if (f103) {
-            d.junction(630, 100);
-            d.v(630, 100, 168);
-            d.h(592, 630, 168);
-            lbl90 = text(a, "lbl90", QStringLiteral("USBPRE[0]=1"), {472, 140});
-            QFrame *usb = Diagram::block(a, "f103Usb", QRect(466, 154, 126, 36));
+            d.junction(646, 100);
+            d.v(646, 100, 168);
+            d.h(628, 646, 168);
+            lbl90 = text(a, "lbl90", QStringLiteral("USBPRE[0]=1"), {492, 140});
+            QFrame *usb = Diagram::block(a, "f103Usb", QRect(486, 154, 142, 36));
             text(usb, "f103UsbCaption", QStringLiteral("USB"), {6, 11});
             cbb29 = Diagram::dropDown(usb, "cbb29",
                                       {QStringLiteral("Делить на 1"), QStringLiteral("Делить на 1.5")},
-                                      0, QRect(32, 7, 88, 21));
-            d.h(430, 466, 172);
-            lbl99 = value(a, "lbl99", QStringLiteral(" 8MHz"), {428, 178});
-            text(a, "f103UsbClk", QStringLiteral("USBCLK"), {428, 190});
+                                      0, QRect(32, 7, 104, 21));
+            d.h(432, 486, 172);
+            lbl99 = value(a, "lbl99", QStringLiteral(" 8MHz"), {431, 176});
+            text(a, "f103UsbClk", QStringLiteral("USBCLK"), {431, 190});
         }
 
         // System clock switch: HSI at the top, PLL in the middle, HSE at the bottom.
-        QLabel *swField = text(a, n("lbl20", "lbl87"), QStringLiteral("SW[1:0]=00"), {640, 4});
-        QFrame *sw = Diagram::block(a, blockName("Switch").constData(), QRect(640, 19, 62, 198));
+        QLabel *swField = text(a, n("lbl20", "lbl87"), QStringLiteral("SW[1:0]=00"), {664, 4});
+        QFrame *sw = Diagram::block(a, blockName("Switch").constData(), QRect(664, 19, 56, 198));
         QRadioButton *swHsi = Diagram::radio(sw, n("rb26", "rb31"), QStringLiteral("HSI"),
-                                             QRect(6, 2, 52, 18), true);
+                                             QRect(5, 2, 48, 18), true);
         QRadioButton *swPll = Diagram::radio(sw, n("rb27", "rb32"), QStringLiteral("PLL"),
-                                             QRect(6, 72, 52, 18));
+                                             QRect(5, 72, 48, 18));
         QRadioButton *swHse = Diagram::radio(sw, n("rb28", "rb33"), QStringLiteral("HSE"),
-                                             QRect(6, 177, 52, 18));
-        text(sw, blockName("SwitchName").constData(), QStringLiteral("SW"), {20, 120});
-        QLabel *hseAtSwitch = value(a, n("lbl39", "lbl73"), QStringLiteral(" 8MHz"), {596, 191});
+                                             QRect(5, 177, 48, 18));
+        text(sw, blockName("SwitchName").constData(), QStringLiteral("SW"), {18, 120});
+        QLabel *hseAtSwitch = value(a, n("lbl39", "lbl73"), QStringLiteral(" 8MHz"), {613, 191});
 
         // SYSCLK to AHB.
-        d.h(702, 788, 100);
-        QLabel *sysClk = value(a, n("lbl41", "lbl75"), QStringLiteral(" 8MHz"), {708, 86});
-        text(a, blockName("SysClkName").constData(), QStringLiteral("SYSCLK"), {708, 104});
+        d.h(720, 788, 100);
+        QLabel *sysClk = value(a, n("lbl41", "lbl75"), QStringLiteral(" 8MHz"), {726, 84});
+        text(a, blockName("SysClkName").constData(), QStringLiteral("SYSCLK"), {726, 104});
         d.v(788, 100, 150);
-        QLabel *hpre = text(a, n("lbl23", "lbl92"), QStringLiteral("HPRE[3:0]=0000"), {692, 128});
-        QFrame *ahb = Diagram::block(a, blockName("Ahb").constData(), QRect(730, 150, 116, 52));
+        QFrame *ahb = Diagram::block(a, blockName("Ahb").constData(), QRect(724, 150, 122, 52));
         text(ahb, blockName("AhbCaption").constData(), QStringLiteral("AHB"), {6, 4});
+        QLabel *hpre = text(ahb, n("lbl23", "lbl92"), QStringLiteral("HPRE[3:0]=0000"), {32, 4});
         QComboBox *ahbSelector = Diagram::dropDown(ahb, n("cbb26", "cbb30"), ahbItems(), 0,
                                                    QRect(6, 22, 104, 21));
 
@@ -282,8 +282,8 @@ void TForm1::buildClockTab()
         // The bus clock labels exist already (the USART tab reads them): place them.
         QLabel *pclk1 = f103 ? lblPCLK1 : lbl48;
         QLabel *pclk2 = f103 ? lblPCLK2 : lbl49;
-        pclk1->move(333, 254);
-        pclk2->move(560, 254);
+        pclk1->move(333, 252);
+        pclk2->move(560, 252);
         pclk1->raise();
         pclk2->raise();
 

@@ -6,10 +6,15 @@
 #include "clock/ClockTree.h"
 #include "clock/ToolsClock.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -368,4 +373,106 @@ TEST_F(ClockTab, UnreadableHseTextShowsAMessageAndKeepsWhatWasWritten)
     click("btn3");
     EXPECT_EQ(errors.size(), 1) << errors.join(" | ").toStdString();
     EXPECT_EQ(pane("mmo4"), before);
+}
+
+TEST_F(ClockTab, DiagramsShowTheirWidestValuesWhole)
+{
+    // The widest caption each label can show: a cut frequency has eight characters
+    // ("23.99MHz", "2.666MHz"), a listed crystal five; a field its longest value.
+    using Captions = std::vector<std::pair<const char *, const char *>>;
+    const Captions f100 = {
+        {"lbl39", "12.5MHz"}, {"lbl42", "12.5MHz"}, {"lbl43", "2.666MHz"}, {"lbl40", "2.666MHz"},
+        {"lbl13", "23.99MHz"}, {"lbl41", "23.99MHz"}, {"lbl44", "0.046MHz"}, {"lbl45", "0.005MHz"},
+        {"lbl48", "0.001MHz"}, {"lbl49", "0.001MHz"}, {"lbl51", "0.000MHz"},
+        {"lbl12", "PLLMUL[3:0] = 0000"}, {"lbl16", "PREDIV1[3:0] = 0000"}, {"lbl38", "HSE/16"},
+        {"lbl23", "HPRE[3:0]=1111"}, {"lbl46", "PPRE1[2:0]=111"}, {"lbl47", "PPRE2[2:0]=111"},
+        {"lbl50", "ADCPRE[1:0]=11"}};
+    const Captions f103 = {
+        {"lbl73", "16MHz"}, {"lbl77", "16MHz"}, {"lbl74", "16MHz"}, {"lbl55", "256MHz"},
+        {"lbl75", "256MHz"}, {"lbl78", "0.031MHz"}, {"lbl79", "0.003MHz"},
+        {"lblPCLK1", "0.001MHz"}, {"lblPCLK2", "0.001MHz"}, {"lbl82", "0.000MHz"},
+        {"lbl99", "85.33MHz"}, {"lbl86", "PLLMUL[3:0] = 0000"}, {"lbl92", "HPRE[3:0]=1111"},
+        {"lbl90", "USBPRE[0]=0"}};
+    auto isLabel = [](const QWidget *w) {
+        auto *label = qobject_cast<const QLabel *>(w);
+        return label && label->frameShape() == QFrame::NoFrame;  // framed ones are blocks
+    };
+    auto isWire = [](const QWidget *w) {
+        return w->objectName().contains(QLatin1String("Wire")) ||
+               w->objectName().contains(QLatin1String("Dot"));
+    };
+    for (int device : {0, 1}) {
+        pick("cbb25", device);
+        QWidget *area = find<QWidget>(device ? "pnl100" : "pnl8");
+        for (const auto &[name, text] : device ? f103 : f100)
+            Diagram::setCaption(find<QLabel>(name), QString::fromUtf8(text));
+
+        // No label overlaps another drawn part, and no two blocks overlap (wires end on them).
+        QList<QWidget *> parts;
+        for (QWidget *w : area->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && w->objectName() != QLatin1String("pnl100")) parts << w;
+        for (QWidget *w : parts) {
+            if (isWire(w)) continue;
+            for (QWidget *other : parts) {
+                if (other == w || (!isLabel(w) && (isWire(other) || isLabel(other)))) continue;
+                if (w->geometry().intersects(other->geometry()))
+                    ADD_FAILURE() << w->objectName().toStdString() << " overlaps "
+                                  << other->objectName().toStdString();
+            }
+        }
+
+        // Every item of every selector shows whole when picked.
+        for (QComboBox *combo : area->findChildren<QComboBox *>()) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(combo);
+            opt.editable = combo->isEditable();
+            opt.frame = combo->hasFrame();
+            opt.subControls = QStyle::SC_All;
+            const int room = combo->style()
+                                 ->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                  QStyle::SC_ComboBoxEditField, combo)
+                                 .width() - (combo->isEditable() ? 4 : 2);
+            for (int i = 0; i < combo->count(); ++i)
+                EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)), room)
+                    << combo->objectName().toStdString() << " " << combo->itemText(i).toStdString();
+        }
+    }
+}
+
+TEST_F(ClockTab, UnreadableHseTextKeepsWhatEachHandlerWroteBeforeTheRecalculation)
+{
+    typeHse("cbb20", "abcMHz");
+    ASSERT_EQ(errors.size(), 1);
+    struct Case {
+        std::function<void()> act;
+        const char *pane;                    // after the click; "before" when untouched
+        const char *label, *labelCaption;    // a field the handler writes, and what it shows
+        bool fails;
+    } cases[] = {
+        {[&] { click("rb25"); }, "RCC->CFGR  |= RCC_CFGR_PLLSRC; //Источником сигнала для PLL выбран HSE",
+         "lbl10", "PLLSRC=1", true},
+        {[&] { click("rb24"); }, "before", "lbl10", "PLLSRC=0", true},
+        {[&] { pick("cbb19", "умножить на 9"); }, "before", "lbl12", "PLLMUL[3:0]=0111", true},
+        {[&] { pick("cbb21", "Делить на 2"); },
+         "RCC->CFGR2 &= ~RCC_CFGR2_PREDIV1;      // Предочистка делителя HSE\n"
+         "RCC->CFGR2 |=  RCC_CFGR2_PREDIV1_DIV2; // Делить частоту HSE на 2",
+         "lbl38", "HSE/2", true},
+        {[&] { click("rb27"); }, "before", "lbl20", "SW[1:0]=00", true},
+        {[&] { pick("cbb26", "Делить на 8"); }, "before", "lbl23", "HPRE[3:0]=0000", true},
+        {[&] { pick("cbb22", "делить на 2"); }, "before", "pnl17", "x2", true},
+        {[&] { pick("cbb24", "делить на 6"); }, "before", "lbl50", "ADCPRE[1:0]=00", true},
+        {[&] { click("chk19"); }, "before", "lbl13", " 8MHz", true},
+        {[&] { click("chk17"); }, " RCC->CR |= RCC_CR_HSEON;   // Включить генератор HSE", "lbl13",
+         " 8MHz", false},
+    };
+    for (const Case &c : cases) {
+        window->mmo4->setPlainText(QStringLiteral("before"));
+        errors.clear();
+        c.act();
+        EXPECT_EQ(errors.size(), c.fails ? 1 : 0) << c.pane;
+        EXPECT_EQ(pane("mmo4"), QString::fromUtf8(c.pane));
+        EXPECT_EQ(caption(c.label), QString::fromUtf8(c.labelCaption)) << c.label;
+    }
+    EXPECT_EQ(caption("lbl39"), "abcMHz");
+    EXPECT_EQ(caption("lbl43"), " 8MHz");  // never reached
 }
