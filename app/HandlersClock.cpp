@@ -111,9 +111,19 @@ void TForm1::cbb25Change()
 {
     const int position = cbb25->currentIndex();
     ToolsClock::IsF103 = position == 0 ? 0 : 1;
-    SetClk();
-    pnl100->setVisible(position != 0);
-    pnl8->setFixedHeight(position != 0 ? 345 : 320);
+    // The chosen line's diagram is shown even when its recalculation fails on a typed
+    // text: the user must see the selector that holds the text to mend it.
+    const auto showDiagram = [this, position] {
+        pnl100->setVisible(position != 0);
+        pnl8->setFixedHeight(position != 0 ? 345 : 320);
+    };
+    try {
+        SetClk();
+    } catch (...) {
+        showDiagram();
+        throw;
+    }
+    showDiagram();
 }
 
 // ---- Generator -----------------------------------------------------------------------------

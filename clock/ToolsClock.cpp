@@ -15,7 +15,12 @@ long double ParseFrequencyText(const std::string &text, const std::string &separ
 {
     const std::size_t length = Numbers::CharCount(text);
     const std::string number = Numbers::FirstChars(text, length >= 3 ? length - 3 : 0);
-    return Numbers::ParseDecimal(number, separator);
+    try {
+        return Numbers::ParseDecimal(number, separator);
+    } catch (const Numbers::ConversionError &) {
+        // Tell the whole text the user sees, not the part left without its unit.
+        throw Numbers::ConversionError("\"" + text + "\" не является частотой в MHz");
+    }
 }
 
 }  // namespace ToolsClock

@@ -375,6 +375,24 @@ TEST_F(ClockTab, UnreadableHseTextShowsAMessageAndKeepsWhatWasWritten)
     EXPECT_EQ(pane("mmo4"), before);
 }
 
+// A typed text the recalculation cannot read must not hide the selector that holds it:
+// the device switch still shows the chosen line's diagram.
+TEST_F(ClockTab, DeviceSwitchShowsTheDiagramEvenWhenItsTextIsUnreadable)
+{
+    typeHse("cbb20", "8");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], "\"8\" не является частотой в MHz");
+    pick("cbb25", 1);
+    EXPECT_TRUE(find<QWidget>("pnl100")->isVisible());
+    errors.clear();
+    pick("cbb25", 0);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(ToolsClock::IsF103, 0);
+    EXPECT_FALSE(find<QWidget>("pnl100")->isVisible());
+    EXPECT_EQ(find<QWidget>("pnl8")->height(), 320);
+    EXPECT_TRUE(find<QComboBox>("cbb20")->isVisible());
+}
+
 TEST_F(ClockTab, DiagramsShowTheirWidestValuesWhole)
 {
     // The widest caption each label can show: a cut frequency has eight characters

@@ -344,7 +344,7 @@ TEST_F(UsartGui, UnusableBaudOrBusClockKeepsWhatWasWritten)
     showTab("ts11");
     showTab("ts6");
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors.last(), "\"\" не является числом");
+    EXPECT_EQ(errors.last(), "\"MHz\" не является частотой в MHz");
     EXPECT_EQ(caption("lbl111"), "MHz");
     EXPECT_EQ(paneLines().size(), 15);
 
