@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -194,11 +195,9 @@ protected:
     // ---- Looking up controls (absent ones are no failure here) --------------------------
     template <class W> W *ctl(const char *name) const
     {
-        const auto cached = lookup_.find(name);
-        if (cached != lookup_.end()) return qobject_cast<W *>(cached->second);
-        QObject *o = window->findChild<QObject *>(QString::fromLatin1(name));
-        lookup_[name] = o;
-        return qobject_cast<W *>(o);
+        QPointer<QObject> &cached = lookup_[name];
+        if (!cached) cached = window->findChild<QObject *>(QString::fromLatin1(name));
+        return qobject_cast<W *>(cached.data());
     }
     bool checked(const char *name) const
     {
@@ -291,7 +290,7 @@ protected:
             {"device flag follows the device selector", When::Always, {},
              [this]() -> std::optional<QString> {
                  auto *c = ctl<QComboBox>("cbb25");
-                 if (!c || !ctl<QWidget>("rb26")) return std::nullopt;  // no clock tab yet
+                 if (!c || !ctl<QWidget>("rb26") || !ctl<QWidget>("cbb19")) return std::nullopt;  // no clock tab yet
                  if ((c->currentIndex() != 0) == (ToolsClock::IsF103 != 0)) return std::nullopt;
                  return QStringLiteral("IsF103 %1 with cbb25 at %2")
                      .arg(ToolsClock::IsF103).arg(c->currentIndex());
@@ -301,7 +300,7 @@ protected:
              [this]() -> std::optional<QString> {
                  auto *c = ctl<QComboBox>("cbb25");
                  auto *f103 = ctl<QWidget>("pnl100");
-                 if (!c || !f103 || !ctl<QWidget>("rb26")) return std::nullopt;
+                 if (!c || !f103 || !ctl<QWidget>("rb26") || !ctl<QWidget>("cbb19")) return std::nullopt;
                  if (f103->isHidden() == (c->currentIndex() == 0)) return std::nullopt;
                  return QStringLiteral("pnl100 hidden %1 with cbb25 at %2")
                      .arg(f103->isHidden()).arg(c->currentIndex());
@@ -739,7 +738,6 @@ protected:
         std::vector<Rule> rulesNow = rules();
         // A rule on what a handler writes holds from the first time that handler has run.
         for (Rule &rule : rulesNow) rule.suspended = rule.when == When::Suspendable;
-        int errorsSeen = 0;
         auto fail = [&](int step, const QString &what) {
             QString tail;
             const std::size_t from = recent.size() > 30 ? recent.size() - 30 : 0;
@@ -748,6 +746,15 @@ protected:
                           << "\nlast actions (all of them in " << logName << "):\n" << tail.toStdString()
                           << "replay: QT_QPA_PLATFORM=offscreen KORVEL_MONKEY_SEEDS=" << seed
                           << " KORVEL_MONKEY_ACTIONS=" << step + 1 << " ./gui_monkey_test";
+        };
+        // Every error the window reported since `from` has a message the user can read.
+        auto readMessages = [&](int from, int step) {
+            for (int k = from; k < errors.size(); ++k) {
+                log << "   error: " << errors[k].toStdString() << '\n';
+                if (errors[k].trimmed().isEmpty()) fail(step, QStringLiteral("an error with an empty message"));
+                else if (looksLikeLibraryText(errors[k]))
+                    fail(step, QStringLiteral("an error the user cannot read: ") + errors[k]);
+            }
         };
         for (int step = 0; step < actions; ++step) {
             const int errorsBefore = errors.size();
@@ -770,13 +777,7 @@ protected:
             recent.push_back(line);
             lastTarget_ = done.target;
             const bool failed = errors.size() > errorsBefore;
-            for (int k = errorsBefore; k < errors.size(); ++k) {
-                log << "   error: " << errors[k].toStdString() << '\n';
-                if (errors[k].trimmed().isEmpty()) fail(step, QStringLiteral("an error with an empty message"));
-                else if (looksLikeLibraryText(errors[k]))
-                    fail(step, QStringLiteral("an error the user cannot read: ") + errors[k]);
-            }
-            errorsSeen = errors.size();
+            readMessages(errorsBefore, step);
             if (!dialogs_.isEmpty()) fail(step, QStringLiteral("a dialog was left open: ") + dialogs_.join(QStringLiteral(", ")));
             for (Rule &rule : rulesNow) {
                 const bool triggered = rule.triggers.contains(done.target);
@@ -789,12 +790,14 @@ protected:
             }
             if (step % 100 == 99) {
                 log << "   (the window answers a tab switch?)\n";
+                const int before = errors.size();
                 if (auto f = answers()) fail(step, *f);
+                readMessages(before, step);
             }
             if (HasFailure()) return;
         }
         if (auto f = answers()) fail(actions, *f);
-        log << "done, " << errorsSeen << " error messages\n";
+        log << "done, " << errors.size() << " error messages\n";
         log.close();
         if (!HasFailure()) std::remove(logName.c_str());
     }
@@ -804,7 +807,7 @@ protected:
     QStringList dialogs_;
     QTimer *dialogGuard_ = nullptr;
     std::string savedSeparator_;
-    mutable std::map<std::string, QObject *> lookup_;
+    mutable std::map<std::string, QPointer<QObject>> lookup_;
 };
 
 TEST_P(GuiMonkey, RandomUserNeverBreaksTheWindow)
