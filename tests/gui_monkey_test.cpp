@@ -603,6 +603,8 @@ protected:
     struct Done {
         QString what, target;
         bool ran = true;
+        QTabWidget *tabs = nullptr;  // a tab switch: the tab set and the page it asked for
+        QWidget *page = nullptr;
     };
     static bool isCheckedRadio(const QAbstractButton *b)
     {
@@ -687,7 +689,7 @@ protected:
         clickTab(tabs, i);
         const QString page = nameOf(tabs->widget(i));
         return {kind + QLatin1Char(' ') + page, kind == QLatin1String("tab") ? QStringLiteral("tab:") + page : nameOf(tabs),
-                tabs->currentIndex() != before};
+                tabs->currentIndex() != before, tabs, tabs->widget(i)};
     }
 
     // A click on the tab's caption, or a plain switch when the caption is scrolled away.
@@ -779,6 +781,11 @@ protected:
             const bool failed = errors.size() > errorsBefore;
             readMessages(errorsBefore, step);
             if (!dialogs_.isEmpty()) fail(step, QStringLiteral("a dialog was left open: ") + dialogs_.join(QStringLiteral(", ")));
+            // The window answers: still shown, no dialog in front of it, a tab switch done.
+            if (!window->isVisible() || QApplication::activeModalWidget())
+                fail(step, QStringLiteral("the window is hidden or a dialog stands in front of it"));
+            if (done.tabs && (done.tabs->currentWidget() != done.page || !done.page->isVisible()))
+                fail(step, QStringLiteral("the tab switch did not bring %1 to the front").arg(nameOf(done.page)));
             for (Rule &rule : rulesNow) {
                 const bool triggered = rule.triggers.contains(done.target);
                 if (rule.when == When::Suspendable && triggered && (failed || done.ran))
