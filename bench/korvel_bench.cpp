@@ -262,7 +262,7 @@ struct HandlerCase {
     std::vector<const char *> needs;    // controls that must exist, else the row is n/a
     std::vector<const char *> panes;    // panes the handler may write
     bool gridAsPane = false;            // the pinout grid: compared as one pane of its text
-    std::function<void(TForm1 &)> setup;
+    std::function<void(TForm1 &)> setup;    // brings the tab into the state measured
     std::function<void(TForm1 &, int)> act;  // one user action, state i % 2
 };
 
@@ -307,6 +307,7 @@ std::vector<HandlerCase> handlerCases()
          [](TForm1 &w, int i) { pick(w, "cbb27", i % 2 ? 8 : 7); }},
         {"USART baud edit (one keystroke)", "ts6", {"cbb34", "mmo7"}, {"mmo7"}, false,
          [](TForm1 &w) {
+             if (!named<QComboBox>(w, "cbb34")->lineEdit()) return;  // not editable: n/a below
              QLineEdit *edit = named<QComboBox>(w, "cbb34")->lineEdit();
              edit->setFocus();
              edit->selectAll();
@@ -359,6 +360,11 @@ HandlerRow measureHandler(const HandlerCase &c, int iterations)
     settle();
     if (c.setup) c.setup(*window);
     settle();
+    if (QComboBox *baud = named<QComboBox>(*window, "cbb34"); baud && c.tab == std::string("ts6") &&
+                                                             !baud->lineEdit()) {
+        row.missing = "cbb34 (not editable)";
+        return row;
+    }
 
     // Pane texts of both states, for the comparison with a plain setPlainText.
     std::vector<QPlainTextEdit *> panes;
@@ -521,12 +527,16 @@ int main(int argc, char **argv)
             continue;
         }
         const double ratio = r.paneMs > 0 ? r.handlerMs / r.paneMs : 0;
-        const bool ok = r.handlerMs < 1.0 && (r.paneMs <= 0 || ratio <= 3.0);
+        const bool ok = r.handlerMs < 1.0 && (r.paneMs <= 0 || ratio <= 3.0) && r.errors == 0;
         handlersOk = handlersOk && ok;
-        std::printf("%-52s %7.3f ms %7.3f ms %9.3f ms %7.2fx  %s\n", r.title.c_str(), r.handlerMs,
-                    r.handlerP90, r.paneMs, ratio, verdict(ok));
+        if (r.paneMs > 0)
+            std::printf("%-52s %7.3f ms %7.3f ms %9.3f ms %7.2fx  %s\n", r.title.c_str(), r.handlerMs,
+                        r.handlerP90, r.paneMs, ratio, verdict(ok));
+        else  // the handler wrote no text to compare with
+            std::printf("%-52s %7.3f ms %7.3f ms %12s %8s  %s\n", r.title.c_str(), r.handlerMs,
+                        r.handlerP90, "no text", "-", verdict(ok));
         if (r.errors)
-            std::printf("%-52s   %d error messages, first: %s\n", "", r.errors,
+            std::printf("%-52s   MISSED: %d error messages, first: %s\n", "", r.errors,
                         r.firstError.toStdString().c_str());
     }
     std::printf("\nsetPlainText: the same pane text(s) the handler wrote, set in one call per pane;\n"
