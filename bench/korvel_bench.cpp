@@ -447,7 +447,7 @@ int main(int argc, char **argv)
     if (argc >= 3 && std::strcmp(argv[1], "--start") == 0) return childStart(argc, argv, argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "--memory") == 0) return childMemory(argc, argv, argv[2]);
 
-    int runs = 15, iterations = 400;
+    int runs = 25, iterations = 400;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--iterations") == 0)
