@@ -169,7 +169,7 @@ protected:
     void SetUp() override
     {
         savedSeparator_ = Diagram::decimalSeparator();
-        Diagram::setDecimalSeparator(".");
+        Diagram::setDecimalSeparator(GetParam() % 2 ? "," : ".");  // odd seeds start with a comma
         GuiTest::SetUp();
         catchFatalSignals();
         // A dialog opened by a handler would wait for a user forever: close it and say so.
