@@ -9,9 +9,9 @@
 //
 // The seeds are fixed, so a run repeats itself action for action. Every action is written
 // to gui_monkey_seed<N>.log in the working folder as it is taken (kept when the seed fails
-// or the program dies); a failure prints the seed, the last actions and the command that
-// replays it. KORVEL_MONKEY_SEEDS=5,6,7 runs other seeds, KORVEL_MONKEY_ACTIONS=N another
-// number of actions per seed.
+// or the program dies, or always with KORVEL_MONKEY_KEEP_LOG=1); a failure prints the seed,
+// the last actions and the command that replays it. KORVEL_MONKEY_SEEDS=5,6,7 runs other
+// seeds, KORVEL_MONKEY_ACTIONS=N another number of actions per seed.
 #include "GuiTest.h"
 
 #include "app/Diagram.h"
@@ -615,9 +615,10 @@ protected:
     Done act()
     {
         const Reachable r = reachable();
-        const std::uint32_t roll = draw(100);
+        std::uint32_t roll = draw(100);
         QTabWidget *tabs = window->PageControl1;
         if (roll < 7) return switchTab(tabs, QStringLiteral("tab"));
+        if (roll < 12 && !(window->pgc1 && window->pgc1->isVisible())) roll = 14 + roll;  // no sub-tabs here
         if (roll < 12 && window->pgc1 && window->pgc1->isVisible())
             return switchTab(window->pgc1, QStringLiteral("sub-tab"));
         if (roll < 14) {
@@ -806,7 +807,7 @@ protected:
         if (auto f = answers()) fail(actions, *f);
         log << "done, " << errors.size() << " error messages\n";
         log.close();
-        if (!HasFailure()) std::remove(logName.c_str());
+        if (!HasFailure() && !std::getenv("KORVEL_MONKEY_KEEP_LOG")) std::remove(logName.c_str());
     }
 
     std::mt19937 rng_;
