@@ -264,6 +264,7 @@ struct HandlerCase {
     bool gridAsPane = false;            // the pinout grid: compared as one pane of its text
     std::function<void(TForm1 &)> setup;    // brings the tab into the state measured
     std::function<void(TForm1 &, int)> act;  // one user action, state i % 2
+    std::vector<const char *> sources;       // controls whose signals reach the handler
 };
 
 template <class W> W *named(TForm1 &w, const char *name)
@@ -304,7 +305,7 @@ std::vector<HandlerCase> handlerCases()
              click(w, "rb30");
              click(w, "rb32");
          },
-         [](TForm1 &w, int i) { pick(w, "cbb27", i % 2 ? 8 : 7); }},
+         [](TForm1 &w, int i) { pick(w, "cbb27", i % 2 ? 8 : 7); }, {"cbb27"}},
         {"USART baud edit (one keystroke)", "ts6", {"cbb34", "mmo7"}, {"mmo7"}, false,
          [](TForm1 &w) {
              if (!named<QComboBox>(w, "cbb34")->lineEdit()) return;  // not editable: n/a below
@@ -316,18 +317,18 @@ std::vector<HandlerCase> handlerCases()
          [](TForm1 &w, int i) {
              QLineEdit *edit = named<QComboBox>(w, "cbb34")->lineEdit();
              QTest::keyClick(edit, i % 2 ? Qt::Key_Backspace : Qt::Key_0);
-         }},
+         }, {"cbb34"}},
         {"DMA1 channel change", "ts8", {"cbb35", "mmo5"}, {"mmo5"}, false, {},
-         [](TForm1 &w, int i) { pick(w, "cbb35", i % 2 ? 3 : 4); }},
+         [](TForm1 &w, int i) { pick(w, "cbb35", i % 2 ? 3 : 4); }, {"cbb35"}},
         {"RTC source change", "ts3", {"rb53", "rb54", "mmo8"}, {"mmo8"}, false, {},
-         [](TForm1 &w, int i) { click(w, i % 2 ? "rb53" : "rb54"); }},
+         [](TForm1 &w, int i) { click(w, i % 2 ? "rb53" : "rb54"); }, {"rb53", "rb54"}},
         {"ADC1 sub-tab change (all ADC panes)", "ts7", {"pgc1", "cbb12", "mmo2", "mmo10", "mmo11"},
          {"mmo2", "mmo1", "mmo10", "mmo11", "mmo12"}, false, {},
-         [](TForm1 &w, int i) { w.pgc1->setCurrentIndex(i % 2 ? 0 : 2); }},
+         [](TForm1 &w, int i) { w.pgc1->setCurrentIndex(i % 2 ? 0 : 2); }, {"pgc1"}},
         {"GPIO mode change (input <-> output)", "ts11", {"rb67", "rb63", "mmo9"}, {"mmo9"}, false,
-         {}, [](TForm1 &w, int i) { click(w, i % 2 ? "rb67" : "rb63"); }},
+         {}, [](TForm1 &w, int i) { click(w, i % 2 ? "rb67" : "rb63"); }, {"rb67", "rb63"}},
         {"pinout table switch", "ts1", {"cbb17", "sg"}, {}, true, {},
-         [](TForm1 &w, int i) { pick(w, "cbb17", i % 2 ? 0 : 1); }},
+         [](TForm1 &w, int i) { pick(w, "cbb17", i % 2 ? 0 : 1); }, {"cbb17"}},
     };
 }
 
@@ -335,6 +336,7 @@ struct HandlerRow {
     std::string title;
     std::string missing;      // non-empty: the row is n/a
     double handlerMs = 0, handlerP90 = 0, paneMs = 0;
+    double actionMs = 0;  // the same user action with the handler cut off: the toolkit's part
     int errors = 0;
     QString firstError;
 };
@@ -395,27 +397,53 @@ HandlerRow measureHandler(const HandlerCase &c, int iterations)
         return QString();
     };
 
-    const int warmUp = std::max(10, iterations / 10);
+    // Handler and setPlainText runs alternate in blocks, so that both see the same machine
+    // (frequency, caches, other load) over the measurement. The first block is a warm-up.
+    const int block = std::max(10, iterations / 8);
     std::vector<double> handler, pane;
-    for (int i = 0; i < warmUp + iterations; ++i) {
-        const Clock::time_point t0 = Clock::now();
-        c.act(*window, i);
-        const double ms = msSince(t0);
-        settle();  // paint and layout between actions, as between two clicks of a user
-        if (i >= warmUp) handler.push_back(ms);
+    int state = 0;
+    for (int done = -block; done < iterations; done += block) {
+        for (int k = 0; k < block; ++k, ++state) {
+            const Clock::time_point t0 = Clock::now();
+            c.act(*window, state);
+            const double ms = msSince(t0);
+            settle();  // paint and layout between actions, as between two clicks of a user
+            if (done >= 0) handler.push_back(ms);
+        }
+        for (int k = 0; k < block; ++k) {
+            const Clock::time_point t0 = Clock::now();
+            for (QPlainTextEdit *p : written) p->setPlainText(textOf(k % 2, p));
+            const double ms = msSince(t0);
+            settle();
+            if (done >= 0) pane.push_back(ms);
+        }
+        // Back to the text the handler's state left, so its next run changes the pane.
+        for (QPlainTextEdit *p : written) p->setPlainText(textOf((state + 1) % 2, p));
+        settle();
     }
     row.errors = errors.size();
     if (!errors.isEmpty()) row.firstError = errors.first();
-    for (int i = 0; i < warmUp + iterations; ++i) {
-        const Clock::time_point t0 = Clock::now();
-        for (QPlainTextEdit *p : written) p->setPlainText(textOf(i % 2, p));
-        const double ms = msSince(t0);
-        settle();
-        if (i >= warmUp) pane.push_back(ms);
-    }
     row.handlerMs = median(handler);
     row.handlerP90 = percentile(handler, 0.9);
     row.paneMs = written.empty() ? 0 : median(pane);
+
+    // The same actions once more with the window's slots cut from the controls: what the
+    // toolkit itself spends on the click, pick or keystroke.
+    for (const char *name : c.sources) {
+        QObject *source = named<QObject>(*window, name);
+        QObject::disconnect(source, nullptr, window.get(), nullptr);
+        if (auto *combo = qobject_cast<QComboBox *>(source); combo && combo->lineEdit())
+            QObject::disconnect(combo->lineEdit(), nullptr, window.get(), nullptr);
+    }
+    std::vector<double> action;
+    for (int i = -block; i < iterations; ++i) {
+        const Clock::time_point t0 = Clock::now();
+        c.act(*window, i + block);
+        const double ms = msSince(t0);
+        settle();
+        if (i >= 0) action.push_back(ms);
+    }
+    row.actionMs = median(action);
     window.reset();
     TForm1::setErrorSink([](const QString &) {});
     return row;
@@ -516,9 +544,9 @@ int main(int argc, char **argv)
     std::printf("%-52s %7.1f MB %7.1f MB %7.2fx  <= 1.3x bare + 15 MB = %.1f MB  %s\n",
                 "peak RSS (VmHWM), every tab shown once, median of 5", mk, mb, mk / mb, memGoal,
                 verdict(mk <= memGoal));
-    std::printf("\n%-52s %10s %10s %12s %8s  %s\n",
+    std::printf("\n%-52s %10s %10s %12s %8s  %-6s %s\n",
                 ("handler, median of " + std::to_string(iterations)).c_str(), "median", "p90",
-                "setPlainText", "ratio", "goal < 1 ms and <= 3x");
+                "setPlainText", "ratio", "goal", "(toolkit's part)");
     bool handlersOk = true;
     for (const HandlerRow &r : rows) {
         if (!r.missing.empty()) {
@@ -530,17 +558,19 @@ int main(int argc, char **argv)
         const bool ok = r.handlerMs < 1.0 && (r.paneMs <= 0 || ratio <= 3.0) && r.errors == 0;
         handlersOk = handlersOk && ok;
         if (r.paneMs > 0)
-            std::printf("%-52s %7.3f ms %7.3f ms %9.3f ms %7.2fx  %s\n", r.title.c_str(), r.handlerMs,
-                        r.handlerP90, r.paneMs, ratio, verdict(ok));
+            std::printf("%-52s %7.3f ms %7.3f ms %9.3f ms %7.2fx  %-6s (%.3f ms)\n", r.title.c_str(),
+                        r.handlerMs, r.handlerP90, r.paneMs, ratio, verdict(ok), r.actionMs);
         else  // the handler wrote no text to compare with
-            std::printf("%-52s %7.3f ms %7.3f ms %12s %8s  %s\n", r.title.c_str(), r.handlerMs,
-                        r.handlerP90, "no text", "-", verdict(ok));
+            std::printf("%-52s %7.3f ms %7.3f ms %12s %8s  %-6s (%.3f ms)\n", r.title.c_str(),
+                        r.handlerMs, r.handlerP90, "no text", "-", verdict(ok), r.actionMs);
         if (r.errors)
             std::printf("%-52s   MISSED: %d error messages, first: %s\n", "", r.errors,
                         r.firstError.toStdString().c_str());
     }
     std::printf("\nsetPlainText: the same pane text(s) the handler wrote, set in one call per pane;\n"
-                "the pinout grid's text is set into a code pane of the same size.\n");
+                "the pinout grid's text is set into a code pane of the same size. In brackets: the\n"
+                "same user action with the window's slots disconnected (the toolkit's own part,\n"
+                "included in the median).\n");
     const bool ok = sk <= 1.5 * sb && mk <= memGoal && handlersOk;
     std::printf("all goals met: %s\n", ok ? "yes" : "no");
     return 0;

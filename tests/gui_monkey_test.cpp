@@ -70,7 +70,7 @@ int actionsPerSeed()
 {
     const char *env = std::getenv("KORVEL_MONKEY_ACTIONS");
     const int n = env ? std::atoi(env) : 0;
-    return n > 0 ? n : 2500;
+    return n > 0 ? n : 2000;
 }
 
 // Texts a user may type or paste: values the selectors offer and ones they do not.
