@@ -1,0 +1,577 @@
+// Start-up time, handler latency and peak memory of the Korvel window, each set against
+// the floor of the toolkit: a bare window with a tab set of seven pages holding one plain
+// text edit each, built into this same binary so both pay the same loading costs.
+//
+//   korvel_bench [--runs N] [--iterations N]
+//
+// Start-up and memory are measured in child processes: the binary runs itself again with
+// a mode argument (--start korvel|bare, --memory korvel|bare). Start-up is the time from
+// just before the child is spawned until it reports, through a pipe, that its window has
+// been painted for the first time. Memory is the child's peak resident set (VmHWM) after
+// every tab has been brought to the front once. Handler latency is measured in this
+// process on the real window, through the real slots, driven as a user drives them.
+#include "app/Diagram.h"
+#include "app/Unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5))];
+}
+
+// ---- The two windows --------------------------------------------------------------------
+
+// The toolkit's floor: seven empty tabs, one plain text edit each.
+QWidget *makeBareWindow()
+{
+    auto *window = new QWidget;
+    window->setWindowTitle(QStringLiteral("bare"));
+    window->move(234, 128);
+    window->resize(862, 597);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *tabs = new QTabWidget(window);
+    tabs->setObjectName(QStringLiteral("tabs"));
+    layout->addWidget(tabs);
+    for (int i = 0; i < 7; ++i) {
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new QPlainTextEdit(page));
+        tabs->addTab(page, QStringLiteral("Tab %1").arg(i + 1));
+    }
+    return window;
+}
+
+// The program as main() starts it.
+QWidget *makeKorvelWindow()
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Генератор кода"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvel"));
+    Diagram::loadFonts();
+    return new TForm1;
+}
+
+QWidget *makeWindow(const std::string &kind)
+{
+    return kind == "korvel" ? makeKorvelWindow() : makeBareWindow();
+}
+
+// Runs `then` once the window has been painted for the first time.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget *window, std::function<void()> then) : then_(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            watched->removeEventFilter(this);
+            // After the paint event returns: the frame is complete.
+            QTimer::singleShot(0, then_);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+    bool seen_ = false;
+};
+
+// ---- Child processes --------------------------------------------------------------------
+
+int childStart(int argc, char **argv, const std::string &kind)
+{
+    // Phases inside the child, reported with the mark: the application object, the
+    // window's construction, and show to the end of the first paint.
+    static Clock::time_point t0 = Clock::now(), t1, t2;
+    QApplication app(argc, argv);
+    t1 = Clock::now();
+    QWidget *window = makeWindow(kind);
+    t2 = Clock::now();
+    FirstPaint mark(window, [] {
+        auto ms = [](Clock::time_point a, Clock::time_point b) {
+            return std::chrono::duration<double, std::milli>(b - a).count();
+        };
+        std::printf("shown %.3f %.3f %.3f\n", ms(t0, t1), ms(t1, t2), ms(t2, Clock::now()));
+        std::fflush(stdout);
+        _exit(0);  // what follows (tear-down) is not part of the start
+    });
+    window->show();
+    return app.exec();
+}
+
+long peakResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
+int childMemory(int argc, char **argv, const std::string &kind)
+{
+    QApplication app(argc, argv);
+    QWidget *window = makeWindow(kind);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) return 2;
+    settle();
+    // Bring every tab, and every sub-tab of a tab, to the front once.
+    auto *tabs = window->findChild<QTabWidget *>();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        settle();
+        for (QTabWidget *inner : tabs->widget(i)->findChildren<QTabWidget *>()) {
+            for (int k = 1; k < inner->count(); ++k) {
+                inner->setCurrentIndex(k);
+                settle();
+            }
+            inner->setCurrentIndex(0);
+            settle();
+        }
+    }
+    std::printf("hwm %ld\n", peakResidentKb());
+    std::fflush(stdout);
+    _exit(0);
+}
+
+// Spawns this binary with `args`, reads its standard output until `untilLine` (a line
+// starting with it) and returns that line and the time from just before the spawn.
+struct ChildResult {
+    std::string line;
+    double ms = 0;
+};
+
+std::optional<ChildResult> runChild(const std::string &self, const std::vector<std::string> &args,
+                                    const std::string &untilLine)
+{
+    int out[2];
+    if (pipe(out) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    // The toolkit's notes on the offscreen platform would drown the table.
+    if (qEnvironmentVariableIsEmpty("KORVEL_BENCH_VERBOSE"))
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(self.c_str()));
+    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const Clock::time_point t0 = Clock::now();
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return std::nullopt;
+    }
+    std::string buffer;
+    std::optional<ChildResult> result;
+    char chunk[256];
+    while (!result) {
+        const ssize_t n = read(out[0], chunk, sizeof chunk);
+        if (n <= 0) break;
+        buffer.append(chunk, static_cast<std::size_t>(n));
+        std::size_t start = 0, end;
+        while ((end = buffer.find('\n', start)) != std::string::npos) {
+            const std::string line = buffer.substr(start, end - start);
+            if (line.rfind(untilLine, 0) == 0) {
+                result = ChildResult{line, msSince(t0)};
+                break;
+            }
+            start = end + 1;
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return result;
+}
+
+// ---- Handler latency --------------------------------------------------------------------
+
+struct HandlerCase {
+    const char *title;
+    const char *tab;                    // page of PageControl1 in front while measuring
+    std::vector<const char *> needs;    // controls that must exist, else the row is n/a
+    std::vector<const char *> panes;    // panes the handler may write
+    bool gridAsPane = false;            // the pinout grid: compared as one pane of its text
+    std::function<void(TForm1 &)> setup;    // brings the tab into the state measured
+    std::function<void(TForm1 &, int)> act;  // one user action, state i % 2
+    std::vector<const char *> sources;       // controls whose signals reach the handler
+};
+
+template <class W> W *named(TForm1 &w, const char *name)
+{
+    return w.findChild<W *>(QString::fromLatin1(name));
+}
+
+void pick(TForm1 &w, const char *name, int index)
+{
+    QComboBox *c = named<QComboBox>(w, name);
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+}
+
+void click(TForm1 &w, const char *name) { named<QAbstractButton>(w, name)->click(); }
+
+QString gridText(const QTableWidget *grid)
+{
+    QString text;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (c) text += QLatin1Char('\t');
+            if (const QTableWidgetItem *item = grid->item(r, c)) text += item->text();
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+std::vector<HandlerCase> handlerCases()
+{
+    return {
+        {"clock change, autogeneration on (F103, HSE via PLL)", "tsCLK",
+         {"cbb25", "chk23", "rb30", "rb32", "cbb27", "mmo4"}, {"mmo4"}, false,
+         [](TForm1 &w) {
+             pick(w, "cbb25", 1);
+             if (!named<QAbstractButton>(w, "chk23")->isChecked()) click(w, "chk23");
+             click(w, "rb30");
+             click(w, "rb32");
+         },
+         [](TForm1 &w, int i) { pick(w, "cbb27", i % 2 ? 8 : 7); }, {"cbb27"}},
+        {"USART baud edit (one keystroke)", "ts6", {"cbb34", "mmo7"}, {"mmo7"}, false,
+         [](TForm1 &w) {
+             if (!named<QComboBox>(w, "cbb34")->lineEdit()) return;  // not editable: n/a below
+             QLineEdit *edit = named<QComboBox>(w, "cbb34")->lineEdit();
+             edit->setFocus();
+             edit->selectAll();
+             QTest::keyClicks(edit, QStringLiteral("9600"));
+         },
+         [](TForm1 &w, int i) {
+             QLineEdit *edit = named<QComboBox>(w, "cbb34")->lineEdit();
+             QTest::keyClick(edit, i % 2 ? Qt::Key_Backspace : Qt::Key_0);
+         }, {"cbb34"}},
+        {"DMA1 channel change", "ts8", {"cbb35", "mmo5"}, {"mmo5"}, false, {},
+         [](TForm1 &w, int i) { pick(w, "cbb35", i % 2 ? 3 : 4); }, {"cbb35"}},
+        {"RTC source change", "ts3", {"rb53", "rb54", "mmo8"}, {"mmo8"}, false, {},
+         [](TForm1 &w, int i) { click(w, i % 2 ? "rb53" : "rb54"); }, {"rb53", "rb54"}},
+        {"ADC1 sub-tab change (all ADC panes)", "ts7", {"pgc1", "cbb12", "mmo2", "mmo10", "mmo11"},
+         {"mmo2", "mmo1", "mmo10", "mmo11", "mmo12"}, false, {},
+         [](TForm1 &w, int i) { w.pgc1->setCurrentIndex(i % 2 ? 0 : 2); }, {"pgc1"}},
+        {"GPIO mode change (input <-> output)", "ts11", {"rb67", "rb63", "mmo9"}, {"mmo9"}, false,
+         {}, [](TForm1 &w, int i) { click(w, i % 2 ? "rb67" : "rb63"); }, {"rb67", "rb63"}},
+        {"pinout table switch", "ts1", {"cbb17", "sg"}, {}, true, {},
+         [](TForm1 &w, int i) { pick(w, "cbb17", i % 2 ? 0 : 1); }, {"cbb17"}},
+    };
+}
+
+struct HandlerRow {
+    std::string title;
+    std::string missing;      // non-empty: the row is n/a
+    double handlerMs = 0, handlerP90 = 0, paneMs = 0;
+    double actionMs = 0;  // the same user action with the handler cut off: the toolkit's part
+    int errors = 0;
+    QString firstError;
+};
+
+HandlerRow measureHandler(const HandlerCase &c, int iterations)
+{
+    HandlerRow row;
+    row.title = c.title;
+    QStringList errors;
+    TForm1::setErrorSink([&errors](const QString &message) { errors << message; });
+    auto window = std::make_unique<TForm1>();
+    for (const char *name : c.needs)
+        if (!named<QObject>(*window, name)) {
+            row.missing = name;
+            return row;
+        }
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        row.missing = "(window not exposed)";
+        return row;
+    }
+    window->PageControl1->setCurrentWidget(named<QWidget>(*window, c.tab));
+    settle();
+    if (c.setup) c.setup(*window);
+    settle();
+    if (QComboBox *baud = named<QComboBox>(*window, "cbb34"); baud && c.tab == std::string("ts6") &&
+                                                             !baud->lineEdit()) {
+        row.missing = "cbb34 (not editable)";
+        return row;
+    }
+
+    // Pane texts of both states, for the comparison with a plain setPlainText.
+    std::vector<QPlainTextEdit *> panes;
+    for (const char *name : c.panes)
+        if (auto *p = named<QPlainTextEdit>(*window, name)) panes.push_back(p);
+    std::unique_ptr<QPlainTextEdit> gridPane;
+    if (c.gridAsPane) {
+        // The grid is no pane: its text goes into a code pane of the pane's size instead.
+        gridPane.reset(Diagram::codePane(nullptr, "benchGridPane"));
+        gridPane->resize(850, 240);
+        gridPane->show();
+    }
+    std::vector<std::vector<QString>> texts(2);
+    for (int s = 0; s < 2; ++s) {
+        c.act(*window, s);
+        settle();
+        if (gridPane) texts[s].push_back(gridText(window->sg));
+        for (QPlainTextEdit *p : panes) texts[s].push_back(p->toPlainText());
+    }
+    std::vector<QPlainTextEdit *> written;
+    if (gridPane) written.push_back(gridPane.get());
+    for (std::size_t k = gridPane ? 1 : 0, p = 0; p < panes.size(); ++k, ++p)
+        if (!texts[0][k].isEmpty() || !texts[1][k].isEmpty()) written.push_back(panes[p]);
+    auto textOf = [&](int state, QPlainTextEdit *pane) {
+        if (pane == gridPane.get()) return texts[state][0];
+        for (std::size_t p = 0; p < panes.size(); ++p)
+            if (panes[p] == pane) return texts[state][p + (gridPane ? 1 : 0)];
+        return QString();
+    };
+
+    // Handler and setPlainText runs alternate in blocks, so that both see the same machine
+    // (frequency, caches, other load) over the measurement. The first block is a warm-up.
+    const int block = std::max(10, iterations / 8);
+    std::vector<double> handler, pane;
+    int state = 0;
+    for (int done = -block; done < iterations; done += block) {
+        for (int k = 0; k < block; ++k, ++state) {
+            const Clock::time_point t0 = Clock::now();
+            c.act(*window, state);
+            const double ms = msSince(t0);
+            settle();  // paint and layout between actions, as between two clicks of a user
+            if (done >= 0) handler.push_back(ms);
+        }
+        for (int k = 0; k < block; ++k) {
+            const Clock::time_point t0 = Clock::now();
+            for (QPlainTextEdit *p : written) p->setPlainText(textOf(k % 2, p));
+            const double ms = msSince(t0);
+            settle();
+            if (done >= 0) pane.push_back(ms);
+        }
+        // Back to the text the handler's state left, so its next run changes the pane.
+        for (QPlainTextEdit *p : written) p->setPlainText(textOf((state + 1) % 2, p));
+        settle();
+    }
+    row.errors = errors.size();
+    if (!errors.isEmpty()) row.firstError = errors.first();
+    row.handlerMs = median(handler);
+    row.handlerP90 = percentile(handler, 0.9);
+    row.paneMs = written.empty() ? 0 : median(pane);
+
+    // The same actions once more with the window's slots cut from the controls: what the
+    // toolkit itself spends on the click, pick or keystroke.
+    for (const char *name : c.sources) {
+        QObject *source = named<QObject>(*window, name);
+        QObject::disconnect(source, nullptr, window.get(), nullptr);
+        if (auto *combo = qobject_cast<QComboBox *>(source); combo && combo->lineEdit())
+            QObject::disconnect(combo->lineEdit(), nullptr, window.get(), nullptr);
+    }
+    std::vector<double> action;
+    for (int i = -block; i < iterations; ++i) {
+        const Clock::time_point t0 = Clock::now();
+        c.act(*window, i + block);
+        const double ms = msSince(t0);
+        settle();
+        if (i >= 0) action.push_back(ms);
+    }
+    row.actionMs = median(action);
+    window.reset();
+    TForm1::setErrorSink([](const QString &) {});
+    return row;
+}
+
+std::string machine()
+{
+    std::string cpu = "unknown CPU";
+    std::ifstream info("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(info, line))
+        if (line.rfind("model name", 0) == 0) {
+            cpu = line.substr(line.find(':') + 2);
+            break;
+        }
+    utsname u{};
+    uname(&u);
+    return cpu + ", " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores, Linux " +
+           u.release;
+}
+
+const char *verdict(bool ok) { return ok ? "ok" : "MISSED"; }
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 3 && std::strcmp(argv[1], "--start") == 0) return childStart(argc, argv, argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "--memory") == 0) return childMemory(argc, argv, argv[2]);
+
+    int runs = 25, iterations = 400;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--iterations") == 0)
+            iterations = std::max(10, std::atoi(argv[++i]));
+    }
+    char selfPath[4096];
+    const ssize_t len = readlink("/proc/self/exe", selfPath, sizeof selfPath - 1);
+    if (len <= 0) return 1;
+    selfPath[len] = 0;
+    const std::string self = selfPath;
+
+    // Start: one warm-up run of each (file caches), then alternate the two.
+    std::vector<double> startKorvel, startBare;
+    std::vector<double> phases[2][3];  // korvel, bare: application, window, first paint
+    for (int i = -1; i < runs; ++i) {
+        for (const char *kind : {"korvel", "bare"}) {
+            const auto r = runChild(self, {"--start", kind}, "shown");
+            if (!r) {
+                std::fprintf(stderr, "start run of %s failed\n", kind);
+                return 1;
+            }
+            if (i < 0) continue;
+            const bool korvel = std::strcmp(kind, "korvel") == 0;
+            (korvel ? startKorvel : startBare).push_back(r->ms);
+            double a = 0, b = 0, c = 0;
+            if (std::sscanf(r->line.c_str(), "shown %lf %lf %lf", &a, &b, &c) == 3) {
+                phases[korvel ? 0 : 1][0].push_back(a);
+                phases[korvel ? 0 : 1][1].push_back(b);
+                phases[korvel ? 0 : 1][2].push_back(c);
+            }
+        }
+    }
+    // Memory: peak resident set after every tab was shown once.
+    std::vector<double> memKorvel, memBare;
+    for (int i = 0; i < 5; ++i) {
+        for (const char *kind : {"korvel", "bare"}) {
+            const auto r = runChild(self, {"--memory", kind}, "hwm");
+            if (!r) {
+                std::fprintf(stderr, "memory run of %s failed\n", kind);
+                return 1;
+            }
+            (std::strcmp(kind, "korvel") == 0 ? memKorvel : memBare)
+                .push_back(std::atof(r->line.c_str() + 4) / 1024.0);
+        }
+    }
+
+    QApplication app(argc, argv);
+    Diagram::loadFonts();
+    std::vector<HandlerRow> rows;
+    for (const HandlerCase &c : handlerCases()) rows.push_back(measureHandler(c, iterations));
+
+    const double sk = median(startKorvel), sb = median(startBare);
+    const double mk = median(memKorvel), mb = median(memBare);
+    const double memGoal = 1.3 * mb + 15;
+    std::printf("Korvel benchmark: Qt %s, offscreen platform, %s\n", qVersion(), machine().c_str());
+    std::printf("Floor: a bare window, QTabWidget of 7 pages with one QPlainTextEdit each, same binary.\n\n");
+    std::printf("%-52s %10s %10s %8s  %s\n", "", "Korvel", "bare", "ratio", "goal");
+    std::printf("%-52s %7.1f ms %7.1f ms %7.2fx  <= 1.5x  %s\n",
+                ("start to first paint, median of " + std::to_string(runs)).c_str(), sk, sb,
+                sk / sb, verdict(sk <= 1.5 * sb));
+    const char *phaseNames[3] = {"  of which: QApplication", "            window construction",
+                                 "            show to end of first paint"};
+    for (int p = 0; p < 3; ++p)
+        std::printf("%-52s %7.1f ms %7.1f ms %7.2fx\n", phaseNames[p], median(phases[0][p]),
+                    median(phases[1][p]), median(phases[0][p]) / median(phases[1][p]));
+    std::printf("%-52s %7.1f MB %7.1f MB %7.2fx  <= 1.3x bare + 15 MB = %.1f MB  %s\n",
+                "peak RSS (VmHWM), every tab shown once, median of 5", mk, mb, mk / mb, memGoal,
+                verdict(mk <= memGoal));
+    std::printf("\n%-52s %10s %10s %12s %8s  %-6s %s\n",
+                ("handler, median of " + std::to_string(iterations)).c_str(), "median", "p90",
+                "setPlainText", "ratio", "goal", "(toolkit's part)");
+    bool handlersOk = true;
+    for (const HandlerRow &r : rows) {
+        if (!r.missing.empty()) {
+            std::printf("%-52s %10s %10s %12s %8s  (no control %s yet)\n", r.title.c_str(), "n/a",
+                        "n/a", "n/a", "n/a", r.missing.c_str());
+            continue;
+        }
+        const double ratio = r.paneMs > 0 ? r.handlerMs / r.paneMs : 0;
+        const bool ok = r.handlerMs < 1.0 && (r.paneMs <= 0 || ratio <= 3.0) && r.errors == 0;
+        handlersOk = handlersOk && ok;
+        if (r.paneMs > 0)
+            std::printf("%-52s %7.3f ms %7.3f ms %9.3f ms %7.2fx  %-6s (%.3f ms)\n", r.title.c_str(),
+                        r.handlerMs, r.handlerP90, r.paneMs, ratio, verdict(ok), r.actionMs);
+        else  // the handler wrote no text to compare with
+            std::printf("%-52s %7.3f ms %7.3f ms %12s %8s  %-6s (%.3f ms)\n", r.title.c_str(),
+                        r.handlerMs, r.handlerP90, "no text", "-", verdict(ok), r.actionMs);
+        if (r.errors)
+            std::printf("%-52s   MISSED: %d error messages, first: %s\n", "", r.errors,
+                        r.firstError.toStdString().c_str());
+    }
+    std::printf("\nsetPlainText: the same pane text(s) the handler wrote, set in one call per pane;\n"
+                "the pinout grid's text is set into a code pane of the same size. In brackets: the\n"
+                "same user action with the window's slots disconnected (the toolkit's own part,\n"
+                "included in the median).\n");
+    const bool ok = sk <= 1.5 * sb && mk <= memGoal && handlersOk;
+    std::printf("all goals met: %s\n", ok ? "yes" : "no");
+    return 0;
+}
