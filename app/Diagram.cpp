@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -236,9 +240,15 @@ QLabel *value(QWidget *parent, const char *name, const QString &caption, QPoint 
 
 void setCaption(QLabel *label, const QString &caption)
 {
-    if (label->text() == caption) return;
+    const QString old = label->text();
+    if (old == caption) return;
+    // In a fixed-pitch face a one-line caption of as many characters takes the same room
+    // (the field indicators and values change their bits and digits, not their length), so
+    // the label keeps its size without measuring the text again.
+    const bool sameRoom = old.size() == caption.size() && !caption.contains(QLatin1Char('\n')) &&
+                          !old.contains(QLatin1Char('\n')) && QFontInfo(label->font()).fixedPitch();
     label->setText(caption);
-    label->adjustSize();
+    if (!sameRoom) label->adjustSize();
 }
 
 void setRed(QLabel *label, bool red)
@@ -333,6 +343,69 @@ QPlainTextEdit *codePane(QWidget *parent, const char *name)
 }
 
 void setLines(QPlainTextEdit *pane, const std::vector<std::string> &lines)
+{
+    // Laying out wrapped lines is the dearest part of showing code, and a regeneration
+    // mostly repeats lines the pane already holds, so a pane that holds text is edited in
+    // one step between the lines it shares at its head and its tail with the new text.
+    // The result is the same text as writing the whole pane; the undo history is cleared
+    // as it is then, and the view stays where the user scrolled it.
+    QTextDocument *doc = pane->document();
+    if (doc->isEmpty() || lines.empty()) {
+        setWholeText(pane, lines);
+        return;
+    }
+    QStringList wanted;
+    wanted.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string &line : lines) wanted << QString::fromStdString(line);
+    const int shown = doc->blockCount(), count = static_cast<int>(wanted.size());
+    int head = 0;
+    QTextBlock block = doc->begin();
+    while (head < shown && head < count && block.text() == wanted[head]) {
+        ++head;
+        block = block.next();
+    }
+    int tail = 0;
+    block = doc->lastBlock();
+    while (tail < shown - head && tail < count - head &&
+           block.text() == wanted[count - 1 - tail]) {
+        ++tail;
+        block = block.previous();
+    }
+    if (head == shown && head == count) return;  // the pane already shows this text
+
+    // The old lines [head, shown - tail) give way to the new lines [head, count - tail).
+    const QString middle = wanted.mid(head, count - tail - head).join(QLatin1Char('\n'));
+    QTextCursor cursor(doc);
+    const bool replacing = shown - tail > head;
+    const bool removingOnly = count - tail == head;
+    if (replacing) {
+        int from = doc->findBlockByNumber(head).position();
+        const QTextBlock last = doc->findBlockByNumber(shown - tail - 1);
+        int to = last.position() + last.length() - 1;  // end of the last replaced line
+        if (removingOnly) {  // take one line break with the removed lines
+            if (head > 0) --from;
+            else ++to;
+        }
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+    } else if (head < shown) {  // lines inserted before an unchanged line
+        cursor.setPosition(doc->findBlockByNumber(head).position());
+    } else {  // lines appended after the last one
+        cursor.movePosition(QTextCursor::End);
+    }
+    doc->setUndoRedoEnabled(false);
+    if (replacing) {
+        if (removingOnly) cursor.removeSelectedText();
+        else cursor.insertText(middle);
+    } else if (head < shown) {
+        cursor.insertText(middle + QLatin1Char('\n'));
+    } else {
+        cursor.insertText(QLatin1Char('\n') + middle);
+    }
+    doc->setUndoRedoEnabled(true);
+}
+
+void setWholeText(QPlainTextEdit *pane, const std::vector<std::string> &lines)
 {
     std::string all;
     std::size_t size = 0;

@@ -88,8 +88,10 @@ QWidget *splitBar(QWidget *parent, const char *name, QWidget *above, int thickne
 // A code pane: the code face, button-face background, vertical scroll bar, long lines
 // wrapped, empty.
 QPlainTextEdit *codePane(QWidget *parent, const char *name);
-// Replaces a pane's whole text with `lines` in one step.
+// Makes a pane show `lines`, in one edit of the lines that differ from what it shows.
 void setLines(QPlainTextEdit *pane, const std::vector<std::string> &lines);
+// Replaces a pane's whole text with `lines` in one step.
+void setWholeText(QPlainTextEdit *pane, const std::vector<std::string> &lines);
 
 // The user's decimal separator, for writing and reading real numbers (UTF-8). Taken from
 // the system locale; tests may set another one.
