@@ -81,12 +81,11 @@ QScrollArea *scrollBox(QWidget *page, const char *name, const char *areaName, QS
 
 // ---- Construction ------------------------------------------------------------------------
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent)
+TForm1::TForm1(QWidget *parent, Build build) : QWidget(parent)
 {
     Form1 = this;  // the window is reachable while its creation handler runs
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Korvel"));
-    setWindowIcon(appIcon());
     setFont(Diagram::uiFont());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
@@ -116,144 +115,181 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     ts7 = page("ts7", QStringLiteral("ADC1"));
     ts1 = page("ts1", QStringLiteral("Справка"));
 
-    // "Порты": scroll box with the pin diagram above the pane.
-    {
-        auto *layout = column(ts11);
-        scbPorts = scrollBox(ts11, "scbPorts", "pnlPortsDiagram", QSize(840, 320), 330,
-                             &pnlPortsDiagram);
-        layout->addWidget(scbPorts);
-        mmo9 = Diagram::codePane(ts11, "mmo9");
-        layout->addWidget(mmo9, 1);
-    }
-    // "Тактирование": tool bar, diagram panel (the STM32F103xx diagram inside it), splitter.
-    {
-        auto *layout = column(tsCLK);
-        tlb1 = new QToolBar(tsCLK);
-        tlb1->setObjectName(QStringLiteral("tlb1"));
-        tlb1->setIconSize(QSize(16, 16));
-        layout->addWidget(tlb1);
-        auto gap = [this] {
-            auto *w = new QWidget(tlb1);
-            w->setFixedWidth(8);
-            tlb1->addWidget(w);
-        };
-        gap();
-        cbb25 = Diagram::dropDown(tlb1, "cbb25", {QStringLiteral("STM32F100xx"),
-                                                  QStringLiteral("STM32F103xx")}, 0, {});
-        tlb1->addWidget(cbb25);
-        gap();
-        btn3 = new QToolButton(tlb1);
-        btn3->setObjectName(QStringLiteral("btn3"));
-        btn3->setIcon(QIcon(QStringLiteral(":/icons/generate-16.png")));  // image 0 of il1
-        btn3->setAutoRaise(true);
-        btn3->setToolTip(QStringLiteral("Генерировать код настройки системы тактирования"));
-        tlb1->addWidget(btn3);
-        gap();
-        chk23 = Diagram::checkBox(tlb1, "chk23", QStringLiteral("Автогенерация"), {});
-        tlb1->addWidget(chk23);
-        pnl8 = Diagram::area(tsCLK, "pnl8", QSize(854, 320));
-        pnl8->setFixedHeight(320);
-        layout->addWidget(pnl8);
-        pnl100 = Diagram::area(pnl8, "pnl100", QSize(854, 345));
-        pnl100->hide();
-        // The bus clock labels exist from the start; the clock diagram places them.
-        lbl48 = Diagram::value(pnl8, "lbl48", QStringLiteral("8MHz"), {0, 0});
-        lbl49 = Diagram::value(pnl8, "lbl49", QStringLiteral("8MHz"), {0, 0});
-        lblPCLK1 = Diagram::value(pnl100, "lblPCLK1", QStringLiteral("8MHz"), {0, 0});
-        lblPCLK2 = Diagram::value(pnl100, "lblPCLK2", QStringLiteral("8MHz"), {0, 0});
-        spl3 = Diagram::splitBar(tsCLK, "spl3", pnl8, 3);
-        layout->addWidget(spl3);
-        mmo4 = Diagram::codePane(tsCLK, "mmo4");
-        layout->addWidget(mmo4, 1);
-    }
-    // "USART": diagram panel, splitter.
-    {
-        auto *layout = column(ts6);
-        pnl46 = Diagram::area(ts6, "pnl46", QSize(854, 330));
-        pnl46->setFixedHeight(330);
-        cbbUsartNumb = Diagram::dropDown(pnl46, "cbbUsartNumb",
-                                         {QStringLiteral("USART1"), QStringLiteral("USART2"),
-                                          QStringLiteral("USART3")},
-                                         0, QRect(8, 8, 80, 21));
-        layout->addWidget(pnl46);
-        spl2 = Diagram::splitBar(ts6, "spl2", pnl46, 3);
-        layout->addWidget(spl2);
-        mmo7 = Diagram::codePane(ts6, "mmo7");
-        layout->addWidget(mmo7, 1);
-    }
-    // "DMA1": scroll box with the DMA1 diagram, a 4-pixel splitter.
-    {
-        auto *layout = column(ts8);
-        scbDma = scrollBox(ts8, "scbDma", "pnlDmaDiagram", QSize(840, 320), 330, &pnlDmaDiagram);
-        layout->addWidget(scbDma);
-        spl1 = Diagram::splitBar(ts8, "spl1", scbDma, 4);
-        layout->addWidget(spl1);
-        mmo5 = Diagram::codePane(ts8, "mmo5");
-        layout->addWidget(mmo5, 1);
-    }
-    // "RTC": scroll box with the RTC diagram, splitter.
-    {
-        auto *layout = column(ts3);
-        scbRtc = scrollBox(ts3, "scbRtc", "pnlRtcDiagram", QSize(840, 320), 330, &pnlRtcDiagram);
-        layout->addWidget(scbRtc);
-        spl4 = Diagram::splitBar(ts3, "spl4", scbRtc, 3);
-        layout->addWidget(spl4);
-        mmo8 = Diagram::codePane(ts3, "mmo8");
-        layout->addWidget(mmo8, 1);
-    }
-    // "ADC1": scroll box holding the inner tab set; five panes in one place below it.
-    {
-        auto *layout = column(ts7);
-        scbAdc = new QScrollArea(ts7);
-        scbAdc->setObjectName(QStringLiteral("scbAdc"));
-        scbAdc->setFrameShape(QFrame::NoFrame);
-        scbAdc->setWidgetResizable(true);
-        scbAdc->setFixedHeight(340);
-        pgc1 = new QTabWidget;
-        pgc1->setObjectName(QStringLiteral("pgc1"));
-        scbAdc->setWidget(pgc1);
-        layout->addWidget(scbAdc);
-        auto subTab = [this](const char *name, const QString &caption) {
-            auto *w = new QWidget;
-            w->setObjectName(QString::fromLatin1(name));
-            pgc1->addTab(w, caption);
-            return w;
-        };
-        ts2 = subTab("ts2", QStringLiteral("Время преобразования"));
-        ts4 = subTab("ts4", QStringLiteral("Регулярная группа"));
-        ts5 = subTab("ts5", QStringLiteral("Инжектированная группа"));
-        ts9 = subTab("ts9", QStringLiteral("Оконный компаратор"));
-        ts10 = subTab("ts10", QStringLiteral("Полный код"));
-        mmo2 = Diagram::codePane(ts7, "mmo2");
-        mmo1 = Diagram::codePane(ts7, "mmo1");
-        mmo10 = Diagram::codePane(ts7, "mmo10");
-        mmo11 = Diagram::codePane(ts7, "mmo11");
-        mmo12 = Diagram::codePane(ts7, "mmo12");
-        for (QPlainTextEdit *pane : {mmo2, mmo1, mmo10, mmo11, mmo12}) {
-            layout->addWidget(pane, 1);
-            pane->setVisible(pane == mmo2);
-        }
-    }
-
+    layOutPortsPage();
     buildPortsTab();
-    buildClockTab();
-    buildUsartTab();
-    buildDmaTab();
-    buildRtcTab();
-    buildAdcTab();
-    buildHelpTab();
-
     PageControl1->setCurrentIndex(0);
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this] { handle([this] { PageControl1Change(); }); });
+
+    remainingTabsBuilt_ = false;
+    if (build == Build::Whole) buildRemainingTabs();
+}
+
+void TForm1::buildRemainingTabs()
+{
+    if (remainingTabsBuilt_) return;
+    remainingTabsBuilt_ = true;
+    layOutClockPage();
+    buildClockTab();
+    layOutUsartPage();
+    buildUsartTab();
+    layOutDmaPage();
+    buildDmaTab();
+    layOutRtcPage();
+    buildRtcTab();
+    layOutAdcPage();
+    buildAdcTab();
     connect(pgc1, &QTabWidget::currentChanged, this, [this] { handle([this] { pgc1Change(); }); });
+    buildHelpTab();
+    setWindowIcon(appIcon());
 
     handle([this] { FormCreate(); });
+}
+
+bool TForm1::event(QEvent *event)
+{
+    const bool result = QWidget::event(event);
+    // After the first frame is on the screen, and before the next input event.
+    if (event->type() == QEvent::Paint && !remainingTabsBuilt_)
+        QMetaObject::invokeMethod(this, &TForm1::buildRemainingTabs, Qt::QueuedConnection);
+    return result;
 }
 
 TForm1::~TForm1()
 {
     if (Form1 == this) Form1 = nullptr;
+}
+
+// ---- Tab pages: the diagram area above the code pane, as each tab lays them out ---------
+
+// "Порты": scroll box with the pin diagram above the pane.
+void TForm1::layOutPortsPage()
+{
+    auto *layout = column(ts11);
+    scbPorts = scrollBox(ts11, "scbPorts", "pnlPortsDiagram", QSize(840, 320), 330,
+                         &pnlPortsDiagram);
+    layout->addWidget(scbPorts);
+    mmo9 = Diagram::codePane(ts11, "mmo9");
+    layout->addWidget(mmo9, 1);
+}
+
+// "Тактирование": tool bar, diagram panel (the STM32F103xx diagram inside it), splitter.
+void TForm1::layOutClockPage()
+{
+    auto *layout = column(tsCLK);
+    tlb1 = new QToolBar(tsCLK);
+    tlb1->setObjectName(QStringLiteral("tlb1"));
+    tlb1->setIconSize(QSize(16, 16));
+    layout->addWidget(tlb1);
+    auto gap = [this] {
+        auto *w = new QWidget(tlb1);
+        w->setFixedWidth(8);
+        tlb1->addWidget(w);
+    };
+    gap();
+    cbb25 = Diagram::dropDown(tlb1, "cbb25", {QStringLiteral("STM32F100xx"),
+                                              QStringLiteral("STM32F103xx")}, 0, {});
+    tlb1->addWidget(cbb25);
+    gap();
+    btn3 = new QToolButton(tlb1);
+    btn3->setObjectName(QStringLiteral("btn3"));
+    btn3->setIcon(QIcon(QStringLiteral(":/icons/generate-16.png")));  // image 0 of il1
+    btn3->setAutoRaise(true);
+    btn3->setToolTip(QStringLiteral("Генерировать код настройки системы тактирования"));
+    tlb1->addWidget(btn3);
+    gap();
+    chk23 = Diagram::checkBox(tlb1, "chk23", QStringLiteral("Автогенерация"), {});
+    tlb1->addWidget(chk23);
+    pnl8 = Diagram::area(tsCLK, "pnl8", QSize(854, 320));
+    pnl8->setFixedHeight(320);
+    layout->addWidget(pnl8);
+    pnl100 = Diagram::area(pnl8, "pnl100", QSize(854, 345));
+    pnl100->hide();
+    // The bus clock labels exist from the start; the clock diagram places them.
+    lbl48 = Diagram::value(pnl8, "lbl48", QStringLiteral("8MHz"), {0, 0});
+    lbl49 = Diagram::value(pnl8, "lbl49", QStringLiteral("8MHz"), {0, 0});
+    lblPCLK1 = Diagram::value(pnl100, "lblPCLK1", QStringLiteral("8MHz"), {0, 0});
+    lblPCLK2 = Diagram::value(pnl100, "lblPCLK2", QStringLiteral("8MHz"), {0, 0});
+    spl3 = Diagram::splitBar(tsCLK, "spl3", pnl8, 3);
+    layout->addWidget(spl3);
+    mmo4 = Diagram::codePane(tsCLK, "mmo4");
+    layout->addWidget(mmo4, 1);
+}
+
+// "USART": diagram panel, splitter.
+void TForm1::layOutUsartPage()
+{
+    auto *layout = column(ts6);
+    pnl46 = Diagram::area(ts6, "pnl46", QSize(854, 330));
+    pnl46->setFixedHeight(330);
+    cbbUsartNumb = Diagram::dropDown(pnl46, "cbbUsartNumb",
+                                     {QStringLiteral("USART1"), QStringLiteral("USART2"),
+                                      QStringLiteral("USART3")},
+                                     0, QRect(8, 8, 80, 21));
+    layout->addWidget(pnl46);
+    spl2 = Diagram::splitBar(ts6, "spl2", pnl46, 3);
+    layout->addWidget(spl2);
+    mmo7 = Diagram::codePane(ts6, "mmo7");
+    layout->addWidget(mmo7, 1);
+}
+
+// "DMA1": scroll box with the DMA1 diagram, a 4-pixel splitter.
+void TForm1::layOutDmaPage()
+{
+    auto *layout = column(ts8);
+    scbDma = scrollBox(ts8, "scbDma", "pnlDmaDiagram", QSize(840, 320), 330, &pnlDmaDiagram);
+    layout->addWidget(scbDma);
+    spl1 = Diagram::splitBar(ts8, "spl1", scbDma, 4);
+    layout->addWidget(spl1);
+    mmo5 = Diagram::codePane(ts8, "mmo5");
+    layout->addWidget(mmo5, 1);
+}
+
+// "RTC": scroll box with the RTC diagram, splitter.
+void TForm1::layOutRtcPage()
+{
+    auto *layout = column(ts3);
+    scbRtc = scrollBox(ts3, "scbRtc", "pnlRtcDiagram", QSize(840, 320), 330, &pnlRtcDiagram);
+    layout->addWidget(scbRtc);
+    spl4 = Diagram::splitBar(ts3, "spl4", scbRtc, 3);
+    layout->addWidget(spl4);
+    mmo8 = Diagram::codePane(ts3, "mmo8");
+    layout->addWidget(mmo8, 1);
+}
+
+// "ADC1": scroll box holding the inner tab set; five panes in one place below it.
+void TForm1::layOutAdcPage()
+{
+    auto *layout = column(ts7);
+    scbAdc = new QScrollArea(ts7);
+    scbAdc->setObjectName(QStringLiteral("scbAdc"));
+    scbAdc->setFrameShape(QFrame::NoFrame);
+    scbAdc->setWidgetResizable(true);
+    scbAdc->setFixedHeight(340);
+    pgc1 = new QTabWidget;
+    pgc1->setObjectName(QStringLiteral("pgc1"));
+    scbAdc->setWidget(pgc1);
+    layout->addWidget(scbAdc);
+    auto subTab = [this](const char *name, const QString &caption) {
+        auto *w = new QWidget;
+        w->setObjectName(QString::fromLatin1(name));
+        pgc1->addTab(w, caption);
+        return w;
+    };
+    ts2 = subTab("ts2", QStringLiteral("Время преобразования"));
+    ts4 = subTab("ts4", QStringLiteral("Регулярная группа"));
+    ts5 = subTab("ts5", QStringLiteral("Инжектированная группа"));
+    ts9 = subTab("ts9", QStringLiteral("Оконный компаратор"));
+    ts10 = subTab("ts10", QStringLiteral("Полный код"));
+    mmo2 = Diagram::codePane(ts7, "mmo2");
+    mmo1 = Diagram::codePane(ts7, "mmo1");
+    mmo10 = Diagram::codePane(ts7, "mmo10");
+    mmo11 = Diagram::codePane(ts7, "mmo11");
+    mmo12 = Diagram::codePane(ts7, "mmo12");
+    for (QPlainTextEdit *pane : {mmo2, mmo1, mmo10, mmo11, mmo12}) {
+        layout->addWidget(pane, 1);
+        pane->setVisible(pane == mmo2);
+    }
 }
 
 // ---- Error path --------------------------------------------------------------------------
@@ -361,6 +397,7 @@ void TForm1::FormCreate()
 
 void TForm1::PageControl1Change()
 {
+    buildRemainingTabs();  // a tab in front is always built
     usart::UsartName = usart::UsartNameFor(cbbUsartNumb->currentIndex());
     const int index = PageControl1->currentIndex();
     const QString caption = PageControl1->tabText(index);

@@ -29,9 +29,20 @@ class QToolButton;
 
 class TForm1 : public QWidget {
 public:
-    // Sets Form1, builds every tab, then runs FormCreate.
-    explicit TForm1(QWidget *parent = nullptr);
+    // How much of the window the constructor builds.
+    enum class Build {
+        Whole,       // every tab
+        FrontFirst,  // the tab in front; the other tabs, the window icon and the creation
+                     // handler follow right after the first paint, before any input is
+                     // handled (the program's own start: the window shows sooner)
+    };
+    // Sets Form1, builds the window, then runs FormCreate (with Build::Whole, before it
+    // returns).
+    explicit TForm1(QWidget *parent = nullptr, Build build = Build::Whole);
     ~TForm1() override;
+    // Builds what a front-first start has left for after the first paint and runs the
+    // creation handler; no-op once done.
+    void buildRemainingTabs();
 
     // ---- Error path -------------------------------------------------------------------
     // Where the text of an error raised in a handler goes. The default shows a message
@@ -362,7 +373,19 @@ public:
     void FillPinTable_100();
     void FillPinTable_103();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    // The page of each tab: diagram area, splitter and code pane(s), before its diagram.
+    void layOutPortsPage();
+    void layOutClockPage();
+    void layOutUsartPage();
+    void layOutDmaPage();
+    void layOutRtcPage();
+    void layOutAdcPage();
+
+    bool remainingTabsBuilt_ = true;
     int handlerDepth_ = 0;
     std::exception_ptr pendingError_;
 };

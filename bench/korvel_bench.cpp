@@ -11,6 +11,7 @@
 // every tab has been brought to the front once. Handler latency is measured in this
 // process on the real window, through the real slots, driven as a user drives them.
 #include "app/Diagram.h"
+#include "app/Start.h"
 #include "app/Unit1.h"
 
 #include <QAbstractButton>
@@ -94,13 +95,7 @@ QWidget *makeBareWindow()
 }
 
 // The program as main() starts it.
-QWidget *makeKorvelWindow()
-{
-    QApplication::setApplicationDisplayName(QStringLiteral("Генератор кода"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("korvel"));
-    Diagram::loadFonts();
-    return new TForm1;
-}
+QWidget *makeKorvelWindow() { return StartMainWindow(); }
 
 QWidget *makeWindow(const std::string &kind)
 {

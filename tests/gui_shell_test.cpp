@@ -50,6 +50,10 @@ TEST_F(GuiTest, EveryPaneButDmaIsEmptyAtStart)
     for (const char *name : {"mmo9", "mmo4", "mmo7", "mmo8", "mmo1", "mmo2", "mmo10", "mmo11", "mmo12"})
         EXPECT_EQ(pane(name), "") << name;
     EXPECT_TRUE(errors.isEmpty());
+    window.reset();
+    TForm1::setErrorSink([](const QString &message) {
+        ADD_FAILURE() << "message outside a test: " << message.toStdString();
+    });
 }
 
 TEST_F(GuiTest, OneAdcPaneVisibleAtATime)
@@ -146,4 +150,34 @@ TEST_F(GuiTest, AnErrorEndsItsHandlerShowsItsTextAndTheProgramGoesOn)
     showTab("ts1");
     pick("cbb17", 1);
     EXPECT_EQ(find<QTableWidget>("sg")->item(34, 4)->text(), "PA13  ");
+}
+
+#include "app/Start.h"
+
+#include <QTest>
+
+// The program's own start shows the front tab first; the rest of the window and the
+// creation handler follow before the first input, so the user meets the same window.
+TEST(ProgramStart, FrontTabFirstThenTheWholeWindowBeforeAnyInput)
+{
+    QStringList errors;
+    TForm1::setErrorSink([&](const QString &message) { errors << message; });
+    std::unique_ptr<TForm1> window(StartMainWindow());
+    EXPECT_EQ(Form1, window.get());
+    EXPECT_TRUE(window->findChild<QWidget *>("pnlPortsDiagram"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    for (const char *name : {"cbb19", "lblPCLK2", "cbbUsartNumb", "cbb35", "cbb36", "cbb12", "sg"})
+        EXPECT_TRUE(window->findChild<QWidget *>(name)) << name;
+    EXPECT_FALSE(window->mmo5->toPlainText().isEmpty());          // the DMA1 pane is filled
+    EXPECT_EQ(window->sg->item(34, 5)->text(), "PA13  ");         // the STM32F100xx table
+    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_EQ(QApplication::applicationDisplayName(), "Генератор кода");
+    window->PageControl1->setCurrentIndex(2);
+    EXPECT_FALSE(window->mmo7->toPlainText().isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+    window.reset();
+    TForm1::setErrorSink([](const QString &message) {
+        ADD_FAILURE() << "message outside a test: " << message.toStdString();
+    });
 }

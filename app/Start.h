@@ -1,0 +1,8 @@
+// The program's start: what main() does between the application object and the event loop.
+#pragma once
+
+class TForm1;
+
+// Sets the application title, registers the window's faces and creates the main window
+// `Form1`, front tab first (the rest follows right after it is first painted). Shows it.
+TForm1 *StartMainWindow();
