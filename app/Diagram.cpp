@@ -70,6 +70,24 @@ protected:
     }
 };
 
+class Polyline : public QWidget {
+public:
+    Polyline(QWidget *parent, std::vector<QRect> legs) : QWidget(parent), legs_(std::move(legs))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        for (const QRect &leg : legs_) p.fillRect(leg, Qt::black);
+    }
+
+private:
+    std::vector<QRect> legs_;  // in the widget's own coordinates
+};
+
 class DottedFrame : public QWidget {
 public:
     explicit DottedFrame(QWidget *parent) : QWidget(parent)
@@ -162,6 +180,10 @@ QFont monoFont()
     QFont f(QStringLiteral("Courier New"), 8);
     f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
     f.setStyleHint(QFont::TypeWriter);
+    // Code is plain Latin and Cyrillic in a face without ligatures or kerning: glyphs are
+    // laid out one after the other without running the shaper, the dearest part of
+    // showing a new line of code.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -203,6 +225,37 @@ QFrame *wire(QWidget *parent, const char *name, QRect geometry)
     auto *f = named(new QFrame(parent), name, geometry);
     fillBackground(f, Qt::black);
     return f;
+}
+
+QWidget *polyline(QWidget *parent, const char *name, const std::vector<QPoint> &points,
+                  int width)
+{
+    // Each leg covers `width` pixels across, starting `width / 2` before the point's line.
+    const int before = width / 2;
+    std::vector<QRect> legs;
+    QRect bounds;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const QPoint a = points[i - 1], b = points[i];
+        const QRect leg = a.y() == b.y()
+                              ? QRect(std::min(a.x(), b.x()), a.y() - before,
+                                      std::abs(b.x() - a.x()) + 1, width)
+                              : QRect(a.x() - before, std::min(a.y(), b.y()), width,
+                                      std::abs(b.y() - a.y()) + 1);
+        legs.push_back(leg);
+        bounds |= leg;
+    }
+    for (QRect &leg : legs) leg.translate(-bounds.topLeft());
+    auto *w = named(new Polyline(parent, std::move(legs)), name, bounds);
+    return w;
+}
+
+QWidget *wires(QWidget *parent, const char *name, const std::vector<QRect> &rects)
+{
+    QRect bounds;
+    for (const QRect &r : rects) bounds |= r;
+    std::vector<QRect> legs = rects;
+    for (QRect &leg : legs) leg.translate(-bounds.topLeft());
+    return named(new Polyline(parent, std::move(legs)), name, bounds);
 }
 
 QWidget *dot(QWidget *parent, const char *name, QPoint centre, int diameter)
@@ -372,6 +425,12 @@ void setLines(QPlainTextEdit *pane, const std::vector<std::string> &lines)
         block = block.previous();
     }
     if (head == shown && head == count) return;  // the pane already shows this text
+    // Edited lines are laid out at once, a new text only as far as it is seen: when most of
+    // the lines change, writing the whole text is the cheaper of the two.
+    if (2 * (count - tail - head) > count) {
+        setWholeText(pane, lines);
+        return;
+    }
 
     // The old lines [head, shown - tail) give way to the new lines [head, count - tail).
     const QString middle = wanted.mid(head, count - tail - head).join(QLatin1Char('\n'));

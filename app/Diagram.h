@@ -49,6 +49,13 @@ QLabel *captionBlock(QWidget *parent, const char *name, const QString &caption, 
 QGroupBox *group(QWidget *parent, const char *name, const QString &caption, QRect geometry);
 // A thin black wire (a filled rectangle, one or two pixels across).
 QFrame *wire(QWidget *parent, const char *name, QRect geometry);
+// A wire with bends through `points` (each leg horizontal or vertical), `width` pixels
+// across, drawn by one widget so that it shows and hides as one part.
+QWidget *polyline(QWidget *parent, const char *name, const std::vector<QPoint> &points,
+                  int width = 1);
+// Fixed wires of one part of a diagram, given as rectangles of the parent, drawn by one
+// widget (they show and hide with their part, never on their own).
+QWidget *wires(QWidget *parent, const char *name, const std::vector<QRect> &rects);
 // A filled junction dot centred on `centre`.
 QWidget *dot(QWidget *parent, const char *name, QPoint centre, int diameter = 6);
 // A dotted rectangle around a part of the circuit.

@@ -45,13 +45,6 @@ QWidget *holder(QWidget *parent, const char *name, QRect geometry)
     return w;
 }
 
-QWidget *passThrough(QWidget *parent, const char *name, QRect geometry)
-{
-    QWidget *w = holder(parent, name, geometry);
-    w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return w;
-}
-
 // Horizontal and vertical wires, two pixels across, between the given coordinates.
 QFrame *hWire(QWidget *parent, const char *name, int x1, int x2, int y)
 {
@@ -63,37 +56,40 @@ QFrame *vWire(QWidget *parent, const char *name, int x, int y1, int y2)
     return Diagram::wire(parent, name, QRect(x - 1, y1, 2, y2 - y1));
 }
 
-// A wire with bends through `points` (each leg horizontal or vertical), drawn inside one
-// pass-through container so that it can be hidden as one part.
+// The fixed wires of a stage, drawn together once the stage is laid out.
+struct FixedWires {
+    std::vector<QRect> legs;
+    void h(int x1, int x2, int y) { legs.emplace_back(x1, y - 1, x2 - x1, 2); }
+    void v(int x, int y1, int y2) { legs.emplace_back(x - 1, y1, 2, y2 - y1); }
+    void bent(std::initializer_list<QPoint> points)
+    {
+        const QPoint *previous = nullptr;
+        for (const QPoint &p : points) {
+            if (previous) {
+                const QPoint a = *previous + QPoint(1, 1), b = p + QPoint(1, 1);
+                if (a.y() == b.y())
+                    legs.emplace_back(std::min(a.x(), b.x()), a.y() - 1, std::abs(b.x() - a.x()) + 1, 2);
+                else
+                    legs.emplace_back(a.x() - 1, std::min(a.y(), b.y()), 2, std::abs(b.y() - a.y()) + 1);
+            }
+            previous = &p;
+        }
+    }
+};
+
+// A wire with bends through `points` (each leg horizontal or vertical, two pixels
+// across, on the pixel of each point and the one after it), one part hidden as a whole.
 QWidget *bentWire(QWidget *parent, const char *name, std::initializer_list<QPoint> points)
 {
-    QRect bounds;
-    for (const QPoint &p : points) bounds |= QRect(p.x() - 1, p.y() - 1, 2, 2);
-    QWidget *w = passThrough(parent, name, bounds);
-    const QPoint *previous = nullptr;
-    for (const QPoint &p : points) {
-        if (previous) {
-            const QPoint a = *previous - bounds.topLeft();
-            const QPoint b = p - bounds.topLeft();
-            if (a.y() == b.y())
-                hWire(w, "wireLeg", std::min(a.x(), b.x()), std::max(a.x(), b.x()) + 1, a.y() + 1);
-            else
-                vWire(w, "wireLeg", a.x() + 1, std::min(a.y(), b.y()), std::max(a.y(), b.y()) + 1);
-        }
-        previous = &p;
-    }
-    return w;
+    std::vector<QPoint> legs;
+    for (const QPoint &p : points) legs.push_back(p + QPoint(1, 1));
+    return Diagram::polyline(parent, name, legs, 2);
 }
 
 // A block with a centred caption (one or two lines).
 QFrame *captionedBlock(QWidget *parent, const char *name, const QString &caption, QRect geometry)
 {
-    QFrame *b = Diagram::block(parent, name, geometry);
-    auto *l = new QLabel(caption, b);
-    l->setObjectName(QString::fromLatin1(name) + QStringLiteral("Caption"));
-    l->setAlignment(Qt::AlignCenter);
-    l->setGeometry(b->rect());
-    return b;
+    return Diagram::captionBlock(parent, name, caption, geometry);
 }
 
 // A label centred on x, its top at y.
@@ -183,19 +179,21 @@ void TForm1::buildPortsTab()
         rb66 = radioIn(digitalBox, "rb66", QStringLiteral("Цифровой вход"), 0, false);
         digitalBox->resize(rb66->size());
         digitalBox->move(112, y - rb66->height() / 2);
-        hWire(s, "wireDigitalFromButtons", 0, 113, y);
-        hWire(s, "wireDigitalToTrigger", captionEnd(digitalBox, rb66) + 2, trigger.left(), y);
+        FixedWires fixed;
+        fixed.h(0, 113, y);                                                  // from the buttons
+        fixed.h(captionEnd(digitalBox, rb66) + 2, trigger.left(), y);        // to the trigger
         captionedBlock(s, "pnlSchmittTrigger", QStringLiteral(" Тригер\nШмидта"), trigger);
-        hWire(s, "wireTriggerToPin", trigger.right() + 1, kStageWidth, y);
+        fixed.h(trigger.right() + 1, kStageWidth, y);                        // to the pin
 
         const int analogY = 22;
         auto *analogBox = holder(s, "pnlAnalogInput", QRect(112, analogY - 9, 110, 18));
         rb65 = radioIn(analogBox, "rb65", QStringLiteral("Аналоговый вход"), 0, true);
         analogBox->resize(rb65->size());
         analogBox->move(112, analogY - rb65->height() / 2);
-        hWire(s, "wireAnalogFromButtons", 0, 113, analogY);
-        hWire(s, "wireAnalogTap", captionEnd(analogBox, rb65) + 2, analogX + 1, analogY);
-        vWire(s, "wireAnalogBranch", analogX, analogY - 1, y);
+        fixed.h(0, 113, analogY);                                            // from the buttons
+        fixed.h(captionEnd(analogBox, rb65) + 2, analogX + 1, analogY);      // the analog tap
+        fixed.v(analogX, analogY - 1, y);
+        Diagram::wires(s, "wiresInputStage", fixed.legs);
         Diagram::dot(s, "dotAnalogTap", QPoint(analogX, y));
 
         // Pull-up to "+V" above the line, pull-down to "GND" below it; each is joined to
@@ -238,11 +236,11 @@ void TForm1::buildPortsTab()
         functionBox->move(100, upperIn - rb62->height() / 2);
         functionBox->resize(std::max(rb62->width(), rb61->width()),
                             rb61->y() + rb61->height());
-        hWire(s, "wireGeneralFromButtons", 0, 101, upperIn);
-        hWire(s, "wireAlternateFromButtons", 0, 101, lowerIn);
-        hWire(s, "wireGeneralToControl", captionEnd(functionBox, rb62) + 2, control.left(), upperIn);
-        hWire(s, "wireAlternateToControl", captionEnd(functionBox, rb61) + 2, control.left(),
-              lowerIn);
+        FixedWires fixed;
+        fixed.h(0, 101, upperIn);                                            // from the buttons
+        fixed.h(0, 101, lowerIn);
+        fixed.h(captionEnd(functionBox, rb62) + 2, control.left(), upperIn);  // to the control
+        fixed.h(captionEnd(functionBox, rb61) + 2, control.left(), lowerIn);
         captionedBlock(s, "pnlOutputControl", QStringLiteral(" OUTPUT\nCONTROL"), control);
 
         cbb58 = Diagram::dropDown(s, "cbb58",
@@ -266,11 +264,11 @@ void TForm1::buildPortsTab()
                                  QPoint(gateX, pmos.center().y()),
                                  QPoint(pmos.left() - 1, pmos.center().y())});
         dotTransistors = Diagram::dot(s, "dotTransistors", QPoint(mosX, y));
-        hWire(s, "wireOutputToPin", mosX, kStageWidth, y);
-        vWire(s, "wireNmosDrain", mosX, y, nmos.top());
-        bentWire(s, "wireNmosGate",
-                 {QPoint(control.right() + 1, lowerIn), QPoint(gateX, lowerIn),
-                  QPoint(gateX, nmos.center().y()), QPoint(nmos.left() - 1, nmos.center().y())});
+        fixed.h(mosX, kStageWidth, y);                                       // to the pin
+        fixed.v(mosX, y, nmos.top());                                        // N-MOS drain
+        fixed.bent({QPoint(control.right() + 1, lowerIn), QPoint(gateX, lowerIn),  // its gate
+                    QPoint(gateX, nmos.center().y()), QPoint(nmos.left() - 1, nmos.center().y())});
+        Diagram::wires(s, "wiresOutputStage", fixed.legs);
         pnl102 = holder(s, "pnl102", QRect(nmos.left(), nmos.top(), nmos.width(),
                                            kOutputHeight - nmos.top()));
         captionedBlock(pnl102, "nmosTransistor", QStringLiteral("N-MOS"),
