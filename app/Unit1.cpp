@@ -77,6 +77,22 @@ QScrollArea *scrollBox(QWidget *page, const char *name, const char *areaName, QS
     return box;
 }
 
+// Below the diagram area `top`: a splitter bar `barHeight` pixels high sharing the height
+// between the two (none when `barName` is null), and the code pane taking the rest.
+QPlainTextEdit *underDiagram(QVBoxLayout *layout, QWidget *top, const char *barName, int barHeight,
+                             QWidget **bar, const char *paneName)
+{
+    QWidget *page = layout->parentWidget();
+    layout->addWidget(top);
+    if (barName) {
+        *bar = Diagram::splitBar(page, barName, top, barHeight);
+        layout->addWidget(*bar);
+    }
+    QPlainTextEdit *pane = Diagram::codePane(page, paneName);
+    layout->addWidget(pane, 1);
+    return pane;
+}
+
 }  // namespace
 
 // ---- Construction ------------------------------------------------------------------------
@@ -165,12 +181,9 @@ TForm1::~TForm1()
 // "Порты": scroll box with the pin diagram above the pane.
 void TForm1::layOutPortsPage()
 {
-    auto *layout = column(ts11);
     scbPorts = scrollBox(ts11, "scbPorts", "pnlPortsDiagram", QSize(840, 320), 330,
                          &pnlPortsDiagram);
-    layout->addWidget(scbPorts);
-    mmo9 = Diagram::codePane(ts11, "mmo9");
-    layout->addWidget(mmo9, 1);
+    mmo9 = underDiagram(column(ts11), scbPorts, nullptr, 0, nullptr, "mmo9");
 }
 
 // "Тактирование": tool bar, diagram panel (the STM32F103xx diagram inside it), splitter.
@@ -202,7 +215,6 @@ void TForm1::layOutClockPage()
     tlb1->addWidget(chk23);
     pnl8 = Diagram::area(tsCLK, "pnl8", QSize(854, 320));
     pnl8->setFixedHeight(320);
-    layout->addWidget(pnl8);
     pnl100 = Diagram::area(pnl8, "pnl100", QSize(854, 345));
     pnl100->hide();
     // The bus clock labels exist from the start; the clock diagram places them.
@@ -210,51 +222,33 @@ void TForm1::layOutClockPage()
     lbl49 = Diagram::value(pnl8, "lbl49", QStringLiteral("8MHz"), {0, 0});
     lblPCLK1 = Diagram::value(pnl100, "lblPCLK1", QStringLiteral("8MHz"), {0, 0});
     lblPCLK2 = Diagram::value(pnl100, "lblPCLK2", QStringLiteral("8MHz"), {0, 0});
-    spl3 = Diagram::splitBar(tsCLK, "spl3", pnl8, 3);
-    layout->addWidget(spl3);
-    mmo4 = Diagram::codePane(tsCLK, "mmo4");
-    layout->addWidget(mmo4, 1);
+    mmo4 = underDiagram(layout, pnl8, "spl3", 3, &spl3, "mmo4");
 }
 
 // "USART": diagram panel, splitter.
 void TForm1::layOutUsartPage()
 {
-    auto *layout = column(ts6);
     pnl46 = Diagram::area(ts6, "pnl46", QSize(854, 330));
     pnl46->setFixedHeight(330);
     cbbUsartNumb = Diagram::dropDown(pnl46, "cbbUsartNumb",
                                      {QStringLiteral("USART1"), QStringLiteral("USART2"),
                                       QStringLiteral("USART3")},
                                      0, QRect(8, 8, 80, 21));
-    layout->addWidget(pnl46);
-    spl2 = Diagram::splitBar(ts6, "spl2", pnl46, 3);
-    layout->addWidget(spl2);
-    mmo7 = Diagram::codePane(ts6, "mmo7");
-    layout->addWidget(mmo7, 1);
+    mmo7 = underDiagram(column(ts6), pnl46, "spl2", 3, &spl2, "mmo7");
 }
 
 // "DMA1": scroll box with the DMA1 diagram, a 4-pixel splitter.
 void TForm1::layOutDmaPage()
 {
-    auto *layout = column(ts8);
     scbDma = scrollBox(ts8, "scbDma", "pnlDmaDiagram", QSize(840, 320), 330, &pnlDmaDiagram);
-    layout->addWidget(scbDma);
-    spl1 = Diagram::splitBar(ts8, "spl1", scbDma, 4);
-    layout->addWidget(spl1);
-    mmo5 = Diagram::codePane(ts8, "mmo5");
-    layout->addWidget(mmo5, 1);
+    mmo5 = underDiagram(column(ts8), scbDma, "spl1", 4, &spl1, "mmo5");
 }
 
 // "RTC": scroll box with the RTC diagram, splitter.
 void TForm1::layOutRtcPage()
 {
-    auto *layout = column(ts3);
     scbRtc = scrollBox(ts3, "scbRtc", "pnlRtcDiagram", QSize(840, 320), 330, &pnlRtcDiagram);
-    layout->addWidget(scbRtc);
-    spl4 = Diagram::splitBar(ts3, "spl4", scbRtc, 3);
-    layout->addWidget(spl4);
-    mmo8 = Diagram::codePane(ts3, "mmo8");
-    layout->addWidget(mmo8, 1);
+    mmo8 = underDiagram(column(ts3), scbRtc, "spl4", 3, &spl4, "mmo8");
 }
 
 // "ADC1": scroll box holding the inner tab set; five panes in one place below it.
