@@ -63,13 +63,7 @@ void TForm1::SetClk_100()
         showCaption(lbl45, t.lbl45), showCaption(lbl48, t.lbl48), showCaption(lbl49, t.lbl49);
         showCaption(lbl51, t.lbl51, t.lbl51Red);
     };
-    try {
-        ToolsClock::SetClk_100(t, Diagram::decimalSeparator());
-    } catch (...) {
-        syncOut();
-        throw;
-    }
-    syncOut();
+    thenWriteBack([&] { ToolsClock::SetClk_100(t, Diagram::decimalSeparator()); }, syncOut);
     if (chk23->isChecked()) GenerateClockCode();
 }
 
@@ -97,13 +91,7 @@ void TForm1::SetClk_103()
         showCaption(lblPCLK1, t.lblPCLK1, t.lblPCLK1Red), showCaption(lblPCLK2, t.lblPCLK2, t.lblPCLK2Red);
         showCaption(lbl82, t.lbl82, t.lbl82Red), showCaption(lbl99, t.lbl99, t.lbl99Red);
     };
-    try {
-        ToolsClock::SetClk_103(t, Diagram::decimalSeparator());
-    } catch (...) {
-        syncOut();
-        throw;
-    }
-    syncOut();
+    thenWriteBack([&] { ToolsClock::SetClk_103(t, Diagram::decimalSeparator()); }, syncOut);
     if (chk23->isChecked()) GenerateClockCode();
 }
 
@@ -117,13 +105,7 @@ void TForm1::cbb25Change()
         pnl100->setVisible(position != 0);
         pnl8->setFixedHeight(position != 0 ? 345 : 320);
     };
-    try {
-        SetClk();
-    } catch (...) {
-        showDiagram();
-        throw;
-    }
-    showDiagram();
+    thenWriteBack([&] { SetClk(); }, showDiagram);
 }
 
 // ---- Generator -----------------------------------------------------------------------------

@@ -48,13 +48,7 @@ void TForm1::chk38Click()
                            static_cast<QWidget *>(rb58), static_cast<QWidget *>(lbl133)})
             w->setVisible(d.tamperChoiceVisible);
     };
-    try {
-        RTC::UpdateRtcDiagram(d);
-    } catch (...) {
-        syncOut();
-        throw;
-    }
-    syncOut();
+    thenWriteBack([&] { RTC::UpdateRtcDiagram(d); }, syncOut);
     GenerateRtcCode();
 }
 

@@ -91,11 +91,5 @@ void TForm1::GenerateUsartCode()
         Diagram::setCaption(lbl114, qs(view.labels.errorPercent));
         Diagram::setLines(mmo7, view.lines);
     };
-    try {
-        usart::GenerateUsartCode(view);
-    } catch (...) {
-        show();
-        throw;
-    }
-    show();
+    thenWriteBack([&] { usart::GenerateUsartCode(view); }, show);
 }

@@ -63,6 +63,19 @@ public:
     void setChecked(QAbstractButton *button, bool checked);
     // Rethrows the error of a handler that ran inside the current one.
     void passOnError();
+    // Runs a step of a handler, then `writeBack`, also when the step raises: what the step
+    // had already computed reaches the controls before its error ends the handler.
+    template <class Step, class WriteBack>
+    static void thenWriteBack(Step &&step, WriteBack &&writeBack)
+    {
+        try {
+            step();
+        } catch (...) {
+            writeBack();
+            throw;
+        }
+        writeBack();
+    }
 
     // Handler wiring: the event rules of the form, each in one place.
     void onClick(QAbstractButton *button, void (TForm1::*handler)());     // clicked
