@@ -13,7 +13,12 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <qdrawutil.h>
 #include <QPlainTextEdit>
+#include <QPaintEvent>
+#include <QStyle>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -88,22 +93,6 @@ private:
     std::vector<QRect> legs_;  // in the widget's own coordinates
 };
 
-class DottedFrame : public QWidget {
-public:
-    explicit DottedFrame(QWidget *parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-};
-
 class SplitBar : public QWidget {
 public:
     SplitBar(QWidget *parent, QWidget *above) : QWidget(parent), above_(above)
@@ -147,6 +136,22 @@ template <class W> W *named(W *w, const char *name, QRect geometry)
     return w;
 }
 
+// The face of a block: button-face grey or silver.
+QColor blockFace(bool silver) { return silver ? kSilver : QApplication::palette().color(QPalette::Button); }
+
+// Where a caption shows inside a framed block, as a framed label lays it out: inside the
+// frame and the contents margins, half an "x" in from the aligned sides.
+QRect captionRoom(const QFontMetrics &fm, QRect geometry, QMargins contents, int alignment)
+{
+    QRect cr = geometry.adjusted(1, 1, -1, -1).marginsRemoved(contents);
+    const int indent = fm.horizontalAdvance(QLatin1Char('x')) / 2;
+    if (alignment & Qt::AlignLeft) cr.setLeft(cr.left() + indent);
+    if (alignment & Qt::AlignRight) cr.setRight(cr.right() - indent);
+    if (alignment & Qt::AlignTop) cr.setTop(cr.top() + indent);
+    if (alignment & Qt::AlignBottom) cr.setBottom(cr.bottom() - indent);
+    return cr;
+}
+
 }  // namespace
 
 void loadFonts()
@@ -187,106 +192,300 @@ QFont monoFont()
     return f;
 }
 
-QWidget *area(QWidget *parent, const char *name, QSize size)
+// ---- Canvas ---------------------------------------------------------------------------------
+
+Canvas::Canvas(QWidget *parent) : QWidget(parent) {}
+
+void Canvas::add(Item item)
 {
-    auto *w = named(new QWidget(parent), name, QRect(QPoint(0, 0), size));
+    // Dotted frames lie under everything else they surround.
+    if (item.kind == Item::DottedFrame)
+        items_.insert(items_.begin(), std::move(item));
+    else
+        items_.push_back(std::move(item));
+    cache_ = QPixmap();
+    update();
+}
+
+void Canvas::addTip(QRect where, const QString &tip) { tips_.emplace_back(where, tip); }
+
+QRect Canvas::textRect(const Item &item) const
+{
+    const QFontMetrics fm(item.mono ? monoFont() : font());
+    const QRect needed = fm.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, item.text);
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(item.flags), needed.size(), item.rect);
+}
+
+void Canvas::render()
+{
+    const qreal ratio = devicePixelRatioF();
+    cache_ = QPixmap(size() * ratio);
+    cache_.setDevicePixelRatio(ratio);
+    cache_.fill(Qt::transparent);
+    QPainter p(&cache_);
+    const QFont mono = monoFont();
+    QPalette shades = QApplication::palette();
+    for (const Item &item : items_) {
+        switch (item.kind) {
+        case Item::DottedFrame:
+            p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(item.rect.adjusted(0, 0, -1, -1));
+            break;
+        case Item::Panel: {
+            const QBrush face(item.fill);
+            qDrawShadePanel(&p, item.rect, shades, false, 1, &face);
+            break;
+        }
+        case Item::Wire:
+            p.fillRect(item.rect, Qt::black);
+            break;
+        case Item::Dot:
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            p.drawEllipse(item.rect.adjusted(0, 0, -1, -1));
+            p.restore();
+            break;
+        case Item::Text:
+            p.setFont(item.mono ? mono : font());
+            p.setPen(Qt::black);
+            p.drawText(item.rect, item.flags, item.text);
+            break;
+        }
+    }
+}
+
+void Canvas::paintEvent(QPaintEvent *event)
+{
+    if (items_.empty()) return;
+    if (cache_.isNull() || cache_.deviceIndependentSize().toSize() != size() ||
+        !qFuzzyCompare(cache_.devicePixelRatio(), devicePixelRatioF()))
+        render();
+    QPainter p(this);
+    const QRect r = event->rect();
+    p.drawPixmap(r, cache_, QRectF(r.topLeft() * cache_.devicePixelRatio(),
+                                   r.size() * cache_.devicePixelRatio()));
+}
+
+void Canvas::resizeEvent(QResizeEvent *event)
+{
+    cache_ = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
+void Canvas::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::StyleChange)
+        cache_ = QPixmap();
+    QWidget::changeEvent(event);
+}
+
+bool Canvas::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QPoint at = static_cast<QHelpEvent *>(event)->pos();
+        for (auto it = tips_.rbegin(); it != tips_.rend(); ++it) {
+            if (it->first.contains(at)) {
+                QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), it->second, this,
+                                   it->first);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+Canvas *Place::canvas() const
+{
+    auto *c = dynamic_cast<Canvas *>(host);
+    Q_ASSERT(c);
+    return c;
+}
+
+// ---- Widgets of the diagrams -----------------------------------------------------------------
+
+Canvas *area(QWidget *parent, const char *name, QSize size)
+{
+    auto *w = named(new Canvas(parent), name, QRect(QPoint(0, 0), size));
     w->setMinimumSize(size);
     fillBackground(w, kBackground);
     return w;
 }
 
-QFrame *block(QWidget *parent, const char *name, QRect geometry, bool silver)
+Canvas *layer(Place parent, const char *name, QRect geometry)
 {
-    auto *f = named(new QFrame(parent), name, geometry);
-    f->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    f->setLineWidth(1);
-    fillBackground(f, silver ? kSilver : QApplication::palette().color(QPalette::Button));
-    return f;
+    auto *w = named(new Canvas(parent.host), name, parent.at(geometry));
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return w;
 }
 
-QLabel *captionBlock(QWidget *parent, const char *name, const QString &caption, QRect geometry,
+Canvas *block(Place parent, const char *name, QRect geometry, bool silver)
+{
+    auto *c = named(new Canvas(parent.host), name, parent.at(geometry));
+    c->add({Canvas::Item::Panel, QRect(QPoint(0, 0), geometry.size()), blockFace(silver)});
+    return c;
+}
+
+QLabel *captionBlock(Place parent, const char *name, const QString &caption, QRect geometry,
                      bool silver, Qt::Alignment alignment)
 {
-    auto *l = named(new QLabel(caption, parent), name, geometry);
+    auto *l = named(new QLabel(caption, parent.host), name, parent.at(geometry));
     l->setFrameStyle(QFrame::Panel | QFrame::Raised);
     l->setLineWidth(1);
     l->setAlignment(alignment);
-    fillBackground(l, silver ? kSilver : QApplication::palette().color(QPalette::Button));
+    fillBackground(l, blockFace(silver));
     return l;
 }
 
-QGroupBox *group(QWidget *parent, const char *name, const QString &caption, QRect geometry)
+QGroupBox *group(Place parent, const char *name, const QString &caption, QRect geometry)
 {
-    return named(new QGroupBox(caption, parent), name, geometry);
+    return named(new QGroupBox(caption, parent.host), name, parent.at(geometry));
 }
 
-QFrame *wire(QWidget *parent, const char *name, QRect geometry)
+QFrame *wire(Place parent, const char *name, QRect geometry)
 {
-    auto *f = named(new QFrame(parent), name, geometry);
+    auto *f = named(new QFrame(parent.host), name, parent.at(geometry));
     fillBackground(f, Qt::black);
     return f;
 }
 
-QWidget *polyline(QWidget *parent, const char *name, const std::vector<QPoint> &points,
-                  int width)
+namespace {
+
+// The legs of a wire through `points`, each `width` pixels across, starting `width / 2`
+// before the point's line.
+std::vector<QRect> legsThrough(const std::vector<QPoint> &points, int width)
 {
-    // Each leg covers `width` pixels across, starting `width / 2` before the point's line.
     const int before = width / 2;
     std::vector<QRect> legs;
-    QRect bounds;
     for (std::size_t i = 1; i < points.size(); ++i) {
         const QPoint a = points[i - 1], b = points[i];
-        const QRect leg = a.y() == b.y()
-                              ? QRect(std::min(a.x(), b.x()), a.y() - before,
-                                      std::abs(b.x() - a.x()) + 1, width)
-                              : QRect(a.x() - before, std::min(a.y(), b.y()), width,
-                                      std::abs(b.y() - a.y()) + 1);
-        legs.push_back(leg);
-        bounds |= leg;
+        legs.push_back(a.y() == b.y() ? QRect(std::min(a.x(), b.x()), a.y() - before,
+                                              std::abs(b.x() - a.x()) + 1, width)
+                                      : QRect(a.x() - before, std::min(a.y(), b.y()), width,
+                                              std::abs(b.y() - a.y()) + 1));
     }
-    for (QRect &leg : legs) leg.translate(-bounds.topLeft());
-    auto *w = named(new Polyline(parent, std::move(legs)), name, bounds);
-    return w;
+    return legs;
 }
 
-QWidget *wires(QWidget *parent, const char *name, const std::vector<QRect> &rects)
+}  // namespace
+
+QWidget *polyline(Place parent, const char *name, const std::vector<QPoint> &points, int width)
+{
+    return wires(parent, name, legsThrough(points, width));
+}
+
+QWidget *wires(Place parent, const char *name, const std::vector<QRect> &rects)
 {
     QRect bounds;
     for (const QRect &r : rects) bounds |= r;
     std::vector<QRect> legs = rects;
     for (QRect &leg : legs) leg.translate(-bounds.topLeft());
-    return named(new Polyline(parent, std::move(legs)), name, bounds);
+    return named(new Polyline(parent.host, std::move(legs)), name, parent.at(bounds));
 }
 
-QWidget *dot(QWidget *parent, const char *name, QPoint centre, int diameter)
+QWidget *dot(Place parent, const char *name, QPoint centre, int diameter)
 {
     QRect r(0, 0, diameter, diameter);
     r.moveCenter(centre);
-    return named(new Dot(parent), name, r);
+    return named(new Dot(parent.host), name, parent.at(r));
 }
 
-QWidget *dottedFrame(QWidget *parent, const char *name, QRect geometry)
+// ---- Painted parts ---------------------------------------------------------------------------
+
+Place drawBlock(Place place, QRect geometry, bool silver)
 {
-    auto *w = named(new DottedFrame(parent), name, geometry);
-    w->lower();
-    return w;
+    const QRect r = place.at(geometry);
+    place.canvas()->add({Canvas::Item::Panel, r, blockFace(silver)});
+    return Place(place.host, r);
 }
 
-QLabel *text(QWidget *parent, const char *name, const QString &caption, QPoint at)
+Place drawCaptionBlock(Place place, const QString &caption, QRect geometry, bool silver,
+                       Qt::Alignment alignment, QMargins contents)
 {
-    auto *l = new QLabel(caption, parent);
+    Canvas *canvas = place.canvas();
+    const QRect r = place.at(geometry);
+    canvas->add({Canvas::Item::Panel, r, blockFace(silver)});
+    const QRect room = captionRoom(QFontMetrics(canvas->font()), r, contents, int(alignment));
+    canvas->add({Canvas::Item::Text, room, {}, caption, int(alignment), false, room});
+    return Place(place.host, r);
+}
+
+void drawWire(Place place, QRect geometry)
+{
+    place.canvas()->add({Canvas::Item::Wire, place.at(geometry)});
+}
+
+void drawHWire(Place place, int x1, int x2, int y)
+{
+    drawWire(place, QRect(std::min(x1, x2), y, std::abs(x2 - x1) + 1, 1));
+}
+
+void drawVWire(Place place, int x, int y1, int y2)
+{
+    drawWire(place, QRect(x, std::min(y1, y2), 1, std::abs(y2 - y1) + 1));
+}
+
+void drawPolyline(Place place, const std::vector<QPoint> &points, int width)
+{
+    for (const QRect &leg : legsThrough(points, width)) drawWire(place, leg);
+}
+
+void drawDot(Place place, QPoint centre, int diameter)
+{
+    QRect r(0, 0, diameter, diameter);
+    r.moveCenter(place.at(centre));
+    place.canvas()->add({Canvas::Item::Dot, r});
+}
+
+void drawDottedFrame(Place place, QRect geometry)
+{
+    place.canvas()->add({Canvas::Item::DottedFrame, place.at(geometry)});
+}
+
+namespace {
+
+// A caption laid out as an auto-sized label at `at` lays it out.
+void addText(Place place, const QString &caption, QPoint at, bool mono)
+{
+    Canvas *canvas = place.canvas();
+    const QFontMetrics fm(mono ? monoFont() : canvas->font());
+    const QRect r(place.at(at),
+                  fm.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, caption).size());
+    canvas->add({Canvas::Item::Text, r, {}, caption, Qt::AlignLeft | Qt::AlignVCenter, mono,
+                 place.bounds.isEmpty() ? canvas->rect() : place.bounds});
+}
+
+}  // namespace
+
+void drawText(Place place, const QString &caption, QPoint at) { addText(place, caption, at, false); }
+void drawValue(Place place, const QString &caption, QPoint at) { addText(place, caption, at, true); }
+
+void drawTip(Place place, QRect where, const QString &tip)
+{
+    place.canvas()->addTip(place.at(where), tip);
+}
+
+QLabel *text(Place parent, const char *name, const QString &caption, QPoint at)
+{
+    auto *l = new QLabel(caption, parent.host);
     l->setObjectName(QString::fromLatin1(name));
-    l->move(at);
+    l->move(parent.at(at));
     l->adjustSize();
     return l;
 }
 
-QLabel *value(QWidget *parent, const char *name, const QString &caption, QPoint at)
+QLabel *value(Place parent, const char *name, const QString &caption, QPoint at)
 {
-    auto *l = new QLabel(parent);
+    auto *l = new QLabel(parent.host);
     l->setObjectName(QString::fromLatin1(name));
     l->setFont(monoFont());
-    l->move(at);
+    l->move(parent.at(at));
     setCaption(l, caption);
     return l;
 }
@@ -318,19 +517,19 @@ bool isRed(const QLabel *label)
     return label->palette().color(QPalette::WindowText) == QColor(255, 0, 0);
 }
 
-QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &items, int index,
+QComboBox *dropDown(Place parent, const char *name, const QStringList &items, int index,
                     QRect geometry)
 {
-    auto *c = named(new QComboBox(parent), name, geometry);
+    auto *c = named(new QComboBox(parent.host), name, parent.at(geometry));
     c->addItems(items);
     c->setCurrentIndex(index);
     return c;
 }
 
-QComboBox *editable(QWidget *parent, const char *name, const QStringList &items, int index,
+QComboBox *editable(Place parent, const char *name, const QStringList &items, int index,
                     QRect geometry)
 {
-    auto *c = named(new QComboBox(parent), name, geometry);
+    auto *c = named(new QComboBox(parent.host), name, parent.at(geometry));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr);
@@ -339,32 +538,32 @@ QComboBox *editable(QWidget *parent, const char *name, const QStringList &items,
     return c;
 }
 
-QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, QRect geometry,
+QCheckBox *checkBox(Place parent, const char *name, const QString &caption, QRect geometry,
                     bool checked)
 {
-    auto *b = named(new QCheckBox(caption, parent), name, geometry);
+    auto *b = named(new QCheckBox(caption, parent.host), name, parent.at(geometry));
     b->setChecked(checked);
     return b;
 }
 
-QRadioButton *radio(QWidget *parent, const char *name, const QString &caption, QRect geometry,
+QRadioButton *radio(Place parent, const char *name, const QString &caption, QRect geometry,
                     bool checked)
 {
-    auto *b = named(new Radio(caption, parent), name, geometry);
+    auto *b = named(new Radio(caption, parent.host), name, parent.at(geometry));
     b->setChecked(checked);
     return b;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry)
+QPushButton *button(Place parent, const char *name, const QString &caption, QRect geometry)
 {
-    return named(new QPushButton(caption, parent), name, geometry);
+    return named(new QPushButton(caption, parent.host), name, parent.at(geometry));
 }
 
-QSpinBox *spin(QWidget *parent, const char *name, int minimum, int maximum, int value,
+QSpinBox *spin(Place parent, const char *name, int minimum, int maximum, int value,
                QRect geometry)
 {
-    auto *s = named(minimum >= 0 ? new DigitsSpin(parent) : new QSpinBox(parent), name,
-                    geometry);
+    auto *s = named(minimum >= 0 ? new DigitsSpin(parent.host) : new QSpinBox(parent.host), name,
+                    parent.at(geometry));
     s->setRange(minimum, maximum);
     s->setValue(value);
     return s;

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
+#include <QWidget>
 #include <QFont>
 #include <QRect>
 #include <QString>
@@ -24,7 +26,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QWidget;
 
 namespace Diagram {
 
@@ -37,34 +38,109 @@ void loadFonts();
 QFont uiFont();    // Tahoma 8 pt, or the nearest sans face
 QFont monoFont();  // Courier New 8 pt (Liberation Mono where Courier New is missing)
 
+// A widget that paints the fixed parts of a diagram from a description: framed blocks,
+// wires, junction dots, dotted frames and captions that no handler changes. Widgets stay
+// only for what takes input, changes its text or is shown and hidden by a rule; they lie
+// over the painting. The painting uses its own colours, not the desktop palette's.
+// (No Q_OBJECT: find canvases among widgets with dynamic_cast, not findChildren<Canvas *>.)
+class Canvas : public QWidget {
+public:
+    struct Item {
+        enum Kind { DottedFrame, Panel, Wire, Dot, Text } kind;
+        QRect rect;         // where it is painted, in the canvas's coordinates
+        QColor fill;        // Panel: its face
+        QString text;       // Text: the caption, one line or two
+        int flags = 0;      // Text: alignment within `rect`
+        bool mono = false;  // Text: in the code face
+        QRect room;         // Text: the block or area the text must stay within
+    };
+
+    explicit Canvas(QWidget *parent);
+    void add(Item item);
+    // A tool tip for a part of the painting.
+    void addTip(QRect where, const QString &tip);
+    const std::vector<Item> &items() const { return items_; }
+    // Where a painted text shows, in the canvas's coordinates.
+    QRect textRect(const Item &item) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void render();
+    std::vector<Item> items_;
+    std::vector<std::pair<QRect, QString>> tips_;
+    QPixmap cache_;  // the painting, made at the first paint after a change
+};
+
+// Where a part of a diagram goes: controls become children of `host` at positions offset
+// by `origin`; painted parts go to the host's painting at the same offset. A widget is a
+// place of its own (origin 0); a painted block is a place inside its host.
+struct Place {
+    QWidget *host;
+    QPoint origin;
+    QRect bounds;  // a painted block's frame in the host; empty for the whole host
+    Place(QWidget *widget) : host(widget), origin(0, 0) {}
+    Place(QWidget *widget, QRect block) : host(widget), origin(block.topLeft()), bounds(block) {}
+    QRect at(QRect r) const { return r.translated(origin); }
+    QPoint at(QPoint p) const { return p + origin; }
+    Canvas *canvas() const;  // the painting of the host; the host must be a canvas
+};
+
 // A light-green drawing area of the given size (also used as a scroll box's content).
-QWidget *area(QWidget *parent, const char *name, QSize size);
-// A framed block: a raised panel in button-face grey, or silver.
-QFrame *block(QWidget *parent, const char *name, QRect geometry, bool silver = false);
-// A framed block whose caption is its own text: a raised panel, button-face grey or silver,
-// with the caption (one or two lines) placed by `alignment`.
-QLabel *captionBlock(QWidget *parent, const char *name, const QString &caption, QRect geometry,
+Canvas *area(QWidget *parent, const char *name, QSize size);
+// A transparent part of a diagram drawn by one widget, so that it shows and hides as a
+// whole (a stage of a circuit).
+Canvas *layer(Place parent, const char *name, QRect geometry);
+// A framed block as a widget of its own: a raised panel in button-face grey, or silver.
+// For blocks that hold a group of radio buttons or that a rule shows and hides.
+Canvas *block(Place parent, const char *name, QRect geometry, bool silver = false);
+// A framed block whose caption is its own text, as a widget: a raised panel, button-face
+// grey or silver, with the caption (one or two lines) placed by `alignment`. For blocks
+// whose caption a handler writes.
+QLabel *captionBlock(Place parent, const char *name, const QString &caption, QRect geometry,
                      bool silver = false, Qt::Alignment alignment = Qt::AlignCenter);
 // A framed group with a caption on its frame (radio buttons inside are exclusive).
-QGroupBox *group(QWidget *parent, const char *name, const QString &caption, QRect geometry);
-// A thin black wire (a filled rectangle, one or two pixels across).
-QFrame *wire(QWidget *parent, const char *name, QRect geometry);
+QGroupBox *group(Place parent, const char *name, const QString &caption, QRect geometry);
+// A thin black wire as a widget (a filled rectangle), for a wire a rule shows and hides.
+QFrame *wire(Place parent, const char *name, QRect geometry);
 // A wire with bends through `points` (each leg horizontal or vertical), `width` pixels
 // across, drawn by one widget so that it shows and hides as one part.
-QWidget *polyline(QWidget *parent, const char *name, const std::vector<QPoint> &points,
+QWidget *polyline(Place parent, const char *name, const std::vector<QPoint> &points,
                   int width = 1);
-// Fixed wires of one part of a diagram, given as rectangles of the parent, drawn by one
-// widget (they show and hide with their part, never on their own).
-QWidget *wires(QWidget *parent, const char *name, const std::vector<QRect> &rects);
-// A filled junction dot centred on `centre`.
-QWidget *dot(QWidget *parent, const char *name, QPoint centre, int diameter = 6);
-// A dotted rectangle around a part of the circuit.
-QWidget *dottedFrame(QWidget *parent, const char *name, QRect geometry);
+// Wires of one part of a diagram that a rule shows and hides, given as rectangles of the
+// parent, drawn by one widget.
+QWidget *wires(Place parent, const char *name, const std::vector<QRect> &rects);
+// A filled junction dot centred on `centre`, as a widget a rule shows and hides.
+QWidget *dot(Place parent, const char *name, QPoint centre, int diameter = 6);
+
+// ---- Painted parts: the fixed drawing ------------------------------------------------------
+// A framed block; the place inside it, for what sits on it.
+Place drawBlock(Place place, QRect geometry, bool silver = false);
+// A framed block with its caption, placed by `alignment` inside `contents` margins.
+Place drawCaptionBlock(Place place, const QString &caption, QRect geometry, bool silver = false,
+                       Qt::Alignment alignment = Qt::AlignCenter, QMargins contents = {});
+// A thin black wire: a filled rectangle, or a horizontal / vertical run between two points.
+void drawWire(Place place, QRect geometry);
+void drawHWire(Place place, int x1, int x2, int y);
+void drawVWire(Place place, int x, int y1, int y2);
+// A wire with bends through `points`, `width` pixels across.
+void drawPolyline(Place place, const std::vector<QPoint> &points, int width = 1);
+void drawDot(Place place, QPoint centre, int diameter = 6);
+void drawDottedFrame(Place place, QRect geometry);
+// A fixed caption at (x, y), in the window's face or the code face; "\n" for two lines.
+void drawText(Place place, const QString &caption, QPoint at);
+void drawValue(Place place, const QString &caption, QPoint at);
+// A tool tip over a painted part.
+void drawTip(Place place, QRect where, const QString &tip);
 
 // A label sized to its caption at (x, y); captions may hold "\n" for two lines.
-QLabel *text(QWidget *parent, const char *name, const QString &caption, QPoint at);
+QLabel *text(Place parent, const char *name, const QString &caption, QPoint at);
 // A value label in the code face (frequencies and other changing values).
-QLabel *value(QWidget *parent, const char *name, const QString &caption, QPoint at);
+QLabel *value(Place parent, const char *name, const QString &caption, QPoint at);
 // Sets a label's caption and resizes it to fit, as an auto-sized label does.
 void setCaption(QLabel *label, const QString &caption);
 // Font colour of a limit label: pure red or black.
@@ -72,20 +148,20 @@ void setRed(QLabel *label, bool red);
 bool isRed(const QLabel *label);
 
 // A drop-down list (no typing) with `items`, `index` selected.
-QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &items, int index,
+QComboBox *dropDown(Place parent, const char *name, const QStringList &items, int index,
                     QRect geometry);
 // A selector that also takes typed text: typed text is never added as an item nor
 // completed from the items.
-QComboBox *editable(QWidget *parent, const char *name, const QStringList &items, int index,
+QComboBox *editable(Place parent, const char *name, const QStringList &items, int index,
                     QRect geometry);
-QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, QRect geometry,
+QCheckBox *checkBox(Place parent, const char *name, const QString &caption, QRect geometry,
                     bool checked = false);
 // Radio buttons are exclusive among the radio buttons of the same parent.
-QRadioButton *radio(QWidget *parent, const char *name, const QString &caption, QRect geometry,
+QRadioButton *radio(Place parent, const char *name, const QString &caption, QRect geometry,
                     bool checked = false);
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry);
+QPushButton *button(Place parent, const char *name, const QString &caption, QRect geometry);
 // A spin edit; with a non-negative range it takes typed digits only.
-QSpinBox *spin(QWidget *parent, const char *name, int minimum, int maximum, int value,
+QSpinBox *spin(Place parent, const char *name, int minimum, int maximum, int value,
                QRect geometry);
 
 // A splitter bar `thickness` pixels high under `above`: dragging it sets the height of

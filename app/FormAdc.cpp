@@ -100,7 +100,7 @@ void TForm1::buildAdcTab()
             const int mid = y + kPanelH / 2;
             const int panelX = left ? 58 : kMuxRight + 22;
             const QByteArray n = QByteArray::number(c);
-            QFrame *panel = Diagram::block(a, ("pnlAdcChannel" + n).constData(),
+            auto *panel = Diagram::block(a, ("pnlAdcChannel" + n).constData(),
                                            QRect(panelX, y, kPanelW, kPanelH));
             Diagram::text(panel, ("lblAdcChannel" + n).constData(),
                           u("Канал ") + QString::number(c), {5, 7});
@@ -134,10 +134,10 @@ void TForm1::buildAdcTab()
         // The temperature sensor and Vref+ beside channels 16 and 17; TSVREFE connects them.
         const int sourceX = kMuxRight + 22 + kPanelW + 16;
         const int sourceW = kAreaWidth - 4 - sourceX;
-        QFrame *sensor = Diagram::block(a, "pnlAdcTempSensor",
+        auto *sensor = Diagram::block(a, "pnlAdcTempSensor",
                                         QRect(sourceX, kTop + 7 * kPitch, sourceW, kPanelH), true);
         centred(sensor, "lblAdcTempSensor", u("Термодатчик"));
-        QFrame *vref = Diagram::block(a, "pnlAdcVref",
+        auto *vref = Diagram::block(a, "pnlAdcVref",
                                       QRect(sourceX, kTop + 8 * kPitch, sourceW, kPanelH), true);
         centred(vref, "lblAdcVref", u("Vref+"));
         const int panelRight = kMuxRight + 22 + kPanelW;
@@ -151,7 +151,7 @@ void TForm1::buildAdcTab()
         lineVref->hide();
 
         // The multiplexer and the converter with its clock.
-        QFrame *mux = Diagram::block(a, "pnlAdcMux",
+        auto *mux = Diagram::block(a, "pnlAdcMux",
                                      QRect(kMuxLeft, kTop, kMuxRight - kMuxLeft,
                                            8 * kPitch + kPanelH), true);
         QLabel *title = Diagram::text(mux, "lblAdcTitle", QStringLiteral("ADC1"), {0, 0});
@@ -161,7 +161,7 @@ void TForm1::buildAdcTab()
         title->setFont(bold);
         title->adjustSize();
         title->move((mux->width() - title->width()) / 2, 40);
-        QFrame *clock = Diagram::block(mux, "pnlAdcClock", QRect(8, 110, mux->width() - 16, 56));
+        auto *clock = Diagram::block(mux, "pnlAdcClock", QRect(8, 110, mux->width() - 16, 56));
         Diagram::text(clock, "lblAdcClock", u(" ADCCLK - частота тактирования модуля"), {4, 6});
         QStringList clocks;
         for (int mhz = 1; mhz <= 14; ++mhz) clocks << QStringLiteral("%1 MHz").arg(mhz);
@@ -204,7 +204,7 @@ void TForm1::buildAdcTab()
         }
 
         // The converter block with the automatic injection and the interrupt.
-        QFrame *adc = Diagram::block(a, "pnlInjectedAdc",
+        auto *adc = Diagram::block(a, "pnlInjectedAdc",
                                      QRect(kAdcLeft, 8, kAdcRight - kAdcLeft, 190), true);
         QLabel *title = Diagram::text(adc, "lblInjectedTitle", QStringLiteral("ADC1"), {0, 0});
         QFont bold = title->font();
@@ -268,13 +268,13 @@ void TForm1::buildAdcTab()
         bottom->move(kBarX - 8 - bottom->width(), kBottom - bottom->height() / 2);
         Diagram::text(a, "lblHtr", QStringLiteral("HTR"), {10, kHtrY - 15});
         Diagram::text(a, "lblLtr", QStringLiteral("LTR"), {10, kLtrY - 15});
-        QFrame *upper = Diagram::block(a, "pnlZoneUpper",
+        auto *upper = Diagram::block(a, "pnlZoneUpper",
                                        QRect(kBarX, kTop, kBarW, kHtrY - kTop), true);
         centred(upper, "lblZoneUpper", u("Зона срабатывания"));
-        QFrame *inner = Diagram::block(a, "pnlZoneInner",
+        auto *inner = Diagram::block(a, "pnlZoneInner",
                                        QRect(kBarX, kHtrY, kBarW, kLtrY - kHtrY));
         centred(inner, "lblZoneInner", u("Зона несрабатывания компаратора"));
-        QFrame *lower = Diagram::block(a, "pnlZoneLower",
+        auto *lower = Diagram::block(a, "pnlZoneLower",
                                        QRect(kBarX, kLtrY, kBarW, kBottom - kLtrY), true);
         centred(lower, "lblZoneLower", u("Зона срабатывания"));
         hWire(a, "wireRangeTop", kBarX - 6, kBarX, kTop);
@@ -309,12 +309,12 @@ void TForm1::buildAdcTab()
         hWire(a, "wireWatchResult", kJoinX, kCmpX, 45);
 
         // The measurement, its two comparisons and the flag.
-        QFrame *result = Diagram::block(a, "pnlMeasurement", QRect(kCmpX, 31, kCmpW, 28), true);
+        auto *result = Diagram::block(a, "pnlMeasurement", QRect(kCmpX, 31, kCmpW, 28), true);
         centred(result, "lblMeasurement", u("Результат измерения"));
-        QFrame *above = Diagram::block(a, "pnlAboveHtr",
+        auto *above = Diagram::block(a, "pnlAboveHtr",
                                        QRect(kCmpX, kHtrY - 14, kCmpW, 28), true);
         centred(above, "lblAboveHtr", u("Результат > HTR"));
-        QFrame *below = Diagram::block(a, "pnlBelowLtr",
+        auto *below = Diagram::block(a, "pnlBelowLtr",
                                        QRect(kCmpX, kLtrY - 14, kCmpW, 28), true);
         centred(below, "lblBelowLtr", u("Результат < LTR"));
         const int cmpMid = kCmpX + kCmpW / 2;
@@ -333,7 +333,7 @@ void TForm1::buildAdcTab()
         vWire(a, "wireFlagJoin", kOrX, kHtrY, kLtrY);
         Diagram::dot(a, "dotFlagJoin", {kOrX, 157});
         hWire(a, "wireFlagIn", kOrX, kFlagX, 157);
-        QFrame *flag = Diagram::block(a, "pnlAwdFlag",
+        auto *flag = Diagram::block(a, "pnlAwdFlag",
                                       QRect(kFlagX, 136, kAreaWidth - 6 - kFlagX, 42), true);
         centred(flag, "lblAwdFlag", u("Установка флага\nAWD регистра SR"));
         const int flagMid = flag->x() + flag->width() / 2;
@@ -347,7 +347,7 @@ void TForm1::buildAdcTab()
 
         // One channel or all: AWDSGL and the channel of AWDCH.
         constexpr int kScopeX = 690;
-        QFrame *scope = Diagram::block(a, "pnlAwdScope",
+        auto *scope = Diagram::block(a, "pnlAwdScope",
                                        QRect(kScopeX, 4, kAreaWidth - 4 - kScopeX, 90));
         rb2 = Diagram::radio(scope, "rb2", u("Проверять все каналы"),
                              QRect(6, 6, scope->width() - 10, 20), true);

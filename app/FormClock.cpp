@@ -112,7 +112,7 @@ void TForm1::buildClockTab()
         auto blockName = [&tag](const char *what) { return tag + what; };
 
         // HSI RC 8 MHz: to the system clock switch along the top, halved to the PLL source.
-        QFrame *hsi = Diagram::block(a, n("pnl9", "pnl24"), QRect(10, 10, 110, 60), true);
+        auto *hsi = Diagram::block(a, n("pnl9", "pnl24"), QRect(10, 10, 110, 60), true);
         text(hsi, blockName("HsiCaption").constData(), QStringLiteral("HSI RC"), {6, 5});
         QLabel *hsiValue = value(hsi, n("lbl14", "lbl56"), QStringLiteral(" 8MHz"), {56, 5});
         QCheckBox *hsiOn = Diagram::checkBox(hsi, n("chk18", "chk20"), QStringLiteral("Вкл."),
@@ -121,13 +121,13 @@ void TForm1::buildClockTab()
         d.junction(140, 30);
         d.v(140, 30, 78);
         d.h(140, 150, 78);
-        QFrame *half = Diagram::block(a, blockName("HalfDivider").constData(), QRect(150, 66, 100, 24));
+        auto *half = Diagram::block(a, blockName("HalfDivider").constData(), QRect(150, 66, 100, 24));
         text(half, blockName("HalfCaption").constData(), QStringLiteral("Делитель на 2"), {8, 5});
         d.h(250, 352, 78);
         text(a, blockName("HsiHalf").constData(), QStringLiteral("HSI/2 (4MHz)"), {258, 63});
 
         // HSE with its crystal selector: to the divider before the PLL and to the switch.
-        QFrame *hse = Diagram::block(a, n("pnl5", "pnl29"), QRect(10, 118, 120, 64), true);
+        auto *hse = Diagram::block(a, n("pnl5", "pnl29"), QRect(10, 118, 120, 64), true);
         text(hse, blockName("HseCaption").constData(), QStringLiteral("HSE OSC"), {6, 4});
         const QStringList crystals =
             f103 ? QStringList{QStringLiteral("4MHz"), QStringLiteral("8MHz"),
@@ -151,7 +151,7 @@ void TForm1::buildClockTab()
         if (!f103) {
             lbl42 = value(a, "lbl42", QStringLiteral(" 8MHz"), {133, 134});
             lbl16 = text(a, "lbl16", QStringLiteral("PREDIV1[3:0] = 0000"), {184, 105});
-            QFrame *prediv = Diagram::block(a, "pnl6", QRect(184, 120, 110, 54));
+            auto *prediv = Diagram::block(a, "pnl6", QRect(184, 120, 110, 54));
             lbl38 = text(prediv, "lbl38", QStringLiteral("HSE/1"), {6, 4});
             text(prediv, "f100PredivName", QStringLiteral("PREDIV1"), {56, 4});
             cbb21 = Diagram::dropDown(prediv, "cbb21", numbered(QStringLiteral("Делить на "), 1, 16),
@@ -162,7 +162,7 @@ void TForm1::buildClockTab()
                                  QRect(184, 108, 110, 76), Qt::AlignTop | Qt::AlignHCenter);
             rb34 = Diagram::radio(pnl30, "rb34", QStringLiteral("HSE"), QRect(8, 33, 50, 18), true);
             rb35 = Diagram::radio(pnl30, "rb35", QStringLiteral("HSE /2"), QRect(8, 53, 70, 18));
-            QFrame *byTwo = Diagram::block(pnl30, "f103XtpreHalf", QRect(70, 52, 30, 18));
+            auto *byTwo = Diagram::block(pnl30, "f103XtpreHalf", QRect(70, 52, 30, 18));
             text(byTwo, "f103XtpreHalfCaption", QStringLiteral("/2"), {8, 2});
             lbl77 = value(a, "lbl77", QStringLiteral(" 8MHz"), {297, 136});
         }
@@ -170,7 +170,7 @@ void TForm1::buildClockTab()
 
         // PLL source switch.
         QLabel *srcField = text(a, n("lbl10", "lbl85"), QStringLiteral("PLLSRC=0"), {352, 48});
-        QFrame *src = Diagram::block(a, blockName("PllSrc").constData(), QRect(352, 62, 78, 106));
+        auto *src = Diagram::block(a, blockName("PllSrc").constData(), QRect(352, 62, 78, 106));
         QRadioButton *srcHsi = Diagram::radio(src, n("rb24", "rb29"), QStringLiteral("HSI/2"),
                                               QRect(5, 7, 70, 18), true);
         QRadioButton *srcHse = Diagram::radio(src, n("rb25", "rb30"),
@@ -183,7 +183,7 @@ void TForm1::buildClockTab()
         // PLL with its factor and on box.
         QLabel *mulField = text(a, n("lbl12", "lbl86"), QStringLiteral("PLLMUL[3:0] = 0000"),
                                 {486, 48});
-        QFrame *pll = Diagram::block(a, n("f100Pll", "f103Pll"), QRect(486, 62, 120, 72), true);
+        auto *pll = Diagram::block(a, n("f100Pll", "f103Pll"), QRect(486, 62, 120, 72), true);
         text(pll, blockName("PllCaption").constData(), QStringLiteral("PLL"), {6, 4});
         QCheckBox *pllOn = Diagram::checkBox(pll, n("chk19", "chk21"), QStringLiteral("Вкл."),
                                              QRect(58, 2, 58, 18));
@@ -200,7 +200,7 @@ void TForm1::buildClockTab()
             d.v(646, 100, 168);
             d.h(628, 646, 168);
             lbl90 = text(a, "lbl90", QStringLiteral("USBPRE[0]=1"), {492, 140});
-            QFrame *usb = Diagram::block(a, "f103Usb", QRect(486, 154, 142, 36));
+            auto *usb = Diagram::block(a, "f103Usb", QRect(486, 154, 142, 36));
             text(usb, "f103UsbCaption", QStringLiteral("USB"), {6, 11});
             cbb29 = Diagram::dropDown(usb, "cbb29",
                                       {QStringLiteral("Делить на 1"), QStringLiteral("Делить на 1.5")},
@@ -212,7 +212,7 @@ void TForm1::buildClockTab()
 
         // System clock switch: HSI at the top, PLL in the middle, HSE at the bottom.
         QLabel *swField = text(a, n("lbl20", "lbl87"), QStringLiteral("SW[1:0]=00"), {664, 4});
-        QFrame *sw = Diagram::block(a, blockName("Switch").constData(), QRect(664, 19, 56, 198));
+        auto *sw = Diagram::block(a, blockName("Switch").constData(), QRect(664, 19, 56, 198));
         QRadioButton *swHsi = Diagram::radio(sw, n("rb26", "rb31"), QStringLiteral("HSI"),
                                              QRect(5, 2, 48, 18), true);
         QRadioButton *swPll = Diagram::radio(sw, n("rb27", "rb32"), QStringLiteral("PLL"),
@@ -227,7 +227,7 @@ void TForm1::buildClockTab()
         QLabel *sysClk = value(a, n("lbl41", "lbl75"), QStringLiteral(" 8MHz"), {726, 84});
         text(a, blockName("SysClkName").constData(), QStringLiteral("SYSCLK"), {726, 104});
         d.v(788, 100, 150);
-        QFrame *ahb = Diagram::block(a, blockName("Ahb").constData(), QRect(724, 150, 122, 52));
+        auto *ahb = Diagram::block(a, blockName("Ahb").constData(), QRect(724, 150, 122, 52));
         text(ahb, blockName("AhbCaption").constData(), QStringLiteral("AHB"), {6, 4});
         QLabel *hpre = text(ahb, n("lbl23", "lbl92"), QStringLiteral("HPRE[3:0]=0000"), {32, 4});
         QComboBox *ahbSelector = Diagram::dropDown(ahb, n("cbb26", "cbb30"), ahbItems(), 0,
@@ -242,7 +242,7 @@ void TForm1::buildClockTab()
         // System timer: HCLK / 8.
         d.junction(58, 240);
         d.v(58, 240, 256);
-        QFrame *eight = Diagram::block(a, blockName("EightDivider").constData(), QRect(10, 256, 100, 24));
+        auto *eight = Diagram::block(a, blockName("EightDivider").constData(), QRect(10, 256, 100, 24));
         text(eight, blockName("EightCaption").constData(), QStringLiteral("Делитель на 8"), {8, 5});
         d.h(110, 126, 268);
         QLabel *sysTick = value(a, n("lbl45", "lbl79"), QStringLiteral("1MHz"), {128, 254});
@@ -254,7 +254,7 @@ void TForm1::buildClockTab()
         {
             d.junction(265, 240);
             d.v(265, 240, 252);
-            QFrame *b = Diagram::block(a, blockName("Apb1").constData(), QRect(200, 252, 130, 52));
+            auto *b = Diagram::block(a, blockName("Apb1").constData(), QRect(200, 252, 130, 52));
             text(b, blockName("Apb1Caption").constData(), QStringLiteral("APB1"), {6, 4});
             field1 = text(b, n("lbl46", "lbl94"), QStringLiteral("PPRE1[2:0]=000"), {34, 4});
             apb1 = Diagram::dropDown(b, n("cbb22", "cbb31"), apbItems(), 0, QRect(6, 24, 100, 21));
@@ -268,7 +268,7 @@ void TForm1::buildClockTab()
         {
             d.junction(490, 240);
             d.v(490, 240, 252);
-            QFrame *b = Diagram::block(a, blockName("Apb2").constData(), QRect(425, 252, 130, 52));
+            auto *b = Diagram::block(a, blockName("Apb2").constData(), QRect(425, 252, 130, 52));
             text(b, blockName("Apb2Caption").constData(), QStringLiteral("APB2"), {6, 4});
             field2 = text(b, n("lbl47", "lbl96"), QStringLiteral("PPRE2[2:0]=000"), {34, 4});
             apb2 = Diagram::dropDown(b, n("cbb23", "cbb32"), apbItems(), 0, QRect(6, 24, 100, 21));
@@ -288,7 +288,7 @@ void TForm1::buildClockTab()
         pclk2->raise();
 
         // ADC prescaler after APB2.
-        QFrame *adcBlock = Diagram::block(a, blockName("Adc").constData(), QRect(650, 252, 130, 52));
+        auto *adcBlock = Diagram::block(a, blockName("Adc").constData(), QRect(650, 252, 130, 52));
         text(adcBlock, blockName("AdcCaption").constData(), QStringLiteral("ADC"), {6, 4});
         QLabel *adcField = text(adcBlock, n("lbl50", "lbl98"), QStringLiteral("ADCPRE[1:0]=00"), {32, 4});
         QComboBox *adc = Diagram::dropDown(adcBlock, n("cbb24", "cbb33"), adcItems(), 0,

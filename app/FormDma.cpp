@@ -41,7 +41,7 @@ void TForm1::buildDmaTab()
 
     // Requests of the channel: only the first one can be chosen.
     lbl123 = heading(a, "lbl123", QStringLiteral("Источник"), {14, 22});
-    QFrame *requests = Diagram::block(a, "pnlDmaRequests", QRect(8, 40, 150, 186), true);
+    auto *requests = Diagram::block(a, "pnlDmaRequests", QRect(8, 40, 150, 186), true);
     QRadioButton **buttons[] = {&rb44, &rb45, &rb46, &rb47, &rb48, &rb49, &rb50};
     const char *names[] = {"rb44", "rb45", "rb46", "rb47", "rb48", "rb49", "rb50"};
     for (int i = 0; i < 7; ++i) {
@@ -52,7 +52,7 @@ void TForm1::buildDmaTab()
     rb44->setEnabled(true);
 
     // The controller.
-    QFrame *ctl = Diagram::block(a, "pnlDmaController", QRect(196, 6, 448, 296));
+    auto *ctl = Diagram::block(a, "pnlDmaController", QRect(196, 6, 448, 296));
     heading(ctl, "lblDmaController", QStringLiteral("Контроллер DMA"), {12, 9});
     cbb35 = Diagram::dropDown(ctl, "cbb35",
                               {QStringLiteral("Канал 1"), QStringLiteral("Канал 2"),

@@ -39,7 +39,7 @@ constexpr int kStageWidth = kBusX + 1 - kStageLeft;
 // one part of the drawing so that the part is shown and hidden as a whole.
 QWidget *holder(QWidget *parent, const char *name, QRect geometry)
 {
-    auto *w = new QWidget(parent);
+    auto *w = new Diagram::Canvas(parent);
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(geometry);
     return w;
@@ -169,7 +169,7 @@ void TForm1::buildPortsTab()
     pnl106 = holder(area, "pnl106", QRect(kStageLeft, kInputTop, kStageWidth, kInputHeight));
     {
         QWidget *s = pnl106;
-        Diagram::dottedFrame(s, "frameInputStage", QRect(14, 0, 474, kInputHeight));
+        Diagram::drawDottedFrame(s, QRect(14, 0, 474, kInputHeight));
         const int y = kInputLine;
         const int pullX = 420;    // pull network junction
         const int analogX = 340;  // analog tap junction
@@ -222,7 +222,7 @@ void TForm1::buildPortsTab()
     pnl105 = holder(area, "pnl105", QRect(kStageLeft, kOutputTop, kStageWidth, kOutputHeight));
     {
         QWidget *s = pnl105;
-        Diagram::dottedFrame(s, "frameOutputStage", QRect(14, 0, 474, kOutputHeight));
+        Diagram::drawDottedFrame(s, QRect(14, 0, 474, kOutputHeight));
         const int y = kOutputLine;
         const int mosX = 400;     // drains of both transistors
         const int gateX = 340;    // where the gate wires turn

@@ -24,9 +24,9 @@ QLabel *pinPanel(QWidget *parent, const char *name, const QString &caption, QRec
 
 // A plain light-green panel (a container of its own, so that its radio button is not
 // exclusive with any other).
-QFrame *greenPanel(QWidget *parent, const char *name, QRect geometry)
+QWidget *greenPanel(QWidget *parent, const char *name, QRect geometry)
 {
-    auto *panel = new QFrame(parent);
+    auto *panel = new Diagram::Canvas(parent);
     panel->setObjectName(QString::fromLatin1(name));
     panel->setGeometry(geometry);
     panel->setAutoFillBackground(true);
@@ -48,13 +48,13 @@ void TForm1::buildUsartTab()
     // ---- Bus clock, set on the clock tab, and the clock-enable bit of the USART.
     text(area, "lblUsartClockNote",
          QStringLiteral("Задается на вкладке\n     \"Тактирование\""), {20, 44});
-    QFrame *bus = Diagram::block(area, "pnlUsartBus", QRect(8, 84, 184, 60));
+    auto *bus = Diagram::block(area, "pnlUsartBus", QRect(8, 84, 184, 60));
     lbl110 = text(bus, "lbl110", QStringLiteral("PCLK2"), {10, 8});
     text(bus, "lblUsartBusEquals", QStringLiteral("="), {52, 8});
     lbl111 = value(bus, "lbl111", QStringLiteral("8MHz"), {64, 8});
     lbl80 = text(bus, "lbl80", QStringLiteral("От APB2 Prescaler"), {10, 34});
     wire(area, "wireUsartBusDown", QRect(99, 144, 2, 32));
-    QFrame *enable = Diagram::block(area, "pnlUsartClockEnable", QRect(8, 176, 184, 60));
+    auto *enable = Diagram::block(area, "pnlUsartClockEnable", QRect(8, 176, 184, 60));
     chk24 = Diagram::checkBox(enable, "chk24", QStringLiteral("Тактирование USART"),
                               QRect(8, 6, 170, 20), true);
     lbl112 = value(enable, "lbl112", QStringLiteral("USART1EN[0] ="), {10, 34});
@@ -135,7 +135,7 @@ void TForm1::buildUsartTab()
         name->adjustSize();
         wire(area, pinWires[i], QRect(636, rowY[i] - 1, 80, 2));
     }
-    Diagram::dottedFrame(area, "frmUsartDefaultPins", QRect(708, 36, 140, 112));
+    Diagram::drawDottedFrame(area, QRect(708, 36, 140, 112));
     pnl49 = pinPanel(area, "pnl49", QStringLiteral("PA9"), QRect(716, rowY[0] - 10, 52, 20));
     pnl48 = pinPanel(area, "pnl48", QStringLiteral("PA10"), QRect(716, rowY[1] - 10, 52, 20));
     pnl52 = pinPanel(area, "pnl52", QStringLiteral("PA11"), QRect(716, rowY[2] - 10, 52, 20));
@@ -146,7 +146,7 @@ void TForm1::buildUsartTab()
 
     // Remap group of USART1: TX and RX branch off to PB6 and PB7.
     pnl53 = greenPanel(area, "pnl53", QRect(708, 170, 140, 76));
-    Diagram::dottedFrame(pnl53, "frmUsartRemapPins", QRect(0, 0, 140, 76));
+    Diagram::drawDottedFrame(pnl53, QRect(0, 0, 140, 76));
     pnl55 = pinPanel(pnl53, "pnl55", QStringLiteral("PB6"), QRect(8, 10, 52, 20));
     pnl54 = pinPanel(pnl53, "pnl54", QStringLiteral("PB7"), QRect(8, 44, 52, 20));
     rb37 = Diagram::radio(pnl53, "rb37", QStringLiteral("Remap"), QRect(68, 27, 66, 18));

@@ -72,8 +72,7 @@ void TForm1::GenerateUsartCode()
     s.receiverOn = chk29->isChecked();
     s.rxneInterrupt = chk26->isChecked();
     s.tcInterrupt = chk25->isChecked();
-    view.clock = {str(lbl48->text()), str(lbl49->text()), str(lblPCLK1->text()),
-                  str(lblPCLK2->text())};
+    view.clock = busClocks();
     view.isF103 = ToolsClock::IsF103;
     view.separator = Diagram::decimalSeparator();
     view.labels = {str(lbl110->text()), str(lbl111->text()), str(lbl80->text()),

@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "app/Diagram.h"
+#include "app/RtcPage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -127,7 +128,8 @@ TForm1::TForm1(QWidget *parent, Build build) : QWidget(parent)
     tsCLK = page("tsCLK", QStringLiteral("Тактирование"));
     ts6 = page("ts6", QStringLiteral("USART"));
     ts8 = page("ts8", QStringLiteral("DMA1"));
-    ts3 = page("ts3", QStringLiteral("RTC"));
+    ts3 = new RtcPage(*this);
+    PageControl1->addTab(ts3, QStringLiteral("RTC"));
     ts7 = page("ts7", QStringLiteral("ADC1"));
     ts1 = page("ts1", QStringLiteral("Справка"));
 
@@ -151,8 +153,7 @@ void TForm1::buildRemainingTabs()
     buildUsartTab();
     layOutDmaPage();
     buildDmaTab();
-    layOutRtcPage();
-    buildRtcTab();
+    ts3->build();
     layOutAdcPage();
     buildAdcTab();
     connect(pgc1, &QTabWidget::currentChanged, this, [this] { handle([this] { pgc1Change(); }); });
@@ -242,13 +243,6 @@ void TForm1::layOutDmaPage()
 {
     scbDma = scrollBox(ts8, "scbDma", "pnlDmaDiagram", QSize(840, 320), 330, &pnlDmaDiagram);
     mmo5 = underDiagram(column(ts8), scbDma, "spl1", 4, &spl1, "mmo5");
-}
-
-// "RTC": scroll box with the RTC diagram, splitter.
-void TForm1::layOutRtcPage()
-{
-    scbRtc = scrollBox(ts3, "scbRtc", "pnlRtcDiagram", QSize(840, 320), 330, &pnlRtcDiagram);
-    mmo8 = underDiagram(column(ts3), scbRtc, "spl4", 3, &spl4, "mmo8");
 }
 
 // "ADC1": scroll box holding the inner tab set; five panes in one place below it.
@@ -389,6 +383,12 @@ void TForm1::FormCreate()
     SelectDmaRequest();
 }
 
+usart::BusClockCaptions TForm1::busClocks() const
+{
+    return {Diagram::str(lbl48->text()), Diagram::str(lbl49->text()),
+            Diagram::str(lblPCLK1->text()), Diagram::str(lblPCLK2->text())};
+}
+
 void TForm1::PageControl1Change()
 {
     buildRemainingTabs();  // a tab in front is always built
@@ -396,6 +396,6 @@ void TForm1::PageControl1Change()
     const int index = PageControl1->currentIndex();
     const QString caption = PageControl1->tabText(index);
     if (caption == QLatin1String("USART")) GenerateUsartCode();
-    if (caption == QLatin1String("RTC")) GenerateRtcCode();
+    if (caption == QLatin1String("RTC")) ts3->GenerateRtcCode();
     if (index == 5) GenerateSampleTimeCode();
 }

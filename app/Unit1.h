@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include "usart/Usart.h"
+
 #include <exception>
 #include <functional>
 
@@ -26,6 +28,7 @@ class QTabWidget;
 class QTableWidget;
 class QToolBar;
 class QToolButton;
+class RtcPage;
 
 class TForm1 : public QWidget {
 public:
@@ -92,9 +95,13 @@ public:
     QWidget *pnlMain = nullptr;           // the panel filling the window
     QTabWidget *PageControl1 = nullptr;
     QWidget *ts11 = nullptr, *tsCLK = nullptr, *ts6 = nullptr, *ts8 = nullptr,
-            *ts3 = nullptr, *ts7 = nullptr, *ts1 = nullptr;
+            *ts7 = nullptr, *ts1 = nullptr;
+    RtcPage *ts3 = nullptr;
     void FormCreate();
     void PageControl1Change();
+    // The captions of the clock tab's bus clock labels, PCLK1 and PCLK2 of each line: what
+    // the USART page reads of the clock tab, handed to it as this one function.
+    usart::BusClockCaptions busClocks() const;
 
     // ---- "Порты" (ts11): GPIO pin ------------------------------------------------------
     QScrollArea *scbPorts = nullptr;       // scroll box holding the pin diagram
@@ -102,7 +109,7 @@ public:
     QPlainTextEdit *mmo9 = nullptr;
     void buildPortsTab();
     // Action buttons (block on the left of the drawing).
-    QFrame *pnlPortButtons = nullptr;
+    QWidget *pnlPortButtons = nullptr;
     QPushButton *btn6 = nullptr, *btn5 = nullptr;
     QWidget *grp21 = nullptr, *grp22 = nullptr;    // groups "Вход" and "Выход"
     QPushButton *btn7 = nullptr, *btn8 = nullptr;
@@ -229,12 +236,12 @@ public:
     QWidget *pnl46 = nullptr;              // USART diagram panel
     QComboBox *cbbUsartNumb = nullptr;
     QPlainTextEdit *mmo7 = nullptr;
-    QFrame *pnlUsart = nullptr;            // the USART block
+    QWidget *pnlUsart = nullptr;            // the USART block
     // Pins of the first pin group: TX, RX, CTS, RTS.
     QLabel *pnl49 = nullptr, *pnl48 = nullptr, *pnl52 = nullptr, *pnl51 = nullptr;
-    QFrame *pnlUsartDefault = nullptr;     // panel of the "Default" button
+    QWidget *pnlUsartDefault = nullptr;     // panel of the "Default" button
     QRadioButton *rb36 = nullptr;          // "Default"
-    QFrame *pnl53 = nullptr;               // remap pin group of USART1: PB6, PB7, "Remap"
+    QWidget *pnl53 = nullptr;               // remap pin group of USART1: PB6, PB7, "Remap"
     QLabel *pnl55 = nullptr, *pnl54 = nullptr;
     QRadioButton *rb37 = nullptr;          // "Remap"
     QWidget *pnlUsartRemapWires = nullptr; // the TX/RX branches to the remap group
@@ -250,7 +257,7 @@ public:
     QRadioButton *rb40 = nullptr, *rb41 = nullptr, *rb42 = nullptr, *rb43 = nullptr;
     // "Включить" and the interrupts.
     QCheckBox *chk27 = nullptr, *chk28 = nullptr, *chk29 = nullptr;
-    QFrame *pnlRxne = nullptr;             // panel of chk26, carries the ORE hint
+    QWidget *pnlRxne = nullptr;             // panel of chk26, carries the ORE hint
     QCheckBox *chk26 = nullptr, *chk25 = nullptr, *chk30 = nullptr;
     void buildUsartTab();
     void GenerateUsartCode();
@@ -287,34 +294,6 @@ public:
     void ReadDmaRequest();
     void SelectDmaRequest();
     void GenerateDmaCode();
-
-    // ---- "RTC" (ts3) -------------------------------------------------------------------
-    QWidget *spl4 = nullptr;
-    QScrollArea *scbRtc = nullptr;
-    QWidget *pnlRtcDiagram = nullptr;
-    QPlainTextEdit *mmo8 = nullptr;
-    // Clock sources and their selector (rb53 LSE, rb54 LSI, rb55 HSE/128), HSE frequency.
-    QWidget *pnlRtcSource = nullptr;
-    QRadioButton *rb53 = nullptr, *rb54 = nullptr, *rb55 = nullptr;
-    QComboBox *cbb36 = nullptr;
-    // RTCCLK, the prescaler and its 1 Hz tick, the RTCCLK/64 branch.
-    QLabel *lbl128 = nullptr, *lbl135 = nullptr, *lbl129 = nullptr, *lbl132 = nullptr;
-    QLabel *pnl76 = nullptr, *pnl85 = nullptr;
-    // Counter, alarm register, comparator and the interrupt boxes.
-    QLabel *pnl77 = nullptr, *pnl81 = nullptr, *pnl82 = nullptr, *lbl131 = nullptr;
-    QCheckBox *chk37 = nullptr, *chk39 = nullptr, *chk40 = nullptr;
-    // TAMPER output: switch, choice (rb56 RTCCLK/64, rb57 1 Hz, rb58 alarm), indicator.
-    QCheckBox *chk38 = nullptr;
-    QWidget *pnlTamperSelect = nullptr;
-    QRadioButton *rb56 = nullptr, *rb57 = nullptr, *rb58 = nullptr;
-    QLabel *lbl133 = nullptr;
-    // Calibration.
-    QCheckBox *chk41 = nullptr;
-    QSpinBox *se1 = nullptr;
-    void buildRtcTab();
-    void chk38Click();
-    void chk41Click();
-    void GenerateRtcCode();
 
     // ---- "ADC1" (ts7) ------------------------------------------------------------------
     QScrollArea *scbAdc = nullptr;
@@ -353,7 +332,7 @@ public:
     QLabel *lbl190 = nullptr, *lbl176 = nullptr, *lbl194 = nullptr, *lbl192 = nullptr,
            *lbl174 = nullptr, *lbl175 = nullptr, *lbl177 = nullptr;
     class QGroupBox *grp2 = nullptr;       // "Источник внеш. запуска"
-    QFrame *pnl121 = nullptr;              // timer settings, over the software-start note
+    QWidget *pnl121 = nullptr;              // timer settings, over the software-start note
     class QLineEdit *medt1 = nullptr;
     void GenerateInjectedCode();
     void cbb73Change();
@@ -395,7 +374,6 @@ private:
     void layOutClockPage();
     void layOutUsartPage();
     void layOutDmaPage();
-    void layOutRtcPage();
     void layOutAdcPage();
 
     bool remainingTabsBuilt_ = true;

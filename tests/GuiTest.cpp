@@ -1,5 +1,7 @@
 #include "GuiTest.h"
 
+#include "app/Diagram.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -30,6 +32,20 @@ QString GuiTest::pane(const char *paneName) const
 {
     QPlainTextEdit *p = find<QPlainTextEdit>(paneName);
     return p ? p->toPlainText() : QString();
+}
+
+QStringList GuiTest::drawnTexts(const char *widgetName) const
+{
+    QStringList texts;
+    QWidget *root = find<QWidget>(widgetName);
+    if (!root) return texts;
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (const QWidget *w : widgets)
+        if (auto *canvas = dynamic_cast<const Diagram::Canvas *>(w))
+            for (const Diagram::Canvas::Item &item : canvas->items())
+                if (item.kind == Diagram::Canvas::Item::Text) texts << item.text;
+    return texts;
 }
 
 void GuiTest::showTab(const char *tabName)

@@ -28,6 +28,8 @@ protected:
     }
     QString caption(const char *labelName) const;  // text of a QLabel
     QString pane(const char *paneName) const;      // whole text of a code pane
+    // The fixed captions painted on a diagram widget and the diagram widgets inside it.
+    QStringList drawnTexts(const char *widgetName) const;
 
     void showTab(const char *tabName);          // bring a tab of PageControl1 to the front
     void click(const char *buttonName);         // mouse click on a button, box or radio

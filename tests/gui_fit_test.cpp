@@ -36,6 +36,7 @@ public:
         QApplication::processEvents();
         for (QWidget *w : root->findChildren<QWidget *>()) {
             if (!w->isVisible() || seen.contains(w)) continue;
+            if (auto *canvas = dynamic_cast<Diagram::Canvas *>(w)) checkDrawn(canvas, where);
             if (check(w, where)) seen.insert(w);
         }
     }
@@ -44,6 +45,23 @@ public:
     QStringList misfits;
 
 private:
+    // The fixed captions a diagram paints: each within its block or the drawing area.
+    void checkDrawn(Diagram::Canvas *canvas, const QString &where)
+    {
+        seen.insert(canvas);
+        for (const Diagram::Canvas::Item &item : canvas->items()) {
+            if (item.kind != Diagram::Canvas::Item::Text) continue;
+            const QRect shown = canvas->textRect(item);
+            if (!item.room.contains(shown) || !canvas->rect().contains(shown))
+                misfits << QStringLiteral("%1: text \"%2\" painted on %3 shows at %4,%5 %6x%7, "
+                                          "outside %8,%9 %10x%11")
+                               .arg(where, item.text, nameOf(canvas))
+                               .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                               .arg(item.room.x()).arg(item.room.y()).arg(item.room.width())
+                               .arg(item.room.height());
+        }
+    }
+
     // Returns whether `w` is a control with a text to measure.
     bool check(QWidget *w, const QString &where)
     {

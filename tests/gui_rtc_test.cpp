@@ -37,14 +37,15 @@ TEST_F(GuiTest, RtcStartState)
 
     // Fixed captions of the blocks and boxes, blanks included.
     const std::pair<const char *, const char *> labels[] = {
-        {"lblRtcLse1", "Генератор с внешним"},     {"lblRtcLse2", "кварцем       32768 Hz   "},
-        {"lblRtcLsi1", "Внутренний RC-генератор"}, {"lblRtcLsi2", "40 kHz   "},
-        {"lblRtcHse", "Генератор HSE OSC"},        {"pnlRtcHseDiv128", "/128"},
-        {"lblRtcPrescaler", "RTC Prescaler"},      {"pnl85", "/64"},
-        {"pnl77", "RTC_CNT"},                      {"pnl82", "="},
-        {"lbl133", "1 Hz"},
+        {"lblRtcPrescaler", "RTC Prescaler"}, {"pnl85", "/64"}, {"pnl77", "RTC_CNT"},
+        {"pnl82", "="},                       {"lbl133", "1 Hz"},
     };
     for (const auto &[name, text] : labels) EXPECT_EQ(caption(name), QString::fromUtf8(text)) << name;
+    const QStringList drawn = drawnTexts("pnlRtcDiagram");
+    for (const char *text : {"Генератор с внешним", "кварцем       32768 Hz   ",
+                             "Внутренний RC-генератор", "40 kHz   ", "Генератор HSE OSC", "/128",
+                             "RTCCLK", "Hz", "Alarm"})
+        EXPECT_TRUE(drawn.contains(QString::fromUtf8(text))) << text;
     const std::pair<const char *, const char *> boxes[] = {
         {"chk37", "RTC_Overflow"}, {"chk39", "RTC_Alarm"},  {"chk40", "RTC_Second"},
         {"chk38", "TAMPER"},       {"chk41", "Калибровка"},

@@ -1,0 +1,109 @@
+#include "app/Page.h"
+
+#include "app/Diagram.h"
+#include "app/Unit1.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+Page::Page(TForm1 &form, const char *name) : form(form)
+{
+    setObjectName(QString::fromLatin1(name));
+}
+
+void Page::build()
+{
+    if (built_) return;
+    built_ = true;
+    buildPage();
+}
+
+void Page::setChecked(QAbstractButton *button, bool checked) { form.setChecked(button, checked); }
+void Page::passOnError() { form.passOnError(); }
+void Page::handle(const std::function<void()> &handler) { form.handle(handler); }
+
+void Page::wireClick(QAbstractButton *button, std::function<void()> handler)
+{
+    connect(button, &QAbstractButton::clicked, this, [this, handler] { form.handle(handler); });
+}
+
+void Page::wireToggle(QAbstractButton *box, std::function<void()> handler)
+{
+    connect(box, &QAbstractButton::toggled, this, [this, handler] { form.handle(handler); });
+}
+
+void Page::wireChosen(QRadioButton *radio, std::function<void()> handler)
+{
+    connect(radio, &QAbstractButton::toggled, this, [this, handler](bool checked) {
+        if (checked) form.handle(handler);
+    });
+}
+
+void Page::wirePicked(QComboBox *combo, std::function<void()> handler)
+{
+    connect(combo, &QComboBox::activated, this, [this, handler] { form.handle(handler); });
+}
+
+void Page::wireEdited(QComboBox *combo, std::function<void()> handler)
+{
+    connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, handler] { form.handle(handler); });
+}
+
+// User confirmed typed text (Enter or leaving the field), once per change: half-typed text
+// raises nothing and a bad text is told once, as typed.
+void Page::wireConfirmed(QComboBox *combo, std::function<void()> handler)
+{
+    QLineEdit *edit = combo->lineEdit();
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, handler] {
+        if (!edit->isModified()) return;
+        edit->setModified(false);
+        form.handle(handler);
+    });
+}
+
+void Page::wireValue(QSpinBox *spin, std::function<void()> handler)
+{
+    connect(spin, &QSpinBox::valueChanged, this, [this, handler] { form.handle(handler); });
+}
+
+QVBoxLayout *Page::column()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QScrollArea *Page::scrollBox(const char *name, const char *areaName, QSize size, int height,
+                             Diagram::Canvas **area)
+{
+    auto *box = new QScrollArea(this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setFrameShape(QFrame::NoFrame);
+    *area = Diagram::area(nullptr, areaName, size);
+    box->setWidget(*area);
+    box->setFixedHeight(height);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Window, Diagram::kBackground);
+    box->setPalette(pal);
+    return box;
+}
+
+QPlainTextEdit *Page::underDiagram(QVBoxLayout *layout, QWidget *top, const char *barName,
+                                   int barHeight, QWidget **bar, const char *paneName)
+{
+    layout->addWidget(top);
+    if (barName) {
+        *bar = Diagram::splitBar(this, barName, top, barHeight);
+        layout->addWidget(*bar);
+    }
+    QPlainTextEdit *pane = Diagram::codePane(this, paneName);
+    layout->addWidget(pane, 1);
+    return pane;
+}

@@ -1,0 +1,97 @@
+// A tab page of the window: owns its controls, its handlers, its diagram and its pane, and
+// reaches nothing of the other pages. Handlers run through the window's error path.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QComboBox;
+class QPlainTextEdit;
+class QRadioButton;
+class QScrollArea;
+class QSpinBox;
+class QVBoxLayout;
+class TForm1;
+
+namespace Diagram {
+class Canvas;
+}
+
+class Page : public QWidget {
+public:
+    // An empty page named `name`; build() fills it.
+    Page(TForm1 &form, const char *name);
+    // Builds the page's diagram, pane and handlers; once.
+    void build();
+    bool isBuilt() const { return built_; }
+
+protected:
+    virtual void buildPage() = 0;
+
+    // The shell's error path, for handlers that change a box from code or run another
+    // handler: see TForm1.
+    void setChecked(QAbstractButton *button, bool checked);
+    void passOnError();
+    void handle(const std::function<void()> &handler);
+
+    // Handler wiring: the event rules of the form, each in one place.
+    template <class P> void onClick(QAbstractButton *button, void (P::*handler)())
+    {
+        wireClick(button, bound(handler));
+    }
+    template <class P> void onToggle(QAbstractButton *box, void (P::*handler)())
+    {
+        wireToggle(box, bound(handler));
+    }
+    template <class P> void onChosen(QRadioButton *radio, void (P::*handler)())
+    {
+        wireChosen(radio, bound(handler));
+    }
+    template <class P> void onPicked(QComboBox *combo, void (P::*handler)())
+    {
+        wirePicked(combo, bound(handler));
+    }
+    template <class P> void onEdited(QComboBox *combo, void (P::*handler)())
+    {
+        wireEdited(combo, bound(handler));
+    }
+    template <class P> void onConfirmed(QComboBox *combo, void (P::*handler)())
+    {
+        wireConfirmed(combo, bound(handler));
+    }
+    template <class P> void onValue(QSpinBox *spin, void (P::*handler)())
+    {
+        wireValue(spin, bound(handler));
+    }
+
+    // Page layouts: the page as one column.
+    QVBoxLayout *column();
+    // A scroll box showing a light-green diagram area of `size`, `height` pixels high.
+    QScrollArea *scrollBox(const char *name, const char *areaName, QSize size, int height,
+                           Diagram::Canvas **area);
+    // Below the diagram area `top` in `layout`: a splitter bar `barHeight` pixels high
+    // sharing the height between the two (none when `barName` is null), and the code pane
+    // taking the rest.
+    QPlainTextEdit *underDiagram(QVBoxLayout *layout, QWidget *top, const char *barName,
+                                 int barHeight, QWidget **bar, const char *paneName);
+
+    TForm1 &form;
+
+private:
+    template <class P> std::function<void()> bound(void (P::*handler)())
+    {
+        P *self = static_cast<P *>(this);
+        return [self, handler] { (self->*handler)(); };
+    }
+    void wireClick(QAbstractButton *button, std::function<void()> handler);
+    void wireToggle(QAbstractButton *box, std::function<void()> handler);
+    void wireChosen(QRadioButton *radio, std::function<void()> handler);
+    void wirePicked(QComboBox *combo, std::function<void()> handler);
+    void wireEdited(QComboBox *combo, std::function<void()> handler);
+    void wireConfirmed(QComboBox *combo, std::function<void()> handler);
+    void wireValue(QSpinBox *spin, std::function<void()> handler);
+
+    bool built_ = false;
+};
