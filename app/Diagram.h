@@ -48,11 +48,11 @@ public:
     struct Item {
         enum Kind { DottedFrame, Panel, Wire, Dot, Text } kind;
         QRect rect;         // where it is painted, in the canvas's coordinates
-        QColor fill;        // Panel: its face
-        QString text;       // Text: the caption, one line or two
+        QColor fill{};      // Panel: its face
+        QString text{};     // Text: the caption, one line or two
         int flags = 0;      // Text: alignment within `rect`
         bool mono = false;  // Text: in the code face
-        QRect room;         // Text: the block or area the text must stay within
+        QRect room{};       // Text: the block or area the text must stay within
     };
 
     explicit Canvas(QWidget *parent);
