@@ -1,5 +1,6 @@
 #include "clock/ClockTree.h"
 
+#include "clock/ClockLimits.h"
 #include "clock/ToolsClock.h"
 #include "core/Numbers.h"
 
@@ -85,7 +86,7 @@ void SetClk_100(Tree100 &t, const std::string &sep)
 
     const long double hclk = ParseFrequencyText(sysClk, sep) / ahb;
     ClockModel.HclkMHz = hclk;
-    t.lbl41Red = hclk > 24;
+    t.lbl41Red = hclk > MaxHclk100;
     t.lbl44 = FormatFrequencyText(hclk, sep);
 
     t.lbl45 = FormatFrequencyText(hclk / 8, sep);
@@ -103,7 +104,7 @@ void SetClk_100(Tree100 &t, const std::string &sep)
     ClockModel.AdcDiv = std::to_string(adc);
     const long double adcClk = pclk2 / adc;
     t.lbl51 = FormatFrequencyText(adcClk, sep);
-    t.lbl51Red = adcClk > 12;
+    t.lbl51Red = adcClk > MaxAdcClk100;
 }
 
 void SetClk_103(Tree103 &t, const std::string &sep)
@@ -134,7 +135,7 @@ void SetClk_103(Tree103 &t, const std::string &sep)
 
     const long double hclk = ParseFrequencyText(sysClk, sep) / ahb;
     ClockModel.HclkMHz = hclk;
-    t.lbl75Red = hclk > 72;
+    t.lbl75Red = hclk > MaxHclk103;
     t.lbl78 = FormatFrequencyText(hclk, sep);
 
     t.lbl79 = FormatFrequencyText(hclk / 8, sep);
@@ -143,25 +144,25 @@ void SetClk_103(Tree103 &t, const std::string &sep)
     const int apb1 = ApbDivisor(t.apb1);
     ClockModel.Apb1Div = std::to_string(apb1);
     const long double pclk1 = Numbers::RoundTo15(hclk / apb1);
-    t.lblPCLK1Red = pclk1 > 36;
+    t.lblPCLK1Red = pclk1 > MaxPclk1_103;
     t.lblPCLK1 = FormatFrequencyText(pclk1, sep);
 
     const int apb2 = ApbDivisor(t.apb2);
     ClockModel.Apb2Div = std::to_string(apb2);
     const long double pclk2 = hclk / apb2;
-    t.lblPCLK2Red = Numbers::RoundTo15(pclk2) > 72;
+    t.lblPCLK2Red = Numbers::RoundTo15(pclk2) > MaxPclk2_103;
     t.lblPCLK2 = FormatFrequencyText(pclk2, sep);
 
     const int adc = AdcDivisor(t.adc);
     ClockModel.AdcDiv = std::to_string(adc);
     const long double adcClk = pclk2 / adc;
     t.lbl82 = FormatFrequencyText(adcClk, sep);
-    t.lbl82Red = adcClk > 14;
+    t.lbl82Red = adcClk > MaxAdcClk103;
 
     // USB runs from the PLLCLK caption; only exactly 48 MHz is right for it.
     long double usb = ParseFrequencyText(t.lbl55, sep);
     if (t.usb == 1) usb = Numbers::RoundTo15(usb / 1.5L);
-    t.lbl99Red = usb != 48;
+    t.lbl99Red = usb != UsbClock103;
     t.lbl99 = FormatFrequencyText(usb, sep);
 }
 

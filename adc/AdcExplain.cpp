@@ -1,0 +1,146 @@
+#include "adc/AdcExplain.h"
+
+#include "core/FieldCaption.h"
+#include "core/Numbers.h"
+
+#include <optional>
+
+namespace ADC {
+
+namespace {
+
+std::string jextsel(unsigned v)
+{
+    static const char *const kSources[8] = {
+        "событие TRGO таймера TIM1",
+        "событие CC4 таймера TIM1",
+        "событие TRGO таймера TIM2",
+        "событие CC1 таймера TIM2",
+        "событие CC4 таймера TIM3",
+        "событие TRGO таймера TIM4",
+        "линия EXTI15 (или событие CC4 таймера TIM8, где он есть)",
+        "программа установкой бита JSWSTART",
+    };
+    return std::string("инжектированную группу запускает ") + kSources[v & 7];
+}
+
+std::string jexttrig(unsigned v)
+{
+    return v ? "запуск инжектированной группы по событию, выбранному в JEXTSEL, разрешён"
+             : "запуск инжектированной группы по событию запрещён";
+}
+
+std::string jauto(unsigned v)
+{
+    return v ? "инжектированная группа запускается сама по окончании регулярной"
+             : "автоматический запуск инжектированной группы выключен";
+}
+
+std::string jeocie(unsigned v)
+{
+    return v ? "прерывание по окончании преобразования инжектированной группы (флаг JEOC) "
+               "разрешено"
+             : "прерывание по окончании преобразования инжектированной группы запрещено";
+}
+
+std::string awdsgl(unsigned v)
+{
+    return v ? "оконный компаратор проверяет один канал, заданный в AWDCH (биты 4:0)"
+             : "оконный компаратор проверяет все каналы";
+}
+
+std::string awden(unsigned v)
+{
+    return v ? "оконный компаратор следит за каналами регулярной группы"
+             : "каналы регулярной группы оконный компаратор не проверяет";
+}
+
+std::string jawden(unsigned v)
+{
+    return v ? "оконный компаратор следит за каналами инжектированной группы"
+             : "каналы инжектированной группы оконный компаратор не проверяет";
+}
+
+std::string awdie(unsigned v)
+{
+    return v ? "прерывание от оконного компаратора (флаг AWD) разрешено"
+             : "прерывание от оконного компаратора запрещено";
+}
+
+struct AdcField {
+    const char *name;
+    const char *reg;
+    int high, low;
+    std::string (*meaning)(unsigned value);
+};
+
+const AdcField kFields[] = {
+    {"JEXTSEL", "ADC_CR2", 14, 12, jextsel}, {"JEXTTRIG", "ADC_CR2", 15, 15, jexttrig},
+    {"JAUTO", "ADC_CR1", 10, 10, jauto},     {"JEOCIE", "ADC_CR1", 7, 7, jeocie},
+    {"AWDSGL", "ADC_CR1", 9, 9, awdsgl},     {"AWDEN", "ADC_CR1", 23, 23, awden},
+    {"JAWDEN", "ADC_CR1", 22, 22, jawden},   {"AWDIE", "ADC_CR1", 6, 6, awdie},
+};
+
+const char *const kInputs[kChannelCount] = {
+    "PA0", "PA1", "PA2", "PA3", "PA4", "PA5", "PA6", "PA7", "PB0",
+    "PB1", "PC0", "PC1", "PC2", "PC3", "PC4", "PC5", "термодатчик", "Vref+"};
+
+// "такт", "такта" or "тактов" after a whole number.
+const char *cycles(long long n)
+{
+    const long long lastTwo = n % 100, last = n % 10;
+    if (lastTwo >= 11 && lastTwo <= 14) return "тактов";
+    if (last == 1) return "такт";
+    if (last >= 2 && last <= 4) return "такта";
+    return "тактов";
+}
+
+}  // namespace
+
+std::string FieldTip(const std::string &caption)
+{
+    const std::optional<FieldCaption::Field> field = FieldCaption::Read(caption);
+    if (!field) return {};
+    for (const AdcField &f : kFields) {
+        if (field->name != f.name) continue;
+        if (static_cast<int>(field->bits.size()) != f.high - f.low + 1) return {};
+        return FieldCaption::Tip(f.reg, f.high, f.low, f.name, field->bits,
+                                 f.meaning(field->value()));
+    }
+    return {};
+}
+
+std::string SampleTimeTip(const SampleTimeForm &form, int channel, const std::string &separator)
+{
+    if (channel < 0 || channel >= kChannelCount) return {};
+    const std::string head =
+        "Канал " + std::to_string(channel) + " (" + kInputs[channel] + ")";
+    const int index = form.sampleTimeIndex[channel];
+    if (index < 0 || index >= static_cast<int>(SampleCycles.size()))
+        return head + ": время выборки не выбрано";
+
+    // The selector items are the cycle counts, written with a point.
+    const long double sampling = Numbers::ParseDecimal(SampleCycles[index], ".");
+    const long double total = sampling + 12.5L;
+
+    // SMPR2 holds the 3-bit fields of channels 0 to 9, SMPR1 those of channels 10 to 17.
+    const int field = channel < 10 ? channel : channel - 10;
+    std::string tip = head + ": " +
+                      FieldCaption::Tip(channel < 10 ? "ADC_SMPR2" : "ADC_SMPR1", 3 * field + 2,
+                                        3 * field, "SMP" + std::to_string(channel),
+                                        FieldCaption::Binary(static_cast<unsigned>(index), 3),
+                                        "выборка " + Numbers::FormatGeneral(sampling, separator) +
+                                            " такта");
+    tip += '\n';
+    tip += Numbers::FormatGeneral(sampling, separator) + " (выборка) + " +
+           Numbers::FormatGeneral(12.5L, separator) + " (преобразование) = " +
+           Numbers::FormatGeneral(total, separator) + " " +
+           cycles(static_cast<long long>(total)) + " ADCCLK";
+
+    const int clockMHz = form.adcClockIndex + 1;
+    if (clockMHz < 1 || clockMHz > 14) return tip + "\nчастота ADCCLK не выбрана";
+    return tip + "\nвремя преобразования при ADCCLK " + std::to_string(clockMHz) +
+           " MHz: " + TimeText(TimeOf(sampling, clockMHz), separator) + " мкс";
+}
+
+}  // namespace ADC
