@@ -143,6 +143,12 @@ foreach(gz usr/share/man/man1/korvel.1.gz usr/share/doc/korvel/changelog.gz)
   endif()
 endforeach()
 
+# lintian reads the copyright file as machine-readable only when it starts with this format.
+file(STRINGS "${root}/usr/share/doc/korvel/copyright" format LIMIT_COUNT 1)
+if(NOT format STREQUAL "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+  problem("the copyright file does not start with the machine-readable format: ${format}")
+endif()
+
 # This release, named alike by the manual page, the changelog and the metadata.
 run(page gzip -dc "${root}/usr/share/man/man1/korvel.1.gz")
 if(NOT page MATCHES "\n\\.TH KORVEL 1 ${RELEASE_DATE} \"Korvel ${VERSION}\" ")
