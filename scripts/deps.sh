@@ -20,4 +20,4 @@ korvel_need_packages() {
 }
 
 KORVEL_BUILD_PACKAGES=(g++ make cmake qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core fonts-wine)
-KORVEL_TEST_PACKAGES=(libgtest-dev dpkg-dev file desktop-file-utils)
+KORVEL_TEST_PACKAGES=(libgtest-dev dpkg-dev file desktop-file-utils lintian appstream)

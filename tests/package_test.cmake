@@ -1,6 +1,9 @@
 # Builds the Debian package from the build tree into a scratch folder and checks what a user
-# gets from it: the file name, the files it installs, its dependencies and the menu entry.
-#   cmake -DCPACK=... -DCONFIG=.../CPackConfig.cmake -DSCRATCH=dir -DVERSION=x.y.z -P this
+# gets from it: the file name, the files it installs, its dependencies, the menu entry, the
+# manual page, changelog and AppStream metadata of this release, and, when the tools are
+# installed, what lintian, appstreamcli and desktop-file-validate say of it.
+#   cmake -DCPACK=... -DCONFIG=.../CPackConfig.cmake -DSCRATCH=dir -DVERSION=x.y.z
+#         -DRELEASE_DATE=yyyy-mm-dd -P this
 cmake_minimum_required(VERSION 3.19)
 
 set(problems "")
@@ -64,10 +67,14 @@ if(depends MATCHES "-dev( |,|$)")
   problem("Depends names a development package: ${depends}")
 endif()
 
-# The files: exactly the program, its menu entry and its icons, nothing else.
+# The files: exactly the program, its menu entry, its icons, its manual page, its metadata and
+# its documents, nothing else.
 set(icon_sizes 16 24 32 48 64 128 256)
+set(metainfo usr/share/metainfo/org.korvel.korvel.metainfo.xml)
 set(expected ./usr/bin/korvel ./usr/share/applications/korvel.desktop
-  ./usr/share/icons/hicolor/scalable/apps/korvel.svg)
+  ./usr/share/icons/hicolor/scalable/apps/korvel.svg
+  ./usr/share/man/man1/korvel.1.gz ./${metainfo}
+  ./usr/share/doc/korvel/copyright ./usr/share/doc/korvel/changelog.gz)
 foreach(size ${icon_sizes})
   list(APPEND expected ./usr/share/icons/hicolor/${size}x${size}/apps/korvel.png)
 endforeach()
@@ -113,11 +120,6 @@ if(NOT kind MATCHES "SVG")
 endif()
 
 set(entry "${root}/usr/share/applications/korvel.desktop")
-execute_process(COMMAND desktop-file-validate "${entry}" RESULT_VARIABLE rc
-  OUTPUT_VARIABLE complaints ERROR_VARIABLE complaints)
-if(NOT rc EQUAL 0 OR NOT complaints STREQUAL "")
-  problem("desktop-file-validate: ${complaints}")
-endif()
 file(READ "${entry}" text)
 foreach(wanted "Type=Application" "Name=Korvel" "Exec=korvel" "Icon=korvel"
     "Categories=Development;Electronics;")
@@ -131,6 +133,82 @@ foreach(key "Comment" "Comment\\[ru\\]")
     problem("menu entry has no ${key}")
   endif()
 endforeach()
+
+# The manual page and the changelog: gzip at its strongest (XFL 2) without the file's name or
+# time in the header (flags 0, MTIME 0), so that the same text gives the same bytes.
+foreach(gz usr/share/man/man1/korvel.1.gz usr/share/doc/korvel/changelog.gz)
+  file(READ "${root}/${gz}" head LIMIT 10 HEX)
+  if(NOT head MATCHES "^1f8b0800000000000203$")
+    problem("${gz} is not compressed with gzip -9n: header ${head}")
+  endif()
+endforeach()
+
+# lintian reads the copyright file as machine-readable only when it starts with this format.
+file(STRINGS "${root}/usr/share/doc/korvel/copyright" format LIMIT_COUNT 1)
+if(NOT format STREQUAL "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+  problem("the copyright file does not start with the machine-readable format: ${format}")
+endif()
+
+# This release, named alike by the manual page, the changelog and the metadata.
+run(page gzip -dc "${root}/usr/share/man/man1/korvel.1.gz")
+if(NOT page MATCHES "\n\\.TH KORVEL 1 ${RELEASE_DATE} \"Korvel ${VERSION}\" ")
+  problem("the manual page's .TH line does not name ${VERSION} of ${RELEASE_DATE}")
+endif()
+run(changes gzip -dc "${root}/usr/share/doc/korvel/changelog.gz")
+run(day date -u -d "${RELEASE_DATE}" "+%a, %d %b %Y")
+string(STRIP "${day}" day)
+string(REGEX MATCH "^korvel \\(([^)]+)\\)" heading "${changes}")
+set(latest "${CMAKE_MATCH_1}")
+string(REGEX MATCH "\n -- [^\n]*" signed "${changes}")
+if(NOT latest STREQUAL VERSION OR NOT signed MATCHES ">  ${day} ")
+  problem("the changelog's newest entry is '${heading}' signed '${signed}', not ${VERSION} of ${day}")
+endif()
+file(READ "${root}/${metainfo}" info)
+string(REGEX MATCH "<release [^>]*>" release "${info}")
+if(NOT release MATCHES "version=\"${VERSION}\"" OR NOT release MATCHES "date=\"${RELEASE_DATE}\"")
+  problem("the metadata's newest release is '${release}', not ${VERSION} of ${RELEASE_DATE}")
+endif()
+if(NOT info MATCHES "<id>org\\.korvel\\.korvel</id>")
+  problem("the metadata's id does not match its file name ${metainfo}")
+endif()
+if(NOT info MATCHES "<launchable type=\"desktop-id\">korvel\\.desktop</launchable>")
+  problem("the metadata does not name korvel.desktop as its launchable")
+endif()
+foreach(lang "" " xml:lang=\"ru\"")
+  if(NOT info MATCHES "<summary${lang}>[^<]+</summary>" OR NOT info MATCHES "<p${lang}>")
+    problem("the metadata lacks a summary or description${lang}")
+  endif()
+endforeach()
+
+# The distribution's own checkers, each where installed. lintian: no error and no warning
+# (informational tags are fine); appstreamcli: nothing but pedantic hints, on the file and on
+# the installed tree, which also checks that the menu entry it names is there.
+function(check tool)
+  find_program(found_${tool} ${tool})
+  if(NOT found_${tool})
+    message(STATUS "${tool} is not installed: not run")
+    return()
+  endif()
+  foreach(arguments ${ARGN})
+    string(REPLACE "|" ";" arguments "${arguments}")
+    execute_process(COMMAND ${found_${tool}} ${arguments} RESULT_VARIABLE rc
+      OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    string(REPLACE ";" " " line "${tool} ${arguments}")
+    # lintian warns on stderr that it runs as root: that is the test's set-up, not the package.
+    string(REGEX REPLACE "running with root privileges is not recommended!\n?" "" err "${err}")
+    if(NOT rc EQUAL 0 OR (tool STREQUAL "desktop-file-validate" AND NOT "${out}${err}" STREQUAL "")
+        OR "\n${out}" MATCHES "\n[EW]: ")
+      string(APPEND problems "  ${line} (${rc}):\n${out}${err}")
+      set(problems "${problems}" PARENT_SCOPE)
+    else()
+      message(STATUS "${line}:\n${out}${err}")
+    endif()
+  endforeach()
+endfunction()
+check(lintian "--display-info|--fail-on|error,warning|${deb}")
+check(appstreamcli "validate|--no-net|--strict|${root}/${metainfo}"
+  "validate-tree|--no-net|--strict|${root}")
+check(desktop-file-validate "${entry}")
 
 if(problems)
   message(FATAL_ERROR "${deb}:\n${problems}")
