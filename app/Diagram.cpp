@@ -209,9 +209,18 @@ void Canvas::add(Item item)
 
 void Canvas::addTip(QRect where, const QString &tip) { tips_.emplace_back(where, tip); }
 
+QFont Canvas::faceOf(const Item &item) const
+{
+    if (item.mono) return monoFont();
+    if (!item.bold) return font();
+    QFont bold = font();
+    bold.setBold(true);
+    return bold;
+}
+
 QRect Canvas::textRect(const Item &item) const
 {
-    const QFontMetrics fm(item.mono ? monoFont() : font());
+    const QFontMetrics fm(faceOf(item));
     const QRect needed = fm.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, item.text);
     return QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(item.flags), needed.size(), item.rect);
 }
@@ -224,6 +233,8 @@ void Canvas::render()
     cache_.fill(Qt::transparent);
     QPainter p(&cache_);
     const QFont mono = monoFont();
+    QFont bold = font();
+    bold.setBold(true);
     QPalette shades = QApplication::palette();
     for (const Item &item : items_) {
         switch (item.kind) {
@@ -249,7 +260,7 @@ void Canvas::render()
             p.restore();
             break;
         case Item::Text:
-            p.setFont(item.mono ? mono : font());
+            p.setFont(item.mono ? mono : item.bold ? bold : font());
             p.setPen(Qt::black);
             p.drawText(item.rect, item.flags, item.text);
             break;
@@ -451,20 +462,26 @@ void drawDottedFrame(Place place, QRect geometry)
 namespace {
 
 // A caption laid out as an auto-sized label at `at` lays it out.
-void addText(Place place, const QString &caption, QPoint at, bool mono)
+void addText(Place place, const QString &caption, QPoint at, bool mono, bool bold = false)
 {
     Canvas *canvas = place.canvas();
-    const QFontMetrics fm(mono ? monoFont() : canvas->font());
+    QFont face = mono ? monoFont() : canvas->font();
+    if (bold) face.setBold(true);
+    const QFontMetrics fm(face);
     const QRect r(place.at(at),
                   fm.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, caption).size());
     canvas->add({Canvas::Item::Text, r, {}, caption, Qt::AlignLeft | Qt::AlignVCenter, mono,
-                 place.bounds.isEmpty() ? canvas->rect() : place.bounds});
+                 place.bounds.isEmpty() ? canvas->rect() : place.bounds, bold});
 }
 
 }  // namespace
 
 void drawText(Place place, const QString &caption, QPoint at) { addText(place, caption, at, false); }
 void drawValue(Place place, const QString &caption, QPoint at) { addText(place, caption, at, true); }
+void drawHeading(Place place, const QString &caption, QPoint at)
+{
+    addText(place, caption, at, false, true);
+}
 
 void drawTip(Place place, QRect where, const QString &tip)
 {

@@ -53,6 +53,7 @@ public:
         int flags = 0;      // Text: alignment within `rect`
         bool mono = false;  // Text: in the code face
         QRect room{};       // Text: the block or area the text must stay within
+        bool bold = false;  // Text: in the window's face, bold (a heading)
     };
 
     explicit Canvas(QWidget *parent);
@@ -71,6 +72,7 @@ protected:
 
 private:
     void render();
+    QFont faceOf(const Item &item) const;
     std::vector<Item> items_;
     std::vector<std::pair<QRect, QString>> tips_;
     QPixmap cache_;  // the painting, made at the first paint after a change
@@ -134,6 +136,8 @@ void drawDottedFrame(Place place, QRect geometry);
 // A fixed caption at (x, y), in the window's face or the code face; "\n" for two lines.
 void drawText(Place place, const QString &caption, QPoint at);
 void drawValue(Place place, const QString &caption, QPoint at);
+// A fixed heading at (x, y): the window's face, bold.
+void drawHeading(Place place, const QString &caption, QPoint at);
 // A tool tip over a painted part.
 void drawTip(Place place, QRect where, const QString &tip);
 

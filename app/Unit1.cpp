@@ -1,7 +1,9 @@
 #include "app/Unit1.h"
 
 #include "app/Diagram.h"
+#include "app/DmaPage.h"
 #include "app/RtcPage.h"
+#include "app/UsartPage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -126,8 +128,10 @@ TForm1::TForm1(QWidget *parent, Build build) : QWidget(parent)
     };
     ts11 = page("ts11", QStringLiteral("Порты"));
     tsCLK = page("tsCLK", QStringLiteral("Тактирование"));
-    ts6 = page("ts6", QStringLiteral("USART"));
-    ts8 = page("ts8", QStringLiteral("DMA1"));
+    ts6 = new UsartPage(*this, [this] { return busClocks(); });
+    PageControl1->addTab(ts6, QStringLiteral("USART"));
+    ts8 = new DmaPage(*this);
+    PageControl1->addTab(ts8, QStringLiteral("DMA1"));
     ts3 = new RtcPage(*this);
     PageControl1->addTab(ts3, QStringLiteral("RTC"));
     ts7 = page("ts7", QStringLiteral("ADC1"));
@@ -149,10 +153,8 @@ void TForm1::buildRemainingTabs()
     remainingTabsBuilt_ = true;
     layOutClockPage();
     buildClockTab();
-    layOutUsartPage();
-    buildUsartTab();
-    layOutDmaPage();
-    buildDmaTab();
+    ts6->build();
+    ts8->build();
     ts3->build();
     layOutAdcPage();
     buildAdcTab();
@@ -224,25 +226,6 @@ void TForm1::layOutClockPage()
     lblPCLK1 = Diagram::value(pnl100, "lblPCLK1", QStringLiteral("8MHz"), {0, 0});
     lblPCLK2 = Diagram::value(pnl100, "lblPCLK2", QStringLiteral("8MHz"), {0, 0});
     mmo4 = underDiagram(layout, pnl8, "spl3", 3, &spl3, "mmo4");
-}
-
-// "USART": diagram panel, splitter.
-void TForm1::layOutUsartPage()
-{
-    pnl46 = Diagram::area(ts6, "pnl46", QSize(854, 330));
-    pnl46->setFixedHeight(330);
-    cbbUsartNumb = Diagram::dropDown(pnl46, "cbbUsartNumb",
-                                     {QStringLiteral("USART1"), QStringLiteral("USART2"),
-                                      QStringLiteral("USART3")},
-                                     0, QRect(8, 8, 80, 21));
-    mmo7 = underDiagram(column(ts6), pnl46, "spl2", 3, &spl2, "mmo7");
-}
-
-// "DMA1": scroll box with the DMA1 diagram, a 4-pixel splitter.
-void TForm1::layOutDmaPage()
-{
-    scbDma = scrollBox(ts8, "scbDma", "pnlDmaDiagram", QSize(840, 320), 330, &pnlDmaDiagram);
-    mmo5 = underDiagram(column(ts8), scbDma, "spl1", 4, &spl1, "mmo5");
 }
 
 // "ADC1": scroll box holding the inner tab set; five panes in one place below it.
@@ -380,7 +363,7 @@ void TForm1::FormCreate()
 {
     FillPinTable_100();
     ToolsClock::IsF103 = 0;
-    SelectDmaRequest();
+    ts8->SelectDmaRequest();
 }
 
 usart::BusClockCaptions TForm1::busClocks() const
@@ -392,10 +375,10 @@ usart::BusClockCaptions TForm1::busClocks() const
 void TForm1::PageControl1Change()
 {
     buildRemainingTabs();  // a tab in front is always built
-    usart::UsartName = usart::UsartNameFor(cbbUsartNumb->currentIndex());
+    usart::UsartName = usart::UsartNameFor(ts6->selectedUsart());
     const int index = PageControl1->currentIndex();
     const QString caption = PageControl1->tabText(index);
-    if (caption == QLatin1String("USART")) GenerateUsartCode();
+    if (caption == QLatin1String("USART")) ts6->GenerateUsartCode();
     if (caption == QLatin1String("RTC")) ts3->GenerateRtcCode();
     if (index == 5) GenerateSampleTimeCode();
 }

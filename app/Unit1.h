@@ -28,7 +28,9 @@ class QTabWidget;
 class QTableWidget;
 class QToolBar;
 class QToolButton;
+class DmaPage;
 class RtcPage;
+class UsartPage;
 
 class TForm1 : public QWidget {
 public:
@@ -94,8 +96,9 @@ public:
     // ---- Shell -------------------------------------------------------------------------
     QWidget *pnlMain = nullptr;           // the panel filling the window
     QTabWidget *PageControl1 = nullptr;
-    QWidget *ts11 = nullptr, *tsCLK = nullptr, *ts6 = nullptr, *ts8 = nullptr,
-            *ts7 = nullptr, *ts1 = nullptr;
+    QWidget *ts11 = nullptr, *tsCLK = nullptr, *ts7 = nullptr, *ts1 = nullptr;
+    UsartPage *ts6 = nullptr;
+    DmaPage *ts8 = nullptr;
     RtcPage *ts3 = nullptr;
     void FormCreate();
     void PageControl1Change();
@@ -231,70 +234,6 @@ public:
     void rb34Click();
     void rb35Click();
 
-    // ---- "USART" (ts6) -----------------------------------------------------------------
-    QWidget *spl2 = nullptr;
-    QWidget *pnl46 = nullptr;              // USART diagram panel
-    QComboBox *cbbUsartNumb = nullptr;
-    QPlainTextEdit *mmo7 = nullptr;
-    QWidget *pnlUsart = nullptr;            // the USART block
-    // Pins of the first pin group: TX, RX, CTS, RTS.
-    QLabel *pnl49 = nullptr, *pnl48 = nullptr, *pnl52 = nullptr, *pnl51 = nullptr;
-    QWidget *pnlUsartDefault = nullptr;     // panel of the "Default" button
-    QRadioButton *rb36 = nullptr;          // "Default"
-    QWidget *pnl53 = nullptr;               // remap pin group of USART1: PB6, PB7, "Remap"
-    QLabel *pnl55 = nullptr, *pnl54 = nullptr;
-    QRadioButton *rb37 = nullptr;          // "Remap"
-    QWidget *pnlUsartRemapWires = nullptr; // the TX/RX branches to the remap group
-    // Bus box and clock-enable bit.
-    QLabel *lbl110 = nullptr, *lbl111 = nullptr, *lbl80 = nullptr;
-    QCheckBox *chk24 = nullptr;
-    QLabel *lbl112 = nullptr, *lbl113 = nullptr;
-    // Baud rate, BRR and its error.
-    QComboBox *cbb34 = nullptr;
-    QLabel *lbl108 = nullptr, *lbl114 = nullptr;
-    // Frame format: word length, stop bits.
-    QRadioButton *rb38 = nullptr, *rb39 = nullptr;
-    QRadioButton *rb40 = nullptr, *rb41 = nullptr, *rb42 = nullptr, *rb43 = nullptr;
-    // "Включить" and the interrupts.
-    QCheckBox *chk27 = nullptr, *chk28 = nullptr, *chk29 = nullptr;
-    QWidget *pnlRxne = nullptr;             // panel of chk26, carries the ORE hint
-    QCheckBox *chk26 = nullptr, *chk25 = nullptr, *chk30 = nullptr;
-    void buildUsartTab();
-    void GenerateUsartCode();
-    void cbbUsartNumbChange();
-    void rb36Click();
-    void rb37Click();
-    void cbb34Change();
-    void chk24Click();
-
-    // ---- "DMA1" (ts8) ------------------------------------------------------------------
-    QWidget *spl1 = nullptr;
-    QScrollArea *scbDma = nullptr;
-    QWidget *pnlDmaDiagram = nullptr;
-    QPlainTextEdit *mmo5 = nullptr;
-    QComboBox *cbb35 = nullptr;            // channel
-    QRadioButton *rb44 = nullptr, *rb45 = nullptr, *rb46 = nullptr, *rb47 = nullptr,
-                 *rb48 = nullptr, *rb49 = nullptr, *rb50 = nullptr;  // requests of the channel
-    QLabel *lbl123 = nullptr;              // heading of the request box
-    QLabel *lbl124 = nullptr;              // heading of the memory box
-    QLabel *pnl67 = nullptr;               // memory box, its caption names the buffer
-    QComboBox *cbb39 = nullptr;            // buffer size
-    QComboBox *cbb37 = nullptr;            // peripheral data size
-    QCheckBox *chk33 = nullptr;            // peripheral pointer increment
-    QComboBox *cbb38 = nullptr;            // memory data size
-    QCheckBox *chk31 = nullptr;            // memory pointer increment
-    QRadioButton *rb51 = nullptr, *rb52 = nullptr;  // read from peripheral / from memory
-    QComboBox *cbb40 = nullptr;            // channel priority
-    QCheckBox *chk32 = nullptr;            // circular mode
-    QCheckBox *chk34 = nullptr, *chk35 = nullptr, *chk36 = nullptr;  // half, complete, error
-    void buildDmaTab();
-    void cbb35Change();
-    void cbb38Change();
-    void FillDmaRequests();
-    void ReadDmaRequest();
-    void SelectDmaRequest();
-    void GenerateDmaCode();
-
     // ---- "ADC1" (ts7) ------------------------------------------------------------------
     QScrollArea *scbAdc = nullptr;
     QTabWidget *pgc1 = nullptr;
@@ -372,8 +311,6 @@ private:
     // The page of each tab: diagram area, splitter and code pane(s), before its diagram.
     void layOutPortsPage();
     void layOutClockPage();
-    void layOutUsartPage();
-    void layOutDmaPage();
     void layOutAdcPage();
 
     bool remainingTabsBuilt_ = true;

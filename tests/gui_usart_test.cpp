@@ -5,14 +5,18 @@
 #include "clock/ToolsClock.h"
 #include "usart/Usart.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <ostream>
+#include <utility>
 
 // Failure messages show texts as text.
 void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
@@ -127,7 +131,7 @@ TEST_F(UsartGui, ShowingTheTabWritesTheDefaultDriverEachTime)
     EXPECT_EQ(caption("lbl108"), "0x0341");
     EXPECT_EQ(caption("lbl114"), "0.04");
 
-    window->mmo7->clear();
+    find<QPlainTextEdit>("mmo7")->clear();
     showTab("ts11");
     EXPECT_EQ(pane("mmo7"), "");
     showTab("ts6");
@@ -211,12 +215,32 @@ TEST_F(UsartGui, LongErrorTextShowsWhole)
     setClockLabel("lbl49", "33.42MHz");
     showTab("ts6");
     pick("cbb34", "2400");
-    QLabel *error = window->lbl114;
+    QLabel *error = find<QLabel>("lbl114");
     ASSERT_EQ(error->text(), "-0.00000000000000000693889390390723");
     EXPECT_GE(error->width(), error->fontMetrics().horizontalAdvance(error->text()));
     EXPECT_TRUE(error->parentWidget()->contentsRect().contains(error->geometry()))
         << error->geometry().right() << " > " << error->parentWidget()->contentsRect().right();
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// The receive interrupt's row explains the ORE flag, over the box and beside it.
+TEST_F(UsartGui, ReceiveInterruptRowShowsTheOreHint)
+{
+    showTab("ts6");
+    QWidget *box = find<QCheckBox>("chk26");
+    const QString hint =
+        QStringLiteral("Генерируется  прерывание, когда установлен бит ORE в регистре USART_SR");
+    // Over the box's caption, and just right of the box on the diagram.
+    const QPoint beside = box->mapToParent(QPoint(box->width() + 2, 10));
+    const std::pair<QWidget *, QPoint> places[] = {{box, QPoint(40, 10)},
+                                                   {box->parentWidget(), beside}};
+    for (auto [widget, at] : places) {
+        QToolTip::hideText();
+        QHelpEvent event(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+        EXPECT_EQ(QToolTip::text(), hint) << widget->objectName().toStdString();
+    }
+    QToolTip::hideText();
 }
 
 // USART2 and USART3 always use their default pins; back on USART1 "Default" is active.
@@ -234,21 +258,21 @@ TEST_F(UsartGui, RemapThenUsart3ThenUsart1EndsOnDefaultPins)
     EXPECT_EQ(usart::Usart1Remap, 0);
     EXPECT_TRUE(checked("rb36"));
     EXPECT_FALSE(checked("rb37"));
-    EXPECT_FALSE(window->pnl53->isVisible());
-    EXPECT_EQ(window->pnl49->text(), "PB10");
-    EXPECT_EQ(window->pnl48->text(), "PB11");
-    EXPECT_EQ(window->pnl52->text(), "PB13");
-    EXPECT_EQ(window->pnl51->text(), "PB14");
+    EXPECT_FALSE(find<QWidget>("pnl53")->isVisible());
+    EXPECT_EQ(caption("pnl49"), "PB10");
+    EXPECT_EQ(caption("pnl48"), "PB11");
+    EXPECT_EQ(caption("pnl52"), "PB13");
+    EXPECT_EQ(caption("pnl51"), "PB14");
     EXPECT_TRUE(paneLines()[1].contains("USART3"));
     EXPECT_TRUE(pane("mmo7").contains("RCC_APB2ENR_IOPBEN"));
 
     pick("cbbUsartNumb", "USART1");
-    EXPECT_TRUE(window->pnl53->isVisible());
+    EXPECT_TRUE(find<QWidget>("pnl53")->isVisible());
     EXPECT_TRUE(checked("rb36"));
     EXPECT_FALSE(checked("rb37"));
     EXPECT_EQ(usart::Usart1Remap, 0);
-    EXPECT_EQ(window->pnl49->text(), "PA9");
-    EXPECT_EQ(window->pnl51->text(), "PA12");
+    EXPECT_EQ(caption("pnl49"), "PA9");
+    EXPECT_EQ(caption("pnl51"), "PA12");
     EXPECT_TRUE(pane("mmo7").contains("//Конфигурирование PORTA.9 для TX; PORTA.10 для RX "));
     EXPECT_FALSE(pane("mmo7").contains("REMAP"));
 
@@ -282,7 +306,7 @@ TEST_F(UsartGui, EachSettingRegeneratesItsLine)
         {"chk26", "  USART1->CR1  |= USART_CR1_RXNEIE;                    //Прерывание по завершении приема"},
     };
     for (const Case &c : cases) {
-        window->mmo7->clear();
+        find<QPlainTextEdit>("mmo7")->clear();
         click(c.control);
         EXPECT_TRUE(paneLines().contains(QString::fromUtf8(c.line))) << c.control;
     }
@@ -393,7 +417,7 @@ TEST_F(UsartGui, FailedPickStillNamesTheNewUsart)
     pick("cbbUsartNumb", "USART2");
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], "\"x\" не является числом");
-    EXPECT_EQ(window->pnl49->text(), "PA2");
+    EXPECT_EQ(caption("pnl49"), "PA2");
     EXPECT_TRUE(checked("rb36"));
     EXPECT_EQ(usart::Usart1Remap, 0);
     EXPECT_EQ(usart::UsartName, "USART2");

@@ -1,20 +1,29 @@
+// The "DMA1" tab: its diagram and its handlers.
+//
 // The DMA1 diagram: the requests the channel serves on the left, the controller with its
 // peripheral and memory sides in the middle, the memory buffer on the right.
-#include "app/Unit1.h"
+#include "app/DmaPage.h"
 
 #include "app/Diagram.h"
+#include "app/Unit1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
 
+using Diagram::qs;
+using Diagram::str;
+
 namespace {
 
-QLabel *heading(QWidget *parent, const char *name, const QString &caption, QPoint at)
+// A bold heading as a label of its own: for headings a handler writes and for those on
+// a block that is a widget of its own.
+QLabel *heading(Diagram::Place parent, const char *name, const QString &caption, QPoint at)
 {
     QLabel *l = Diagram::text(parent, name, caption, at);
     QFont f = l->font();
@@ -26,34 +35,38 @@ QLabel *heading(QWidget *parent, const char *name, const QString &caption, QPoin
 
 }  // namespace
 
-void TForm1::buildDmaTab()
+DmaPage::DmaPage(TForm1 &form) : Page(form, "ts8") {}
+
+void DmaPage::buildPage()
 {
-    QWidget *a = pnlDmaDiagram;
+    scbDma = scrollBox("scbDma", "pnlDmaDiagram", QSize(840, 320), 330, &pnlDmaDiagram);
+    mmo5 = underDiagram(column(), scbDma, "spl1", 4, &spl1, "mmo5");
+
+    Diagram::Place a = pnlDmaDiagram;
     // Disabled requests and options must stay readable on the grey and silver blocks.
     {
-        QPalette pal = a->palette();
+        QPalette pal = pnlDmaDiagram->palette();
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
             pal.setColor(QPalette::Disabled, role, QColor(112, 112, 112));
-        a->setPalette(pal);
+        pnlDmaDiagram->setPalette(pal);
     }
     const QStringList sizes = {QStringLiteral("8 бит"), QStringLiteral("16 бит"),
                                QStringLiteral("32 бита")};
 
-    // Requests of the channel: only the first one can be chosen.
+    // Requests of the channel: only the first one can be chosen. The box holds one group
+    // of radio buttons, so it is a widget of its own.
     lbl123 = heading(a, "lbl123", QStringLiteral("Источник"), {14, 22});
-    auto *requests = Diagram::block(a, "pnlDmaRequests", QRect(8, 40, 150, 186), true);
-    QRadioButton **buttons[] = {&rb44, &rb45, &rb46, &rb47, &rb48, &rb49, &rb50};
+    auto *box = Diagram::block(a, "pnlDmaRequests", QRect(8, 40, 150, 186), true);
     const char *names[] = {"rb44", "rb45", "rb46", "rb47", "rb48", "rb49", "rb50"};
-    for (int i = 0; i < 7; ++i) {
-        *buttons[i] = Diagram::radio(requests, names[i], QString(), QRect(12, 10 + i * 24, 130, 20),
-                                     i == 0);
-        (*buttons[i])->setEnabled(false);
+    for (int i = 0; i < DMA::kRequestButtonCount; ++i) {
+        requests[i] = Diagram::radio(box, names[i], QString(), QRect(12, 10 + i * 24, 130, 20), i == 0);
+        requests[i]->setEnabled(false);
     }
-    rb44->setEnabled(true);
+    requests[0]->setEnabled(true);
 
     // The controller.
-    auto *ctl = Diagram::block(a, "pnlDmaController", QRect(196, 6, 448, 296));
-    heading(ctl, "lblDmaController", QStringLiteral("Контроллер DMA"), {12, 9});
+    Diagram::Place ctl = Diagram::drawBlock(a, QRect(196, 6, 448, 296));
+    Diagram::drawHeading(ctl, QStringLiteral("Контроллер DMA"), {12, 9});
     cbb35 = Diagram::dropDown(ctl, "cbb35",
                               {QStringLiteral("Канал 1"), QStringLiteral("Канал 2"),
                                QStringLiteral("Канал 3"), QStringLiteral("Канал 4"),
@@ -61,6 +74,8 @@ void TForm1::buildDmaTab()
                                QStringLiteral("Канал 7")},
                               3, QRect(338, 6, 100, 21));
 
+    // The captions inside the groups lie on the groups, widgets of their own, so they stay
+    // labels.
     QGroupBox *periph = Diagram::group(ctl, "grpDmaPeripheral",
                                        QStringLiteral("Перефирийное устройство"),
                                        QRect(10, 34, 210, 92));
@@ -106,7 +121,8 @@ void TForm1::buildDmaTab()
     chk36 = Diagram::checkBox(irq, "chk36", QStringLiteral("Ошибка обмена"),
                               QRect(10, 64, 195, 20));
 
-    // The memory with the transfer buffer.
+    // The memory with the transfer buffer; its heading lies on the memory box, a widget of
+    // its own.
     lbl124 = heading(a, "lbl124", QStringLiteral("Приемник"), {688, 22});
     pnl67 = Diagram::captionBlock(a, "pnl67", QStringLiteral("BuffTxd[32]  "), QRect(682, 40, 150, 186), true);
     heading(pnl67, "lblDmaMemory", QStringLiteral("Память"), {10, 8});
@@ -120,19 +136,110 @@ void TForm1::buildDmaTab()
     cbb39->setMaxVisibleItems(12);
 
     // Data paths: request box to the peripheral side, memory side to the buffer.
-    Diagram::wire(a, "wireDmaPeripheral", QRect(158, 84, 38, 2));
-    Diagram::wire(a, "wireDmaPeripheral2", QRect(158, 96, 38, 2));
-    Diagram::wire(a, "wireDmaMemory", QRect(644, 84, 38, 2));
-    Diagram::wire(a, "wireDmaMemory2", QRect(644, 96, 38, 2));
+    Diagram::drawWire(a, QRect(158, 84, 38, 2));
+    Diagram::drawWire(a, QRect(158, 96, 38, 2));
+    Diagram::drawWire(a, QRect(644, 84, 38, 2));
+    Diagram::drawWire(a, QRect(644, 96, 38, 2));
 
     // Channel, request or buffer size: the whole selection again.
-    onPicked(cbb35, &TForm1::cbb35Change);
-    onPicked(cbb39, &TForm1::cbb35Change);
-    onConfirmed(cbb39, &TForm1::cbb35Change);
-    for (QRadioButton *rb : {rb44, rb45, rb46, rb47, rb48, rb49, rb50})
-        onChosen(rb, &TForm1::cbb35Change);
+    onPicked(cbb35, &DmaPage::cbb35Change);
+    onPicked(cbb39, &DmaPage::cbb35Change);
+    onConfirmed(cbb39, &DmaPage::cbb35Change);
+    for (QRadioButton *rb : requests) onChosen(rb, &DmaPage::cbb35Change);
     // Any option: the code again.
-    for (QComboBox *c : {cbb37, cbb38, cbb40}) onPicked(c, &TForm1::cbb38Change);
+    for (QComboBox *c : {cbb37, cbb38, cbb40}) onPicked(c, &DmaPage::cbb38Change);
     for (QCheckBox *c : {chk31, chk32, chk33, chk34, chk35, chk36})
-        onToggle(c, &TForm1::cbb38Change);
+        onToggle(c, &DmaPage::cbb38Change);
+}
+
+namespace {
+
+DMA::RequestButtons readRequestButtons(const std::array<QRadioButton *, DMA::kRequestButtonCount> &buttons)
+{
+    DMA::RequestButtons view;
+    for (int i = 0; i < DMA::kRequestButtonCount; ++i) {
+        view[i].caption = str(buttons[i]->text());
+        view[i].visible = !buttons[i]->isHidden();
+        view[i].enabled = buttons[i]->isEnabled();
+        view[i].checked = buttons[i]->isChecked();
+    }
+    return view;
+}
+
+}  // namespace
+
+void DmaPage::cbb35Change() { SelectDmaRequest(); }
+
+void DmaPage::cbb38Change() { GenerateDmaCode(); }
+
+void DmaPage::FillDmaRequests()
+{
+    DMA::RequestButtons view = readRequestButtons(requests);
+    DMA::FillDmaRequests(cbb35->currentIndex(), view);
+    for (int i = 0; i < DMA::kRequestButtonCount; ++i) {
+        requests[i]->setText(qs(view[i].caption));
+        requests[i]->setVisible(view[i].visible);
+        requests[i]->setEnabled(view[i].enabled);
+    }
+}
+
+void DmaPage::ReadDmaRequest() { DMA::ReadDmaRequest(readRequestButtons(requests)); }
+
+// Changing a box from code runs its handler, so the pane is written as soon as an
+// increment is reset; for a USART request the last step writes it again from the whole
+// new state. Channel 1 stops after the increments and the priority.
+void DmaPage::SelectDmaRequest()
+{
+    FillDmaRequests();
+    ReadDmaRequest();
+
+    setChecked(chk33, false);
+    chk33->setEnabled(false);
+    setChecked(chk31, true);
+    cbb40->setCurrentIndex(0);
+
+    if (!DMA::IsUsartRequest(DMA::DmaRequest)) return;
+
+    cbb37->setCurrentIndex(0);
+    cbb38->setCurrentIndex(0);
+    setChecked(chk32, false);
+
+    if (DMA::DirectionOf(DMA::DmaRequest) == DMA::TransferDirection::Transmit) {
+        Diagram::setCaption(lbl124, QStringLiteral("Источник"));
+        Diagram::setCaption(lbl123, QStringLiteral("Приемник"));
+        setChecked(rb51, false);
+        rb51->setEnabled(false);
+        rb52->setEnabled(true);
+        setChecked(rb52, true);
+    } else {
+        Diagram::setCaption(lbl123, QStringLiteral("Источник"));
+        Diagram::setCaption(lbl124, QStringLiteral("Приемник"));
+        setChecked(rb52, false);
+        rb52->setEnabled(false);
+        setChecked(rb51, true);
+        rb51->setEnabled(true);
+    }
+
+    GenerateDmaCode();
+}
+
+void DmaPage::GenerateDmaCode()
+{
+    DMA::DmaOptions options;
+    options.bufferSize = str(cbb39->currentText());
+    options.peripheralSize = cbb37->currentIndex();
+    options.peripheralIncrement = chk33->isChecked();
+    options.memorySize = cbb38->currentIndex();
+    options.memoryIncrement = chk31->isChecked();
+    options.readFromMemory = rb52->isChecked();
+    options.priority = cbb40->currentIndex();
+    options.circular = chk32->isChecked();
+    options.halfTransferInterrupt = chk34->isChecked();
+    options.transferCompleteInterrupt = chk35->isChecked();
+    options.transferErrorInterrupt = chk36->isChecked();
+
+    const DMA::DmaCode code = DMA::GenerateDmaCode(options);
+    if (code.memoryCaption) pnl67->setText(qs(*code.memoryCaption));
+    if (code.priorityEnabled) cbb40->setEnabled(*code.priorityEnabled);
+    Diagram::setLines(mmo5, code.lines);
 }

@@ -1,0 +1,54 @@
+// The "DMA1" tab: one channel of the DMA1 controller drawn as the requests it serves, the
+// controller with its peripheral and memory sides, and the memory buffer, above the pane
+// with its code.
+#pragma once
+
+#include "app/Page.h"
+
+#include "dma/Dma.h"
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QRadioButton;
+class QScrollArea;
+
+class DmaPage : public Page {
+public:
+    explicit DmaPage(TForm1 &form);
+
+    // Shows the requests of the chosen channel, takes the checked one, resets the options
+    // the request implies and writes the code (the window's creation handler runs it).
+    void SelectDmaRequest();
+
+private:
+    void buildPage() override;
+    void cbb35Change();
+    void cbb38Change();
+    void FillDmaRequests();
+    void ReadDmaRequest();
+    void GenerateDmaCode();
+
+    QWidget *spl1 = nullptr;
+    QScrollArea *scbDma = nullptr;
+    Diagram::Canvas *pnlDmaDiagram = nullptr;
+    QPlainTextEdit *mmo5 = nullptr;
+    QComboBox *cbb35 = nullptr;            // channel
+    // Requests of the channel, rb44 to rb50.
+    std::array<QRadioButton *, DMA::kRequestButtonCount> requests{};
+    QLabel *lbl123 = nullptr;              // heading of the request box
+    QLabel *lbl124 = nullptr;              // heading of the memory box
+    QLabel *pnl67 = nullptr;               // memory box, its caption names the buffer
+    QComboBox *cbb39 = nullptr;            // buffer size
+    QComboBox *cbb37 = nullptr;            // peripheral data size
+    QCheckBox *chk33 = nullptr;            // peripheral pointer increment
+    QComboBox *cbb38 = nullptr;            // memory data size
+    QCheckBox *chk31 = nullptr;            // memory pointer increment
+    QRadioButton *rb51 = nullptr, *rb52 = nullptr;  // read from peripheral / from memory
+    QComboBox *cbb40 = nullptr;            // channel priority
+    QCheckBox *chk32 = nullptr;            // circular mode
+    QCheckBox *chk34 = nullptr, *chk35 = nullptr, *chk36 = nullptr;  // half, complete, error
+};

@@ -1,0 +1,64 @@
+// The "USART" tab: one of the three USARTs drawn as its bus clock and clock-enable bit, the
+// USART block with its settings, and its TX, RX, CTS and RTS pins, above the pane with its
+// driver code.
+#pragma once
+
+#include "app/Page.h"
+
+#include "usart/Usart.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QRadioButton;
+
+class UsartPage : public Page {
+public:
+    // `busClocks` gives the captions of the clock tab's bus clock labels as they are when
+    // the code is generated.
+    UsartPage(TForm1 &form, std::function<usart::BusClockCaptions()> busClocks);
+
+    // Rewrites the pane and the bus box from the diagram (the tab coming to the front runs it).
+    void GenerateUsartCode();
+    // The entry of the USART selector: 0 for USART1, 1 for USART2, 2 for USART3.
+    int selectedUsart() const;
+
+private:
+    void buildPage() override;
+    void cbbUsartNumbChange();
+    void rb36Click();
+    void rb37Click();
+    void cbb34Change();
+    void chk24Click();
+
+    std::function<usart::BusClockCaptions()> busClocks_;
+
+    QWidget *spl2 = nullptr;
+    Diagram::Canvas *pnl46 = nullptr;      // the diagram
+    QComboBox *cbbUsartNumb = nullptr;
+    QPlainTextEdit *mmo7 = nullptr;
+    // Pins of the first pin group: TX, RX, CTS, RTS.
+    QLabel *pnl49 = nullptr, *pnl48 = nullptr, *pnl52 = nullptr, *pnl51 = nullptr;
+    QWidget *pnlUsartDefault = nullptr;    // panel of the "Default" button
+    QRadioButton *rb36 = nullptr;          // "Default"
+    QWidget *pnl53 = nullptr;              // remap pin group of USART1: PB6, PB7, "Remap"
+    QLabel *pnl55 = nullptr, *pnl54 = nullptr;
+    QRadioButton *rb37 = nullptr;          // "Remap"
+    QWidget *pnlUsartRemapWires = nullptr; // the TX/RX branches to the remap group
+    // Bus box and clock-enable bit.
+    QLabel *lbl110 = nullptr, *lbl111 = nullptr, *lbl80 = nullptr;
+    QCheckBox *chk24 = nullptr;
+    QLabel *lbl112 = nullptr, *lbl113 = nullptr;
+    // Baud rate, BRR and its error.
+    QComboBox *cbb34 = nullptr;
+    QLabel *lbl108 = nullptr, *lbl114 = nullptr;
+    // Frame format: word length, stop bits.
+    QRadioButton *rb38 = nullptr, *rb39 = nullptr;
+    QRadioButton *rb40 = nullptr, *rb41 = nullptr, *rb42 = nullptr, *rb43 = nullptr;
+    // "Включить" and the interrupts.
+    QCheckBox *chk27 = nullptr, *chk28 = nullptr, *chk29 = nullptr;
+    QCheckBox *chk26 = nullptr, *chk25 = nullptr, *chk30 = nullptr;
+};
