@@ -275,8 +275,15 @@ TEST_F(ClockTab, DeviceSelectorShowsTheStm32f103Diagram)
     pick("cbb33", "делить на 6");
     EXPECT_EQ(caption("lbl82"), "12MHz");
     EXPECT_FALSE(red("lbl82"));
-    EXPECT_EQ(lineCount(), 59);
+    EXPECT_EQ(lineCount(), 62);  // with the USB group: USB takes the PLL clock undivided
     EXPECT_TRUE(pane("mmo4").contains("  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта\n"));
+    EXPECT_TRUE(pane("mmo4").contains(
+        "  RCC->CFGR |=  RCC_CFGR_ADCPRE_DIV6;        //Установить \"ADC Prescaler\" равным 6\n"
+        "\n"
+        "  //Настроить делитель для USB\n"
+        "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1\n"
+        "\n"
+        "  return 0;"));
 
     // AHB 4: HCLK 18 MHz, but the PLL still runs the flash at 72.
     pick("cbb30", "Делить на 4");
@@ -375,13 +382,59 @@ TEST_F(ClockTab, UnreadableHseTextShowsAMessageAndKeepsWhatWasWritten)
     EXPECT_EQ(pane("mmo4"), before);
 }
 
+// A typed crystal is a number directly followed by "MHz", from 4 to 24 MHz; anything else
+// is refused where an unreadable text is, naming the text and the rule. The items of the
+// list read as before.
+TEST_F(ClockTab, TypedCrystalMustBeANumberOfMHzFrom4To24)
+{
+    autogeneration(true);
+    click("rb25");  // the PLL takes PREDIV1's output: lbl40 follows the crystal
+    const QString rule = QString::fromUtf8(
+        " не является частотой кварца: нужно число от 4 до 24 и сразу за ним \"MHz\", например \"8MHz\"");
+    struct Case {
+        const char *typed;
+        const char *lbl43;  // after Enter; nullptr: refused, lbl43 keeps "12.5MHz"
+    } cases[] = {
+        {"31250", nullptr},   // was read as 31 MHz
+        {"-8MHz", nullptr},   // was read as minus 8 MHz
+        {"25MHz", nullptr},   {"3.5MHz", nullptr}, {"8", nullptr}, {"8 MHz", nullptr},
+        {"4MHz", "4MHz"},     {"24MHz", "24MHz"},  {"9.75MHz", "9.75MHz"},
+    };
+    for (const Case &c : cases) {
+        typeHse("cbb20", "12.5MHz");
+        ASSERT_EQ(caption("lbl43"), "12.5MHz");
+        const QString code = pane("mmo4");
+        errors.clear();
+        typeHse("cbb20", QString::fromUtf8(c.typed));
+        EXPECT_EQ(caption("lbl39"), QString::fromUtf8(c.typed)) << c.typed;  // before the check
+        if (c.lbl43) {
+            EXPECT_TRUE(errors.isEmpty()) << c.typed;
+            EXPECT_EQ(caption("lbl43"), QString::fromUtf8(c.lbl43)) << c.typed;
+            EXPECT_EQ(caption("lbl40"), QString::fromUtf8(c.lbl43)) << c.typed;
+            continue;
+        }
+        EXPECT_EQ(errors, QStringList({QLatin1Char('"') + QString::fromUtf8(c.typed) + QLatin1Char('"') + rule}))
+            << c.typed;
+        EXPECT_EQ(caption("lbl43"), "12.5MHz") << c.typed;
+        EXPECT_EQ(caption("lbl40"), "12.5MHz") << c.typed;
+        EXPECT_EQ(pane("mmo4"), code) << c.typed;
+    }
+    for (const char *item : {"4MHz", "8MHz", "12MHz", "16MHz", "20MHz", "24MHz"}) {
+        errors.clear();
+        pick("cbb20", QString::fromUtf8(item));
+        EXPECT_TRUE(errors.isEmpty()) << item;
+        EXPECT_EQ(caption("lbl43"), QString::fromUtf8(item));
+    }
+}
+
 // A typed text the recalculation cannot read must not hide the selector that holds it:
 // the device switch still shows the chosen line's diagram.
 TEST_F(ClockTab, DeviceSwitchShowsTheDiagramEvenWhenItsTextIsUnreadable)
 {
     typeHse("cbb20", "8");
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors[0], "\"8\" не является частотой в MHz");
+    EXPECT_EQ(errors[0], "\"8\" не является частотой кварца: нужно число от 4 до 24 и сразу за "
+                         "ним \"MHz\", например \"8MHz\"");
     pick("cbb25", 1);
     EXPECT_TRUE(find<QWidget>("pnl100")->isVisible());
     errors.clear();
