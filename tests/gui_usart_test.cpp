@@ -348,14 +348,16 @@ TEST_F(UsartGui, UnusableBaudOrBusClockKeepsWhatWasWritten)
     EXPECT_EQ(caption("lbl111"), "MHz");
     EXPECT_EQ(paneLines().size(), 15);
 
+    // A zero bus clock reaches no rate: the run stops before BRR.
     setClockLabel("lbl49", "0MHz");
     click("chk24");  // the clock box goes off, but the run stops before its label
-    EXPECT_EQ(errors.last(), "Деление на ноль: частота шины 0 МГц");
-    EXPECT_EQ(caption("lbl108"), "0x0000");
+    EXPECT_EQ(errors.last(), "Скорость обмена 9600 бод недостижима при частоте шины 0MHz: при "
+                             "этой частоте не достигается ни одна скорость");
+    EXPECT_EQ(caption("lbl108"), "0x0341");
     EXPECT_EQ(caption("lbl114"), "0.04");
     EXPECT_EQ(caption("lbl113"), "1");
-    EXPECT_EQ(paneLines().size(), 17);
-    EXPECT_EQ(paneLines().last(), "  USART1->BRR   =   0x0000;                            //Cкорость обмена 9600 бод");
+    EXPECT_EQ(paneLines().size(), 15);
+    EXPECT_EQ(paneLines().last(), "  GPIOA->CRH   |=   GPIO_CRH_CNF10_0;                  //Вход, третье состояние");
 
     errors.clear();
     setClockLabel("lbl49", "36MHz");
