@@ -26,8 +26,9 @@ extern std::string UsartIndent;
 // "USART" followed by the 1-based number of the selector entry at `index` (0-based).
 std::string UsartNameFor(int index);
 
-// A divisor that cannot be computed: a zero baud rate or a zero bus clock. The message is
-// the text the user sees.
+// A divisor that cannot be computed: a zero baud rate, or the error of a zero divisor (the
+// generator refuses a zero bus clock before, as a rate it cannot reach). The message is the
+// text the user sees.
 class DivisionError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
