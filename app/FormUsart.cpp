@@ -172,7 +172,7 @@ void TForm1::buildUsartTab()
     onPicked(cbbUsartNumb, &TForm1::cbbUsartNumbChange);
     onChosen(rb36, &TForm1::rb36Click);
     onChosen(rb37, &TForm1::rb37Click);
-    onEdited(cbb34, &TForm1::cbb34Change);
+    onConfirmed(cbb34, &TForm1::cbb34Change);  // a typed rate: Enter or leaving the field
     onPicked(cbb34, &TForm1::cbb34Change);
     onChosen(rb41, &TForm1::cbb34Change);
     onToggle(chk29, &TForm1::cbb34Change);

@@ -175,10 +175,10 @@ TEST_F(ClockTab, SameClicksWithAutogenerationOffAndOn)
                                      "RCC->CFGR |=  RCC_CFGR_HPRE_DIV8;    //Установить \"AHB Prescaler\" равным 8"),
                                  pane("mmo4")));
 
-        // The system clock to the PLL: both diagrams show the field.
+        // The system clock to the PLL: the field of this diagram only.
         click("rb27");
         EXPECT_EQ(caption("lbl20"), "SW[1:0]=10");
-        EXPECT_EQ(caption("lbl87"), "SW[1:0]=10");
+        EXPECT_EQ(caption("lbl87"), "SW[1:0]=00");
         EXPECT_EQ(ToolsClock::ClockModel.Source, ToolsClock::SourcePllHsi);
         if (on) {
             EXPECT_TRUE(pane("mmo4").contains("//          источник сигнала - внутренний RC генератор через умножитель         //"));
@@ -510,40 +510,99 @@ TEST_F(ClockTab, DiagramsShowTheirWidestValuesWhole)
     }
 }
 
-TEST_F(ClockTab, UnreadableHseTextKeepsWhatEachHandlerWroteBeforeTheRecalculation)
+// A recalculation that fails on a typed crystal stops the handler's snippet, yet every
+// field label and caption the handler writes follows its selector, and the error is told
+// once. Before, only what the handler wrote ahead of its recalculation was kept (the pane
+// could hold RCC_CFGR_HPRE_DIV512 beside "HPRE[3:0]=0000").
+TEST_F(ClockTab, FailedRecalculationStillWritesEveryFieldOfTheHandler)
 {
-    typeHse("cbb20", "abcMHz");
-    ASSERT_EQ(errors.size(), 1);
+    using Captions = std::vector<std::pair<const char *, const char *>>;
     struct Case {
         std::function<void()> act;
-        const char *pane;                    // after the click; "before" when untouched
-        const char *label, *labelCaption;    // a field the handler writes, and what it shows
+        const char *pane;   // after the action; "before" when untouched
+        Captions fields;    // what the handler writes
         bool fails;
-    } cases[] = {
+    };
+    auto run = [&](const std::vector<Case> &cases) {
+        for (const Case &c : cases) {
+            find<QPlainTextEdit>("mmo4")->setPlainText(QStringLiteral("before"));
+            errors.clear();
+            c.act();
+            EXPECT_EQ(errors.size(), c.fails ? 1 : 0) << c.pane << " " << c.fields[0].first;
+            EXPECT_EQ(pane("mmo4"), QString::fromUtf8(c.pane)) << c.fields[0].first;
+            for (const auto &[label, text] : c.fields)
+                EXPECT_EQ(caption(label), QString::fromUtf8(text)) << label;
+        }
+    };
+
+    typeHse("cbb20", "abcMHz");
+    ASSERT_EQ(errors.size(), 1);
+    run({
         {[&] { click("rb25"); }, "RCC->CFGR  |= RCC_CFGR_PLLSRC; //Источником сигнала для PLL выбран HSE",
-         "lbl10", "PLLSRC=1", true},
-        {[&] { click("rb24"); }, "before", "lbl10", "PLLSRC=0", true},
-        {[&] { pick("cbb19", "умножить на 9"); }, "before", "lbl12", "PLLMUL[3:0]=0111", true},
+         {{"lbl10", "PLLSRC=1"}}, true},
+        {[&] { click("rb24"); }, "before", {{"lbl10", "PLLSRC=0"}}, true},
+        {[&] { pick("cbb19", "умножить на 9"); }, "before", {{"lbl12", "PLLMUL[3:0]=0111"}}, true},
         {[&] { pick("cbb21", "Делить на 2"); },
          "RCC->CFGR2 &= ~RCC_CFGR2_PREDIV1;      // Предочистка делителя HSE\n"
          "RCC->CFGR2 |=  RCC_CFGR2_PREDIV1_DIV2; // Делить частоту HSE на 2",
-         "lbl38", "HSE/2", true},
-        {[&] { click("rb27"); }, "before", "lbl20", "SW[1:0]=00", true},
-        {[&] { pick("cbb26", "Делить на 8"); }, "before", "lbl23", "HPRE[3:0]=0000", true},
-        {[&] { pick("cbb22", "делить на 2"); }, "before", "pnl17", "x2", true},
-        {[&] { pick("cbb24", "делить на 6"); }, "before", "lbl50", "ADCPRE[1:0]=00", true},
-        {[&] { click("chk19"); }, "before", "lbl13", " 8MHz", true},
-        {[&] { click("chk17"); }, " RCC->CR |= RCC_CR_HSEON;   // Включить генератор HSE", "lbl13",
-         " 8MHz", false},
-    };
-    for (const Case &c : cases) {
-        window->mmo4->setPlainText(QStringLiteral("before"));
-        errors.clear();
-        c.act();
-        EXPECT_EQ(errors.size(), c.fails ? 1 : 0) << c.pane;
-        EXPECT_EQ(pane("mmo4"), QString::fromUtf8(c.pane));
-        EXPECT_EQ(caption(c.label), QString::fromUtf8(c.labelCaption)) << c.label;
-    }
+         {{"lbl16", "PREDIV1[3:0]=0001"}, {"lbl38", "HSE/2"}}, true},
+        // Written after the recalculation: before the mend these kept their old captions.
+        {[&] { click("rb27"); }, "before", {{"lbl20", "SW[1:0]=10"}, {"lbl87", "SW[1:0]=00"}}, true},
+        {[&] { click("rb28"); }, "before", {{"lbl20", "SW[1:0]=01"}}, true},
+        {[&] { click("rb26"); }, "before", {{"lbl20", "SW[1:0]=00"}}, true},
+        {[&] { pick("cbb26", "Делить на 512"); }, "before", {{"lbl23", "HPRE[3:0]=1111"}}, true},
+        {[&] { pick("cbb22", "делить на 2"); }, "before", {{"pnl17", "x2"}, {"lbl46", "PPRE1[2:0]=100"}}, true},
+        {[&] { pick("cbb23", "делить на 8"); }, "before", {{"pnl20", "x2"}, {"lbl47", "PPRE2[2:0]=110"}}, true},
+        {[&] { pick("cbb24", "делить на 6"); }, "before", {{"lbl50", "ADCPRE[1:0]=10"}}, true},
+        {[&] { click("chk19"); }, "before", {{"lbl13", " 8MHz"}}, true},
+        {[&] { click("chk17"); }, " RCC->CR |= RCC_CR_HSEON;   // Включить генератор HSE",
+         {{"lbl13", " 8MHz"}}, false},
+    });
     EXPECT_EQ(caption("lbl39"), "abcMHz");
     EXPECT_EQ(caption("lbl43"), " 8MHz");  // never reached
+
+    // STM32F103xx offers listed crystals only; an item that cannot be read stands in for a
+    // failing recalculation of that diagram (the PLL takes HSE, so the PLL step reads it).
+    typeHse("cbb20", "8MHz");
+    pick("cbb25", "STM32F103xx");
+    click("rb30");
+    find<QComboBox>("cbb28")->setItemText(find<QComboBox>("cbb28")->currentIndex(), QStringLiteral("x8MHz"));
+    run({
+        {[&] { click("rb32"); }, "before", {{"lbl87", "SW[1:0]=10"}, {"lbl20", "SW[1:0]=00"}}, true},
+        {[&] { pick("cbb30", "Делить на 512"); }, "before", {{"lbl92", "HPRE[3:0]=1111"}}, true},
+        {[&] { pick("cbb31", "делить на 4"); }, "before", {{"pnl36", "x2"}, {"lbl94", "PPRE1[2:0]=101"}}, true},
+        {[&] { pick("cbb32", "делить на 16"); }, "before", {{"pnl39", "x2"}, {"lbl96", "PPRE2[2:0]=111"}}, true},
+        {[&] { pick("cbb33", "делить на 8"); }, "before", {{"lbl98", "ADCPRE[1:0]=11"}}, true},
+        {[&] { pick("cbb29", "Делить на 1.5"); }, "before", {{"lbl90", "USBPRE[0]=0"}}, true},
+        {[&] { click("rb35"); }, "before", {{"pnl30", "PLLXTPRE=1"}}, true},
+        {[&] { click("rb34"); }, "before", {{"pnl30", "PLLXTPRE=0"}}, true},
+        {[&] { pick("cbb27", "умножить на 16"); }, "before", {{"lbl86", "PLLMUL[3:0]=1110"}}, true},
+    });
+    EXPECT_EQ(caption("lbl55"), "16MHz");  // from the click on rb30: later PLL steps never completed
+}
+
+// The system clock switch writes the SW field of the diagram it belongs to. Before, a click
+// wrote both, so STM32F103xx with HSI chosen could show "SW[1:0]=01".
+TEST_F(ClockTab, SystemClockSwitchWritesTheFieldOfItsOwnDiagram)
+{
+    struct Case {
+        const char *device, *radio, *lbl20, *lbl87;
+    } cases[] = {
+        {"STM32F100xx", "rb28", "SW[1:0]=01", "SW[1:0]=00"},
+        {"STM32F100xx", "rb27", "SW[1:0]=10", "SW[1:0]=00"},
+        {"STM32F103xx", "rb33", "SW[1:0]=10", "SW[1:0]=01"},
+        {"STM32F103xx", "rb32", "SW[1:0]=10", "SW[1:0]=10"},
+        {"STM32F100xx", "rb26", "SW[1:0]=00", "SW[1:0]=10"},
+        {"STM32F103xx", "rb31", "SW[1:0]=00", "SW[1:0]=00"},
+    };
+    for (const Case &c : cases) {
+        pick("cbb25", QString::fromUtf8(c.device));
+        click(c.radio);
+        EXPECT_EQ(caption("lbl20"), QString::fromUtf8(c.lbl20)) << c.radio;
+        EXPECT_EQ(caption("lbl87"), QString::fromUtf8(c.lbl87)) << c.radio;
+    }
+    // Each diagram's field matches its own checked switch.
+    EXPECT_TRUE(find<QRadioButton>("rb26")->isChecked());
+    EXPECT_TRUE(find<QRadioButton>("rb31")->isChecked());
+    EXPECT_TRUE(errors.isEmpty());
 }
