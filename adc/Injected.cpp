@@ -27,9 +27,14 @@ std::string portLine(int channel)
            ");  //GPIO" + port + "." + pin + " - канал " + std::to_string(channel);
 }
 
-// JSQR pieces of conversions 1 to 4: conversion 1 goes into JSQ4 (bits 15..19), conversion
-// 4 into JSQ1 (bits 0..4).
+// Shift pieces of the JSQR fields JSQ4 (bits 15..19), JSQ3, JSQ2 and JSQ1 (bits 0..4).
 constexpr const char *kShiftPiece[4] = {"<<15;    ", "<<10;    ", "<<5;     ", ";        "};
+
+// A sequence of n conversions runs JSQ(5-n) up to JSQ4, so conversion k (1-based) goes into
+// JSQ(4-n+k) and its result into JDRk. Returns the index into kShiftPiece.
+std::size_t fieldOf(std::size_t k, std::size_t n) { return n - k; }
+
+// Comment pieces of conversions 1 to 4.
 constexpr const char *kCommentPiece[4] = {
     "                       //преобразование 1 - канал ",
     "                       //преобразование 2 - канал ",
@@ -101,7 +106,7 @@ std::vector<std::string> GenerateInjectedCode(const InjectedForm &form)
     for (std::size_t k = 0; k < channels.size(); ++k) {
         // One blank more after a one-digit channel keeps the comment in its column.
         const std::string channel = std::to_string(channels[k]);
-        out.push_back("ADC1->JSQR  |=   " + channel + kShiftPiece[k] +
+        out.push_back("ADC1->JSQR  |=   " + channel + kShiftPiece[fieldOf(k + 1, channels.size())] +
                       (channels[k] < 10 ? " " : "") + kCommentPiece[k] + channel);
     }
 

@@ -226,29 +226,33 @@ void TForm1::chk19Click()
                             : " RCC->CR &= ~RCC_CR_PLLON;  // Выключить генератор PLL");
 }
 
-// The system clock switch writes its field on both diagrams.
+// The field labels and captions below follow their selector also when the recalculation
+// fails on a typed crystal (they are written after it, whether or not it threw); the
+// snippets stop with the failure.
+
+// The system clock switch writes the field of the selected line's diagram only.
 void TForm1::rb26Click()
 {
-    SetClk();
+    QLabel *field = cbb25->currentIndex() != 0 ? lbl87 : lbl20;
+    thenWriteBack([this] { SetClk(); }, [field] { showCaption(field, "SW[1:0]=00"); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_SW;;   //Очистка битов выбора источника тактового сигнала");
     AppendClockSnippet("RCC->CFGR |=  RCC_CFGR_SW_HSI;//Выбрать источником тактового сигнала HSI");
-    showCaption(lbl20, "SW[1:0]=00"), showCaption(lbl87, "SW[1:0]=00");
 }
 
 void TForm1::rb28Click()
 {
-    SetClk();
+    QLabel *field = cbb25->currentIndex() != 0 ? lbl87 : lbl20;
+    thenWriteBack([this] { SetClk(); }, [field] { showCaption(field, "SW[1:0]=01"); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_SW;    //Очистка битов выбора источника тактового сигнала");
     AppendClockSnippet("RCC->CFGR |=  RCC_CFGR_SW_HSE;//Выбрать источником тактового сигнала HSE");
-    showCaption(lbl20, "SW[1:0]=01"), showCaption(lbl87, "SW[1:0]=01");
 }
 
 void TForm1::rb27Click()
 {
-    SetClk();
+    QLabel *field = cbb25->currentIndex() != 0 ? lbl87 : lbl20;
+    thenWriteBack([this] { SetClk(); }, [field] { showCaption(field, "SW[1:0]=10"); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_SW;;   //Очистка битов выбора источника тактового сигнала");
     AppendClockSnippet("RCC->CFGR |=  RCC_CFGR_SW_PLL;//Выбрать источником тактового сигнала PLL");
-    showCaption(lbl20, "SW[1:0]=10"), showCaption(lbl87, "SW[1:0]=10");
 }
 
 // The prescaler handlers serve both diagrams and read the selected device's selector.
@@ -256,10 +260,10 @@ void TForm1::cbb26Change()
 {
     const bool f103 = cbb25->currentIndex() != 0;
     const int position = (f103 ? cbb30 : cbb26)->currentIndex();
-    SetClk();
+    thenWriteBack([this] { SetClk(); },
+                  [&] { showCaption(f103 ? lbl92 : lbl23, ToolsClock::HpreField(position)); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_HPRE;         //Очистка битов предделителя \"AHB Prescaler\"");
     AppendClockSnippet(ToolsClock::AhbLine(position));
-    showCaption(f103 ? lbl92 : lbl23, ToolsClock::HpreField(position));
 }
 
 void TForm1::cbb22Change()
@@ -267,10 +271,10 @@ void TForm1::cbb22Change()
     const bool f103 = cbb25->currentIndex() != 0;
     const int position = (f103 ? cbb31 : cbb22)->currentIndex();
     (f103 ? pnl36 : pnl17)->setText(position == 0 ? QStringLiteral("x1") : QStringLiteral("x2"));
-    SetClk();
+    thenWriteBack([this] { SetClk(); },
+                  [&] { showCaption(f103 ? lbl94 : lbl46, ToolsClock::Ppre1Field(position)); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_PPRE1;      //Очистка битов предделителя APB1");
     AppendClockSnippet(ToolsClock::Apb1Line(position));
-    showCaption(f103 ? lbl94 : lbl46, ToolsClock::Ppre1Field(position));
 }
 
 void TForm1::cbb23Change()
@@ -278,40 +282,38 @@ void TForm1::cbb23Change()
     const bool f103 = cbb25->currentIndex() != 0;
     const int position = (f103 ? cbb32 : cbb23)->currentIndex();
     (f103 ? pnl39 : pnl20)->setText(position == 0 ? QStringLiteral("x1") : QStringLiteral("x2"));
-    SetClk();
+    thenWriteBack([this] { SetClk(); },
+                  [&] { showCaption(f103 ? lbl96 : lbl47, ToolsClock::Ppre2Field(position)); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_PPRE2;      //Очистка битов предделителя APB2");
     AppendClockSnippet(ToolsClock::Apb2Line(position));
-    showCaption(f103 ? lbl96 : lbl47, ToolsClock::Ppre2Field(position));
 }
 
 void TForm1::cbb24Change()
 {
-    SetClk();
     const bool f103 = cbb25->currentIndex() != 0;
     const int position = (f103 ? cbb33 : cbb24)->currentIndex();
+    thenWriteBack([this] { SetClk(); },
+                  [&] { showCaption(f103 ? lbl98 : lbl50, ToolsClock::AdcpreField(position)); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_ADCPRE;       //Очистка битов предделителя \"ADC Prescaler\"");
     AppendClockSnippet(ToolsClock::AdcLine(position));
-    showCaption(f103 ? lbl98 : lbl50, ToolsClock::AdcpreField(position));
 }
 
 void TForm1::cbb29Change()
 {
-    SetClk();
     const int position = cbb29->currentIndex();
-    showCaption(lbl90, ToolsClock::UsbpreField(position));
+    thenWriteBack([this] { SetClk(); },
+                  [&] { showCaption(lbl90, ToolsClock::UsbpreField(position)); });
     ReplaceClockSnippet(ToolsClock::UsbLine(position));
 }
 
 void TForm1::rb34Click()
 {
-    SetClk();
-    pnl30->setText(QStringLiteral("PLLXTPRE=0"));
+    thenWriteBack([this] { SetClk(); }, [this] { pnl30->setText(QStringLiteral("PLLXTPRE=0")); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_PLLXTPRE; //Не использовать делитель HSE");
 }
 
 void TForm1::rb35Click()
 {
-    SetClk();
-    pnl30->setText(QStringLiteral("PLLXTPRE=1"));
+    thenWriteBack([this] { SetClk(); }, [this] { pnl30->setText(QStringLiteral("PLLXTPRE=1")); });
     ReplaceClockSnippet("RCC->CFGR |=  RCC_CFGR_PLLXTPRE; //Перед подачей на PLL разделить HSE на 2");
 }

@@ -186,7 +186,7 @@ void UsartPage::buildPage()
     onPicked(cbbUsartNumb, &UsartPage::cbbUsartNumbChange);
     onChosen(rb36, &UsartPage::rb36Click);
     onChosen(rb37, &UsartPage::rb37Click);
-    onEdited(cbb34, &UsartPage::cbb34Change);
+    onConfirmed(cbb34, &UsartPage::cbb34Change);  // a typed rate: Enter or leaving the field
     onPicked(cbb34, &UsartPage::cbb34Change);
     onChosen(rb41, &UsartPage::cbb34Change);
     onToggle(chk29, &UsartPage::cbb34Change);

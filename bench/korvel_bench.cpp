@@ -301,7 +301,7 @@ std::vector<HandlerCase> handlerCases()
              click(w, "rb32");
          },
          [](TForm1 &w, int i) { pick(w, "cbb27", i % 2 ? 8 : 7); }, {"cbb27"}},
-        {"USART baud edit (one keystroke)", "ts6", {"cbb34", "mmo7"}, {"mmo7"}, false,
+        {"USART baud edit (a key, then Enter)", "ts6", {"cbb34", "mmo7"}, {"mmo7"}, false,
          [](TForm1 &w) {
              if (!named<QComboBox>(w, "cbb34")->lineEdit()) return;  // not editable: n/a below
              QLineEdit *edit = named<QComboBox>(w, "cbb34")->lineEdit();
@@ -312,6 +312,7 @@ std::vector<HandlerCase> handlerCases()
          [](TForm1 &w, int i) {
              QLineEdit *edit = named<QComboBox>(w, "cbb34")->lineEdit();
              QTest::keyClick(edit, i % 2 ? Qt::Key_Backspace : Qt::Key_0);
+             QTest::keyClick(edit, Qt::Key_Return);  // a typed rate is read when confirmed
          }, {"cbb34"}},
         {"DMA1 channel change", "ts8", {"cbb35", "mmo5"}, {"mmo5"}, false, {},
          [](TForm1 &w, int i) { pick(w, "cbb35", i % 2 ? 3 : 4); }, {"cbb35"}},

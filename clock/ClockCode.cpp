@@ -63,7 +63,7 @@ void EmitSwitchToPll(Lines &lines, const ClockModelRecord &model, std::uint8_t i
     AppendClockLine(lines, "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL");
 }
 
-void EmitBusDividers(Lines &lines, const ClockModelRecord &model)
+void EmitBusDividers(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103)
 {
     if (model.AhbDiv != "1") {
         AppendClockLine(lines, "  //Настроить делитель для AHB");
@@ -91,6 +91,13 @@ void EmitBusDividers(Lines &lines, const ClockModelRecord &model)
         AppendClockLine(lines, "  RCC->CFGR &= ~RCC_CFGR_ADCPRE;             //Очистка битов предделителя \"ADC Prescaler\"");
         AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_ADCPRE_DIV" + model.AdcDiv +
                                    ";        //Установить \"ADC Prescaler\" равным " + model.AdcDiv);
+        AppendClockLine(lines, "");
+    }
+    // USB runs from the PLL only; its prescaler resets to 1.5, so only 1 is written.
+    const bool pll = model.Source == SourcePllHsi || model.Source == SourcePllHse;
+    if (isF103 == 1 && pll && model.UsbDiv == "1") {
+        AppendClockLine(lines, "  //Настроить делитель для USB");
+        AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1");
         AppendClockLine(lines, "");
     }
 }
@@ -139,9 +146,9 @@ void hseHeader(Lines &lines, const char *comment)
     AppendClockLine(lines, "");
 }
 
-void hseFooter(Lines &lines, const ClockModelRecord &model)
+void hseFooter(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103)
 {
-    EmitBusDividers(lines, model);
+    EmitBusDividers(lines, model, isF103);
     AppendClockLine(lines, "  return 0;                              //Все ok, работаем от HSE");
     AppendClockLine(lines, "}");
     AppendClockLine(lines, "");
@@ -167,7 +174,7 @@ Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::s
         AppendClockLine(lines, "  while((RCC->CR & RCC_CR_HSIRDY)==0) {} //Ожидание готовности HSI");
         AppendClockLine(lines, "  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала");
         AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_SW_HSI;         //Выбрать источником тактового сигнала HSI");
-        EmitBusDividers(lines, model);
+        EmitBusDividers(lines, model, isF103);
         AppendClockLine(lines, "}");
     }
     if (source == SourceHse) {
@@ -178,7 +185,7 @@ Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::s
         AppendClockLine(lines, "  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала");
         AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_SW_HSE;         //Выбрать источником тактового сигнала HSE");
         AppendClockLine(lines, "");
-        hseFooter(lines, model);
+        hseFooter(lines, model, isF103);
     }
     if (source == SourcePllHse) {
         const std::string comment = "//          источник сигнала - HSE генератор с кварцем " +
@@ -188,7 +195,7 @@ Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::s
         AppendClockLine(lines, "");
         EmitSwitchToPll(lines, model, isF103);
         AppendClockLine(lines, "");
-        hseFooter(lines, model);
+        hseFooter(lines, model, isF103);
     }
     if (source == SourcePllHsi) {
         AppendClockLine(lines, "//          источник сигнала - внутренний RC генератор через умножитель         //");
@@ -196,7 +203,7 @@ Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::s
         AppendClockLine(lines, "void InitClk()");
         AppendClockLine(lines, "{");
         EmitSwitchToPll(lines, model, isF103);
-        EmitBusDividers(lines, model);
+        EmitBusDividers(lines, model, isF103);
         AppendClockLine(lines, "}");
     }
     return lines;

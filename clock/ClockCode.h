@@ -23,7 +23,9 @@ void AppendClockLine(Lines &lines, const std::string &text);
 void EmitHseStart(Lines &lines);
 void EmitPllSetup(Lines &lines, const ClockModelRecord &model);
 void EmitSwitchToPll(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103);
-void EmitBusDividers(Lines &lines, const ClockModelRecord &model);
+// The prescaler groups, each only away from its reset value; on STM32F103xx the PLL
+// variants also set the USB prescaler when it is undivided (USBPRE resets to PLL / 1.5).
+void EmitBusDividers(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103);
 void EmitNmiHandler(Lines &lines);
 
 // The whole pane: InitClk of `device` ("STM32F100xx"/"STM32F103xx"), and NMI_Handler when

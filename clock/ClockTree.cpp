@@ -71,7 +71,7 @@ void SetClk_100(Tree100 &t, const std::string &sep)
     ClockModel.HseText = t.hse;
 
     const int prediv = t.prediv1 + 1;
-    const long double prediv1Out = ParseFrequencyText(t.hse, sep) / prediv;
+    const long double prediv1Out = ParseCrystalText(t.hse, sep) / prediv;
     t.lbl43 = FormatFrequencyText(prediv1Out, sep);
     ClockModel.PllInDiv = std::to_string(prediv);
 
@@ -105,6 +105,8 @@ void SetClk_100(Tree100 &t, const std::string &sep)
     const long double adcClk = pclk2 / adc;
     t.lbl51 = FormatFrequencyText(adcClk, sep);
     t.lbl51Red = adcClk > MaxAdcClk100;
+
+    ClockModel.UsbDiv.clear();
 }
 
 void SetClk_103(Tree103 &t, const std::string &sep)
@@ -162,6 +164,7 @@ void SetClk_103(Tree103 &t, const std::string &sep)
     // USB runs from the PLLCLK caption; only exactly 48 MHz is right for it.
     long double usb = ParseFrequencyText(t.lbl55, sep);
     if (t.usb == 1) usb = Numbers::RoundTo15(usb / 1.5L);
+    ClockModel.UsbDiv = t.usb == 1 ? "1.5" : "1";
     t.lbl99Red = usb != UsbClock103;
     t.lbl99 = FormatFrequencyText(usb, sep);
 }

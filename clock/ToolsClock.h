@@ -19,4 +19,13 @@ std::string FormatFrequencyText(long double mhz, const std::string &separator);
 // rest as a decimal number. Throws Numbers::ConversionError when that is not a number.
 long double ParseFrequencyText(const std::string &text, const std::string &separator);
 
+// Reads the crystal frequency typed into the STM32F100xx HSE selector: a decimal number
+// (digits, optionally `separator` and more digits) followed directly by "MHz", from 4 to
+// 24 MHz, the crystals that line's HSE oscillator takes. Unlike a label, the text is not
+// cut blindly: "31250" or "-8MHz" are refused. Throws Numbers::ConversionError naming the
+// text and the rule.
+long double ParseCrystalText(const std::string &text, const std::string &separator);
+inline constexpr int kCrystalMinMHz = 4;
+inline constexpr int kCrystalMaxMHz = 24;
+
 }  // namespace ToolsClock

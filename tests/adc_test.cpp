@@ -223,15 +223,15 @@ TEST(AdcInjectedCode, PortsAndSequenceFollowTheChannels)
           "GPIOA->CRL  &= ~(GPIO_CRL_MODE3 | GPIO_CRL_CNF3);  //GPIOA.3 - канал 3",
           "//Задание номеров каналов в каждом преобразовании",
           "ADC1->JSQR   =   1<<20;                            //в группе инжектированных каналов 2 преобразования",
-          "ADC1->JSQR  |=   3<<15;                            //преобразование 1 - канал 3",
-          "ADC1->JSQR  |=   3<<10;                            //преобразование 2 - канал 3"}},
+          "ADC1->JSQR  |=   3<<10;                            //преобразование 1 - канал 3",
+          "ADC1->JSQR  |=   3<<15;                            //преобразование 2 - канал 3"}},
         {"temperature sensor: no pin",
          {16},
          {"//Настройка портов для ввода аналогового сигнала",
           "//Задание номеров каналов в каждом преобразовании",
           "ADC1->JSQR   =   0;                                //в группе инжектированных каналов 1 преобразование",
           "ADC1->JSQR  |=   16<<15;                           //преобразование 1 - канал 16"}},
-        {"three ports, pins in channel order",
+        {"three ports, pins in channel order; conversions from JSQ2 on",
          {9, 0, 11},
          {"//Настройка портов для ввода аналогового сигнала",
           "RCC->APB2ENR |= RCC_APB2ENR_IOPAEN;                //разрешить тактирование GPIOA",
@@ -242,10 +242,10 @@ TEST(AdcInjectedCode, PortsAndSequenceFollowTheChannels)
           "GPIOC->CRL  &= ~(GPIO_CRL_MODE1 | GPIO_CRL_CNF1);  //GPIOC.1 - канал 11",
           "//Задание номеров каналов в каждом преобразовании",
           "ADC1->JSQR   =   2<<20;                            //в группе инжектированных каналов 3 преобразования",
-          "ADC1->JSQR  |=   9<<15;                            //преобразование 1 - канал 9",
+          "ADC1->JSQR  |=   9<<5;                             //преобразование 1 - канал 9",
           "ADC1->JSQR  |=   0<<10;                            //преобразование 2 - канал 0",
-          "ADC1->JSQR  |=   11<<5;                            //преобразование 3 - канал 11"}},
-        {"four conversions: the last one in JSQ1",
+          "ADC1->JSQR  |=   11<<15;                           //преобразование 3 - канал 11"}},
+        {"four conversions: the first one in JSQ1, the last in JSQ4",
          {17, 8, 15, 1},
          {"//Настройка портов для ввода аналогового сигнала",
           "RCC->APB2ENR |= RCC_APB2ENR_IOPAEN;                //разрешить тактирование GPIOA",
@@ -256,10 +256,10 @@ TEST(AdcInjectedCode, PortsAndSequenceFollowTheChannels)
           "GPIOC->CRL  &= ~(GPIO_CRL_MODE5 | GPIO_CRL_CNF5);  //GPIOC.5 - канал 15",
           "//Задание номеров каналов в каждом преобразовании",
           "ADC1->JSQR   =   3<<20;                            //в группе инжектированных каналов 4 преобразования",
-          "ADC1->JSQR  |=   17<<15;                           //преобразование 1 - канал 17",
-          "ADC1->JSQR  |=   8<<10;                            //преобразование 2 - канал 8",
-          "ADC1->JSQR  |=   15<<5;                            //преобразование 3 - канал 15",
-          "ADC1->JSQR  |=   1;                                //преобразование 4 - канал 1"}},
+          "ADC1->JSQR  |=   17;                               //преобразование 1 - канал 17",
+          "ADC1->JSQR  |=   8<<5;                             //преобразование 2 - канал 8",
+          "ADC1->JSQR  |=   15<<10;                           //преобразование 3 - канал 15",
+          "ADC1->JSQR  |=   1<<15;                            //преобразование 4 - канал 1"}},
     };
     for (const Case &c : cases) {
         Lines lines = ADC::GenerateInjectedCode(injected(c.channels));
@@ -272,6 +272,35 @@ TEST(AdcInjectedCode, PortsAndSequenceFollowTheChannels)
                                                              return l.rfind("GPIO", 0) == 0;
                                                          })))
             << c.what;
+    }
+}
+
+// JSQR as the generated lines program it, read back as the ADC runs it: JL + 1
+// conversions from JSQ(4 - JL) up to JSQ4, results into JDR1, JDR2, ... in that order.
+// Every count and position gives the channels in the order the diagram numbers them.
+TEST(AdcInjectedCode, JsqrConvertsInTheOrderOfTheDiagram)
+{
+    const std::vector<std::vector<int>> sequences = {
+        {5}, {3, 3}, {14, 2}, {9, 0, 11}, {17, 8, 15, 1}, {1, 2, 3, 14}, {12, 16, 7}};
+    for (const std::vector<int> &channels : sequences) {
+        std::uint32_t jsqr = 0;
+        for (const std::string &line : ADC::GenerateInjectedCode(injected(channels))) {
+            if (line.rfind("ADC1->JSQR", 0) != 0) continue;
+            // "ADC1->JSQR   =   3<<20;" sets, "ADC1->JSQR  |=   12<<10;" adds.
+            const std::size_t value = line.find_first_of("0123456789", 10);
+            std::size_t end = 0;
+            const unsigned long number = std::stoul(line.substr(value), &end);
+            unsigned shift = 0;
+            if (line.compare(value + end, 2, "<<") == 0) shift = std::stoul(line.substr(value + end + 2));
+            jsqr = (line.find("|=") != std::string::npos ? jsqr : 0) | (number << shift);
+        }
+        const unsigned jl = (jsqr >> 20) & 3;
+        std::vector<int> converted;
+        for (unsigned field = 4 - jl; field <= 4; ++field)
+            converted.push_back(static_cast<int>((jsqr >> (5 * (field - 1))) & 31));
+        EXPECT_EQ(converted, channels) << "JSQR = " << jsqr;
+        // Fields below the sequence stay clear.
+        EXPECT_EQ(jsqr & ((1u << (5 * (3 - jl))) - 1), 0u) << "JSQR = " << jsqr;
     }
 }
 

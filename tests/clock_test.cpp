@@ -1,10 +1,12 @@
 // The clock tree calculator and the InitClk generator, without a window.
 #include "clock/ClockCode.h"
 #include "clock/ClockTree.h"
+#include "clock/ToolsClock.h"
 #include "core/Numbers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -117,9 +119,9 @@ TEST_F(ClockTree, Stm32f100Selections)
                  "23,99MHz 11,99MHz",
          "5 -1 8MHz 3 9 1 1 1 2 23.99"},
         {"a typed crystal PREDIV1 divides as it stands", [](Tree100 &t) {
-             t.hse = "25MHz", t.prediv1 = 4, pllFromHse(t), t.pllMul = 2, switchTo(t, 'P'), t.apb1 = 4;
-         }, ".", "25MHz 25MHz 5MHz 5MHz 20MHz 20MHz 20MHz 2.5MHz 1.25MHz 20MHz 10MHz",
-         "5 -1 25MHz 5 4 1 16 1 2 20"},
+             t.hse = "12.5MHz", t.prediv1 = 4, pllFromHse(t), t.pllMul = 2, switchTo(t, 'P'), t.apb1 = 4;
+         }, ".", "12.5MHz 12.5MHz 2.5MHz 2.5MHz 10MHz 10MHz 10MHz 1.25MHz 0.625MHz 10MHz 5MHz",
+         "5 -1 12.5MHz 5 4 1 16 1 2 10"},
     };
     for (const Case &c : cases) {
         ClockModel = {};
@@ -182,7 +184,8 @@ TEST_F(ClockTree, Stm32f103Selections)
 
 TEST_F(ClockTree, UnreadableHseTextStopsAtTheStepThatReadsIt)
 {
-    const char *bad[] = {"", "MHz", "abc", "1e999", "1e99999MHz", "8,5MHz", "8MHz8MHz"};
+    const char *bad[] = {"", "MHz", "abc", "1e999", "1e99999MHz", "8,5MHz", "8MHz8MHz",
+                         "31250", "-8MHz", "99999999999999999999MHz"};
     for (const char *text : bad) {
         ClockModel = {};
         ClockModel.PllInDiv = "old";
@@ -202,11 +205,66 @@ TEST_F(ClockTree, UnreadableHseTextStopsAtTheStepThatReadsIt)
         EXPECT_EQ(ClockModel.PllInDiv, "old");
         EXPECT_EQ(ClockModel.PllMul, 0);
     }
-    // A huge but readable crystal is cut like any other value.
-    Tree100 t = start100();
-    t.hse = "99999999999999999999MHz";
-    SetClk_100(t, ".");
-    EXPECT_EQ(t.lbl43, "10000MHz");
+}
+
+// A typed crystal is a number directly followed by "MHz", from 4 to 24 MHz; the text is
+// read whole, not cut like a label ("31250" was read as 31, "-8MHz" as minus 8).
+TEST_F(ClockTree, TypedCrystalIsANumberOfMHzFrom4To24)
+{
+    struct Case {
+        const char *text, *separator;
+        const char *prediv1Out;  // lbl43 with PREDIV1 1; nullptr: refused
+    } cases[] = {
+        {"4MHz", ".", "4MHz"},        {"24MHz", ".", "24MHz"},
+        {"12.5MHz", ".", "12.5MHz"},  {"12,5MHz", ",", "12,5MHz"},
+        {"08MHz", ".", "8MHz"},       {"23.999999MHz", ".", "23.99MHz"},
+        {"31250", ".", nullptr},      {"-8MHz", ".", nullptr},
+        {"8", ".", nullptr},          {"3.99MHz", ".", nullptr},
+        {"24.01MHz", ".", nullptr},   {"0MHz", ".", nullptr},
+        {"25MHz", ".", nullptr},      {"12,5MHz", ".", nullptr},
+        {"12.5MHz", ",", nullptr},    {"+8MHz", ".", nullptr},
+        {" 8MHz", ".", nullptr},      {"8 MHz", ".", nullptr},
+        {"8MHz ", ".", nullptr},      {"8mhz", ".", nullptr},
+        {"8.MHz", ".", nullptr},      {".5MHz", ".", nullptr},
+        {"1e1MHz", ".", nullptr},     {"8MHzMHz", ".", nullptr},
+        {"８MHz", ".", nullptr},  // a full-width digit
+    };
+    for (const Case &c : cases) {
+        Tree100 t = start100();
+        t.hse = c.text;
+        t.lbl43 = "before";
+        if (!c.prediv1Out) {
+            EXPECT_THROW(SetClk_100(t, c.separator), Numbers::ConversionError) << c.text;
+            EXPECT_EQ(t.lbl43, "before") << c.text;
+            continue;
+        }
+        EXPECT_NO_THROW(SetClk_100(t, c.separator)) << c.text;
+        EXPECT_EQ(t.lbl43, c.prediv1Out) << c.text;
+    }
+    try {
+        ParseCrystalText("31250", ".");
+        ADD_FAILURE() << "31250 read as a crystal";
+    } catch (const Numbers::ConversionError &e) {
+        EXPECT_STREQ(e.what(), "\"31250\" не является частотой кварца: нужно число от 4 до 24 "
+                               "и сразу за ним \"MHz\", например \"8MHz\"");
+    }
+    // Labels are read back as before: cut at their unit, whatever precedes it.
+    EXPECT_EQ(ParseFrequencyText("0.001MHz", "."), 0.001L);
+    EXPECT_EQ(ParseFrequencyText("72MHz", "."), 72);
+}
+
+// The USB prescaler of the STM32F103xx diagram reaches the model; STM32F100xx has none.
+TEST_F(ClockTree, UsbDividerInTheModel)
+{
+    Tree103 f103 = start103();
+    SetClk_103(f103, ".");
+    EXPECT_EQ(ClockModel.UsbDiv, "1");
+    f103.usb = 1;
+    SetClk_103(f103, ".");
+    EXPECT_EQ(ClockModel.UsbDiv, "1.5");
+    Tree100 f100 = start100();
+    SetClk_100(f100, ".");
+    EXPECT_EQ(ClockModel.UsbDiv, "");
 }
 
 TEST_F(ClockTree, Stm32f103ReadsTheHseTextOnlyWhereItIsUsed)
@@ -300,9 +358,10 @@ TEST(ClockCode, HsiListingHasElevenLines)
 
 TEST(ClockCode, Stm32f103HseThroughPllAt72MHz)
 {
-    const Lines lines = ClockCode(
-        modelOf(SourcePllHse, -1, "8MHz", "1", 9, "1", "2", "1", "6", 72), 1, "STM32F103xx");
-    EXPECT_EQ(lines.size(), 59u);
+    ClockModelRecord m = modelOf(SourcePllHse, -1, "8MHz", "1", 9, "1", "2", "1", "6", 72);
+    m.UsbDiv = "1";
+    const Lines lines = ClockCode(m, 1, "STM32F103xx");
+    EXPECT_EQ(lines.size(), 62u);
     EXPECT_EQ(listing(lines),
               std::string(
                   "//********************************************************************************\n"
@@ -342,10 +401,56 @@ TEST(ClockCode, Stm32f103HseThroughPllAt72MHz)
                   "  RCC->CFGR &= ~RCC_CFGR_ADCPRE;             //Очистка битов предделителя \"ADC Prescaler\"\n"
                   "  RCC->CFGR |=  RCC_CFGR_ADCPRE_DIV6;        //Установить \"ADC Prescaler\" равным 6\n"
                   "\n"
+                  "  //Настроить делитель для USB\n"
+                  "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1\n"
+                  "\n"
                   "  return 0;                              //Все ok, работаем от HSE\n"
                   "}\n"
                   "\n" +
                   kNmi);
+}
+
+// USBPRE resets to PLL / 1.5: the PLL variants of STM32F103xx write it when USB takes the
+// PLL clock undivided, after the ADC group. Nothing else writes it.
+TEST(ClockCode, UsbPrescalerGroup)
+{
+    const Lines group = {"  //Настроить делитель для USB",
+                         "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1", ""};
+    struct Case {
+        std::uint8_t source, isF103;
+        const char *usb;
+        bool written;
+    } cases[] = {
+        {SourcePllHse, 1, "1", true},    {SourcePllHsi, 1, "1", true},
+        {SourcePllHse, 1, "1.5", false}, {SourcePllHsi, 1, "1.5", false},
+        {SourceHse, 1, "1", false},      {SourceHsi, 1, "1", false},
+        {SourcePllHsi, 0, "1", false},   {SourcePllHsi, 0, "", false},
+    };
+    for (const Case &c : cases) {
+        ClockModelRecord m = modelOf(c.source, 0, "8MHz", "1", 6, "1", "1", "1", "2", 24);
+        m.UsbDiv = c.usb;
+        Lines lines;
+        EmitBusDividers(lines, m, c.isF103);
+        const std::string what = std::to_string(c.source) + " " + std::to_string(c.isF103) + " " + c.usb;
+        EXPECT_EQ(listing(lines), c.written ? listing(group) : "\n") << what;
+        const Lines all = ClockCode(m, c.isF103, "STM32F103xx");
+        EXPECT_EQ(std::count(all.begin(), all.end(), group[1]), c.written ? 1 : 0) << what;
+    }
+
+    // HSI/2 through the PLL: the group closes the function.
+    ClockModelRecord m = modelOf(SourcePllHsi, 0, "8MHz", "1", 6, "1", "1", "1", "4", 24);
+    m.UsbDiv = "1";
+    const Lines lines = ClockCode(m, 1, "STM32F103xx");
+    EXPECT_EQ(listing(Lines(lines.end() - 9, lines.end())),
+              "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL\n"
+              "  //Настроить делитель для ADC\n"
+              "  RCC->CFGR &= ~RCC_CFGR_ADCPRE;             //Очистка битов предделителя \"ADC Prescaler\"\n"
+              "  RCC->CFGR |=  RCC_CFGR_ADCPRE_DIV4;        //Установить \"ADC Prescaler\" равным 4\n"
+              "\n"
+              "  //Настроить делитель для USB\n"
+              "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1\n"
+              "\n"
+              "}\n");
 }
 
 TEST(ClockCode, HseAsSystemClockWithEveryDivider)

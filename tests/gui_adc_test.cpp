@@ -195,7 +195,7 @@ TEST_F(AdcGuiTest, InjectedGroupControlsAndIndicators)
     for (const char *name : {"cbb59", "cbb55", "cbb54"}) EXPECT_TRUE(find<QComboBox>(name)->isEnabled());
     pick("cbb54", "12");
     EXPECT_TRUE(paneLines("mmo10").contains(
-        "ADC1->JSQR  |=   12;                               //преобразование 4 - канал 12"));
+        "ADC1->JSQR  |=   12<<15;                           //преобразование 4 - канал 12"));
     pick("cbb73", "2");
     EXPECT_TRUE(find<QComboBox>("cbb59")->isEnabled());
     EXPECT_FALSE(find<QComboBox>("cbb55")->isEnabled());
@@ -299,7 +299,7 @@ TEST_F(AdcGuiTest, LoweringTheConversionCountKeepsTheChannelList)
     EXPECT_EQ(cbb69->currentText(), "5");
     EXPECT_EQ(paneLines("mmo11").value(7), "ADC1->CR1   |=   5;                                //проверяемый канал");
     EXPECT_TRUE(paneLines("mmo10").contains(
-        "ADC1->JSQR  |=   12<<10;                           //преобразование 2 - канал 12"));
+        "ADC1->JSQR  |=   12<<15;                           //преобразование 2 - канал 12"));
 }
 
 TEST_F(AdcGuiTest, ThresholdsAndInterrupt)

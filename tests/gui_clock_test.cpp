@@ -175,10 +175,10 @@ TEST_F(ClockTab, SameClicksWithAutogenerationOffAndOn)
                                      "RCC->CFGR |=  RCC_CFGR_HPRE_DIV8;    //Установить \"AHB Prescaler\" равным 8"),
                                  pane("mmo4")));
 
-        // The system clock to the PLL: both diagrams show the field.
+        // The system clock to the PLL: the field of this diagram only.
         click("rb27");
         EXPECT_EQ(caption("lbl20"), "SW[1:0]=10");
-        EXPECT_EQ(caption("lbl87"), "SW[1:0]=10");
+        EXPECT_EQ(caption("lbl87"), "SW[1:0]=00");
         EXPECT_EQ(ToolsClock::ClockModel.Source, ToolsClock::SourcePllHsi);
         if (on) {
             EXPECT_TRUE(pane("mmo4").contains("//          источник сигнала - внутренний RC генератор через умножитель         //"));
@@ -275,8 +275,15 @@ TEST_F(ClockTab, DeviceSelectorShowsTheStm32f103Diagram)
     pick("cbb33", "делить на 6");
     EXPECT_EQ(caption("lbl82"), "12MHz");
     EXPECT_FALSE(red("lbl82"));
-    EXPECT_EQ(lineCount(), 59);
+    EXPECT_EQ(lineCount(), 62);  // with the USB group: USB takes the PLL clock undivided
     EXPECT_TRUE(pane("mmo4").contains("  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта\n"));
+    EXPECT_TRUE(pane("mmo4").contains(
+        "  RCC->CFGR |=  RCC_CFGR_ADCPRE_DIV6;        //Установить \"ADC Prescaler\" равным 6\n"
+        "\n"
+        "  //Настроить делитель для USB\n"
+        "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1\n"
+        "\n"
+        "  return 0;"));
 
     // AHB 4: HCLK 18 MHz, but the PLL still runs the flash at 72.
     pick("cbb30", "Делить на 4");
@@ -375,13 +382,59 @@ TEST_F(ClockTab, UnreadableHseTextShowsAMessageAndKeepsWhatWasWritten)
     EXPECT_EQ(pane("mmo4"), before);
 }
 
+// A typed crystal is a number directly followed by "MHz", from 4 to 24 MHz; anything else
+// is refused where an unreadable text is, naming the text and the rule. The items of the
+// list read as before.
+TEST_F(ClockTab, TypedCrystalMustBeANumberOfMHzFrom4To24)
+{
+    autogeneration(true);
+    click("rb25");  // the PLL takes PREDIV1's output: lbl40 follows the crystal
+    const QString rule = QString::fromUtf8(
+        " не является частотой кварца: нужно число от 4 до 24 и сразу за ним \"MHz\", например \"8MHz\"");
+    struct Case {
+        const char *typed;
+        const char *lbl43;  // after Enter; nullptr: refused, lbl43 keeps "12.5MHz"
+    } cases[] = {
+        {"31250", nullptr},   // was read as 31 MHz
+        {"-8MHz", nullptr},   // was read as minus 8 MHz
+        {"25MHz", nullptr},   {"3.5MHz", nullptr}, {"8", nullptr}, {"8 MHz", nullptr},
+        {"4MHz", "4MHz"},     {"24MHz", "24MHz"},  {"9.75MHz", "9.75MHz"},
+    };
+    for (const Case &c : cases) {
+        typeHse("cbb20", "12.5MHz");
+        ASSERT_EQ(caption("lbl43"), "12.5MHz");
+        const QString code = pane("mmo4");
+        errors.clear();
+        typeHse("cbb20", QString::fromUtf8(c.typed));
+        EXPECT_EQ(caption("lbl39"), QString::fromUtf8(c.typed)) << c.typed;  // before the check
+        if (c.lbl43) {
+            EXPECT_TRUE(errors.isEmpty()) << c.typed;
+            EXPECT_EQ(caption("lbl43"), QString::fromUtf8(c.lbl43)) << c.typed;
+            EXPECT_EQ(caption("lbl40"), QString::fromUtf8(c.lbl43)) << c.typed;
+            continue;
+        }
+        EXPECT_EQ(errors, QStringList({QLatin1Char('"') + QString::fromUtf8(c.typed) + QLatin1Char('"') + rule}))
+            << c.typed;
+        EXPECT_EQ(caption("lbl43"), "12.5MHz") << c.typed;
+        EXPECT_EQ(caption("lbl40"), "12.5MHz") << c.typed;
+        EXPECT_EQ(pane("mmo4"), code) << c.typed;
+    }
+    for (const char *item : {"4MHz", "8MHz", "12MHz", "16MHz", "20MHz", "24MHz"}) {
+        errors.clear();
+        pick("cbb20", QString::fromUtf8(item));
+        EXPECT_TRUE(errors.isEmpty()) << item;
+        EXPECT_EQ(caption("lbl43"), QString::fromUtf8(item));
+    }
+}
+
 // A typed text the recalculation cannot read must not hide the selector that holds it:
 // the device switch still shows the chosen line's diagram.
 TEST_F(ClockTab, DeviceSwitchShowsTheDiagramEvenWhenItsTextIsUnreadable)
 {
     typeHse("cbb20", "8");
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors[0], "\"8\" не является частотой в MHz");
+    EXPECT_EQ(errors[0], "\"8\" не является частотой кварца: нужно число от 4 до 24 и сразу за "
+                         "ним \"MHz\", например \"8MHz\"");
     pick("cbb25", 1);
     EXPECT_TRUE(find<QWidget>("pnl100")->isVisible());
     errors.clear();
@@ -457,40 +510,99 @@ TEST_F(ClockTab, DiagramsShowTheirWidestValuesWhole)
     }
 }
 
-TEST_F(ClockTab, UnreadableHseTextKeepsWhatEachHandlerWroteBeforeTheRecalculation)
+// A recalculation that fails on a typed crystal stops the handler's snippet, yet every
+// field label and caption the handler writes follows its selector, and the error is told
+// once. Before, only what the handler wrote ahead of its recalculation was kept (the pane
+// could hold RCC_CFGR_HPRE_DIV512 beside "HPRE[3:0]=0000").
+TEST_F(ClockTab, FailedRecalculationStillWritesEveryFieldOfTheHandler)
 {
-    typeHse("cbb20", "abcMHz");
-    ASSERT_EQ(errors.size(), 1);
+    using Captions = std::vector<std::pair<const char *, const char *>>;
     struct Case {
         std::function<void()> act;
-        const char *pane;                    // after the click; "before" when untouched
-        const char *label, *labelCaption;    // a field the handler writes, and what it shows
+        const char *pane;   // after the action; "before" when untouched
+        Captions fields;    // what the handler writes
         bool fails;
-    } cases[] = {
+    };
+    auto run = [&](const std::vector<Case> &cases) {
+        for (const Case &c : cases) {
+            find<QPlainTextEdit>("mmo4")->setPlainText(QStringLiteral("before"));
+            errors.clear();
+            c.act();
+            EXPECT_EQ(errors.size(), c.fails ? 1 : 0) << c.pane << " " << c.fields[0].first;
+            EXPECT_EQ(pane("mmo4"), QString::fromUtf8(c.pane)) << c.fields[0].first;
+            for (const auto &[label, text] : c.fields)
+                EXPECT_EQ(caption(label), QString::fromUtf8(text)) << label;
+        }
+    };
+
+    typeHse("cbb20", "abcMHz");
+    ASSERT_EQ(errors.size(), 1);
+    run({
         {[&] { click("rb25"); }, "RCC->CFGR  |= RCC_CFGR_PLLSRC; //Источником сигнала для PLL выбран HSE",
-         "lbl10", "PLLSRC=1", true},
-        {[&] { click("rb24"); }, "before", "lbl10", "PLLSRC=0", true},
-        {[&] { pick("cbb19", "умножить на 9"); }, "before", "lbl12", "PLLMUL[3:0]=0111", true},
+         {{"lbl10", "PLLSRC=1"}}, true},
+        {[&] { click("rb24"); }, "before", {{"lbl10", "PLLSRC=0"}}, true},
+        {[&] { pick("cbb19", "умножить на 9"); }, "before", {{"lbl12", "PLLMUL[3:0]=0111"}}, true},
         {[&] { pick("cbb21", "Делить на 2"); },
          "RCC->CFGR2 &= ~RCC_CFGR2_PREDIV1;      // Предочистка делителя HSE\n"
          "RCC->CFGR2 |=  RCC_CFGR2_PREDIV1_DIV2; // Делить частоту HSE на 2",
-         "lbl38", "HSE/2", true},
-        {[&] { click("rb27"); }, "before", "lbl20", "SW[1:0]=00", true},
-        {[&] { pick("cbb26", "Делить на 8"); }, "before", "lbl23", "HPRE[3:0]=0000", true},
-        {[&] { pick("cbb22", "делить на 2"); }, "before", "pnl17", "x2", true},
-        {[&] { pick("cbb24", "делить на 6"); }, "before", "lbl50", "ADCPRE[1:0]=00", true},
-        {[&] { click("chk19"); }, "before", "lbl13", " 8MHz", true},
-        {[&] { click("chk17"); }, " RCC->CR |= RCC_CR_HSEON;   // Включить генератор HSE", "lbl13",
-         " 8MHz", false},
-    };
-    for (const Case &c : cases) {
-        window->mmo4->setPlainText(QStringLiteral("before"));
-        errors.clear();
-        c.act();
-        EXPECT_EQ(errors.size(), c.fails ? 1 : 0) << c.pane;
-        EXPECT_EQ(pane("mmo4"), QString::fromUtf8(c.pane));
-        EXPECT_EQ(caption(c.label), QString::fromUtf8(c.labelCaption)) << c.label;
-    }
+         {{"lbl16", "PREDIV1[3:0]=0001"}, {"lbl38", "HSE/2"}}, true},
+        // Written after the recalculation: before the mend these kept their old captions.
+        {[&] { click("rb27"); }, "before", {{"lbl20", "SW[1:0]=10"}, {"lbl87", "SW[1:0]=00"}}, true},
+        {[&] { click("rb28"); }, "before", {{"lbl20", "SW[1:0]=01"}}, true},
+        {[&] { click("rb26"); }, "before", {{"lbl20", "SW[1:0]=00"}}, true},
+        {[&] { pick("cbb26", "Делить на 512"); }, "before", {{"lbl23", "HPRE[3:0]=1111"}}, true},
+        {[&] { pick("cbb22", "делить на 2"); }, "before", {{"pnl17", "x2"}, {"lbl46", "PPRE1[2:0]=100"}}, true},
+        {[&] { pick("cbb23", "делить на 8"); }, "before", {{"pnl20", "x2"}, {"lbl47", "PPRE2[2:0]=110"}}, true},
+        {[&] { pick("cbb24", "делить на 6"); }, "before", {{"lbl50", "ADCPRE[1:0]=10"}}, true},
+        {[&] { click("chk19"); }, "before", {{"lbl13", " 8MHz"}}, true},
+        {[&] { click("chk17"); }, " RCC->CR |= RCC_CR_HSEON;   // Включить генератор HSE",
+         {{"lbl13", " 8MHz"}}, false},
+    });
     EXPECT_EQ(caption("lbl39"), "abcMHz");
     EXPECT_EQ(caption("lbl43"), " 8MHz");  // never reached
+
+    // STM32F103xx offers listed crystals only; an item that cannot be read stands in for a
+    // failing recalculation of that diagram (the PLL takes HSE, so the PLL step reads it).
+    typeHse("cbb20", "8MHz");
+    pick("cbb25", "STM32F103xx");
+    click("rb30");
+    find<QComboBox>("cbb28")->setItemText(find<QComboBox>("cbb28")->currentIndex(), QStringLiteral("x8MHz"));
+    run({
+        {[&] { click("rb32"); }, "before", {{"lbl87", "SW[1:0]=10"}, {"lbl20", "SW[1:0]=00"}}, true},
+        {[&] { pick("cbb30", "Делить на 512"); }, "before", {{"lbl92", "HPRE[3:0]=1111"}}, true},
+        {[&] { pick("cbb31", "делить на 4"); }, "before", {{"pnl36", "x2"}, {"lbl94", "PPRE1[2:0]=101"}}, true},
+        {[&] { pick("cbb32", "делить на 16"); }, "before", {{"pnl39", "x2"}, {"lbl96", "PPRE2[2:0]=111"}}, true},
+        {[&] { pick("cbb33", "делить на 8"); }, "before", {{"lbl98", "ADCPRE[1:0]=11"}}, true},
+        {[&] { pick("cbb29", "Делить на 1.5"); }, "before", {{"lbl90", "USBPRE[0]=0"}}, true},
+        {[&] { click("rb35"); }, "before", {{"pnl30", "PLLXTPRE=1"}}, true},
+        {[&] { click("rb34"); }, "before", {{"pnl30", "PLLXTPRE=0"}}, true},
+        {[&] { pick("cbb27", "умножить на 16"); }, "before", {{"lbl86", "PLLMUL[3:0]=1110"}}, true},
+    });
+    EXPECT_EQ(caption("lbl55"), "16MHz");  // from the click on rb30: later PLL steps never completed
+}
+
+// The system clock switch writes the SW field of the diagram it belongs to. Before, a click
+// wrote both, so STM32F103xx with HSI chosen could show "SW[1:0]=01".
+TEST_F(ClockTab, SystemClockSwitchWritesTheFieldOfItsOwnDiagram)
+{
+    struct Case {
+        const char *device, *radio, *lbl20, *lbl87;
+    } cases[] = {
+        {"STM32F100xx", "rb28", "SW[1:0]=01", "SW[1:0]=00"},
+        {"STM32F100xx", "rb27", "SW[1:0]=10", "SW[1:0]=00"},
+        {"STM32F103xx", "rb33", "SW[1:0]=10", "SW[1:0]=01"},
+        {"STM32F103xx", "rb32", "SW[1:0]=10", "SW[1:0]=10"},
+        {"STM32F100xx", "rb26", "SW[1:0]=00", "SW[1:0]=10"},
+        {"STM32F103xx", "rb31", "SW[1:0]=00", "SW[1:0]=00"},
+    };
+    for (const Case &c : cases) {
+        pick("cbb25", QString::fromUtf8(c.device));
+        click(c.radio);
+        EXPECT_EQ(caption("lbl20"), QString::fromUtf8(c.lbl20)) << c.radio;
+        EXPECT_EQ(caption("lbl87"), QString::fromUtf8(c.lbl87)) << c.radio;
+    }
+    // Each diagram's field matches its own checked switch.
+    EXPECT_TRUE(find<QRadioButton>("rb26")->isChecked());
+    EXPECT_TRUE(find<QRadioButton>("rb31")->isChecked());
+    EXPECT_TRUE(errors.isEmpty());
 }

@@ -654,6 +654,9 @@ protected:
             QLineEdit *edit = spin ? target->findChild<QLineEdit *>() : static_cast<QComboBox *>(target)->lineEdit();
             if (!edit) return {QStringLiteral("nothing (no line edit in %1)").arg(nameOf(target)), QString(), false};
             const QString before = edit->text();
+            // A spin box reads every key; a combo box reads its typed text when it is
+            // confirmed (Enter or leaving it), so typing alone runs no handler.
+            const bool readsKeys = spin;
             const std::uint32_t how = draw(10);
             if (how < 3) {
                 static const char keys[] = "0123456789.,-eE a";
@@ -661,12 +664,12 @@ protected:
                 if (draw(3) == 0) {
                     QTest::keyClick(edit, Qt::Key_Backspace);
                     return {QStringLiteral("key Backspace in %1").arg(nameOf(target)), nameOf(target),
-                            edit->text() != before};
+                            readsKeys && edit->text() != before};
                 }
                 edit->setFocus();
                 typeKeys(edit, QString(QLatin1Char(key)));
                 return {QStringLiteral("key \"%1\" in %2").arg(QLatin1Char(key)).arg(nameOf(target)), nameOf(target),
-                        edit->text() != before};
+                        readsKeys && edit->text() != before};
             }
             if (spin && how < 5) {
                 const bool up = draw(2);
@@ -678,7 +681,7 @@ protected:
             const bool paste = t.size() > 24 || draw(3) == 0;
             replaceText(edit, t, paste);
             return {QStringLiteral("%1 %2 into %3").arg(paste ? QStringLiteral("paste") : QStringLiteral("type"), shown(t), nameOf(target)),
-                    nameOf(target), edit->text() != before || (!paste && !t.isEmpty())};
+                    nameOf(target), readsKeys && (edit->text() != before || (!paste && !t.isEmpty()))};
         }
         return switchTab(tabs, QStringLiteral("tab"));
     }

@@ -11,10 +11,12 @@
 #include <QFrame>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolTip>
 
+#include <functional>
 #include <ostream>
 #include <utility>
 
@@ -46,12 +48,14 @@ protected:
     {
         Diagram::setCaption(find<QLabel>(name), QString::fromUtf8(caption));
     }
-    // Selects the baud text and types over it, one key at a time.
-    void typeBaud(const QString &text)
+    // Selects the baud text and types over it, one key at a time; then confirms it with
+    // Enter, unless `confirm` is false.
+    void typeBaud(const QString &text, bool confirm = true)
     {
         QLineEdit *edit = find<QComboBox>("cbb34")->lineEdit();
         edit->selectAll();
         QTest::keyClicks(edit, text);
+        if (confirm) QTest::keyClick(edit, Qt::Key_Return);
     }
     bool checked(const char *name) { return find<QAbstractButton>(name)->isChecked(); }
     QStringList paneLines() { return pane("mmo7").split(QLatin1Char('\n')); }
@@ -326,8 +330,8 @@ TEST_F(UsartGui, EachSettingRegeneratesItsLine)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-// A baud text or bus clock the divisor cannot use: a message, the lines up to the pins,
-// the bus box written, BRR, error and the clock bit as they were. The next good edit
+// A baud text, bus clock or rate the divisor cannot use: a message, the lines up to the
+// pins, the bus box written, BRR, error and the clock bit as they were. The next good edit
 // regenerates everything.
 TEST_F(UsartGui, UnusableBaudOrBusClockKeepsWhatWasWritten)
 {
@@ -341,15 +345,22 @@ TEST_F(UsartGui, UnusableBaudOrBusClockKeepsWhatWasWritten)
         {"-96", "\"-96\": скорость обмена не может быть отрицательной"},
         {"99999999999", "\"99999999999\" не является 32-битным целым числом"},
         {" ", "\" \" не является числом"},
+        // BRR cannot hold these divisors at the 8 MHz bus (before: 0x1E848 and 0x0000).
+        {"64", "Скорость обмена 64 бод недостижима при частоте шины 8MHz: достижимы скорости "
+               "от 123 до 500000 бод"},
+        {"600000", "Скорость обмена 600000 бод недостижима при частоте шины 8MHz: достижимы "
+                   "скорости от 123 до 500000 бод"},
     };
     QLineEdit *edit = find<QComboBox>("cbb34")->lineEdit();
     for (const Case &c : cases) {
-        // Everything but the last key first: the failing edit is the last one.
+        // Typed key by key, nothing is read; Enter reads the whole text once.
         const QString typed = QString::fromUtf8(c.typed);
-        typeBaud(typed.left(typed.size() - 1));
-        const QString brr = caption("lbl108"), error = caption("lbl114");
+        const QString brr = caption("lbl108"), error = caption("lbl114"), code = pane("mmo7");
         errors.clear();
-        QTest::keyClicks(edit, typed.right(1));
+        typeBaud(typed, false);
+        EXPECT_TRUE(errors.isEmpty()) << c.typed;
+        EXPECT_EQ(pane("mmo7"), code) << c.typed;
+        QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_EQ(edit->text(), typed);
         ASSERT_EQ(errors.size(), 1) << c.typed;
         EXPECT_EQ(errors[0], QString::fromUtf8(c.message));
@@ -372,14 +383,16 @@ TEST_F(UsartGui, UnusableBaudOrBusClockKeepsWhatWasWritten)
     EXPECT_EQ(caption("lbl111"), "MHz");
     EXPECT_EQ(paneLines().size(), 15);
 
+    // A zero bus clock reaches no rate: the run stops before BRR.
     setClockLabel("lbl49", "0MHz");
     click("chk24");  // the clock box goes off, but the run stops before its label
-    EXPECT_EQ(errors.last(), "Деление на ноль: частота шины 0 МГц");
-    EXPECT_EQ(caption("lbl108"), "0x0000");
+    EXPECT_EQ(errors.last(), "Скорость обмена 9600 бод недостижима при частоте шины 0MHz: при "
+                             "этой частоте не достигается ни одна скорость");
+    EXPECT_EQ(caption("lbl108"), "0x0341");
     EXPECT_EQ(caption("lbl114"), "0.04");
     EXPECT_EQ(caption("lbl113"), "1");
-    EXPECT_EQ(paneLines().size(), 17);
-    EXPECT_EQ(paneLines().last(), "  USART1->BRR   =   0x0000;                            //Cкорость обмена 9600 бод");
+    EXPECT_EQ(paneLines().size(), 15);
+    EXPECT_EQ(paneLines().last(), "  GPIOA->CRH   |=   GPIO_CRH_CNF10_0;                  //Вход, третье состояние");
 
     errors.clear();
     setClockLabel("lbl49", "36MHz");
@@ -390,6 +403,57 @@ TEST_F(UsartGui, UnusableBaudOrBusClockKeepsWhatWasWritten)
     EXPECT_EQ(caption("lbl113"), "0");
     EXPECT_EQ(paneLines().size(), 47);  // with the clock-disable line
     EXPECT_EQ(paneLines()[0], "//********************************************************************************");
+}
+
+// A typed rate is read when it is confirmed, by Enter or by leaving the field, once per
+// change; before, every key ran the generator, so "9" and "96" of 9600 would be refused at
+// an 8 MHz bus. Picking an item runs it at once.
+TEST_F(UsartGui, TypedRateIsReadWhenConfirmed)
+{
+    showTab("ts6");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit *edit = find<QComboBox>("cbb34")->lineEdit();
+    QPlainTextEdit *code = find<QPlainTextEdit>("mmo7");
+    pick("cbb34", "2400");
+    EXPECT_EQ(caption("lbl108"), "0x0D05");
+
+    struct Case {
+        const char *typed;
+        std::function<void()> confirm;
+        const char *brr;  // after the confirmation
+        int messages;
+    } cases[] = {
+        {"9600", [&] { QTest::keyClick(edit, Qt::Key_Return); }, "0x0341", 0},
+        {"115200", [&] { find<QComboBox>("cbbUsartNumb")->setFocus(); }, "0x0045", 0},
+        {"64", [&] { QTest::keyClick(edit, Qt::Key_Return); }, "0x0045", 1},
+        {"31250", [&] { find<QComboBox>("cbbUsartNumb")->setFocus(); }, "0x0100", 0},
+    };
+    for (const Case &c : cases) {
+        errors.clear();
+        edit->setFocus();
+        const QString before = pane("mmo7"), brr = caption("lbl108");
+        edit->selectAll();
+        for (QChar key : QString::fromUtf8(c.typed)) {  // each key: nothing read
+            QTest::keyClicks(edit, QString(key));
+            EXPECT_TRUE(errors.isEmpty()) << c.typed;
+            EXPECT_EQ(caption("lbl108"), brr) << c.typed;
+            EXPECT_EQ(pane("mmo7"), before) << c.typed;
+        }
+        c.confirm();
+        EXPECT_EQ(errors.size(), c.messages) << c.typed;
+        EXPECT_EQ(caption("lbl108"), QString::fromUtf8(c.brr)) << c.typed;
+        // Confirming the same text again reads nothing: no second message, no new run.
+        code->setPlainText(QStringLiteral("kept"));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        find<QComboBox>("cbbUsartNumb")->setFocus();
+        EXPECT_EQ(errors.size(), c.messages) << c.typed;
+        EXPECT_EQ(pane("mmo7"), "kept") << c.typed;
+    }
+    pick("cbb34", "4800");
+    EXPECT_EQ(caption("lbl108"), "0x0683");
+    EXPECT_TRUE(paneLines()[2].startsWith("//          4800 бод; "));
 }
 
 // The error text follows the user's decimal separator, and so does the reading of the bus

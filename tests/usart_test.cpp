@@ -61,7 +61,8 @@ TEST_F(UsartModule, BaudRateDivisorAndErrorText)
         {"0.562MHz", "2400", ".", "0x00EA", "0.0711743772241993"},
         {"0,562MHz", "9600", ",", "0x003B", "-0,782918149466192"},
         {"8MHz", "300", ".", "0x682B", "-0.00125"},
-        {"72MHz", "1", ".", "0x44AA200", "0"},  // above 0xFFFF: every digit shown
+        {"8MHz", "123", ".", "0xFE11", "-0.000537499999999996"},   // the lowest rate at 8 MHz
+        {"8MHz", "500000", ".", "0x0010", "0"},                     // the highest: USARTDIV 1
     };
     for (const Case &c : cases) {
         usart::UsartName = "USART1";
@@ -108,25 +109,37 @@ TEST_F(UsartModule, BusClockLabelsByUsartAndDeviceLine)
     }
 }
 
-// Texts the divisor cannot use stop the run where they are read: the lines of the header,
-// the clocks and the pins stay, the bus labels are written, BRR, error and clock bit keep
-// their captions. A zero bus clock still writes BRR 0x0000 and its two lines.
+// Texts the divisor cannot use, and rates whose divisor BRR cannot hold, stop the run
+// before BRR: the lines of the header, the clocks and the pins stay, the bus labels are
+// written, BRR, error and clock bit keep their captions.
 TEST_F(UsartModule, UnusableBaudOrBusClockStopsTheRunAtTheDivisor)
 {
+    enum Kind { Conversion, Division, Range };
     struct Case {
         const char *bus, *baud, *message;
-        bool division;
-        std::size_t linesKept;
-        const char *brr;
+        Kind kind;
     };
     const Case cases[] = {
-        {"72MHz", "96a0", "\"96a0\" не является числом", false, 15, "old"},
-        {"72MHz", "", "\"\" не является числом", false, 15, "old"},
-        {"72MHz", "0", "Деление на ноль: скорость обмена 0 бод", true, 15, "old"},
-        {"72MHz", "-9600", "\"-9600\": скорость обмена не может быть отрицательной", false, 15, "old"},
-        {"72MHz", "99999999999", "\"99999999999\" не является 32-битным целым числом", false, 15, "old"},
-        {"?MHz", "9600", "\"?MHz\" не является частотой в MHz", false, 15, "old"},
-        {"0MHz", "9600", "Деление на ноль: частота шины 0 МГц", true, 17, "0x0000"},
+        {"72MHz", "96a0", "\"96a0\" не является числом", Conversion},
+        {"72MHz", "", "\"\" не является числом", Conversion},
+        {"72MHz", "0", "Деление на ноль: скорость обмена 0 бод", Division},
+        {"72MHz", "-9600", "\"-9600\": скорость обмена не может быть отрицательной", Conversion},
+        {"72MHz", "99999999999", "\"99999999999\" не является 32-битным целым числом", Conversion},
+        {"?MHz", "9600", "\"?MHz\" не является частотой в MHz", Conversion},
+        // BRR 0x1E848 would leave 0xE848 in the register, another rate altogether.
+        {"8MHz", "64", "Скорость обмена 64 бод недостижима при частоте шины 8MHz: "
+                       "достижимы скорости от 123 до 500000 бод", Range},
+        {"8MHz", "500001", "Скорость обмена 500001 бод недостижима при частоте шины 8MHz: "
+                           "достижимы скорости от 123 до 500000 бод", Range},
+        {"72MHz", "1", "Скорость обмена 1 бод недостижима при частоте шины 72MHz: "
+                       "достижимы скорости от 1099 до 4500000 бод", Range},
+        {"0.562MHz", "115200", "Скорость обмена 115200 бод недостижима при частоте шины 0.562MHz: "
+                               "достижимы скорости от 9 до 35125 бод", Range},
+        // A zero bus clock (the cut caption of a very slow one) reaches no rate.
+        {"0MHz", "9600", "Скорость обмена 9600 бод недостижима при частоте шины 0MHz: "
+                         "при этой частоте не достигается ни одна скорость", Range},
+        {"0.000MHz", "2400", "Скорость обмена 2400 бод недостижима при частоте шины 0.000MHz: "
+                             "при этой частоте не достигается ни одна скорость", Range},
     };
     for (const Case &c : cases) {
         usart::UsartName.clear();
@@ -135,22 +148,25 @@ TEST_F(UsartModule, UnusableBaudOrBusClockStopsTheRunAtTheDivisor)
         view.settings.baudText = c.baud;
         view.labels.brr = view.labels.errorPercent = view.labels.clockEnableBit = "old";
         std::string message;
-        bool division = false;
+        Kind kind = Conversion;
         try {
             usart::GenerateUsartCode(view);
         } catch (const usart::DivisionError &e) {
             message = e.what();
-            division = true;
+            kind = Division;
+        } catch (const usart::BaudRateRangeError &e) {
+            message = e.what();
+            kind = Range;
         } catch (const Numbers::ConversionError &e) {
             message = e.what();
         }
         EXPECT_EQ(message, c.message) << c.bus << " " << c.baud;
-        EXPECT_EQ(division, c.division) << c.baud;
-        EXPECT_EQ(view.lines.size(), c.linesKept) << c.baud;
+        EXPECT_EQ(kind, c.kind) << c.baud;
+        EXPECT_EQ(view.lines.size(), 15u) << c.baud;
         EXPECT_EQ(view.lines[14], "  GPIOA->CRH   |=   GPIO_CRH_CNF10_0;                  //Вход, третье состояние");
         EXPECT_EQ(view.labels.busFrequency, c.bus);
         EXPECT_EQ(view.labels.clockEnableName, "USART1EN[0] = ");
-        EXPECT_EQ(view.labels.brr, c.brr);
+        EXPECT_EQ(view.labels.brr, "old");
         EXPECT_EQ(view.labels.errorPercent, "old");
         EXPECT_EQ(view.labels.clockEnableBit, "old");
     }
@@ -161,6 +177,61 @@ TEST_F(UsartModule, UnusableBaudOrBusClockStopsTheRunAtTheDivisor)
     EXPECT_EQ(view.lines.size(), 46u);
     EXPECT_EQ(view.labels.errorPercent, "0");
     EXPECT_EQ(view.labels.clockEnableBit, "1");
+}
+
+// BRR holds a 12-bit mantissa and a 4-bit fraction: USARTDIV from 1 up to the last value
+// whose rounding does not carry into a 13th bit.
+TEST_F(UsartModule, BrrHoldsDivisorsFromOneToTwelveBits)
+{
+    struct Case {
+        long double busHz;
+        std::int32_t baud;
+        const char *brr;  // nullptr: BRR cannot hold it
+    } cases[] = {
+        {16, 1, "0x0010"},          // USARTDIV exactly 1
+        {15.9L, 1, nullptr},        // below 1: the mantissa would be 0
+        {65520, 1, "0xFFF0"},       // 4095
+        {65535.4L, 1, "0xFFFF"},    // 4095.9625: 15.4 sixteenths, kept at 15
+        {65535.5L, 1, nullptr},     // 4095.96875: 15.5 sixteenths carry into 4096
+        {65536, 1, nullptr},        // 4096
+        {8000000, 64, nullptr},     // 7812.5: 0x1E848
+        {8000000, 122, nullptr},    // 4098.4
+        {8000000, 123, "0xFE11"},   // 4065.04: 0.65 sixteenths round up
+        {8000000, 500000, "0x0010"},
+        {8000000, 500001, nullptr},
+    };
+    for (const Case &c : cases) {
+        const usart::BaudRateDivisor d = usart::ComputeBaudRateDivisor(c.busHz, c.baud);
+        EXPECT_EQ(usart::BrrHolds(d), c.brr != nullptr) << static_cast<double>(c.busHz) << " " << c.baud;
+        if (c.brr) EXPECT_EQ(usart::BrrText(d.brr), c.brr) << static_cast<double>(c.busHz) << " " << c.baud;
+    }
+}
+
+// The reachable rates are one run; its ends are the first and last rate BRR holds.
+TEST_F(UsartModule, ReachableRatesAtABusClock)
+{
+    struct Case {
+        long double busHz;
+        std::int64_t lowest, highest;  // lowest > highest: none
+    } cases[] = {
+        {8000000, 123, 500000},  {72000000, 1099, 4500000}, {36000000, 550, 2250000},
+        {562000, 9, 35125},      {1000, 1, 62},             {65535.4L, 1, 4095},
+        {65535.5L, 2, 4095},     {16, 1, 1},                {15.9L, 1, 0},
+        {0, 1, 0},               {1e12L, 15258906, 2147483647},
+    };
+    auto holds = [](long double busHz, std::int64_t baud) {
+        return usart::BrrHolds(usart::ComputeBaudRateDivisor(busHz, static_cast<std::int32_t>(baud)));
+    };
+    for (const Case &c : cases) {
+        const usart::BaudRateRange r = usart::ReachableBaudRates(c.busHz);
+        const double bus = static_cast<double>(c.busHz);
+        EXPECT_EQ(r.lowest, c.lowest) << bus;
+        EXPECT_EQ(r.highest, c.highest) << bus;
+        if (r.empty()) continue;
+        EXPECT_TRUE(holds(c.busHz, r.lowest) && holds(c.busHz, r.highest)) << bus;
+        if (r.lowest > 1) EXPECT_FALSE(holds(c.busHz, r.lowest - 1)) << bus;
+        if (r.highest < 2147483647) EXPECT_FALSE(holds(c.busHz, r.highest + 1)) << bus;
+    }
 }
 
 TEST_F(UsartModule, WholeListings)

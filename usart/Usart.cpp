@@ -3,6 +3,7 @@
 #include "clock/ToolsClock.h"
 #include "core/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -71,9 +72,48 @@ BaudRateDivisor ComputeBaudRateDivisor(long double busHz, std::int32_t baud)
         mantissa = mantissa + 1;
         fraction = 0;
     }
+    result.mantissa = mantissa;
     result.brr = (low32(mantissa) << 4) +
                  static_cast<std::uint32_t>(static_cast<std::int32_t>(fraction));
     return result;
+}
+
+bool BrrHolds(const BaudRateDivisor &divisor)
+{
+    return divisor.usartDiv >= 1 && divisor.mantissa <= 4095;
+}
+
+BaudRateRange ReachableBaudRates(long double busHz)
+{
+    // USARTDIV falls as the rate rises: the rates that fit form one run, from the first
+    // whose mantissa fits 12 bits to the last whose divisor is still 1 or more. The
+    // estimates are set right by the rounding rule itself.
+    constexpr std::int64_t top = std::numeric_limits<std::int32_t>::max();
+    auto holds = [busHz](std::int64_t baud) {
+        return BrrHolds(ComputeBaudRateDivisor(busHz, static_cast<std::int32_t>(baud)));
+    };
+    BaudRateRange range;
+    if (!(busHz >= 16)) return range;  // also a clock that is not a number
+    range.highest = static_cast<std::int64_t>(std::min<long double>(std::floor(busHz / 16), top));
+    while (range.highest >= 1 && !holds(range.highest)) --range.highest;
+    while (range.highest < top && holds(range.highest + 1)) ++range.highest;
+    range.lowest = static_cast<std::int64_t>(std::min<long double>(std::floor(busHz / 65535.5L) + 1, top));
+    while (range.lowest > 1 && holds(range.lowest - 1)) --range.lowest;
+    while (range.lowest <= range.highest && !holds(range.lowest)) ++range.lowest;
+    return range;
+}
+
+std::string UnreachableRateMessage(std::int32_t baud, const std::string &busCaption,
+                                   const BaudRateRange &reachable)
+{
+    std::string message = "Скорость обмена " + std::to_string(baud) +
+                          " бод недостижима при частоте шины " + busCaption + ": ";
+    if (reachable.empty())
+        message += "при этой частоте не достигается ни одна скорость";
+    else
+        message += "достижимы скорости от " + std::to_string(reachable.lowest) + " до " +
+                   std::to_string(reachable.highest) + " бод";
+    return message;
 }
 
 long double BaudRateErrorPercent(const BaudRateDivisor &divisor)
@@ -117,6 +157,10 @@ void EmitUsartBaudRate(UsartView &view)
         ToolsClock::ParseFrequencyText(view.labels.busFrequency, view.separator) * 1000000;
     const std::int32_t baud = ParseBaudRate(view.settings.baudText);
     const BaudRateDivisor divisor = ComputeBaudRateDivisor(busHz, baud);
+    // A 12-bit mantissa and a 4-bit fraction: anything else would program another rate.
+    if (!BrrHolds(divisor))
+        throw BaudRateRangeError(
+            UnreachableRateMessage(baud, view.labels.busFrequency, ReachableBaudRates(busHz)));
     view.labels.brr = BrrText(divisor.brr);
     EmitUsartLine(view, "//Задание режима работы");
     EmitUsartLine(view, UsartName + "->BRR   =   0x" + view.labels.brr.substr(2) +

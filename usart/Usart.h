@@ -26,8 +26,9 @@ extern std::string UsartIndent;
 // "USART" followed by the 1-based number of the selector entry at `index` (0-based).
 std::string UsartNameFor(int index);
 
-// A divisor that cannot be computed: a zero baud rate or a zero bus clock. The message is
-// the text the user sees.
+// A divisor that cannot be computed: a zero baud rate, or the error of a zero divisor (the
+// generator refuses a zero bus clock before, as a rate it cannot reach). The message is the
+// text the user sees.
 class DivisionError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -84,15 +85,36 @@ struct PinCaptions {
 };
 PinCaptions PinsFor(int index);
 
+// A rate whose divisor BRR cannot hold at the bus clock. The message is the text the user
+// sees: the rate, the bus clock and the rates that can be reached at it.
+class BaudRateRangeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The divisor of one bus clock and baud rate: the register value and the ideal divisor.
 struct BaudRateDivisor {
     std::uint32_t brr = 0;
     long double usartDiv = 0;  // F / (16 x B)
+    long double mantissa = 0;  // whole part of the divisor after the rounding carry
 };
 // BRR from the bus clock in Hz and the baud rate: the mantissa, the fraction rounded half
 // up to sixteenths on its first decimal digit, a fraction of 16 carried into the mantissa.
 // Throws DivisionError for a zero baud rate.
 BaudRateDivisor ComputeBaudRateDivisor(long double busHz, std::int32_t baud);
+// Whether BRR holds the divisor: USARTDIV at least 1 and a mantissa that fits its 12 bits
+// (at most 4095 after the rounding carry).
+bool BrrHolds(const BaudRateDivisor &divisor);
+// The whole rates BRR can reach at a bus clock in Hz, lowest and highest; none (lowest
+// above highest) when the clock is below 16 Hz.
+struct BaudRateRange {
+    std::int64_t lowest = 1, highest = 0;
+    bool empty() const { return lowest > highest; }
+};
+BaudRateRange ReachableBaudRates(long double busHz);
+// The message for a rate BRR cannot hold; `busCaption` is the bus clock as the diagram shows it.
+std::string UnreachableRateMessage(std::int32_t baud, const std::string &busCaption,
+                                   const BaudRateRange &reachable);
 // Error of the programmed rate in per cent (positive when the real rate is above the
 // requested one). Throws DivisionError when the ideal divisor is 0.
 long double BaudRateErrorPercent(const BaudRateDivisor &divisor);
@@ -115,7 +137,8 @@ void EmitUsartIrqHandler(UsartView &view);
 
 // Rewrites the code lines and the labels of `view`. A baud text or a bus clock that
 // cannot be used stops the run where it is read (Numbers::ConversionError or
-// DivisionError); what was written before stays in the view.
+// DivisionError), and so does a rate whose divisor BRR cannot hold (BaudRateRangeError),
+// before BRR is shown or written; what was written before stays in the view.
 void GenerateUsartCode(UsartView &view);
 
 }  // namespace usart
