@@ -484,7 +484,7 @@ TEST_F(ClockTab, UnreadableHseTextKeepsWhatEachHandlerWroteBeforeTheRecalculatio
          " 8MHz", false},
     };
     for (const Case &c : cases) {
-        window->mmo4->setPlainText(QStringLiteral("before"));
+        find<QPlainTextEdit>("mmo4")->setPlainText(QStringLiteral("before"));
         errors.clear();
         c.act();
         EXPECT_EQ(errors.size(), c.fails ? 1 : 0) << c.pane;
