@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/ClockPage.h"
 #include "app/Diagram.h"
 #include "app/DmaPage.h"
 #include "app/RtcPage.h"
@@ -127,7 +128,8 @@ TForm1::TForm1(QWidget *parent, Build build) : QWidget(parent)
         return w;
     };
     ts11 = page("ts11", QStringLiteral("Порты"));
-    tsCLK = page("tsCLK", QStringLiteral("Тактирование"));
+    tsCLK = new ClockPage(*this);
+    PageControl1->addTab(tsCLK, QStringLiteral("Тактирование"));
     ts6 = new UsartPage(*this, [this] { return busClocks(); });
     PageControl1->addTab(ts6, QStringLiteral("USART"));
     ts8 = new DmaPage(*this);
@@ -151,8 +153,7 @@ void TForm1::buildRemainingTabs()
 {
     if (remainingTabsBuilt_) return;
     remainingTabsBuilt_ = true;
-    layOutClockPage();
-    buildClockTab();
+    tsCLK->build();
     ts6->build();
     ts8->build();
     ts3->build();
@@ -187,45 +188,6 @@ void TForm1::layOutPortsPage()
     scbPorts = scrollBox(ts11, "scbPorts", "pnlPortsDiagram", QSize(840, 320), 330,
                          &pnlPortsDiagram);
     mmo9 = underDiagram(column(ts11), scbPorts, nullptr, 0, nullptr, "mmo9");
-}
-
-// "Тактирование": tool bar, diagram panel (the STM32F103xx diagram inside it), splitter.
-void TForm1::layOutClockPage()
-{
-    auto *layout = column(tsCLK);
-    tlb1 = new QToolBar(tsCLK);
-    tlb1->setObjectName(QStringLiteral("tlb1"));
-    tlb1->setIconSize(QSize(16, 16));
-    layout->addWidget(tlb1);
-    auto gap = [this] {
-        auto *w = new QWidget(tlb1);
-        w->setFixedWidth(8);
-        tlb1->addWidget(w);
-    };
-    gap();
-    cbb25 = Diagram::dropDown(tlb1, "cbb25", {QStringLiteral("STM32F100xx"),
-                                              QStringLiteral("STM32F103xx")}, 0, {});
-    tlb1->addWidget(cbb25);
-    gap();
-    btn3 = new QToolButton(tlb1);
-    btn3->setObjectName(QStringLiteral("btn3"));
-    btn3->setIcon(QIcon(QStringLiteral(":/icons/generate-16.png")));  // image 0 of il1
-    btn3->setAutoRaise(true);
-    btn3->setToolTip(QStringLiteral("Генерировать код настройки системы тактирования"));
-    tlb1->addWidget(btn3);
-    gap();
-    chk23 = Diagram::checkBox(tlb1, "chk23", QStringLiteral("Автогенерация"), {});
-    tlb1->addWidget(chk23);
-    pnl8 = Diagram::area(tsCLK, "pnl8", QSize(854, 320));
-    pnl8->setFixedHeight(320);
-    pnl100 = Diagram::area(pnl8, "pnl100", QSize(854, 345));
-    pnl100->hide();
-    // The bus clock labels exist from the start; the clock diagram places them.
-    lbl48 = Diagram::value(pnl8, "lbl48", QStringLiteral("8MHz"), {0, 0});
-    lbl49 = Diagram::value(pnl8, "lbl49", QStringLiteral("8MHz"), {0, 0});
-    lblPCLK1 = Diagram::value(pnl100, "lblPCLK1", QStringLiteral("8MHz"), {0, 0});
-    lblPCLK2 = Diagram::value(pnl100, "lblPCLK2", QStringLiteral("8MHz"), {0, 0});
-    mmo4 = underDiagram(layout, pnl8, "spl3", 3, &spl3, "mmo4");
 }
 
 // "ADC1": scroll box holding the inner tab set; five panes in one place below it.
@@ -368,8 +330,7 @@ void TForm1::FormCreate()
 
 usart::BusClockCaptions TForm1::busClocks() const
 {
-    return {Diagram::str(lbl48->text()), Diagram::str(lbl49->text()),
-            Diagram::str(lblPCLK1->text()), Diagram::str(lblPCLK2->text())};
+    return tsCLK->busClocks();
 }
 
 void TForm1::PageControl1Change()

@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 
+class ClockPage;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -96,7 +97,8 @@ public:
     // ---- Shell -------------------------------------------------------------------------
     QWidget *pnlMain = nullptr;           // the panel filling the window
     QTabWidget *PageControl1 = nullptr;
-    QWidget *ts11 = nullptr, *tsCLK = nullptr, *ts7 = nullptr, *ts1 = nullptr;
+    QWidget *ts11 = nullptr, *ts7 = nullptr, *ts1 = nullptr;
+    ClockPage *tsCLK = nullptr;
     UsartPage *ts6 = nullptr;
     DmaPage *ts8 = nullptr;
     RtcPage *ts3 = nullptr;
@@ -161,78 +163,6 @@ public:
     void btn7Click();
     void btn8Click();
 
-    // ---- "Тактирование" (tsCLK): clock tree --------------------------------------------
-    QToolBar *tlb1 = nullptr;
-    QComboBox *cbb25 = nullptr;
-    QToolButton *btn3 = nullptr;
-    QCheckBox *chk23 = nullptr;
-    QWidget *spl3 = nullptr;
-    QWidget *pnl8 = nullptr;               // STM32F100xx diagram area
-    QWidget *pnl100 = nullptr;             // STM32F103xx diagram, inside pnl8
-    // Bus clock labels, read by the USART tab: PCLK1 and PCLK2 of each device line.
-    QLabel *lbl48 = nullptr, *lbl49 = nullptr, *lblPCLK1 = nullptr, *lblPCLK2 = nullptr;
-    QPlainTextEdit *mmo4 = nullptr;
-    void buildClockTab();
-    // STM32F100xx diagram (in pnl8).
-    QCheckBox *chk18 = nullptr, *chk17 = nullptr, *chk19 = nullptr;       // HSI, HSE, PLL on
-    QComboBox *cbb20 = nullptr;            // HSE frequency, takes typed text
-    QComboBox *cbb21 = nullptr;            // PREDIV1
-    QComboBox *cbb19 = nullptr;            // PLL factor
-    QComboBox *cbb26 = nullptr, *cbb22 = nullptr, *cbb23 = nullptr, *cbb24 = nullptr;  // AHB APB1 APB2 ADC
-    QRadioButton *rb24 = nullptr, *rb25 = nullptr;                // PLL source: HSI/2, PREDIV1
-    QRadioButton *rb26 = nullptr, *rb27 = nullptr, *rb28 = nullptr;  // system clock: HSI, PLL, HSE
-    QLabel *lbl14 = nullptr, *lbl38 = nullptr;
-    QLabel *lbl10 = nullptr, *lbl12 = nullptr, *lbl16 = nullptr, *lbl20 = nullptr, *lbl23 = nullptr,
-           *lbl46 = nullptr, *lbl47 = nullptr, *lbl50 = nullptr;  // register fields
-    QLabel *lbl39 = nullptr, *lbl42 = nullptr, *lbl43 = nullptr, *lbl40 = nullptr, *lbl13 = nullptr,
-           *lbl41 = nullptr, *lbl44 = nullptr, *lbl45 = nullptr, *lbl51 = nullptr;  // frequencies
-    QLabel *pnl17 = nullptr, *pnl20 = nullptr;  // APB1 and APB2 timer multipliers
-    // STM32F103xx diagram (pnl100).
-    QCheckBox *chk20 = nullptr, *chk22 = nullptr, *chk21 = nullptr;       // HSI, HSE, PLL on
-    QComboBox *cbb28 = nullptr;            // HSE frequency
-    QComboBox *cbb27 = nullptr;            // PLL factor
-    QComboBox *cbb30 = nullptr, *cbb31 = nullptr, *cbb32 = nullptr, *cbb33 = nullptr;  // AHB APB1 APB2 ADC
-    QComboBox *cbb29 = nullptr;            // USB prescaler
-    QRadioButton *rb34 = nullptr, *rb35 = nullptr;                // PLLXTPRE off, on
-    QRadioButton *rb29 = nullptr, *rb30 = nullptr;                // PLL source: HSI/2, HSE
-    QRadioButton *rb31 = nullptr, *rb32 = nullptr, *rb33 = nullptr;  // system clock: HSI, PLL, HSE
-    QLabel *lbl56 = nullptr;
-    QLabel *pnl30 = nullptr;               // the PLLXTPRE switch, its caption the field
-    QLabel *lbl85 = nullptr, *lbl86 = nullptr, *lbl87 = nullptr, *lbl92 = nullptr, *lbl94 = nullptr,
-           *lbl96 = nullptr, *lbl98 = nullptr, *lbl90 = nullptr;  // register fields
-    QLabel *lbl73 = nullptr, *lbl77 = nullptr, *lbl74 = nullptr, *lbl55 = nullptr, *lbl75 = nullptr,
-           *lbl78 = nullptr, *lbl79 = nullptr, *lbl82 = nullptr, *lbl99 = nullptr;  // frequencies
-    QLabel *pnl36 = nullptr, *pnl39 = nullptr;  // APB1 and APB2 timer multipliers
-    // Calculator, generator and handlers.
-    void SetClk();
-    void SetClk_100();
-    void SetClk_103();
-    void cbb25Change();
-    void GenerateClockCode();
-    void btn3Click();
-    void AppendClockSnippet(const std::string &text);
-    void ReplaceClockSnippet(const std::string &text);
-    void rb24Click();
-    void rb29Click();
-    void rb25Click();
-    void rb30Click();
-    void cbb19Change();
-    void cbb27Change();
-    void cbb21Change();
-    void cbb20Change();
-    void chk17Click();
-    void chk18Click();
-    void chk19Click();
-    void rb26Click();
-    void rb28Click();
-    void rb27Click();
-    void cbb26Change();
-    void cbb22Change();
-    void cbb23Change();
-    void cbb24Change();
-    void cbb29Change();
-    void rb34Click();
-    void rb35Click();
 
     // ---- "ADC1" (ts7) ------------------------------------------------------------------
     QScrollArea *scbAdc = nullptr;
@@ -310,7 +240,6 @@ protected:
 private:
     // The page of each tab: diagram area, splitter and code pane(s), before its diagram.
     void layOutPortsPage();
-    void layOutClockPage();
     void layOutAdcPage();
 
     bool remainingTabsBuilt_ = true;

@@ -424,12 +424,16 @@ HandlerRow measureHandler(const HandlerCase &c, int iterations)
     row.paneMs = written.empty() ? 0 : median(pane);
 
     // The same actions once more with the window's slots cut from the controls: what the
-    // toolkit itself spends on the click, pick or keystroke.
+    // toolkit itself spends on the click, pick or keystroke. A tab that is a page class of
+    // its own holds its handlers' connections itself.
+    QObject *page = named<QObject>(*window, c.tab);
     for (const char *name : c.sources) {
         QObject *source = named<QObject>(*window, name);
-        QObject::disconnect(source, nullptr, window.get(), nullptr);
-        if (auto *combo = qobject_cast<QComboBox *>(source); combo && combo->lineEdit())
-            QObject::disconnect(combo->lineEdit(), nullptr, window.get(), nullptr);
+        for (QObject *receiver : {static_cast<QObject *>(window.get()), page}) {
+            QObject::disconnect(source, nullptr, receiver, nullptr);
+            if (auto *combo = qobject_cast<QComboBox *>(source); combo && combo->lineEdit())
+                QObject::disconnect(combo->lineEdit(), nullptr, receiver, nullptr);
+        }
     }
     std::vector<double> action;
     for (int i = -block; i < iterations; ++i) {

@@ -124,6 +124,15 @@ TEST_F(ClockTab, StartsWithTheCaptionsOfTheForm)
         EXPECT_TRUE(find<QRadioButton>(name)->isChecked()) << name;
     EXPECT_FALSE(find<QWidget>("pnl100")->isVisible());
     EXPECT_EQ(find<QWidget>("pnl8")->height(), 320);
+    // The fixed dividers' captions, painted on each diagram.
+    const QStringList f103Drawn = drawnTexts("pnl100");
+    QStringList f100Drawn = drawnTexts("pnl8");
+    for (const QString &text : f103Drawn) f100Drawn.removeOne(text);  // pnl100 lies inside pnl8
+    for (const QStringList &drawn : {f100Drawn, f103Drawn})
+        for (const char *text : {"HSI/2 (4MHz)", "Делитель на 2", "Делитель на 8"})
+            EXPECT_TRUE(drawn.contains(QString::fromUtf8(text))) << text;
+    EXPECT_TRUE(f100Drawn.contains("PREDIV1"));
+    EXPECT_TRUE(f103Drawn.contains("/2"));
     EXPECT_EQ(ToolsClock::ClockModel.HclkMHz, 0);
     EXPECT_EQ(ToolsClock::ClockModel.HseText, "");
 }
@@ -464,13 +473,33 @@ TEST_F(ClockTab, DiagramsShowTheirWidestValuesWhole)
         {"lblPCLK1", "0.001MHz"}, {"lblPCLK2", "0.001MHz"}, {"lbl82", "0.000MHz"},
         {"lbl99", "85.33MHz"}, {"lbl86", "PLLMUL[3:0] = 0000"}, {"lbl92", "HPRE[3:0]=1111"},
         {"lbl90", "USBPRE[0]=0"}};
-    auto isLabel = [](const QWidget *w) {
-        auto *label = qobject_cast<const QLabel *>(w);
-        return label && label->frameShape() == QFrame::NoFrame;  // framed ones are blocks
+    // The parts of a diagram: its widgets and what its canvas paints.
+    struct Part {
+        QString name;
+        QRect rect;
+        enum Kind { Label, Wire, Block } kind;
     };
-    auto isWire = [](const QWidget *w) {
-        return w->objectName().contains(QLatin1String("Wire")) ||
-               w->objectName().contains(QLatin1String("Dot"));
+    auto partsOf = [](QWidget *area) {
+        std::vector<Part> parts;
+        for (QWidget *w : area->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isVisible() || w->objectName() == QLatin1String("pnl100")) continue;
+            auto *label = qobject_cast<const QLabel *>(w);
+            const bool isLabel = label && label->frameShape() == QFrame::NoFrame;  // framed ones are blocks
+            parts.push_back({w->objectName(), w->geometry(), isLabel ? Part::Label : Part::Block});
+        }
+        auto *canvas = dynamic_cast<Diagram::Canvas *>(area);
+        for (const Diagram::Canvas::Item &item : canvas->items()) {
+            using Item = Diagram::Canvas::Item;
+            if (item.kind == Item::Text)
+                parts.push_back({QStringLiteral("text \"%1\"").arg(item.text), canvas->textRect(item), Part::Label});
+            else if (item.kind == Item::Panel)
+                parts.push_back({QStringLiteral("block at %1,%2").arg(item.rect.x()).arg(item.rect.y()),
+                                 item.rect, Part::Block});
+            else
+                parts.push_back({QStringLiteral("wire at %1,%2").arg(item.rect.x()).arg(item.rect.y()),
+                                 item.rect, Part::Wire});
+        }
+        return parts;
     };
     for (int device : {0, 1}) {
         pick("cbb25", device);
@@ -478,17 +507,19 @@ TEST_F(ClockTab, DiagramsShowTheirWidestValuesWhole)
         for (const auto &[name, text] : device ? f103 : f100)
             Diagram::setCaption(find<QLabel>(name), QString::fromUtf8(text));
 
-        // No label overlaps another drawn part, and no two blocks overlap (wires end on them).
-        QList<QWidget *> parts;
-        for (QWidget *w : area->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (w->isVisible() && w->objectName() != QLatin1String("pnl100")) parts << w;
-        for (QWidget *w : parts) {
-            if (isWire(w)) continue;
-            for (QWidget *other : parts) {
-                if (other == w || (!isLabel(w) && (isWire(other) || isLabel(other)))) continue;
-                if (w->geometry().intersects(other->geometry()))
-                    ADD_FAILURE() << w->objectName().toStdString() << " overlaps "
-                                  << other->objectName().toStdString();
+        // No label overlaps another drawn part, and no two blocks overlap (wires end on them);
+        // what sits on a painted block lies wholly inside it.
+        const std::vector<Part> parts = partsOf(area);
+        for (const Part &w : parts) {
+            if (w.kind == Part::Wire) continue;
+            for (const Part &other : parts) {
+                if (&other == &w || (w.kind != Part::Label && other.kind != Part::Block)) continue;
+                auto carries = [](const Part &block, const Part &part) {
+                    return block.name.startsWith(QLatin1String("block at")) && block.rect.contains(part.rect);
+                };
+                if (carries(other, w) || carries(w, other)) continue;
+                if (w.rect.intersects(other.rect))
+                    ADD_FAILURE() << w.name.toStdString() << " overlaps " << other.name.toStdString();
             }
         }
 

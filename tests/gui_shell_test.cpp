@@ -124,7 +124,7 @@ TEST_F(GuiTest, AnErrorEndsItsHandlerShowsItsTextAndTheProgramGoesOn)
     auto *box = find<QCheckBox>("chk23");
     int after = 0;
     window->handle([&] {
-        window->mmo4->setPlainText("before");
+        find<QPlainTextEdit>("mmo4")->setPlainText("before");
         throw std::runtime_error("\"x\" не является числом");
         after = 1;
     });

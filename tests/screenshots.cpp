@@ -1,9 +1,11 @@
 // Writes a PNG of every tab (and every ADC1 sub-tab) of the window at its start state
-// into the folder given as the first argument: a look at what the user sees.
+// into the folder given as the first argument: a look at what the user sees. The clock
+// tab is taken a second time with STM32F103xx picked in its device selector.
 #include "app/Diagram.h"
 #include "app/Unit1.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTabWidget>
 
@@ -29,6 +31,15 @@ int main(int argc, char **argv)
         } else {
             QApplication::processEvents();
             window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        }
+        if (name == QLatin1String("tsCLK")) {
+            auto *device = window.findChild<QComboBox *>(QStringLiteral("cbb25"));
+            device->setCurrentIndex(1);
+            emit device->activated(1);  // as a user's pick
+            QApplication::processEvents();
+            window.grab().save(folder + QStringLiteral("/tsCLK-f103.png"));
+            device->setCurrentIndex(0);
+            emit device->activated(0);
         }
     }
     return 0;

@@ -1,17 +1,23 @@
-// Handlers of the "Тактирование" tab: the recalculation of the clock tree, the InitClk
-// generator and the option handlers with their register fields and snippets.
-#include "app/Unit1.h"
+// The "Тактирование" tab: its tool bar, diagram panel and pane, and its handlers: the
+// recalculation of the clock tree, the InitClk generator and the option handlers with their
+// register fields and snippets. The two diagrams are drawn in ClockDiagram.cpp.
+#include "app/ClockPage.h"
 
 #include "app/Diagram.h"
+#include "app/Unit1.h"
 #include "clock/ClockCode.h"
 #include "clock/ClockTree.h"
 #include "clock/ToolsClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 using Diagram::qs;
 using Diagram::str;
@@ -30,9 +36,85 @@ void showCaption(QLabel *label, const std::string &caption, bool red)
 
 }  // namespace
 
+ClockPage::ClockPage(TForm1 &form) : Page(form, "tsCLK") {}
+
+// Tool bar, diagram panel (the STM32F103xx diagram inside it), splitter, pane.
+void ClockPage::buildPage()
+{
+    QVBoxLayout *layout = column();
+    tlb1 = new QToolBar(this);
+    tlb1->setObjectName(QStringLiteral("tlb1"));
+    tlb1->setIconSize(QSize(16, 16));
+    layout->addWidget(tlb1);
+    auto gap = [this] {
+        auto *w = new QWidget(tlb1);
+        w->setFixedWidth(8);
+        tlb1->addWidget(w);
+    };
+    gap();
+    cbb25 = Diagram::dropDown(tlb1, "cbb25", {QStringLiteral("STM32F100xx"),
+                                              QStringLiteral("STM32F103xx")}, 0, {});
+    tlb1->addWidget(cbb25);
+    gap();
+    btn3 = new QToolButton(tlb1);
+    btn3->setObjectName(QStringLiteral("btn3"));
+    btn3->setIcon(QIcon(QStringLiteral(":/icons/generate-16.png")));  // image 0 of il1
+    btn3->setAutoRaise(true);
+    btn3->setToolTip(QStringLiteral("Генерировать код настройки системы тактирования"));
+    tlb1->addWidget(btn3);
+    gap();
+    chk23 = Diagram::checkBox(tlb1, "chk23", QStringLiteral("Автогенерация"), {});
+    tlb1->addWidget(chk23);
+    pnl8 = Diagram::area(this, "pnl8", QSize(854, 320));
+    pnl8->setFixedHeight(320);
+    pnl100 = Diagram::area(pnl8, "pnl100", QSize(854, 345));
+    pnl100->hide();
+    mmo4 = underDiagram(layout, pnl8, "spl3", 3, &spl3, "mmo4");
+
+    onPicked(cbb25, &ClockPage::cbb25Change);
+    onClick(btn3, &ClockPage::btn3Click);
+
+    buildDiagram(false);
+    buildDiagram(true);
+    pnl100->raise();  // over the STM32F100xx drawing while shown
+
+    // Handlers. Text typed into the STM32F100xx HSE selector is read when the user confirms
+    // it (Enter or leaving the field), not at every key, so half-typed text raises nothing.
+    // Text that was already read (or set by picking an item) is not read a second time.
+    onPicked(cbb20, &ClockPage::cbb20Change);
+    onPicked(cbb28, &ClockPage::cbb20Change);
+    onConfirmed(cbb20, &ClockPage::cbb20Change);
+    onChosen(rb24, &ClockPage::rb24Click);
+    onChosen(rb29, &ClockPage::rb29Click);
+    onChosen(rb25, &ClockPage::rb25Click);
+    onChosen(rb30, &ClockPage::rb30Click);
+    onPicked(cbb19, &ClockPage::cbb19Change);
+    onPicked(cbb27, &ClockPage::cbb27Change);
+    onPicked(cbb21, &ClockPage::cbb21Change);
+    for (QCheckBox *box : {chk17, chk22}) onToggle(box, &ClockPage::chk17Click);
+    for (QCheckBox *box : {chk18, chk20}) onToggle(box, &ClockPage::chk18Click);
+    for (QCheckBox *box : {chk19, chk21}) onToggle(box, &ClockPage::chk19Click);
+    for (QRadioButton *radio : {rb26, rb31}) onChosen(radio, &ClockPage::rb26Click);
+    for (QRadioButton *radio : {rb28, rb33}) onChosen(radio, &ClockPage::rb28Click);
+    for (QRadioButton *radio : {rb27, rb32}) onChosen(radio, &ClockPage::rb27Click);
+    for (QComboBox *combo : {cbb26, cbb30}) onPicked(combo, &ClockPage::cbb26Change);
+    for (QComboBox *combo : {cbb22, cbb31}) onPicked(combo, &ClockPage::cbb22Change);
+    for (QComboBox *combo : {cbb23, cbb32}) onPicked(combo, &ClockPage::cbb23Change);
+    for (QComboBox *combo : {cbb24, cbb33}) onPicked(combo, &ClockPage::cbb24Change);
+    onPicked(cbb29, &ClockPage::cbb29Change);
+    onChosen(rb34, &ClockPage::rb34Click);
+    onChosen(rb35, &ClockPage::rb35Click);
+}
+
+usart::BusClockCaptions ClockPage::busClocks() const
+{
+    if (!isBuilt()) return {};
+    return {str(lbl48->text()), str(lbl49->text()), str(lblPCLK1->text()), str(lblPCLK2->text())};
+}
+
 // ---- Calculator ----------------------------------------------------------------------------
 
-void TForm1::SetClk()
+void ClockPage::SetClk()
 {
     if (cbb25->currentIndex() == 0)
         SetClk_100();
@@ -40,7 +122,7 @@ void TForm1::SetClk()
         SetClk_103();
 }
 
-void TForm1::SetClk_100()
+void ClockPage::SetClk_100()
 {
     ToolsClock::Tree100 t;
     t.hse = str(cbb20->currentText());
@@ -63,11 +145,11 @@ void TForm1::SetClk_100()
         showCaption(lbl45, t.lbl45), showCaption(lbl48, t.lbl48), showCaption(lbl49, t.lbl49);
         showCaption(lbl51, t.lbl51, t.lbl51Red);
     };
-    thenWriteBack([&] { ToolsClock::SetClk_100(t, Diagram::decimalSeparator()); }, syncOut);
+    TForm1::thenWriteBack([&] { ToolsClock::SetClk_100(t, Diagram::decimalSeparator()); }, syncOut);
     if (chk23->isChecked()) GenerateClockCode();
 }
 
-void TForm1::SetClk_103()
+void ClockPage::SetClk_103()
 {
     ToolsClock::Tree103 t;
     t.hse = str(cbb28->currentText());
@@ -91,11 +173,11 @@ void TForm1::SetClk_103()
         showCaption(lblPCLK1, t.lblPCLK1, t.lblPCLK1Red), showCaption(lblPCLK2, t.lblPCLK2, t.lblPCLK2Red);
         showCaption(lbl82, t.lbl82, t.lbl82Red), showCaption(lbl99, t.lbl99, t.lbl99Red);
     };
-    thenWriteBack([&] { ToolsClock::SetClk_103(t, Diagram::decimalSeparator()); }, syncOut);
+    TForm1::thenWriteBack([&] { ToolsClock::SetClk_103(t, Diagram::decimalSeparator()); }, syncOut);
     if (chk23->isChecked()) GenerateClockCode();
 }
 
-void TForm1::cbb25Change()
+void ClockPage::cbb25Change()
 {
     const int position = cbb25->currentIndex();
     ToolsClock::IsF103 = position == 0 ? 0 : 1;
@@ -105,19 +187,19 @@ void TForm1::cbb25Change()
         pnl100->setVisible(position != 0);
         pnl8->setFixedHeight(position != 0 ? 345 : 320);
     };
-    thenWriteBack([&] { SetClk(); }, showDiagram);
+    TForm1::thenWriteBack([&] { SetClk(); }, showDiagram);
 }
 
 // ---- Generator -----------------------------------------------------------------------------
 
-void TForm1::GenerateClockCode()
+void ClockPage::GenerateClockCode()
 {
     if (!chk23->isChecked()) SetClk();  // otherwise this runs at the end of a recalculation
     Diagram::setLines(mmo4, ToolsClock::ClockCode(ToolsClock::ClockModel, ToolsClock::IsF103,
                                                   str(cbb25->currentText())));
 }
 
-void TForm1::btn3Click()
+void ClockPage::btn3Click()
 {
     if (chk23->isChecked())
         SetClk();
@@ -127,40 +209,40 @@ void TForm1::btn3Click()
 
 // ---- Snippets ------------------------------------------------------------------------------
 
-void TForm1::AppendClockSnippet(const std::string &text)
+void ClockPage::AppendClockSnippet(const std::string &text)
 {
     if (!chk23->isChecked()) mmo4->appendPlainText(qs(text));
 }
 
-void TForm1::ReplaceClockSnippet(const std::string &text)
+void ClockPage::ReplaceClockSnippet(const std::string &text)
 {
     if (!chk23->isChecked()) mmo4->setPlainText(qs(text));
 }
 
 // ---- Option handlers -----------------------------------------------------------------------
 
-void TForm1::rb24Click()
+void ClockPage::rb24Click()
 {
     showCaption(lbl10, "PLLSRC=0");
     SetClk();
     ReplaceClockSnippet("RCC->CFGR  &= ~RCC_CFGR_PLLSRC;//Источником сигнала для PLL выбран HSI с делением на 2");
 }
 
-void TForm1::rb29Click()
+void ClockPage::rb29Click()
 {
     showCaption(lbl85, "PLLSRC=0");
     SetClk();
     ReplaceClockSnippet("RCC->CFGR  &= ~RCC_CFGR_PLLSRC;//Источником сигнала для PLL выбран HSI с делением на 2");
 }
 
-void TForm1::rb25Click()
+void ClockPage::rb25Click()
 {
     showCaption(lbl10, "PLLSRC=1");
     ReplaceClockSnippet("RCC->CFGR  |= RCC_CFGR_PLLSRC; //Источником сигнала для PLL выбран HSE");
     SetClk();
 }
 
-void TForm1::rb30Click()
+void ClockPage::rb30Click()
 {
     showCaption(lbl85, "PLLSRC=1");
     ReplaceClockSnippet("RCC->CFGR  |= RCC_CFGR_PLLSRC; //Источником сигнала для PLL выбран HSE");
@@ -176,21 +258,21 @@ void pllSetupOnly(QPlainTextEdit *pane)
 }
 }  // namespace
 
-void TForm1::cbb19Change()
+void ClockPage::cbb19Change()
 {
     showCaption(lbl12, "PLLMUL[3:0]=" + ToolsClock::FourBits(cbb19->currentIndex()));
     SetClk();
     if (!chk23->isChecked()) pllSetupOnly(mmo4);
 }
 
-void TForm1::cbb27Change()
+void ClockPage::cbb27Change()
 {
     showCaption(lbl86, "PLLMUL[3:0]=" + ToolsClock::FourBits(cbb27->currentIndex()));
     SetClk();
     if (!chk23->isChecked()) pllSetupOnly(mmo4);
 }
 
-void TForm1::cbb21Change()
+void ClockPage::cbb21Change()
 {
     const int position = cbb21->currentIndex();
     showCaption(lbl16, "PREDIV1[3:0]=" + ToolsClock::FourBits(position));
@@ -201,24 +283,24 @@ void TForm1::cbb21Change()
     SetClk();
 }
 
-void TForm1::cbb20Change() { SetClk(); }
+void ClockPage::cbb20Change() { SetClk(); }
 
 // The on boxes look at both diagrams: on when either box is ticked.
-void TForm1::chk17Click()
+void ClockPage::chk17Click()
 {
     ReplaceClockSnippet(chk17->isChecked() || chk22->isChecked()
                             ? " RCC->CR |= RCC_CR_HSEON;   // Включить генератор HSE"
                             : " RCC->CR &= ~RCC_CR_HSEON;  // Выключить генератор HSE");
 }
 
-void TForm1::chk18Click()
+void ClockPage::chk18Click()
 {
     ReplaceClockSnippet(chk18->isChecked() || chk20->isChecked()
                             ? " RCC->CR |= RCC_CR_HSION;   // Включить генератор HSI"
                             : " RCC->CR &= ~RCC_CR_HSION;  // Выключить генератор HSI");
 }
 
-void TForm1::chk19Click()
+void ClockPage::chk19Click()
 {
     SetClk();
     ReplaceClockSnippet(chk19->isChecked() || chk21->isChecked()
@@ -231,89 +313,89 @@ void TForm1::chk19Click()
 // snippets stop with the failure.
 
 // The system clock switch writes the field of the selected line's diagram only.
-void TForm1::rb26Click()
+void ClockPage::rb26Click()
 {
     QLabel *field = cbb25->currentIndex() != 0 ? lbl87 : lbl20;
-    thenWriteBack([this] { SetClk(); }, [field] { showCaption(field, "SW[1:0]=00"); });
+    TForm1::thenWriteBack([this] { SetClk(); }, [field] { showCaption(field, "SW[1:0]=00"); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_SW;;   //Очистка битов выбора источника тактового сигнала");
     AppendClockSnippet("RCC->CFGR |=  RCC_CFGR_SW_HSI;//Выбрать источником тактового сигнала HSI");
 }
 
-void TForm1::rb28Click()
+void ClockPage::rb28Click()
 {
     QLabel *field = cbb25->currentIndex() != 0 ? lbl87 : lbl20;
-    thenWriteBack([this] { SetClk(); }, [field] { showCaption(field, "SW[1:0]=01"); });
+    TForm1::thenWriteBack([this] { SetClk(); }, [field] { showCaption(field, "SW[1:0]=01"); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_SW;    //Очистка битов выбора источника тактового сигнала");
     AppendClockSnippet("RCC->CFGR |=  RCC_CFGR_SW_HSE;//Выбрать источником тактового сигнала HSE");
 }
 
-void TForm1::rb27Click()
+void ClockPage::rb27Click()
 {
     QLabel *field = cbb25->currentIndex() != 0 ? lbl87 : lbl20;
-    thenWriteBack([this] { SetClk(); }, [field] { showCaption(field, "SW[1:0]=10"); });
+    TForm1::thenWriteBack([this] { SetClk(); }, [field] { showCaption(field, "SW[1:0]=10"); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_SW;;   //Очистка битов выбора источника тактового сигнала");
     AppendClockSnippet("RCC->CFGR |=  RCC_CFGR_SW_PLL;//Выбрать источником тактового сигнала PLL");
 }
 
 // The prescaler handlers serve both diagrams and read the selected device's selector.
-void TForm1::cbb26Change()
+void ClockPage::cbb26Change()
 {
     const bool f103 = cbb25->currentIndex() != 0;
     const int position = (f103 ? cbb30 : cbb26)->currentIndex();
-    thenWriteBack([this] { SetClk(); },
+    TForm1::thenWriteBack([this] { SetClk(); },
                   [&] { showCaption(f103 ? lbl92 : lbl23, ToolsClock::HpreField(position)); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_HPRE;         //Очистка битов предделителя \"AHB Prescaler\"");
     AppendClockSnippet(ToolsClock::AhbLine(position));
 }
 
-void TForm1::cbb22Change()
+void ClockPage::cbb22Change()
 {
     const bool f103 = cbb25->currentIndex() != 0;
     const int position = (f103 ? cbb31 : cbb22)->currentIndex();
     (f103 ? pnl36 : pnl17)->setText(position == 0 ? QStringLiteral("x1") : QStringLiteral("x2"));
-    thenWriteBack([this] { SetClk(); },
+    TForm1::thenWriteBack([this] { SetClk(); },
                   [&] { showCaption(f103 ? lbl94 : lbl46, ToolsClock::Ppre1Field(position)); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_PPRE1;      //Очистка битов предделителя APB1");
     AppendClockSnippet(ToolsClock::Apb1Line(position));
 }
 
-void TForm1::cbb23Change()
+void ClockPage::cbb23Change()
 {
     const bool f103 = cbb25->currentIndex() != 0;
     const int position = (f103 ? cbb32 : cbb23)->currentIndex();
     (f103 ? pnl39 : pnl20)->setText(position == 0 ? QStringLiteral("x1") : QStringLiteral("x2"));
-    thenWriteBack([this] { SetClk(); },
+    TForm1::thenWriteBack([this] { SetClk(); },
                   [&] { showCaption(f103 ? lbl96 : lbl47, ToolsClock::Ppre2Field(position)); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_PPRE2;      //Очистка битов предделителя APB2");
     AppendClockSnippet(ToolsClock::Apb2Line(position));
 }
 
-void TForm1::cbb24Change()
+void ClockPage::cbb24Change()
 {
     const bool f103 = cbb25->currentIndex() != 0;
     const int position = (f103 ? cbb33 : cbb24)->currentIndex();
-    thenWriteBack([this] { SetClk(); },
+    TForm1::thenWriteBack([this] { SetClk(); },
                   [&] { showCaption(f103 ? lbl98 : lbl50, ToolsClock::AdcpreField(position)); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_ADCPRE;       //Очистка битов предделителя \"ADC Prescaler\"");
     AppendClockSnippet(ToolsClock::AdcLine(position));
 }
 
-void TForm1::cbb29Change()
+void ClockPage::cbb29Change()
 {
     const int position = cbb29->currentIndex();
-    thenWriteBack([this] { SetClk(); },
+    TForm1::thenWriteBack([this] { SetClk(); },
                   [&] { showCaption(lbl90, ToolsClock::UsbpreField(position)); });
     ReplaceClockSnippet(ToolsClock::UsbLine(position));
 }
 
-void TForm1::rb34Click()
+void ClockPage::rb34Click()
 {
-    thenWriteBack([this] { SetClk(); }, [this] { pnl30->setText(QStringLiteral("PLLXTPRE=0")); });
+    TForm1::thenWriteBack([this] { SetClk(); }, [this] { pnl30->setText(QStringLiteral("PLLXTPRE=0")); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_PLLXTPRE; //Не использовать делитель HSE");
 }
 
-void TForm1::rb35Click()
+void ClockPage::rb35Click()
 {
-    thenWriteBack([this] { SetClk(); }, [this] { pnl30->setText(QStringLiteral("PLLXTPRE=1")); });
+    TForm1::thenWriteBack([this] { SetClk(); }, [this] { pnl30->setText(QStringLiteral("PLLXTPRE=1")); });
     ReplaceClockSnippet("RCC->CFGR |=  RCC_CFGR_PLLXTPRE; //Перед подачей на PLL разделить HSE на 2");
 }
