@@ -1,6 +1,8 @@
 #include "app/Unit1.h"
 
 #include "app/Diagram.h"
+#include "app/HelpPage.h"
+#include "app/PortsPage.h"
 #include "app/RtcPage.h"
 
 #include <QAbstractButton>
@@ -124,17 +126,18 @@ TForm1::TForm1(QWidget *parent, Build build) : QWidget(parent)
         PageControl1->addTab(w, caption);
         return w;
     };
-    ts11 = page("ts11", QStringLiteral("Порты"));
+    ts11 = new PortsPage(*this);
+    PageControl1->addTab(ts11, QStringLiteral("Порты"));
     tsCLK = page("tsCLK", QStringLiteral("Тактирование"));
     ts6 = page("ts6", QStringLiteral("USART"));
     ts8 = page("ts8", QStringLiteral("DMA1"));
     ts3 = new RtcPage(*this);
     PageControl1->addTab(ts3, QStringLiteral("RTC"));
     ts7 = page("ts7", QStringLiteral("ADC1"));
-    ts1 = page("ts1", QStringLiteral("Справка"));
+    ts1 = new HelpPage(*this);
+    PageControl1->addTab(ts1, QStringLiteral("Справка"));
 
-    layOutPortsPage();
-    buildPortsTab();
+    ts11->build();
     PageControl1->setCurrentIndex(0);
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this] { handle([this] { PageControl1Change(); }); });
@@ -157,7 +160,7 @@ void TForm1::buildRemainingTabs()
     layOutAdcPage();
     buildAdcTab();
     connect(pgc1, &QTabWidget::currentChanged, this, [this] { handle([this] { pgc1Change(); }); });
-    buildHelpTab();
+    ts1->build();
     setWindowIcon(appIcon());
 
     handle([this] { FormCreate(); });
@@ -178,14 +181,6 @@ TForm1::~TForm1()
 }
 
 // ---- Tab pages: the diagram area above the code pane, as each tab lays them out ---------
-
-// "Порты": scroll box with the pin diagram above the pane.
-void TForm1::layOutPortsPage()
-{
-    scbPorts = scrollBox(ts11, "scbPorts", "pnlPortsDiagram", QSize(840, 320), 330,
-                         &pnlPortsDiagram);
-    mmo9 = underDiagram(column(ts11), scbPorts, nullptr, 0, nullptr, "mmo9");
-}
 
 // "Тактирование": tool bar, diagram panel (the STM32F103xx diagram inside it), splitter.
 void TForm1::layOutClockPage()
@@ -378,7 +373,7 @@ void TForm1::onValue(QSpinBox *spin, void (TForm1::*handler)())
 
 void TForm1::FormCreate()
 {
-    FillPinTable_100();
+    ts1->FillPinTable_100();
     ToolsClock::IsF103 = 0;
     SelectDmaRequest();
 }
