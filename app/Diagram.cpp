@@ -251,6 +251,12 @@ void Canvas::render()
         case Item::Wire:
             p.fillRect(item.rect, Qt::black);
             break;
+        case Item::Box:
+            p.fillRect(item.rect, item.fill);
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(item.rect.adjusted(0, 0, -1, -1));
+            break;
         case Item::Dot:
             p.save();
             p.setRenderHint(QPainter::Antialiasing);
@@ -457,6 +463,11 @@ void drawDot(Place place, QPoint centre, int diameter)
 void drawDottedFrame(Place place, QRect geometry)
 {
     place.canvas()->add({Canvas::Item::DottedFrame, place.at(geometry)});
+}
+
+void drawBox(Place place, QRect geometry, const QColor &fill)
+{
+    place.canvas()->add({Canvas::Item::Box, place.at(geometry), fill, {}, 0, false, {}});
 }
 
 namespace {

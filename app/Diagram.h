@@ -46,9 +46,9 @@ QFont monoFont();  // Courier New 8 pt (Liberation Mono where Courier New is mis
 class Canvas : public QWidget {
 public:
     struct Item {
-        enum Kind { DottedFrame, Panel, Wire, Dot, Text } kind;
+        enum Kind { DottedFrame, Panel, Wire, Dot, Text, Box } kind;
         QRect rect;         // where it is painted, in the canvas's coordinates
-        QColor fill{};      // Panel: its face
+        QColor fill{};      // Panel, Box: its face
         QString text{};     // Text: the caption, one line or two
         int flags = 0;      // Text: alignment within `rect`
         bool mono = false;  // Text: in the code face
@@ -133,6 +133,8 @@ void drawVWire(Place place, int x, int y1, int y2);
 void drawPolyline(Place place, const std::vector<QPoint> &points, int width = 1);
 void drawDot(Place place, QPoint centre, int diameter = 6);
 void drawDottedFrame(Place place, QRect geometry);
+// A plain box: a thin black frame around a face of `fill` (the body of a resistor).
+void drawBox(Place place, QRect geometry, const QColor &fill);
 // A fixed caption at (x, y), in the window's face or the code face; "\n" for two lines.
 void drawText(Place place, const QString &caption, QPoint at);
 void drawValue(Place place, const QString &caption, QPoint at);

@@ -3,6 +3,8 @@
 #include "app/ClockPage.h"
 #include "app/Diagram.h"
 #include "app/DmaPage.h"
+#include "app/HelpPage.h"
+#include "app/PortsPage.h"
 #include "app/RtcPage.h"
 #include "app/UsartPage.h"
 
@@ -127,7 +129,8 @@ TForm1::TForm1(QWidget *parent, Build build) : QWidget(parent)
         PageControl1->addTab(w, caption);
         return w;
     };
-    ts11 = page("ts11", QStringLiteral("Порты"));
+    ts11 = new PortsPage(*this);
+    PageControl1->addTab(ts11, QStringLiteral("Порты"));
     tsCLK = new ClockPage(*this);
     PageControl1->addTab(tsCLK, QStringLiteral("Тактирование"));
     ts6 = new UsartPage(*this, [this] { return busClocks(); });
@@ -137,10 +140,10 @@ TForm1::TForm1(QWidget *parent, Build build) : QWidget(parent)
     ts3 = new RtcPage(*this);
     PageControl1->addTab(ts3, QStringLiteral("RTC"));
     ts7 = page("ts7", QStringLiteral("ADC1"));
-    ts1 = page("ts1", QStringLiteral("Справка"));
+    ts1 = new HelpPage(*this);
+    PageControl1->addTab(ts1, QStringLiteral("Справка"));
 
-    layOutPortsPage();
-    buildPortsTab();
+    ts11->build();
     PageControl1->setCurrentIndex(0);
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this] { handle([this] { PageControl1Change(); }); });
@@ -160,7 +163,7 @@ void TForm1::buildRemainingTabs()
     layOutAdcPage();
     buildAdcTab();
     connect(pgc1, &QTabWidget::currentChanged, this, [this] { handle([this] { pgc1Change(); }); });
-    buildHelpTab();
+    ts1->build();
     setWindowIcon(appIcon());
 
     handle([this] { FormCreate(); });
@@ -181,14 +184,6 @@ TForm1::~TForm1()
 }
 
 // ---- Tab pages: the diagram area above the code pane, as each tab lays them out ---------
-
-// "Порты": scroll box with the pin diagram above the pane.
-void TForm1::layOutPortsPage()
-{
-    scbPorts = scrollBox(ts11, "scbPorts", "pnlPortsDiagram", QSize(840, 320), 330,
-                         &pnlPortsDiagram);
-    mmo9 = underDiagram(column(ts11), scbPorts, nullptr, 0, nullptr, "mmo9");
-}
 
 // "ADC1": scroll box holding the inner tab set; five panes in one place below it.
 void TForm1::layOutAdcPage()
@@ -323,7 +318,7 @@ void TForm1::onValue(QSpinBox *spin, void (TForm1::*handler)())
 
 void TForm1::FormCreate()
 {
-    FillPinTable_100();
+    ts1->FillPinTable_100();
     ToolsClock::IsF103 = 0;
     ts8->SelectDmaRequest();
 }

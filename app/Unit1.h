@@ -30,6 +30,8 @@ class QTableWidget;
 class QToolBar;
 class QToolButton;
 class DmaPage;
+class HelpPage;
+class PortsPage;
 class RtcPage;
 class UsartPage;
 
@@ -97,71 +99,18 @@ public:
     // ---- Shell -------------------------------------------------------------------------
     QWidget *pnlMain = nullptr;           // the panel filling the window
     QTabWidget *PageControl1 = nullptr;
-    QWidget *ts11 = nullptr, *ts7 = nullptr, *ts1 = nullptr;
+    QWidget *ts7 = nullptr;
+    PortsPage *ts11 = nullptr;
     ClockPage *tsCLK = nullptr;
     UsartPage *ts6 = nullptr;
     DmaPage *ts8 = nullptr;
     RtcPage *ts3 = nullptr;
+    HelpPage *ts1 = nullptr;
     void FormCreate();
     void PageControl1Change();
     // The captions of the clock tab's bus clock labels, PCLK1 and PCLK2 of each line: what
     // the USART page reads of the clock tab, handed to it as this one function.
     usart::BusClockCaptions busClocks() const;
-
-    // ---- "Порты" (ts11): GPIO pin ------------------------------------------------------
-    QScrollArea *scbPorts = nullptr;       // scroll box holding the pin diagram
-    QWidget *pnlPortsDiagram = nullptr;    // the light-green drawing area inside it
-    QPlainTextEdit *mmo9 = nullptr;
-    void buildPortsTab();
-    // Action buttons (block on the left of the drawing).
-    QWidget *pnlPortButtons = nullptr;
-    QPushButton *btn6 = nullptr, *btn5 = nullptr;
-    QWidget *grp21 = nullptr, *grp22 = nullptr;    // groups "Вход" and "Выход"
-    QPushButton *btn7 = nullptr, *btn8 = nullptr;
-    QPushButton *btn10 = nullptr, *btn11 = nullptr, *btn12 = nullptr;
-    // Input stage: the pull network, the Schmitt trigger and the two input kinds.
-    QWidget *pnl106 = nullptr;
-    QWidget *pnl107 = nullptr, *pnl108 = nullptr;   // pull-up to "+V", pull-down to "GND"
-    QWidget *wirePullUp = nullptr, *wirePullDown = nullptr;
-    QWidget *wirePullJunction = nullptr, *dotPullJunction = nullptr;
-    QCheckBox *chk42 = nullptr, *chk43 = nullptr;   // pull-up, pull-down
-    QRadioButton *rb65 = nullptr, *rb66 = nullptr;  // analog, digital
-    // Output stage: the output control, the two transistors and the output type.
-    QWidget *pnl105 = nullptr;
-    QWidget *pnl104 = nullptr, *pnl102 = nullptr;   // P-MOS to "+V", N-MOS to "GND"
-    QWidget *wirePmosGate = nullptr, *dotTransistors = nullptr;
-    QRadioButton *rb62 = nullptr, *rb61 = nullptr;  // general purpose, alternate function
-    QComboBox *cbb58 = nullptr;
-    // The pin: port and pin lists, direction and speed, the MODE / CNF indicators.
-    QComboBox *cbb56 = nullptr, *cbb57 = nullptr;
-    QRadioButton *rb67 = nullptr;
-    QWidget *grp20 = nullptr;                      // group "Выход" of the speeds
-    QRadioButton *rb60 = nullptr, *rb64 = nullptr, *rb63 = nullptr;  // 2, 10, 50 MHz
-    QLabel *lbl157 = nullptr, *lbl158 = nullptr;
-    // Handlers of the pin model: each redraws the circuit, then runs UpdatePinFields
-    // and GeneratePinConfig.
-    void rb67Click();
-    void rb60Click();
-    void rb65Click();
-    void rb66Click();
-    void chk42Click();
-    void chk43Click();
-    void rb62Click();
-    void rb61Click();
-    void cbb58Change();
-    void cbb56Change();
-    void cbb57Change();
-    void UpdatePinFields();
-    void GeneratePinConfig();
-    void ShowPinCircuit();  // shows and hides the parts of the drawing the pin uses
-    // The action buttons' snippets.
-    void btn9Click();   // "Тактирование порта" (btn6)
-    void btn5Click();
-    void btn10Click();
-    void btn11Click();
-    void btn12Click();
-    void btn7Click();
-    void btn8Click();
 
 
     // ---- "ADC1" (ts7) ------------------------------------------------------------------
@@ -226,20 +175,11 @@ public:
     void rb3Click();
     void cbb69Click();
 
-    // ---- "Справка" (ts1): pinout reference ---------------------------------------------
-    QComboBox *cbb17 = nullptr;
-    QTableWidget *sg = nullptr;
-    void buildHelpTab();
-    void cbb17Click();
-    void FillPinTable_100();
-    void FillPinTable_103();
-
 protected:
     bool event(QEvent *event) override;
 
 private:
     // The page of each tab: diagram area, splitter and code pane(s), before its diagram.
-    void layOutPortsPage();
     void layOutAdcPage();
 
     bool remainingTabsBuilt_ = true;

@@ -379,7 +379,7 @@ HandlerRow measureHandler(const HandlerCase &c, int iterations)
     for (int s = 0; s < 2; ++s) {
         c.act(*window, s);
         settle();
-        if (gridPane) texts[s].push_back(gridText(window->sg));
+        if (gridPane) texts[s].push_back(gridText(named<QTableWidget>(*window, "sg")));
         for (QPlainTextEdit *p : panes) texts[s].push_back(p->toPlainText());
     }
     std::vector<QPlainTextEdit *> written;

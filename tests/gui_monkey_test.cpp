@@ -478,7 +478,7 @@ protected:
         // hidden; the stage itself may be hidden by the mode.
         auto shownOnStage = [this](QWidget *w) {
             const QWidget *stops[] = {ctl<QWidget>("pnl106"), ctl<QWidget>("pnl105"),
-                                      window->pnlPortsDiagram, window.get()};
+                                      ctl<QWidget>("pnlPortsDiagram"), window.get()};
             for (QWidget *p = w; p; p = p->parentWidget()) {
                 if (p != w && std::find(std::begin(stops), std::end(stops), p) != std::end(stops)) break;
                 if (p->isHidden()) return false;

@@ -6,6 +6,10 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QWindow>
+
+#include <vector>
 
 namespace {
 
@@ -84,6 +88,39 @@ TEST_F(PortsTest, StartsAsAnAnalogInputOfGpiobPin0)
     EXPECT_EQ(caption("lbl157"), "MODE[1:0]=00");
     EXPECT_EQ(caption("lbl158"), "CNF[1:0]=00");
     EXPECT_EQ(pane("mmo9"), "");
+}
+
+// The fixed captions are painted by the part of the drawing they belong to, so they show
+// and hide with it: the supply of a resistor with the resistor, "P-MOS" with its branch.
+TEST_F(PortsTest, FixedCaptionsShowAndHideWithTheirParts)
+{
+    const struct {
+        const char *part;
+        std::vector<const char *> texts;
+    } parts[] = {
+        {"pnl106", {" Тригер\nШмидта"}},
+        {"pnl107", {"+V"}},
+        {"pnl108", {"GND"}},
+        {"pnl105", {" OUTPUT\nCONTROL"}},
+        {"pnl104", {"+V", "P-MOS"}},
+        {"pnl102", {"N-MOS", "GND"}},
+    };
+    for (const auto &p : parts)
+        for (const char *text : p.texts)
+            EXPECT_TRUE(drawnTexts(p.part).contains(QString::fromUtf8(text))) << p.part << " " << text;
+}
+
+// The stages hold controls: a click on the window where the user sees one reaches it.
+TEST_F(PortsTest, ControlsOnTheStagesTakeClicksOnTheWindow)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (const char *name : {"rb66", "chk42", "rb64", "rb61"}) {
+        QWidget *control = find<QWidget>(name);
+        ASSERT_TRUE(control);
+        const QPoint at = control->mapTo(window.get(), QPoint(6, control->height() / 2));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(ticked(name)) << name;
+    }
 }
 
 TEST_F(PortsTest, SpeedEntersOutputModeAndInputForgetsIt)

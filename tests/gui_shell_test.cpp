@@ -170,7 +170,7 @@ TEST(ProgramStart, FrontTabFirstThenTheWholeWindowBeforeAnyInput)
     for (const char *name : {"cbb19", "lblPCLK2", "cbbUsartNumb", "cbb35", "cbb36", "cbb12", "sg"})
         EXPECT_TRUE(window->findChild<QWidget *>(name)) << name;
     EXPECT_FALSE(window->findChild<QPlainTextEdit *>("mmo5")->toPlainText().isEmpty());  // the DMA1 pane is filled
-    EXPECT_EQ(window->sg->item(34, 5)->text(), "PA13  ");         // the STM32F100xx table
+    EXPECT_EQ(window->findChild<QTableWidget *>("sg")->item(34, 5)->text(), "PA13  ");  // the STM32F100xx table
     EXPECT_FALSE(window->windowIcon().isNull());
     EXPECT_EQ(QApplication::applicationDisplayName(), "Генератор кода");
     window->PageControl1->setCurrentIndex(2);

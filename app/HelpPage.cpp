@@ -1,5 +1,6 @@
-// The "Справка" tab: the device selector on a strip above the LQFP48 pin grid.
-#include "app/Unit1.h"
+// The "Справка" tab: the device selector on a strip above the LQFP48 pin grid, and its
+// handlers.
+#include "app/HelpPage.h"
 
 #include "app/Diagram.h"
 #include "help/Help.h"
@@ -11,24 +12,38 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-void TForm1::buildHelpTab()
-{
-    auto *layout = new QVBoxLayout(ts1);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+namespace {
 
-    auto *strip = new QWidget(ts1);
-    strip->setObjectName(QStringLiteral("pnlHelpStrip"));
-    strip->setFixedHeight(29);
+constexpr int kStripHeight = 29;  // the strip holding the selector, above the grid
+
+void fillGrid(QTableWidget *grid, Help::DeviceLine line)
+{
+    const Help::PinGrid cells = Help::PinTable(line);
+    for (int row = 0; row < Help::kGridRows; ++row)
+        for (int column = 0; column < Help::kGridColumns; ++column)
+            grid->item(row, column)->setText(Diagram::qs(cells[row][column]));
+    for (int column = 0; column < Help::kGridColumns; ++column)
+        grid->horizontalHeaderItem(column)->setText(Diagram::qs(cells[0][column]));
+}
+
+}  // namespace
+
+HelpPage::HelpPage(TForm1 &form) : Page(form, "ts1") {}
+
+void HelpPage::buildPage()
+{
+    QVBoxLayout *layout = column();
+
+    // The strip is room kept free at the top of the page; the selector lies on it.
+    layout->addSpacing(kStripHeight);
     cbb17 = Diagram::dropDown(
-        strip, "cbb17",
+        this, "cbb17",
         {QStringLiteral("STM32F100x4, STM32F100x6, STM32F100x8, STM32F100xB      корпус LQFP48"),
          QStringLiteral("STM32F103x6, STM32F103x8, STM32F103xB                               "
                         "корпус LQFP48")},
         0, QRect(4, 4, 470, 21));
-    layout->addWidget(strip);
 
-    sg = new QTableWidget(Help::kGridRows, Help::kGridColumns, ts1);
+    sg = new QTableWidget(Help::kGridRows, Help::kGridColumns, this);
     sg->setObjectName(QStringLiteral("sg"));
     sg->setFont(Diagram::monoFont());
     sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -66,5 +81,18 @@ void TForm1::buildHelpTab()
     row->addWidget(sg, 1, Qt::AlignLeft);
     layout->addLayout(row, 1);
 
-    onPicked(cbb17, &TForm1::cbb17Click);
+    onPicked(cbb17, &HelpPage::cbb17Click);
+}
+
+void HelpPage::FillPinTable_100() { fillGrid(sg, Help::DeviceLine::F100); }
+
+void HelpPage::FillPinTable_103() { fillGrid(sg, Help::DeviceLine::F103); }
+
+void HelpPage::cbb17Click()
+{
+    switch (cbb17->currentIndex()) {
+    case 0: FillPinTable_100(); break;
+    case 1: FillPinTable_103(); break;
+    default: break;
+    }
 }
