@@ -5,11 +5,13 @@
 //   korvel_bench [--runs N] [--iterations N]
 //
 // Start-up and memory are measured in child processes: the binary runs itself again with
-// a mode argument (--start korvel|bare, --memory korvel|bare). Start-up is the time from
-// just before the child is spawned until it reports, through a pipe, that its window has
-// been painted for the first time. Memory is the child's peak resident set (VmHWM) after
-// every tab has been brought to the front once. Handler latency is measured in this
-// process on the real window, through the real slots, driven as a user drives them.
+// a mode argument (--start korvel|bare, --ready korvel|bare, --memory korvel|bare).
+// Start-up is the time from just before the child is spawned until it reports, through a
+// pipe, that its window has been painted for the first time; "takes input" until every tab
+// is built and the creation handler has run. Memory is the child's peak resident set
+// (VmHWM) after every tab has been brought to the front once. Repaints and handler latency
+// are measured in this process on the real window: each handler from a real input event
+// (a mouse click or key press delivered to the window) to the end of the repaint it causes.
 #include "app/Diagram.h"
 #include "app/Start.h"
 #include "app/Unit1.h"
@@ -20,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -150,6 +153,33 @@ int childStart(int argc, char **argv, const std::string &kind)
     return app.exec();
 }
 
+// Whether the window takes input as a whole: every tab built and the creation handler run
+// (it fills the pinout grid and the DMA1 pane). The bare window is whole from the start.
+bool takesInput(QWidget *window, const std::string &kind)
+{
+    if (kind != "korvel") return true;
+    auto *grid = window->findChild<QTableWidget *>(QStringLiteral("sg"));
+    auto *dma = window->findChild<QPlainTextEdit *>(QStringLiteral("mmo5"));
+    return grid && grid->item(1, 0) && dma && !dma->document()->isEmpty();
+}
+
+int childReady(int argc, char **argv, const std::string &kind)
+{
+    QApplication app(argc, argv);
+    QWidget *window = makeWindow(kind);
+    std::function<void()> poll = [&] {
+        if (takesInput(window, kind)) {
+            std::printf("ready\n");
+            std::fflush(stdout);
+            _exit(0);
+        }
+        QTimer::singleShot(0, poll);
+    };
+    FirstPaint mark(window, poll);
+    window->show();
+    return app.exec();
+}
+
 long peakResidentKb()
 {
     std::ifstream status("/proc/self/status");
@@ -262,19 +292,27 @@ struct HandlerCase {
     std::vector<const char *> sources;       // controls whose signals reach the handler
 };
 
-template <class W> W *named(TForm1 &w, const char *name)
+template <class W> W *named(QWidget &w, const char *name)
 {
     return w.findChild<W *>(QString::fromLatin1(name));
 }
 
-void pick(TForm1 &w, const char *name, int index)
+// Real input events, delivered through the application as the window system delivers them.
+void clickOn(TForm1 &w, const char *name)
 {
-    QComboBox *c = named<QComboBox>(w, name);
-    c->setCurrentIndex(index);
-    emit c->activated(index);
+    QWidget *box = named<QWidget>(w, name);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
-void click(TForm1 &w, const char *name) { named<QAbstractButton>(w, name)->click(); }
+// A key on a selector: the arrow keys step its item as a user does.
+void keyOn(TForm1 &w, const char *name, Qt::Key key) { QTest::keyClick(named<QWidget>(w, name), key); }
+
+// A click on the tab `index` of the tab set `name`.
+void clickTab(TForm1 &w, const char *name, int index)
+{
+    QTabBar *bar = named<QTabWidget>(w, name)->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
 
 QString gridText(const QTableWidget *grid)
 {
@@ -295,36 +333,43 @@ std::vector<HandlerCase> handlerCases()
         {"clock change, autogeneration on (F103, HSE via PLL)", "tsCLK",
          {"cbb25", "chk23", "rb30", "rb32", "cbb27", "mmo4"}, {"mmo4"}, false,
          [](TForm1 &w) {
-             pick(w, "cbb25", 1);
-             if (!named<QAbstractButton>(w, "chk23")->isChecked()) click(w, "chk23");
-             click(w, "rb30");
-             click(w, "rb32");
+             keyOn(w, "cbb25", Qt::Key_Down);
+             if (!named<QAbstractButton>(w, "chk23")->isChecked()) clickOn(w, "chk23");
+             clickOn(w, "rb30");
+             clickOn(w, "rb32");
+             for (int i = named<QComboBox>(w, "cbb27")->currentIndex(); i < 7; ++i)
+                 keyOn(w, "cbb27", Qt::Key_Down);
          },
-         [](TForm1 &w, int i) { pick(w, "cbb27", i % 2 ? 8 : 7); }, {"cbb27"}},
-        {"USART baud edit (a key, then Enter)", "ts6", {"cbb34", "mmo7"}, {"mmo7"}, false,
+         [](TForm1 &w, int i) { keyOn(w, "cbb27", i % 2 ? Qt::Key_Down : Qt::Key_Up); }, {"cbb27"}},
+        {"USART baud typed and confirmed (a key, Enter)", "ts6", {"cbb34", "mmo7"}, {"mmo7"}, false,
          [](TForm1 &w) {
              if (!named<QComboBox>(w, "cbb34")->lineEdit()) return;  // not editable: n/a below
              QLineEdit *edit = named<QComboBox>(w, "cbb34")->lineEdit();
              edit->setFocus();
              edit->selectAll();
              QTest::keyClicks(edit, QStringLiteral("9600"));
+             QTest::keyClick(edit, Qt::Key_Return);
          },
          [](TForm1 &w, int i) {
              QLineEdit *edit = named<QComboBox>(w, "cbb34")->lineEdit();
              QTest::keyClick(edit, i % 2 ? Qt::Key_Backspace : Qt::Key_0);
-             QTest::keyClick(edit, Qt::Key_Return);  // a typed rate is read when confirmed
+             QTest::keyClick(edit, Qt::Key_Return);
          }, {"cbb34"}},
-        {"DMA1 channel change", "ts8", {"cbb35", "mmo5"}, {"mmo5"}, false, {},
-         [](TForm1 &w, int i) { pick(w, "cbb35", i % 2 ? 3 : 4); }, {"cbb35"}},
+        {"DMA1 channel change", "ts8", {"cbb35", "mmo5"}, {"mmo5"}, false,
+         [](TForm1 &w) {
+             for (int i = named<QComboBox>(w, "cbb35")->currentIndex(); i < 3; ++i)
+                 keyOn(w, "cbb35", Qt::Key_Down);
+         },
+         [](TForm1 &w, int i) { keyOn(w, "cbb35", i % 2 ? Qt::Key_Up : Qt::Key_Down); }, {"cbb35"}},
         {"RTC source change", "ts3", {"rb53", "rb54", "mmo8"}, {"mmo8"}, false, {},
-         [](TForm1 &w, int i) { click(w, i % 2 ? "rb53" : "rb54"); }, {"rb53", "rb54"}},
+         [](TForm1 &w, int i) { clickOn(w, i % 2 ? "rb53" : "rb54"); }, {"rb53", "rb54"}},
         {"ADC1 sub-tab change (all ADC panes)", "ts7", {"pgc1", "cbb12", "mmo2", "mmo10", "mmo11"},
          {"mmo2", "mmo1", "mmo10", "mmo11", "mmo12"}, false, {},
-         [](TForm1 &w, int i) { w.pgc1->setCurrentIndex(i % 2 ? 0 : 2); }, {"pgc1"}},
+         [](TForm1 &w, int i) { clickTab(w, "pgc1", i % 2 ? 0 : 2); }, {"pgc1"}},
         {"GPIO mode change (input <-> output)", "ts11", {"rb67", "rb63", "mmo9"}, {"mmo9"}, false,
-         {}, [](TForm1 &w, int i) { click(w, i % 2 ? "rb67" : "rb63"); }, {"rb67", "rb63"}},
+         {}, [](TForm1 &w, int i) { clickOn(w, i % 2 ? "rb67" : "rb63"); }, {"rb67", "rb63"}},
         {"pinout table switch", "ts1", {"cbb17", "sg"}, {}, true, {},
-         [](TForm1 &w, int i) { pick(w, "cbb17", i % 2 ? 0 : 1); }, {"cbb17"}},
+         [](TForm1 &w, int i) { keyOn(w, "cbb17", i % 2 ? Qt::Key_Up : Qt::Key_Down); }, {"cbb17"}},
     };
 }
 
@@ -332,6 +377,7 @@ struct HandlerRow {
     std::string title;
     std::string missing;      // non-empty: the row is n/a
     double handlerMs = 0, handlerP90 = 0, paneMs = 0;
+    double repaintedMs = 0, repaintedP90 = 0;  // from the input event to the end of its repaint
     double actionMs = 0;  // the same user action with the handler cut off: the toolkit's part
     int errors = 0;
     QString firstError;
@@ -354,7 +400,7 @@ HandlerRow measureHandler(const HandlerCase &c, int iterations)
         row.missing = "(window not exposed)";
         return row;
     }
-    window->PageControl1->setCurrentWidget(named<QWidget>(*window, c.tab));
+    named<QTabWidget>(*window, "PageControl1")->setCurrentWidget(named<QWidget>(*window, c.tab));
     settle();
     if (c.setup) c.setup(*window);
     settle();
@@ -396,15 +442,21 @@ HandlerRow measureHandler(const HandlerCase &c, int iterations)
     // Handler and setPlainText runs alternate in blocks, so that both see the same machine
     // (frequency, caches, other load) over the measurement. The first block is a warm-up.
     const int block = std::max(10, iterations / 8);
-    std::vector<double> handler, pane;
+    std::vector<double> handler, repainted, pane;
     int state = 0;
     for (int done = -block; done < iterations; done += block) {
         for (int k = 0; k < block; ++k, ++state) {
             const Clock::time_point t0 = Clock::now();
             c.act(*window, state);
             const double ms = msSince(t0);
-            settle();  // paint and layout between actions, as between two clicks of a user
-            if (done >= 0) handler.push_back(ms);
+            // The layout and the repaint the input caused, as the event loop runs them next.
+            QCoreApplication::sendPostedEvents();
+            const double painted = msSince(t0);
+            settle();
+            if (done >= 0) {
+                handler.push_back(ms);
+                repainted.push_back(painted);
+            }
         }
         for (int k = 0; k < block; ++k) {
             const Clock::time_point t0 = Clock::now();
@@ -422,14 +474,18 @@ HandlerRow measureHandler(const HandlerCase &c, int iterations)
     row.handlerMs = median(handler);
     row.handlerP90 = percentile(handler, 0.9);
     row.paneMs = written.empty() ? 0 : median(pane);
+    row.repaintedMs = median(repainted);
+    row.repaintedP90 = percentile(repainted, 0.9);
 
     // The same actions once more with the window's slots cut from the controls: what the
-    // toolkit itself spends on the click, pick or keystroke. A tab that is a page class of
-    // its own holds its handlers' connections itself.
-    QObject *page = named<QObject>(*window, c.tab);
+    // toolkit itself spends on the click, pick or keystroke. The pages hold their handlers'
+    // connections themselves.
+    QTabWidget *tabs = named<QTabWidget>(*window, "PageControl1");
+    std::vector<QObject *> receivers = {window.get()};
+    for (int t = 0; t < tabs->count(); ++t) receivers.push_back(tabs->widget(t));
     for (const char *name : c.sources) {
         QObject *source = named<QObject>(*window, name);
-        for (QObject *receiver : {static_cast<QObject *>(window.get()), page}) {
+        for (QObject *receiver : receivers) {
             QObject::disconnect(source, nullptr, receiver, nullptr);
             if (auto *combo = qobject_cast<QComboBox *>(source); combo && combo->lineEdit())
                 QObject::disconnect(combo->lineEdit(), nullptr, receiver, nullptr);
@@ -446,6 +502,52 @@ HandlerRow measureHandler(const HandlerCase &c, int iterations)
     row.actionMs = median(action);
     window.reset();
     TForm1::setErrorSink([](const QString &) {});
+    return row;
+}
+
+// A whole repaint of a shown window: every widget of the tab in front painted anew.
+double wholeRepaintMs(QWidget *window, int iterations)
+{
+    std::vector<double> times;
+    for (int i = -10; i < iterations; ++i) {
+        const Clock::time_point t0 = Clock::now();
+        window->repaint();
+        const double ms = msSince(t0);
+        settle();
+        if (i >= 0) times.push_back(ms);
+    }
+    return median(times);
+}
+
+struct RepaintRow {
+    double bareMs = 0;
+    double korvelMs = 0;   // the tab whose repaint is the dearest
+    std::string korvelTab;
+};
+
+RepaintRow measureRepaints(int iterations)
+{
+    RepaintRow row;
+    std::unique_ptr<QWidget> bare(makeBareWindow());
+    bare->show();
+    QTest::qWaitForWindowExposed(bare.get());
+    settle();
+    row.bareMs = wholeRepaintMs(bare.get(), iterations);
+    bare.reset();
+
+    auto window = std::make_unique<TForm1>();
+    window->show();
+    QTest::qWaitForWindowExposed(window.get());
+    QTabWidget *tabs = named<QTabWidget>(*window, "PageControl1");
+    for (int t = 0; t < tabs->count(); ++t) {
+        tabs->setCurrentIndex(t);
+        settle();
+        const double ms = wholeRepaintMs(window.get(), iterations);
+        if (ms > row.korvelMs) {
+            row.korvelMs = ms;
+            row.korvelTab = tabs->tabText(t).toStdString();
+        }
+    }
     return row;
 }
 
@@ -473,6 +575,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 3 && std::strcmp(argv[1], "--start") == 0) return childStart(argc, argv, argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "--ready") == 0) return childReady(argc, argv, argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "--memory") == 0) return childMemory(argc, argv, argv[2]);
 
     int runs = 25, iterations = 400;
@@ -508,6 +611,18 @@ int main(int argc, char **argv)
             }
         }
     }
+    // Until the window takes input: the same, interleaved.
+    std::vector<double> readyKorvel, readyBare;
+    for (int i = -1; i < runs; ++i) {
+        for (const char *kind : {"korvel", "bare"}) {
+            const auto r = runChild(self, {"--ready", kind}, "ready");
+            if (!r) {
+                std::fprintf(stderr, "ready run of %s failed\n", kind);
+                return 1;
+            }
+            if (i >= 0) (std::strcmp(kind, "korvel") == 0 ? readyKorvel : readyBare).push_back(r->ms);
+        }
+    }
     // Memory: peak resident set after every tab was shown once.
     std::vector<double> memKorvel, memBare;
     for (int i = 0; i < 5; ++i) {
@@ -526,6 +641,7 @@ int main(int argc, char **argv)
     Diagram::loadFonts();
     std::vector<HandlerRow> rows;
     for (const HandlerCase &c : handlerCases()) rows.push_back(measureHandler(c, iterations));
+    const RepaintRow repaint = measureRepaints(iterations);
 
     const double sk = median(startKorvel), sb = median(startBare);
     const double mk = median(memKorvel), mb = median(memBare);
@@ -533,9 +649,13 @@ int main(int argc, char **argv)
     std::printf("Korvel benchmark: Qt %s, offscreen platform, %s\n", qVersion(), machine().c_str());
     std::printf("Floor: a bare window, QTabWidget of 7 pages with one QPlainTextEdit each, same binary.\n\n");
     std::printf("%-52s %10s %10s %8s  %s\n", "", "Korvel", "bare", "ratio", "goal");
-    std::printf("%-52s %7.1f ms %7.1f ms %7.2fx  <= 1.5x  %s\n",
+    std::printf("%-52s %7.1f ms %7.1f ms %7.2fx  <= 1.2x  %s\n",
                 ("start to first paint, median of " + std::to_string(runs)).c_str(), sk, sb,
-                sk / sb, verdict(sk <= 1.5 * sb));
+                sk / sb, verdict(sk <= 1.2 * sb));
+    const double rk = median(readyKorvel), rb = median(readyBare);
+    std::printf("%-52s %7.1f ms %7.1f ms %7.2fx  <= 1.5x  %s\n",
+                ("start until the window takes input, median of " + std::to_string(runs)).c_str(),
+                rk, rb, rk / rb, verdict(rk <= 1.5 * rb));
     const char *phaseNames[3] = {"  of which: QApplication", "            window construction",
                                  "            show to end of first paint"};
     for (int p = 0; p < 3; ++p)
@@ -544,34 +664,47 @@ int main(int argc, char **argv)
     std::printf("%-52s %7.1f MB %7.1f MB %7.2fx  <= 1.3x bare + 15 MB = %.1f MB  %s\n",
                 "peak RSS (VmHWM), every tab shown once, median of 5", mk, mb, mk / mb, memGoal,
                 verdict(mk <= memGoal));
-    std::printf("\n%-52s %10s %10s %12s %8s  %-6s %s\n",
-                ("handler, median of " + std::to_string(iterations)).c_str(), "median", "p90",
-                "setPlainText", "ratio", "goal", "(toolkit's part)");
+    const bool repaintOk = repaint.korvelMs <= 1.3 * repaint.bareMs;
+    std::printf("%-52s %7.3f ms %7.3f ms %7.2fx  <= 1.3x  %s\n",
+                ("whole repaint, dearest tab (" + repaint.korvelTab + ")").c_str(), repaint.korvelMs,
+                repaint.bareMs, repaint.korvelMs / repaint.bareMs, verdict(repaintOk));
+    std::printf("\n%-52s %9s %9s %9s %6s %10s %9s %7s  %-6s %s\n",
+                ("handler, median of " + std::to_string(iterations)).c_str(), "handler", "p90",
+                "setPlain", "ratio", "+repaint", "p90", "/bare", "goal", "(toolkit's part)");
     bool handlersOk = true;
     for (const HandlerRow &r : rows) {
         if (!r.missing.empty()) {
-            std::printf("%-52s %10s %10s %12s %8s  (no control %s yet)\n", r.title.c_str(), "n/a",
-                        "n/a", "n/a", "n/a", r.missing.c_str());
+            std::printf("%-52s %9s  (no control %s yet)\n", r.title.c_str(), "n/a", r.missing.c_str());
             continue;
         }
         const double ratio = r.paneMs > 0 ? r.handlerMs / r.paneMs : 0;
-        const bool ok = r.handlerMs < 1.0 && (r.paneMs <= 0 || ratio <= 3.0) && r.errors == 0;
+        const double ofBare = r.repaintedMs / repaint.bareMs;
+        const bool ok = r.handlerMs < 1.0 && (r.paneMs <= 0 || ratio <= 1.5) && ofBare <= 1.0 &&
+                        r.errors == 0;
         handlersOk = handlersOk && ok;
-        if (r.paneMs > 0)
-            std::printf("%-52s %7.3f ms %7.3f ms %9.3f ms %7.2fx  %-6s (%.3f ms)\n", r.title.c_str(),
-                        r.handlerMs, r.handlerP90, r.paneMs, ratio, verdict(ok), r.actionMs);
-        else  // the handler wrote no text to compare with
-            std::printf("%-52s %7.3f ms %7.3f ms %12s %8s  %-6s (%.3f ms)\n", r.title.c_str(),
-                        r.handlerMs, r.handlerP90, "no text", "-", verdict(ok), r.actionMs);
+        char pane[32], share[16];
+        if (r.paneMs > 0) {
+            std::snprintf(pane, sizeof pane, "%.3f", r.paneMs);
+            std::snprintf(share, sizeof share, "%.2fx", ratio);
+        } else {  // the handler wrote no text to compare with
+            std::snprintf(pane, sizeof pane, "no text");
+            std::snprintf(share, sizeof share, "-");
+        }
+        std::printf("%-52s %9.3f %9.3f %9s %6s %10.3f %9.3f %6.2fx  %-6s (%.3f)\n", r.title.c_str(),
+                    r.handlerMs, r.handlerP90, pane, share, r.repaintedMs, r.repaintedP90, ofBare,
+                    verdict(ok), r.actionMs);
         if (r.errors)
             std::printf("%-52s   MISSED: %d error messages, first: %s\n", "", r.errors,
                         r.firstError.toStdString().c_str());
     }
-    std::printf("\nsetPlainText: the same pane text(s) the handler wrote, set in one call per pane;\n"
-                "the pinout grid's text is set into a code pane of the same size. In brackets: the\n"
-                "same user action with the window's slots disconnected (the toolkit's own part,\n"
-                "included in the median).\n");
-    const bool ok = sk <= 1.5 * sb && mk <= memGoal && handlersOk;
+    std::printf("\nAll handler figures in ms. handler: from the input event (a click or key press\n"
+                "delivered to the window) until it has been handled; setPlain: the same pane text(s)\n"
+                "set with one setPlainText per pane (the pinout grid's text into a code pane of the\n"
+                "same size); ratio: handler / setPlain, goal <= 1.5x; +repaint: from the input event\n"
+                "to the end of the repaint it causes; /bare: that against one whole repaint of the\n"
+                "bare window, goal <= 1x. In brackets: the same input with the window's slots\n"
+                "disconnected (the toolkit's own part, included in the handler figure).\n");
+    const bool ok = sk <= 1.2 * sb && rk <= 1.5 * rb && mk <= memGoal && repaintOk && handlersOk;
     std::printf("all goals met: %s\n", ok ? "yes" : "no");
     return 0;
 }
