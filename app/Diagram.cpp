@@ -211,7 +211,7 @@ void Canvas::addTip(QRect where, const QString &tip) { tips_.emplace_back(where,
 
 QRect Canvas::textRect(const Item &item) const
 {
-    const QFontMetrics fm(item.mono ? monoFont() : font());
+    const QFontMetrics fm(item.face ? *item.face : item.mono ? monoFont() : font());
     const QRect needed = fm.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, item.text);
     return QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(item.flags), needed.size(), item.rect);
 }
@@ -249,7 +249,7 @@ void Canvas::render()
             p.restore();
             break;
         case Item::Text:
-            p.setFont(item.mono ? mono : font());
+            p.setFont(item.face ? *item.face : item.mono ? mono : font());
             p.setPen(Qt::black);
             p.drawText(item.rect, item.flags, item.text);
             break;
@@ -465,6 +465,21 @@ void addText(Place place, const QString &caption, QPoint at, bool mono)
 
 void drawText(Place place, const QString &caption, QPoint at) { addText(place, caption, at, false); }
 void drawValue(Place place, const QString &caption, QPoint at) { addText(place, caption, at, true); }
+
+void drawText(Place place, const QString &caption, QPoint at, const QFont &face)
+{
+    Canvas *canvas = place.canvas();
+    canvas->add({Canvas::Item::Text, QRect(place.at(at), textSize(face, caption)), {}, caption,
+                 Qt::AlignLeft | Qt::AlignVCenter, false,
+                 place.bounds.isEmpty() ? canvas->rect() : place.bounds, face});
+}
+
+QSize textSize(const QFont &face, const QString &caption)
+{
+    return QFontMetrics(face)
+        .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, caption)
+        .size();
+}
 
 void drawTip(Place place, QRect where, const QString &tip)
 {

@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/AdcPage.h"
 #include "app/Diagram.h"
 #include "app/RtcPage.h"
 
@@ -130,7 +131,8 @@ TForm1::TForm1(QWidget *parent, Build build) : QWidget(parent)
     ts8 = page("ts8", QStringLiteral("DMA1"));
     ts3 = new RtcPage(*this);
     PageControl1->addTab(ts3, QStringLiteral("RTC"));
-    ts7 = page("ts7", QStringLiteral("ADC1"));
+    ts7 = new AdcPage(*this);
+    PageControl1->addTab(ts7, QStringLiteral("ADC1"));
     ts1 = page("ts1", QStringLiteral("Справка"));
 
     layOutPortsPage();
@@ -154,9 +156,7 @@ void TForm1::buildRemainingTabs()
     layOutDmaPage();
     buildDmaTab();
     ts3->build();
-    layOutAdcPage();
-    buildAdcTab();
-    connect(pgc1, &QTabWidget::currentChanged, this, [this] { handle([this] { pgc1Change(); }); });
+    ts7->build();
     buildHelpTab();
     setWindowIcon(appIcon());
 
@@ -243,41 +243,6 @@ void TForm1::layOutDmaPage()
 {
     scbDma = scrollBox(ts8, "scbDma", "pnlDmaDiagram", QSize(840, 320), 330, &pnlDmaDiagram);
     mmo5 = underDiagram(column(ts8), scbDma, "spl1", 4, &spl1, "mmo5");
-}
-
-// "ADC1": scroll box holding the inner tab set; five panes in one place below it.
-void TForm1::layOutAdcPage()
-{
-    auto *layout = column(ts7);
-    scbAdc = new QScrollArea(ts7);
-    scbAdc->setObjectName(QStringLiteral("scbAdc"));
-    scbAdc->setFrameShape(QFrame::NoFrame);
-    scbAdc->setWidgetResizable(true);
-    scbAdc->setFixedHeight(340);
-    pgc1 = new QTabWidget;
-    pgc1->setObjectName(QStringLiteral("pgc1"));
-    scbAdc->setWidget(pgc1);
-    layout->addWidget(scbAdc);
-    auto subTab = [this](const char *name, const QString &caption) {
-        auto *w = new QWidget;
-        w->setObjectName(QString::fromLatin1(name));
-        pgc1->addTab(w, caption);
-        return w;
-    };
-    ts2 = subTab("ts2", QStringLiteral("Время преобразования"));
-    ts4 = subTab("ts4", QStringLiteral("Регулярная группа"));
-    ts5 = subTab("ts5", QStringLiteral("Инжектированная группа"));
-    ts9 = subTab("ts9", QStringLiteral("Оконный компаратор"));
-    ts10 = subTab("ts10", QStringLiteral("Полный код"));
-    mmo2 = Diagram::codePane(ts7, "mmo2");
-    mmo1 = Diagram::codePane(ts7, "mmo1");
-    mmo10 = Diagram::codePane(ts7, "mmo10");
-    mmo11 = Diagram::codePane(ts7, "mmo11");
-    mmo12 = Diagram::codePane(ts7, "mmo12");
-    for (QPlainTextEdit *pane : {mmo2, mmo1, mmo10, mmo11, mmo12}) {
-        layout->addWidget(pane, 1);
-        pane->setVisible(pane == mmo2);
-    }
 }
 
 // ---- Error path --------------------------------------------------------------------------
@@ -397,5 +362,5 @@ void TForm1::PageControl1Change()
     const QString caption = PageControl1->tabText(index);
     if (caption == QLatin1String("USART")) GenerateUsartCode();
     if (caption == QLatin1String("RTC")) ts3->GenerateRtcCode();
-    if (index == 5) GenerateSampleTimeCode();
+    if (index == 5) ts7->GenerateSampleTimeCode();
 }

@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 
+class AdcPage;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -94,9 +95,9 @@ public:
     // ---- Shell -------------------------------------------------------------------------
     QWidget *pnlMain = nullptr;           // the panel filling the window
     QTabWidget *PageControl1 = nullptr;
-    QWidget *ts11 = nullptr, *tsCLK = nullptr, *ts6 = nullptr, *ts8 = nullptr,
-            *ts7 = nullptr, *ts1 = nullptr;
+    QWidget *ts11 = nullptr, *tsCLK = nullptr, *ts6 = nullptr, *ts8 = nullptr, *ts1 = nullptr;
     RtcPage *ts3 = nullptr;
+    AdcPage *ts7 = nullptr;
     void FormCreate();
     void PageControl1Change();
     // The captions of the clock tab's bus clock labels, PCLK1 and PCLK2 of each line: what
@@ -295,68 +296,6 @@ public:
     void SelectDmaRequest();
     void GenerateDmaCode();
 
-    // ---- "ADC1" (ts7) ------------------------------------------------------------------
-    QScrollArea *scbAdc = nullptr;
-    QTabWidget *pgc1 = nullptr;
-    QWidget *ts2 = nullptr, *ts4 = nullptr, *ts5 = nullptr, *ts9 = nullptr, *ts10 = nullptr;
-    QPlainTextEdit *mmo2 = nullptr, *mmo1 = nullptr, *mmo10 = nullptr, *mmo11 = nullptr,
-                   *mmo12 = nullptr;
-    void buildAdcTab();
-    void pgc1Change();
-    // "Время преобразования": sampling-time selector and time label of channels 0 to 17,
-    // the ADC clock, and the TSVREFE box with the lines joining the sensor and Vref+.
-    QComboBox *cbb10 = nullptr, *cbb1 = nullptr, *cbb2 = nullptr, *cbb3 = nullptr,
-              *cbb4 = nullptr, *cbb5 = nullptr, *cbb6 = nullptr, *cbb7 = nullptr,
-              *cbb8 = nullptr, *cbb9 = nullptr, *cbb62 = nullptr, *cbb63 = nullptr,
-              *cbb64 = nullptr, *cbb65 = nullptr, *cbb67 = nullptr, *cbb68 = nullptr,
-              *cbb11 = nullptr, *cbb41 = nullptr;
-    QLabel *lbl178 = nullptr, *lbl4 = nullptr, *lbl140 = nullptr, *lbl143 = nullptr,
-           *lbl146 = nullptr, *lbl150 = nullptr, *lbl162 = nullptr, *lbl165 = nullptr,
-           *lbl170 = nullptr, *lbl183 = nullptr, *lbl197 = nullptr, *lbl200 = nullptr,
-           *lbl203 = nullptr, *lbl206 = nullptr, *lbl209 = nullptr, *lbl212 = nullptr,
-           *lbl186 = nullptr, *lbl189 = nullptr;
-    QComboBox *cbb12 = nullptr;
-    QCheckBox *chk5 = nullptr;
-    QWidget *lineTempSensor = nullptr, *lineVref = nullptr;
-    // Selector and time label of each channel, channel 0 first.
-    static QComboBox *TForm1::*const adcSampleSelectors[18];
-    static QLabel *TForm1::*const adcTimeLabels[18];
-    void GenerateSampleTimeCode();
-    void cbb10Change();
-    void cbb12Change();
-    void chk5Click();
-    // "Инжектированная группа".
-    QComboBox *cbb73 = nullptr, *cbb60 = nullptr, *cbb59 = nullptr, *cbb55 = nullptr,
-              *cbb54 = nullptr, *cbb61 = nullptr, *cbb70 = nullptr;
-    QCheckBox *chk6 = nullptr, *chk2 = nullptr, *chk1 = nullptr;
-    QLabel *lbl190 = nullptr, *lbl176 = nullptr, *lbl194 = nullptr, *lbl192 = nullptr,
-           *lbl174 = nullptr, *lbl175 = nullptr, *lbl177 = nullptr;
-    class QGroupBox *grp2 = nullptr;       // "Источник внеш. запуска"
-    QWidget *pnl121 = nullptr;              // timer settings, over the software-start note
-    class QLineEdit *medt1 = nullptr;
-    void GenerateInjectedCode();
-    void cbb73Change();
-    void cbb54Change();
-    void chk6Click();
-    void cbb61Change();
-    void chk2Click();
-    void chk1Click();
-    // "Оконный компаратор".
-    QSpinBox *se2 = nullptr, *se3 = nullptr;
-    QCheckBox *chk7 = nullptr, *chk8 = nullptr, *chk9 = nullptr;
-    QRadioButton *rb2 = nullptr, *rb3 = nullptr;
-    QLabel *lbl225 = nullptr, *lbl220 = nullptr, *lbl223 = nullptr, *lbl224 = nullptr;
-    QComboBox *cbb69 = nullptr;
-    void FillComparatorChannelList();
-    void GenerateWindowComparatorCode();
-    void se2Change();
-    void se3Change();
-    void chk7Click();
-    void chk9Click();
-    void rb2Click();
-    void rb3Click();
-    void cbb69Click();
-
     // ---- "Справка" (ts1): pinout reference ---------------------------------------------
     QComboBox *cbb17 = nullptr;
     QTableWidget *sg = nullptr;
@@ -374,7 +313,6 @@ private:
     void layOutClockPage();
     void layOutUsartPage();
     void layOutDmaPage();
-    void layOutAdcPage();
 
     bool remainingTabsBuilt_ = true;
     int handlerDepth_ = 0;

@@ -319,7 +319,7 @@ std::vector<HandlerCase> handlerCases()
          [](TForm1 &w, int i) { click(w, i % 2 ? "rb53" : "rb54"); }, {"rb53", "rb54"}},
         {"ADC1 sub-tab change (all ADC panes)", "ts7", {"pgc1", "cbb12", "mmo2", "mmo10", "mmo11"},
          {"mmo2", "mmo1", "mmo10", "mmo11", "mmo12"}, false, {},
-         [](TForm1 &w, int i) { w.pgc1->setCurrentIndex(i % 2 ? 0 : 2); }, {"pgc1"}},
+         [](TForm1 &w, int i) { named<QTabWidget>(w, "pgc1")->setCurrentIndex(i % 2 ? 0 : 2); }, {"pgc1"}},
         {"GPIO mode change (input <-> output)", "ts11", {"rb67", "rb63", "mmo9"}, {"mmo9"}, false,
          {}, [](TForm1 &w, int i) { click(w, i % 2 ? "rb67" : "rb63"); }, {"rb67", "rb63"}},
         {"pinout table switch", "ts1", {"cbb17", "sg"}, {}, true, {},
