@@ -211,11 +211,8 @@ void Canvas::addTip(QRect where, const QString &tip) { tips_.emplace_back(where,
 
 QFont Canvas::faceOf(const Item &item) const
 {
-    if (item.mono) return monoFont();
-    if (!item.bold) return font();
-    QFont bold = font();
-    bold.setBold(true);
-    return bold;
+    if (item.face) return *item.face;
+    return item.mono ? monoFont() : font();
 }
 
 QRect Canvas::textRect(const Item &item) const
@@ -232,9 +229,6 @@ void Canvas::render()
     cache_.setDevicePixelRatio(ratio);
     cache_.fill(Qt::transparent);
     QPainter p(&cache_);
-    const QFont mono = monoFont();
-    QFont bold = font();
-    bold.setBold(true);
     QPalette shades = QApplication::palette();
     for (const Item &item : items_) {
         switch (item.kind) {
@@ -266,7 +260,7 @@ void Canvas::render()
             p.restore();
             break;
         case Item::Text:
-            p.setFont(item.mono ? mono : item.bold ? bold : font());
+            p.setFont(faceOf(item));
             p.setPen(Qt::black);
             p.drawText(item.rect, item.flags, item.text);
             break;
@@ -473,16 +467,13 @@ void drawBox(Place place, QRect geometry, const QColor &fill)
 namespace {
 
 // A caption laid out as an auto-sized label at `at` lays it out.
-void addText(Place place, const QString &caption, QPoint at, bool mono, bool bold = false)
+void addText(Place place, const QString &caption, QPoint at, bool mono,
+             std::optional<QFont> face = std::nullopt)
 {
     Canvas *canvas = place.canvas();
-    QFont face = mono ? monoFont() : canvas->font();
-    if (bold) face.setBold(true);
-    const QFontMetrics fm(face);
-    const QRect r(place.at(at),
-                  fm.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, caption).size());
+    const QRect r(place.at(at), textSize(face ? *face : mono ? monoFont() : canvas->font(), caption));
     canvas->add({Canvas::Item::Text, r, {}, caption, Qt::AlignLeft | Qt::AlignVCenter, mono,
-                 place.bounds.isEmpty() ? canvas->rect() : place.bounds, bold});
+                 place.bounds.isEmpty() ? canvas->rect() : place.bounds, std::move(face)});
 }
 
 }  // namespace
@@ -491,7 +482,21 @@ void drawText(Place place, const QString &caption, QPoint at) { addText(place, c
 void drawValue(Place place, const QString &caption, QPoint at) { addText(place, caption, at, true); }
 void drawHeading(Place place, const QString &caption, QPoint at)
 {
-    addText(place, caption, at, false, true);
+    QFont bold = place.canvas()->font();
+    bold.setBold(true);
+    addText(place, caption, at, false, bold);
+}
+
+void drawText(Place place, const QString &caption, QPoint at, const QFont &face)
+{
+    addText(place, caption, at, false, face);
+}
+
+QSize textSize(const QFont &face, const QString &caption)
+{
+    return QFontMetrics(face)
+        .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, caption)
+        .size();
 }
 
 void drawTip(Place place, QRect where, const QString &tip)

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ public:
         int flags = 0;      // Text: alignment within `rect`
         bool mono = false;  // Text: in the code face
         QRect room{};       // Text: the block or area the text must stay within
-        bool bold = false;  // Text: in the window's face, bold (a heading)
+        std::optional<QFont> face{};  // Text: a face of its own (a heading, a block's title)
     };
 
     explicit Canvas(QWidget *parent);
@@ -140,6 +141,10 @@ void drawText(Place place, const QString &caption, QPoint at);
 void drawValue(Place place, const QString &caption, QPoint at);
 // A fixed heading at (x, y): the window's face, bold.
 void drawHeading(Place place, const QString &caption, QPoint at);
+// A fixed caption at (x, y) in a face of its own (a block's title in a larger, bold face).
+void drawText(Place place, const QString &caption, QPoint at, const QFont &face);
+// The room a caption takes in `face`, as an auto-sized label takes it.
+QSize textSize(const QFont &face, const QString &caption);
 // A tool tip over a painted part.
 void drawTip(Place place, QRect where, const QString &tip);
 

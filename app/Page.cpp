@@ -50,11 +50,6 @@ void Page::wirePicked(QComboBox *combo, std::function<void()> handler)
     connect(combo, &QComboBox::activated, this, [this, handler] { form.handle(handler); });
 }
 
-void Page::wireEdited(QComboBox *combo, std::function<void()> handler)
-{
-    connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, handler] { form.handle(handler); });
-}
-
 // User confirmed typed text (Enter or leaving the field), once per change: half-typed text
 // raises nothing and a bad text is told once, as typed.
 void Page::wireConfirmed(QComboBox *combo, std::function<void()> handler)

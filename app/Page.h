@@ -53,10 +53,6 @@ protected:
     {
         wirePicked(combo, bound(handler));
     }
-    template <class P> void onEdited(QComboBox *combo, void (P::*handler)())
-    {
-        wireEdited(combo, bound(handler));
-    }
     template <class P> void onConfirmed(QComboBox *combo, void (P::*handler)())
     {
         wireConfirmed(combo, bound(handler));
@@ -89,7 +85,6 @@ private:
     void wireToggle(QAbstractButton *box, std::function<void()> handler);
     void wireChosen(QRadioButton *radio, std::function<void()> handler);
     void wirePicked(QComboBox *combo, std::function<void()> handler);
-    void wireEdited(QComboBox *combo, std::function<void()> handler);
     void wireConfirmed(QComboBox *combo, std::function<void()> handler);
     void wireValue(QSpinBox *spin, std::function<void()> handler);
 

@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -91,9 +90,10 @@ protected:
     // Brings a sub-tab of the ADC1 tab to the front with a click on its tab.
     void showSubTab(int index)
     {
-        QTabBar *bar = window->pgc1->tabBar();
+        auto *pgc1 = find<QTabWidget>("pgc1");
+        QTabBar *bar = pgc1->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(window->pgc1->currentIndex(), index);
+        ASSERT_EQ(pgc1->currentIndex(), index);
     }
     QStringList paneLines(const char *name) const { return pane(name).split(QLatin1Char('\n')); }
 };
@@ -113,8 +113,13 @@ TEST_F(AdcGuiTest, StartStateOfTheControls)
     EXPECT_EQ(itemsOf(cbb41),
               QStringList({"1.5", "7.5", "13.5", "28.5", "41.5", "55.5", "71.5", "239.5"}));
     EXPECT_FALSE(cbb41->isEditable());
-    EXPECT_FALSE(find<QWidget>("lineTempSensor")->isVisibleTo(window->ts2));
-    EXPECT_EQ(find<QLabel>("lblAdcPin10")->text(), "PС0");  // Cyrillic С, as on the form
+    EXPECT_FALSE(find<QWidget>("lineTempSensor")->isVisibleTo(find<QWidget>("ts2")));
+    const QStringList drawn = drawnTexts("pnlAdcTimeDiagram");
+    EXPECT_TRUE(drawn.contains("PС0"));  // Cyrillic С, as on the form
+    EXPECT_FALSE(drawn.contains("PC0"));
+    for (const char *text : {"Канал 0", "Канал 17", "мкс", "Термодатчик", "Vref+", "ADC1",
+                             " ADCCLK - частота тактирования модуля"})
+        EXPECT_TRUE(drawn.contains(QString::fromUtf8(text))) << text;
 
     for (const char *name : {"cbb60", "cbb59", "cbb55", "cbb54"})
         EXPECT_EQ(find<QComboBox>(name)->isEnabled(), name == std::string("cbb60")) << name;
@@ -123,8 +128,12 @@ TEST_F(AdcGuiTest, StartStateOfTheControls)
     EXPECT_EQ(caption("lbl176"), "JEXTSEL[2:0] = 111");
     EXPECT_EQ(caption("lbl194"), "JAUTO = 0");
     EXPECT_EQ(caption("lbl192"), "JEOCIE = 0");
-    EXPECT_FALSE(find<QFrame>("pnl121")->isVisibleTo(window->ts5));
+    EXPECT_FALSE(find<QWidget>("pnl121")->isVisibleTo(find<QWidget>("ts5")));
     EXPECT_EQ(find<QComboBox>("cbb70")->currentText(), "14 MHz");
+    const QStringList injected = drawnTexts("pnlAdcInjectedDiagram");
+    for (const char *text :
+         {"Количество каналов", "3", "0", "Результат ->JDR4", "Результат ->JDR1", "ADC1"})
+        EXPECT_TRUE(injected.contains(QString::fromUtf8(text))) << text;
 
     EXPECT_EQ(find<QSpinBox>("se2")->value(), 2000);
     EXPECT_EQ(find<QSpinBox>("se3")->maximum(), 4095);
@@ -133,7 +142,12 @@ TEST_F(AdcGuiTest, StartStateOfTheControls)
     for (const char *name : {"rb2", "rb3", "lbl225", "cbb69"})
         EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
     EXPECT_TRUE(find<QRadioButton>("rb2")->isChecked());
-    EXPECT_FALSE(find<QLabel>("lbl220")->isVisibleTo(window->ts9));
+    EXPECT_FALSE(find<QLabel>("lbl220")->isVisibleTo(find<QWidget>("ts9")));
+    const QStringList comparator = drawnTexts("pnlAdcComparatorDiagram");
+    for (const char *text : {"0", "4095", "HTR", "LTR", "Зона срабатывания",
+                             "Зона несрабатывания компаратора", "Результат измерения",
+                             "Результат > HTR", "Результат < LTR", "Установка флага\nAWD регистра SR"})
+        EXPECT_TRUE(comparator.contains(QString::fromUtf8(text))) << text;
     EXPECT_EQ(pane("mmo10"), "");
     EXPECT_EQ(pane("mmo11"), "");
 }
@@ -204,7 +218,7 @@ TEST_F(AdcGuiTest, InjectedGroupControlsAndIndicators)
 
     pick("cbb61", "Timer3 CC4");
     EXPECT_EQ(caption("lbl176"), "JEXTSEL[2:0] = 100");
-    EXPECT_TRUE(find<QFrame>("pnl121")->isVisible());
+    EXPECT_TRUE(find<QWidget>("pnl121")->isVisible());
     EXPECT_TRUE(paneLines("mmo10").contains(
         "ADC1->CR2   |=   4<<12;                            //источник внешнего запуска - Timer3 CC4"));
     EXPECT_FALSE(pane("mmo10").contains("ADC_CR2_JSWSTART"));
@@ -225,7 +239,7 @@ TEST_F(AdcGuiTest, InjectedGroupControlsAndIndicators)
     EXPECT_TRUE(pane("mmo10").contains("ADC_CR1_JAUTO"));
     EXPECT_TRUE(pane("mmo10").contains("ADC_CR1_JEOCIE"));
     pick("cbb61", "JSWSTART ");
-    EXPECT_FALSE(find<QFrame>("pnl121")->isVisible());
+    EXPECT_FALSE(find<QWidget>("pnl121")->isVisible());
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -346,13 +360,14 @@ TEST_F(AdcGuiTest, PanesAlwaysShowTheWholeCurrentCode)
     showSubTab(2);
     auto injectedNow = [this] {
         ADC::InjectedForm form;
-        form.countIndex = window->cbb73->currentIndex();
-        form.channel = {window->cbb60->currentIndex(), window->cbb59->currentIndex(),
-                        window->cbb55->currentIndex(), window->cbb54->currentIndex()};
-        form.externalTrigger = window->chk6->isChecked();
-        form.triggerIndex = window->cbb61->currentIndex();
-        form.autoInjection = window->chk2->isChecked();
-        form.interrupt = window->chk1->isChecked();
+        auto index = [this](const char *name) { return find<QComboBox>(name)->currentIndex(); };
+        auto checked = [this](const char *name) { return find<QCheckBox>(name)->isChecked(); };
+        form.countIndex = index("cbb73");
+        form.channel = {index("cbb60"), index("cbb59"), index("cbb55"), index("cbb54")};
+        form.externalTrigger = checked("chk6");
+        form.triggerIndex = index("cbb61");
+        form.autoInjection = checked("chk2");
+        form.interrupt = checked("chk1");
         QStringList out;
         for (const std::string &line : ADC::GenerateInjectedCode(form)) out << QString::fromStdString(line);
         return out.join(QLatin1Char('\n'));

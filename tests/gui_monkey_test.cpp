@@ -618,9 +618,10 @@ protected:
         std::uint32_t roll = draw(100);
         QTabWidget *tabs = window->PageControl1;
         if (roll < 7) return switchTab(tabs, QStringLiteral("tab"));
-        if (roll < 12 && !(window->pgc1 && window->pgc1->isVisible())) roll = 14 + roll;  // no sub-tabs here
-        if (roll < 12 && window->pgc1 && window->pgc1->isVisible())
-            return switchTab(window->pgc1, QStringLiteral("sub-tab"));
+        auto *pgc1 = ctl<QTabWidget>("pgc1");
+        if (roll < 12 && !(pgc1 && pgc1->isVisible())) roll = 14 + roll;  // no sub-tabs here
+        if (roll < 12 && pgc1 && pgc1->isVisible())
+            return switchTab(pgc1, QStringLiteral("sub-tab"));
         if (roll < 14) {
             const std::string separator = Diagram::decimalSeparator() == "." ? "," : ".";
             Diagram::setDecimalSeparator(separator);

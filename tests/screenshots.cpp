@@ -22,12 +22,13 @@ int main(int argc, char **argv)
         window.PageControl1->setCurrentIndex(i);
         const QString name = window.PageControl1->widget(i)->objectName();
         if (name == QLatin1String("ts7")) {
-            for (int s = 0; s < window.pgc1->count(); ++s) {
-                window.pgc1->setCurrentIndex(s);
+            auto *pgc1 = window.findChild<QTabWidget *>(QStringLiteral("pgc1"));
+            for (int s = 0; s < pgc1->count(); ++s) {
+                pgc1->setCurrentIndex(s);
                 QApplication::processEvents();
                 window.grab().save(folder + QStringLiteral("/ts7-%1.png").arg(s));
             }
-            window.pgc1->setCurrentIndex(0);
+            pgc1->setCurrentIndex(0);
         } else {
             QApplication::processEvents();
             window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));

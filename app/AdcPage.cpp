@@ -1,0 +1,235 @@
+// The "ADC1" tab: its sub-tabs and panes, and its handlers. Each handler reads the sub-tab's
+// controls, runs the ADC module and writes the labels and the pane back.
+#include "app/AdcPage.h"
+
+#include "adc/Adc.h"
+#include "app/Diagram.h"
+#include "app/Unit1.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using Diagram::qs;
+using Diagram::str;
+
+AdcPage::AdcPage(TForm1 &form) : Page(form, "ts7") {}
+
+// A scroll box holding the inner tab set; five panes in one place below it.
+void AdcPage::buildPage()
+{
+    QVBoxLayout *layout = column();
+    scbAdc = new QScrollArea(this);
+    scbAdc->setObjectName(QStringLiteral("scbAdc"));
+    scbAdc->setFrameShape(QFrame::NoFrame);
+    scbAdc->setWidgetResizable(true);
+    scbAdc->setFixedHeight(340);
+    pgc1 = new QTabWidget;
+    pgc1->setObjectName(QStringLiteral("pgc1"));
+    scbAdc->setWidget(pgc1);
+    layout->addWidget(scbAdc);
+    auto subTab = [this](const char *name, const QString &caption) {
+        auto *w = new QWidget;
+        w->setObjectName(QString::fromLatin1(name));
+        pgc1->addTab(w, caption);
+        return w;
+    };
+    ts2 = subTab("ts2", QStringLiteral("Время преобразования"));
+    ts4 = subTab("ts4", QStringLiteral("Регулярная группа"));
+    ts5 = subTab("ts5", QStringLiteral("Инжектированная группа"));
+    ts9 = subTab("ts9", QStringLiteral("Оконный компаратор"));
+    ts10 = subTab("ts10", QStringLiteral("Полный код"));
+    mmo2 = Diagram::codePane(this, "mmo2");
+    mmo1 = Diagram::codePane(this, "mmo1");
+    mmo10 = Diagram::codePane(this, "mmo10");
+    mmo11 = Diagram::codePane(this, "mmo11");
+    mmo12 = Diagram::codePane(this, "mmo12");
+    for (QPlainTextEdit *pane : {mmo2, mmo1, mmo10, mmo11, mmo12}) {
+        layout->addWidget(pane, 1);
+        pane->setVisible(pane == mmo2);
+    }
+
+    buildTimeDiagram();
+    buildInjectedDiagram();
+    buildComparatorDiagram();
+    connect(pgc1, &QTabWidget::currentChanged, this, [this] { handle([this] { pgc1Change(); }); });
+}
+
+void AdcPage::pgc1Change()
+{
+    // Exactly one pane is visible: that of the active sub-tab.
+    QPlainTextEdit *const panes[] = {mmo2, mmo1, mmo10, mmo11, mmo12};
+    const int active = pgc1->currentIndex();
+    for (QPlainTextEdit *pane : panes) pane->hide();
+    if (active >= 0 && active < 5) panes[active]->show();
+    // Every generated pane follows the controls of all sub-tabs.
+    FillComparatorChannelList();
+    GenerateInjectedCode();
+    GenerateSampleTimeCode();
+    GenerateWindowComparatorCode();
+}
+
+// ---- Conversion time ---------------------------------------------------------------------
+
+void AdcPage::GenerateSampleTimeCode()
+{
+    ADC::SampleTimeForm settings;
+    settings.adcClockIndex = cbb12->currentIndex();
+    settings.adcClockText = str(cbb12->currentText());
+    for (int c = 0; c < ADC::kChannelCount; ++c) {
+        settings.sampleTimeIndex[c] = sampleSelectors[c]->currentIndex();
+        settings.timeText[c] = str(timeLabels[c]->text());
+    }
+    const std::vector<std::string> lines =
+        ADC::GenerateSampleTimeCode(settings, Diagram::decimalSeparator());
+    // The time labels have room for any time; only their text changes.
+    for (int c = 0; c < ADC::kChannelCount; ++c) {
+        QLabel *label = timeLabels[c];
+        const QString text = qs(settings.timeText[c]);
+        if (label->text() != text) label->setText(text);
+    }
+    Diagram::setLines(mmo2, lines);
+}
+
+void AdcPage::cbb10Change() { GenerateSampleTimeCode(); }
+
+void AdcPage::cbb12Change() { GenerateSampleTimeCode(); }
+
+void AdcPage::chk5Click()
+{
+    lineTempSensor->setVisible(chk5->isChecked());
+    lineVref->setVisible(chk5->isChecked());
+}
+
+// ---- Injected group ----------------------------------------------------------------------
+
+void AdcPage::GenerateInjectedCode()
+{
+    ADC::InjectedForm settings;
+    settings.countIndex = cbb73->currentIndex();
+    QComboBox *const selectors[4] = {cbb60, cbb59, cbb55, cbb54};
+    for (int k = 0; k < 4; ++k) settings.channel[k] = selectors[k]->currentIndex();
+    settings.externalTrigger = chk6->isChecked();
+    settings.triggerIndex = cbb61->currentIndex();
+    settings.autoInjection = chk2->isChecked();
+    settings.interrupt = chk1->isChecked();
+    Diagram::setLines(mmo10, ADC::GenerateInjectedCode(settings));
+}
+
+// Only the selectors of active conversions take input. The comparator's channel list is
+// left as it is until a channel changes.
+void AdcPage::cbb73Change()
+{
+    const int index = cbb73->currentIndex();
+    cbb59->setEnabled(index > 0);
+    cbb55->setEnabled(index > 1);
+    cbb54->setEnabled(index > 2);
+    GenerateInjectedCode();
+}
+
+void AdcPage::cbb54Change()
+{
+    GenerateInjectedCode();
+    FillComparatorChannelList();
+}
+
+void AdcPage::chk6Click()
+{
+    const bool external = chk6->isChecked();
+    Diagram::setCaption(lbl190, qs(ADC::BitIndicator("JEXTTRIG", external)));
+    for (QWidget *w : std::initializer_list<QWidget *>{cbb61, lbl176, grp2, cbb70, medt1,
+                                                       lbl175, lbl177, lbl174})
+        w->setEnabled(external);
+    GenerateInjectedCode();
+}
+
+// A timer trigger shows the timer settings over the software-start note.
+void AdcPage::cbb61Change()
+{
+    const int index = cbb61->currentIndex();
+    Diagram::setCaption(lbl176, qs(ADC::TriggerIndicator(index)));
+    pnl121->setVisible(index != 7);
+    GenerateInjectedCode();
+}
+
+void AdcPage::chk2Click()
+{
+    Diagram::setCaption(lbl194, qs(ADC::BitIndicator("JAUTO", chk2->isChecked())));
+    GenerateInjectedCode();
+}
+
+void AdcPage::chk1Click()
+{
+    Diagram::setCaption(lbl192, qs(ADC::BitIndicator("JEOCIE", chk1->isChecked())));
+    GenerateInjectedCode();
+}
+
+// ---- Window comparator -------------------------------------------------------------------
+
+void AdcPage::FillComparatorChannelList()
+{
+    const std::array<std::string, 4> channels = {
+        str(cbb60->currentText()), str(cbb59->currentText()), str(cbb55->currentText()),
+        str(cbb54->currentText())};
+    const std::vector<std::string> items =
+        ADC::FillComparatorChannelList(chk8->isChecked(), cbb73->currentIndex() + 1, channels);
+    cbb69->clear();
+    for (const std::string &item : items) cbb69->addItem(qs(item));
+    if (!items.empty()) cbb69->setCurrentIndex(0);
+}
+
+void AdcPage::GenerateWindowComparatorCode()
+{
+    ADC::ComparatorForm settings;
+    settings.high = se2->value();
+    settings.low = se3->value();
+    settings.regularWatched = chk7->isChecked();
+    settings.injectedWatched = chk8->isChecked();
+    settings.allChannels = rb2->isChecked();
+    settings.channelText = str(cbb69->currentText());
+    settings.interrupt = chk9->isChecked();
+    Diagram::setLines(mmo11, ADC::GenerateWindowComparatorCode(settings));
+}
+
+void AdcPage::se2Change() { GenerateWindowComparatorCode(); }
+
+void AdcPage::se3Change() { GenerateWindowComparatorCode(); }
+
+// Click of AWDEN or JAWDEN: the scope controls take input while either group is watched
+// and keep their states otherwise.
+void AdcPage::chk7Click()
+{
+    FillComparatorChannelList();
+    const bool watched = chk7->isChecked() || chk8->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{rb3, rb2, cbb69, lbl225})
+        w->setEnabled(watched);
+    GenerateWindowComparatorCode();
+}
+
+void AdcPage::chk9Click()
+{
+    lbl220->setVisible(chk9->isChecked());
+    GenerateWindowComparatorCode();
+}
+
+void AdcPage::rb2Click()
+{
+    Diagram::setCaption(lbl225, QStringLiteral("AWDSGL = 0"));
+    GenerateWindowComparatorCode();
+}
+
+void AdcPage::rb3Click()
+{
+    Diagram::setCaption(lbl225, QStringLiteral("AWDSGL = 1"));
+    GenerateWindowComparatorCode();
+}
+
+void AdcPage::cbb69Click() { GenerateWindowComparatorCode(); }

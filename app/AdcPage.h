@@ -1,0 +1,87 @@
+// The "ADC1" tab: a tab set of five sub-tabs above five code panes in one place, of which
+// the pane of the sub-tab in front is shown. Three sub-tabs carry a diagram: the 18 inputs
+// with their sampling times, the injected group and the window comparator.
+#pragma once
+
+#include "app/Page.h"
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QScrollArea;
+class QSpinBox;
+class QTabWidget;
+
+class AdcPage : public Page {
+public:
+    explicit AdcPage(TForm1 &form);
+
+    // Rewrites the conversion-time pane and the time labels (the tab coming to the front
+    // runs it).
+    void GenerateSampleTimeCode();
+
+private:
+    void buildPage() override;
+    // The diagrams of the sub-tabs (AdcDiagram.cpp).
+    void buildTimeDiagram();
+    void buildInjectedDiagram();
+    void buildComparatorDiagram();
+
+    QScrollArea *scbAdc = nullptr;
+    QTabWidget *pgc1 = nullptr;
+    QWidget *ts2 = nullptr, *ts4 = nullptr, *ts5 = nullptr, *ts9 = nullptr, *ts10 = nullptr;
+    QPlainTextEdit *mmo2 = nullptr, *mmo1 = nullptr, *mmo10 = nullptr, *mmo11 = nullptr,
+                   *mmo12 = nullptr;
+    void pgc1Change();
+
+    // "Время преобразования": sampling-time selector and time label of channels 0 to 17
+    // (cbb10 ... cbb41, lbl178 ... lbl189), the ADC clock, and the TSVREFE box with the
+    // lines joining the sensor and Vref+.
+    std::array<QComboBox *, 18> sampleSelectors{};
+    std::array<QLabel *, 18> timeLabels{};
+    QComboBox *cbb12 = nullptr;
+    QCheckBox *chk5 = nullptr;
+    QWidget *lineTempSensor = nullptr, *lineVref = nullptr;
+    void cbb10Change();
+    void cbb12Change();
+    void chk5Click();
+
+    // "Инжектированная группа".
+    QComboBox *cbb73 = nullptr, *cbb60 = nullptr, *cbb59 = nullptr, *cbb55 = nullptr,
+              *cbb54 = nullptr, *cbb61 = nullptr, *cbb70 = nullptr;
+    QCheckBox *chk6 = nullptr, *chk2 = nullptr, *chk1 = nullptr;
+    QLabel *lbl190 = nullptr, *lbl176 = nullptr, *lbl194 = nullptr, *lbl192 = nullptr,
+           *lbl174 = nullptr, *lbl175 = nullptr, *lbl177 = nullptr;
+    QGroupBox *grp2 = nullptr;             // "Источник внеш. запуска"
+    QWidget *pnl121 = nullptr;             // timer settings, over the software-start note
+    QLineEdit *medt1 = nullptr;
+    void GenerateInjectedCode();
+    void cbb73Change();
+    void cbb54Change();
+    void chk6Click();
+    void cbb61Change();
+    void chk2Click();
+    void chk1Click();
+
+    // "Оконный компаратор".
+    QSpinBox *se2 = nullptr, *se3 = nullptr;
+    QCheckBox *chk7 = nullptr, *chk8 = nullptr, *chk9 = nullptr;
+    QRadioButton *rb2 = nullptr, *rb3 = nullptr;
+    QLabel *lbl225 = nullptr, *lbl220 = nullptr, *lbl223 = nullptr, *lbl224 = nullptr;
+    QComboBox *cbb69 = nullptr;
+    void FillComparatorChannelList();
+    void GenerateWindowComparatorCode();
+    void se2Change();
+    void se3Change();
+    void chk7Click();
+    void chk9Click();
+    void rb2Click();
+    void rb3Click();
+    void cbb69Click();
+};
