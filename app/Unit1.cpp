@@ -12,9 +12,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
 
 #include "clock/ToolsClock.h"
 #include "usart/Usart.h"
@@ -42,13 +48,43 @@ QString messageOf(std::exception_ptr error)
     }
 }
 
-QIcon appIcon()
-{
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/korvel-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
+// The program's icon in the sizes it ships, each picture read when a size of it is first
+// asked for: reading all seven at start would cost a third of building the window.
+class AppIconEngine : public QIconEngine {
+public:
+    QIconEngine *clone() const override { return new AppIconEngine; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int size : kSizes) sizes << QSize(size, size);
+        return sizes;
+    }
+    QPixmap pixmap(const QSize &wanted, QIcon::Mode, QIcon::State) override
+    {
+        int size = kSizes.back();
+        for (int s : kSizes)
+            if (s >= std::max(wanted.width(), wanted.height())) {
+                size = s;
+                break;
+            }
+        const QString path = QStringLiteral(":/icons/korvel-%1.png").arg(size);
+        QPixmap picture;
+        if (!QPixmapCache::find(path, &picture)) {
+            picture.load(path);
+            QPixmapCache::insert(path, picture);
+        }
+        return picture.size() == wanted ? picture
+                                        : picture.scaled(wanted, Qt::KeepAspectRatio,
+                                                         Qt::SmoothTransformation);
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+private:
+    static constexpr std::array<int, 7> kSizes = {16, 24, 32, 48, 64, 128, 256};
+};
 
 }  // namespace
 
@@ -114,7 +150,7 @@ void TForm1::buildRemainingTabs()
     ts3->build();
     ts7->build();
     ts1->build();
-    setWindowIcon(appIcon());
+    setWindowIcon(QIcon(new AppIconEngine));
 
     handle([this] { FormCreate(); });
 }
