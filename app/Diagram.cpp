@@ -466,13 +466,17 @@ void drawBox(Place place, QRect geometry, const QColor &fill)
 
 namespace {
 
+constexpr int kUnmeasured = 4000;  // room enough for any caption of a diagram
+
 // A caption laid out as an auto-sized label at `at` lays it out.
 void addText(Place place, const QString &caption, QPoint at, bool mono,
              std::optional<QFont> face = std::nullopt)
 {
     Canvas *canvas = place.canvas();
-    const QRect r(place.at(at), textSize(face ? *face : mono ? monoFont() : canvas->font(), caption));
-    canvas->add({Canvas::Item::Text, r, {}, caption, Qt::AlignLeft | Qt::AlignVCenter, mono,
+    // Placed at its top left corner, as an auto-sized label shows it; measured only when
+    // asked for (textRect), since measuring every caption is a good part of building a tab.
+    const QRect r(place.at(at), QSize(kUnmeasured, kUnmeasured));
+    canvas->add({Canvas::Item::Text, r, {}, caption, Qt::AlignLeft | Qt::AlignTop, mono,
                  place.bounds.isEmpty() ? canvas->rect() : place.bounds, std::move(face)});
 }
 
