@@ -13,6 +13,7 @@
 #include "app/Diagram.h"
 #include "app/Start.h"
 #include "app/Unit1.h"
+#include "clock/ClockSolver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -449,6 +450,77 @@ HandlerRow measureHandler(const HandlerCase &c, int iterations)
     return row;
 }
 
+// ---- Clock solver -----------------------------------------------------------------------
+
+struct SolverRow {
+    std::string missing;                     // non-empty: n/a
+    double clickMs = 0, clickP90 = 0;        // a click on btnSolve to the end of its repaint
+    double searchFound = 0, searchNone = 0;  // the search alone, with and without an answer
+    double repaintMs = 0;                    // one whole repaint, the clock tab in front
+    int errors = 0;
+};
+
+// STM32F103xx with USB 48 MHz and autogeneration on; each click moves the setting between
+// 72 MHz (PLL x9) and 48 MHz (PLL x6): the PLL, the USB and the ADC prescaler change.
+SolverRow measureSolver(int iterations)
+{
+    SolverRow row;
+    TForm1::setErrorSink([&row](const QString &) { ++row.errors; });
+    auto window = std::make_unique<TForm1>();
+    for (const char *name : {"cbb25", "chk23", "chkSolveUsb", "cbbSolveTarget", "btnSolve"})
+        if (!named<QObject>(*window, name)) {
+            row.missing = name;
+            return row;
+        }
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        row.missing = "(window not exposed)";
+        return row;
+    }
+    window->PageControl1->setCurrentWidget(named<QWidget>(*window, "tsCLK"));
+    QTest::keyClick(named<QWidget>(*window, "cbb25"), Qt::Key_Down);  // STM32F103xx
+    for (const char *box : {"chk23", "chkSolveUsb"}) {
+        QWidget *w = named<QWidget>(*window, box);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+    }
+    settle();
+    QComboBox *target = named<QComboBox>(*window, "cbbSolveTarget");
+    QWidget *button = named<QWidget>(*window, "btnSolve");
+    std::vector<double> clicks, repaints, found, none;
+    for (int i = -10; i < iterations; ++i) {
+        target->setEditText(i % 2 ? QStringLiteral("48") : QStringLiteral("72"));
+        settle();
+        const Clock::time_point t0 = Clock::now();
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        QCoreApplication::sendPostedEvents();  // the layout and the repaint the click caused
+        const double ms = msSince(t0);
+        settle();
+        if (i >= 0) clicks.push_back(ms);
+    }
+    for (int i = -10; i < iterations; ++i) {
+        Clock::time_point t0 = Clock::now();
+        window->repaint();
+        const double whole = msSince(t0);
+        settle();
+        t0 = Clock::now();
+        const auto a = ToolsClock::SolveClock(ToolsClock::DeviceLine::F103, "8MHz", 72, true, ".");
+        const double hit = msSince(t0);
+        t0 = Clock::now();
+        const auto b = ToolsClock::SolveClock(ToolsClock::DeviceLine::F100, "8MHz", 23, false, ".");
+        const double miss = msSince(t0);
+        if (!a.found || b.found) ++row.errors;
+        if (i >= 0) repaints.push_back(whole), found.push_back(hit), none.push_back(miss);
+    }
+    row.clickMs = median(clicks);
+    row.clickP90 = percentile(clicks, 0.9);
+    row.repaintMs = median(repaints);
+    row.searchFound = median(found);
+    row.searchNone = median(none);
+    window.reset();
+    TForm1::setErrorSink([](const QString &) {});
+    return row;
+}
+
 std::string machine()
 {
     std::string cpu = "unknown CPU";
@@ -567,11 +639,28 @@ int main(int argc, char **argv)
             std::printf("%-52s   MISSED: %d error messages, first: %s\n", "", r.errors,
                         r.firstError.toStdString().c_str());
     }
+    const SolverRow solver = measureSolver(iterations);
+    bool solverOk = true;
+    if (!solver.missing.empty()) {
+        std::printf("%-52s %10s  (no control %s yet)\n", "clock solver", "n/a", solver.missing.c_str());
+    } else {
+        // The click: within one frame at 60 Hz. The search: well under one whole repaint.
+        const double search = std::max(solver.searchFound, solver.searchNone);
+        solverOk = solver.clickMs <= 16.7 && search <= 0.1 * solver.repaintMs && solver.errors == 0;
+        std::printf("%-52s %7.3f ms %7.3f ms %12s %8s  %-6s <= 16.7 ms\n",
+                    "clock solver, click to end of repaint (F103, USB)", solver.clickMs,
+                    solver.clickP90, "", "", verdict(solver.clickMs <= 16.7 && solver.errors == 0));
+        std::printf("%-52s %7.3f ms %7.3f ms %9.3f ms %7.2fx  %-6s <= 0.1x whole repaint\n",
+                    "  search alone: found (72MHz) / none (F100 23MHz)", solver.searchFound,
+                    solver.searchNone, solver.repaintMs, search / solver.repaintMs,
+                    verdict(search <= 0.1 * solver.repaintMs && solver.errors == 0));
+    }
     std::printf("\nsetPlainText: the same pane text(s) the handler wrote, set in one call per pane;\n"
                 "the pinout grid's text is set into a code pane of the same size. In brackets: the\n"
                 "same user action with the window's slots disconnected (the toolkit's own part,\n"
-                "included in the median).\n");
-    const bool ok = sk <= 1.5 * sb && mk <= memGoal && handlersOk;
+                "included in the median). Clock solver: its two search figures set against one\n"
+                "whole repaint of the window with the clock tab in front (the setPlainText column).\n");
+    const bool ok = sk <= 1.5 * sb && mk <= memGoal && handlersOk && solverOk;
     std::printf("all goals met: %s\n", ok ? "yes" : "no");
     return 0;
 }
