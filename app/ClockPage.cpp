@@ -1,6 +1,7 @@
 // The "Тактирование" tab: its tool bar, diagram panel and pane, and its handlers: the
 // recalculation of the clock tree, the InitClk generator and the option handlers with their
-// register fields and snippets. The two diagrams are drawn in ClockDiagram.cpp.
+// register fields and snippets. The two diagrams are drawn in ClockDiagram.cpp, the solver
+// on the tool bar lives in ClockSolve.cpp.
 #include "app/ClockPage.h"
 
 #include "app/Diagram.h"

@@ -7,8 +7,8 @@
 // order follows what the chip allows, so that no step passes a state the chip refuses:
 //   1. An oscillator is switched on before anything takes its clock: HSE when the switch or
 //      the PLL takes it, HSI likewise.
-//   2. No clock runs above its limit on the way: the prescalers that must divide more are set
-//      before the clocks change, those that must divide less after.
+//   2. No clock rises above its limit on the way: the prescalers that must divide more are
+//      set before the clocks change, those that must divide less after.
 //   3. The PLL is set while it is off, and it is not switched off while it drives SYSCLK:
 //      when its selectors must change, SYSCLK moves off it first (to its new source, or to
 //      HSI for the time being, switching HSI on), the PLL goes off, is set, and comes on
