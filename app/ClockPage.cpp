@@ -1,6 +1,7 @@
 // The "Тактирование" tab: its tool bar, diagram panel and pane, and its handlers: the
 // recalculation of the clock tree, the InitClk generator and the option handlers with their
-// register fields and snippets. The two diagrams are drawn in ClockDiagram.cpp.
+// register fields and snippets. The two diagrams are drawn in ClockDiagram.cpp, the solver
+// on the tool bar lives in ClockSolve.cpp.
 #include "app/ClockPage.h"
 
 #include "app/Diagram.h"
@@ -65,6 +66,7 @@ void ClockPage::buildPage()
     gap();
     chk23 = Diagram::checkBox(tlb1, "chk23", QStringLiteral("Автогенерация"), {});
     tlb1->addWidget(chk23);
+    buildSolver();
     pnl8 = Diagram::area(this, "pnl8", QSize(854, 320));
     pnl8->setFixedHeight(320);
     pnl100 = Diagram::area(pnl8, "pnl100", QSize(854, 345));
@@ -186,6 +188,7 @@ void ClockPage::cbb25Change()
     const auto showDiagram = [this, position] {
         pnl100->setVisible(position != 0);
         pnl8->setFixedHeight(position != 0 ? 345 : 320);
+        refreshSolveTargets();
     };
     TForm1::thenWriteBack([&] { SetClk(); }, showDiagram);
 }

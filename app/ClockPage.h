@@ -9,6 +9,7 @@
 
 #include <string>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -16,6 +17,10 @@ class QPlainTextEdit;
 class QRadioButton;
 class QToolBar;
 class QToolButton;
+
+namespace ToolsClock {
+struct ClockSetting;
+}
 
 class ClockPage : public Page {
 public:
@@ -102,4 +107,18 @@ private:
     void cbb29Change();
     void rb34Click();
     void rb35Click();
+
+    // Clock solver on the tool bar (ClockSolve.cpp): the target SYSCLK, USB 48 MHz
+    // (STM32F103xx only) and the button that finds the setting and makes it on the diagram.
+    void buildSolver();
+    void refreshSolveTargets();  // the usual targets of the selected line
+    void btnSolveClick();
+    void applySetting(const ToolsClock::ClockSetting &setting);
+    // Selects `position` in `combo` and runs its handler, as a user's pick does.
+    void choose(QComboBox *combo, int position, void (ClockPage::*handler)());
+    QLabel *lblSolve = nullptr;
+    QComboBox *cbbSolveTarget = nullptr;
+    QCheckBox *chkSolveUsb = nullptr;
+    QAction *solveUsbShown = nullptr;  // shows and hides chkSolveUsb on the tool bar
+    QToolButton *btnSolve = nullptr;
 };

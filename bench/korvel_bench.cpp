@@ -15,6 +15,7 @@
 #include "app/Diagram.h"
 #include "app/Start.h"
 #include "app/Unit1.h"
+#include "clock/ClockSolver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -585,6 +586,73 @@ RepaintRow measureRepaints(int iterations)
     return row;
 }
 
+// ---- Clock solver -----------------------------------------------------------------------
+
+struct SolverRow {
+    std::string missing;                     // non-empty: n/a
+    double clickMs = 0, clickP90 = 0;        // a click on btnSolve to the end of its repaint
+    double searchFound = 0, searchNone = 0;  // the search alone, with and without an answer
+    double repaintMs = 0;                    // one whole repaint, the clock tab in front
+    int errors = 0;
+};
+
+// STM32F103xx with USB 48 MHz and autogeneration on; each click moves the setting between
+// 72 MHz (PLL x9) and 48 MHz (PLL x6): the PLL, the USB and the ADC prescaler change.
+SolverRow measureSolver(int iterations)
+{
+    SolverRow row;
+    TForm1::setErrorSink([&row](const QString &) { ++row.errors; });
+    auto window = std::make_unique<TForm1>();
+    for (const char *name : {"cbb25", "chk23", "chkSolveUsb", "cbbSolveTarget", "btnSolve"})
+        if (!named<QObject>(*window, name)) {
+            row.missing = name;
+            return row;
+        }
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        row.missing = "(window not exposed)";
+        return row;
+    }
+    named<QTabWidget>(*window, "PageControl1")->setCurrentWidget(named<QWidget>(*window, "tsCLK"));
+    QTest::keyClick(named<QWidget>(*window, "cbb25"), Qt::Key_Down);  // STM32F103xx
+    for (const char *box : {"chk23", "chkSolveUsb"}) {
+        QWidget *w = named<QWidget>(*window, box);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+    }
+    settle();
+    QComboBox *target = named<QComboBox>(*window, "cbbSolveTarget");
+    QWidget *button = named<QWidget>(*window, "btnSolve");
+    std::vector<double> clicks, found, none;
+    for (int i = -10; i < iterations; ++i) {
+        target->setEditText(i % 2 ? QStringLiteral("48") : QStringLiteral("72"));
+        settle();
+        const Clock::time_point t0 = Clock::now();
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        QCoreApplication::sendPostedEvents();  // the layout and the repaint the click caused
+        const double ms = msSince(t0);
+        settle();
+        if (i >= 0) clicks.push_back(ms);
+    }
+    for (int i = -10; i < iterations; ++i) {
+        Clock::time_point t0 = Clock::now();
+        const auto a = ToolsClock::SolveClock(ToolsClock::DeviceLine::F103, "8MHz", 72, true, ".");
+        const double hit = msSince(t0);
+        t0 = Clock::now();
+        const auto b = ToolsClock::SolveClock(ToolsClock::DeviceLine::F100, "8MHz", 23, false, ".");
+        const double miss = msSince(t0);
+        if (!a.found || b.found) ++row.errors;
+        if (i >= 0) found.push_back(hit), none.push_back(miss);
+    }
+    row.clickMs = median(clicks);
+    row.clickP90 = percentile(clicks, 0.9);
+    row.repaintMs = wholeRepaintMs(window.get(), iterations);
+    row.searchFound = median(found);
+    row.searchNone = median(none);
+    window.reset();
+    TForm1::setErrorSink([](const QString &) {});
+    return row;
+}
+
 std::string machine()
 {
     std::string cpu = "unknown CPU";
@@ -731,14 +799,34 @@ int main(int argc, char **argv)
             std::printf("%-52s   MISSED: %d error messages, first: %s\n", "", r.errors,
                         r.firstError.toStdString().c_str());
     }
+    const SolverRow solver = measureSolver(iterations);
+    bool solverOk = true;
+    if (!solver.missing.empty()) {
+        std::printf("%-52s %9s  (no control %s yet)\n", "clock solver", "n/a", solver.missing.c_str());
+    } else {
+        // The click: within one frame at 60 Hz. The search: well under one whole repaint.
+        const double search = std::max(solver.searchFound, solver.searchNone);
+        solverOk = solver.clickMs <= 16.7 && search <= 0.1 * solver.repaintMs && solver.errors == 0;
+        std::printf("%-52s %9s %9s %9s %6s %10.3f %9.3f %7s  %-6s <= 16.7 ms\n",
+                    "clock solver, click to end of repaint (F103, USB)", "", "", "", "",
+                    solver.clickMs, solver.clickP90, "",
+                    verdict(solver.clickMs <= 16.7 && solver.errors == 0));
+        std::printf("%-52s %9.3f %9.3f %9s %6.2fx %10s %9s %7s  %-6s <= 0.1x whole repaint (%.3f)\n",
+                    "  search alone: found (72MHz) / none (F100 23MHz)", solver.searchFound,
+                    solver.searchNone, "", search / solver.repaintMs, "", "", "",
+                    verdict(search <= 0.1 * solver.repaintMs && solver.errors == 0), solver.repaintMs);
+    }
     std::printf("\nAll handler figures in ms. handler: the handler alone, run by the signal its\n"
                 "control emits (no input event, no repaint); setPlain: the same pane text(s) set with\n"
                 "one setPlainText per pane (the pinout grid's text into a code pane of the same size);\n"
                 "ratio: handler / setPlain, goal <= 1.5x; +repaint: from a real input event (a click\n"
                 "or key press delivered to the window) to the end of the repaint it causes; /bare:\n"
                 "that against one whole repaint of the bare window, goal <= 1x. In brackets: the\n"
-                "same input with the window's slots disconnected (the toolkit's own part of it).\n");
-    const bool ok = sk <= 1.2 * sb && rk <= 1.5 * rb && mk <= memGoal && repaintOk && handlersOk;
+                "same input with the window's slots disconnected (the toolkit's own part of it).\n"
+                "Clock solver: a click on btnSolve, which runs several handlers, to the end of its\n"
+                "repaint; the search alone against one whole repaint with the clock tab in front.\n");
+    const bool ok = sk <= 1.2 * sb && rk <= 1.5 * rb && mk <= memGoal && repaintOk && handlersOk &&
+                    solverOk;
     std::printf("all goals met: %s\n", ok ? "yes" : "no");
     return 0;
 }

@@ -279,9 +279,13 @@ TEST_F(GuiTest, EveryCaptionFitsItsControlOnEveryTab)
 {
     FitCheck fit;
     walk(window->PageControl1, QStringLiteral("PageControl1"), fit);
+    // The clock tab once more with STM32F103xx: its diagram and the solver's USB box.
+    showTab("tsCLK");
+    pick("cbb25", 1);
+    fit.visit(window.get(), QStringLiteral("PageControl1/tsCLK/STM32F103xx"));
     EXPECT_TRUE(fit.misfits.isEmpty()) << fit.misfits.join(QLatin1Char('\n')).toStdString();
     // The walk really looked: the clock tab's tool bar and the pinout selector were measured.
-    for (const char *name : {"cbb25", "chk23", "cbb17"})
+    for (const char *name : {"cbb25", "chk23", "cbb17", "lblSolve", "chkSolveUsb", "btnSolve", "cbb29"})
         EXPECT_TRUE(fit.seen.contains(find<QWidget>(name))) << name << " was not measured";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
