@@ -670,7 +670,11 @@ void setLines(QPlainTextEdit *pane, const std::vector<std::string> &lines)
 
     // The old lines [head, shown - tail) give way to the new lines [head, count - tail).
     const QString middle = wanted.mid(head, count - tail - head).join(QLatin1Char('\n'));
+    doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
+    // One edit block: the cursor moves without laying out the lines it passes, and the pane
+    // hears of one change.
+    cursor.beginEditBlock();
     const bool replacing = shown - tail > head;
     const bool removingOnly = count - tail == head;
     if (replacing) {
@@ -688,7 +692,6 @@ void setLines(QPlainTextEdit *pane, const std::vector<std::string> &lines)
     } else {  // lines appended after the last one
         cursor.movePosition(QTextCursor::End);
     }
-    doc->setUndoRedoEnabled(false);
     if (replacing) {
         if (removingOnly) cursor.removeSelectedText();
         else cursor.insertText(middle);
@@ -697,6 +700,7 @@ void setLines(QPlainTextEdit *pane, const std::vector<std::string> &lines)
     } else {
         cursor.insertText(QLatin1Char('\n') + middle);
     }
+    cursor.endEditBlock();
     doc->setUndoRedoEnabled(true);
 }
 
