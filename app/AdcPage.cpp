@@ -32,6 +32,7 @@ void AdcPage::buildPage()
     scbAdc->setFrameShape(QFrame::NoFrame);
     scbAdc->setWidgetResizable(true);
     scbAdc->setFixedHeight(340);
+    scbAdc->setFocusPolicy(Qt::NoFocus);  // the Tab key goes to the controls it shows
     pgc1 = new QTabWidget;
     pgc1->setObjectName(QStringLiteral("pgc1"));
     scbAdc->setWidget(pgc1);
@@ -60,6 +61,21 @@ void AdcPage::buildPage()
     buildTimeDiagram();
     buildInjectedDiagram();
     buildComparatorDiagram();
+    // Tab: the sub-tab bar, then the diagram of the sub-tab in front, then its pane (the
+    // other sub-tabs' stops and panes are hidden and passed over).
+    // "Время преобразования": channels 0 to 8 down the left, the ADC clock and TSVREFE on
+    // the converter, channels 9 to 17 down the right.
+    // "Инжектированная группа": the channel count and list, the converter's boxes, the
+    // trigger column top to bottom.
+    // "Оконный компаратор": the thresholds, the watched groups, the channel scope and the
+    // interrupt.
+    const auto &sel = sampleSelectors;
+    tabOrder({pgc1,
+              sel[0], sel[1], sel[2], sel[3], sel[4], sel[5], sel[6], sel[7], sel[8], cbb12, chk5,
+              sel[9], sel[10], sel[11], sel[12], sel[13], sel[14], sel[15], sel[16], sel[17],
+              cbb73, cbb60, cbb59, cbb55, cbb54, chk2, chk1, chk6, cbb61, cbb70, medt1,
+              se2, se3, chk7, chk8, rb2, rb3, cbb69, chk9,
+              mmo2, mmo1, mmo10, mmo11, mmo12});
     connect(pgc1, &QTabWidget::currentChanged, this, [this] { handle([this] { pgc1Change(); }); });
 }
 

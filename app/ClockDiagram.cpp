@@ -1,5 +1,6 @@
-// The clock diagrams of both device lines. The STM32F103xx diagram (pnl100) lies over the
-// STM32F100xx one inside pnl8 and is shown while that line is selected.
+// The clock diagrams of both device lines, each on a canvas of its own inside pnl8: the
+// STM32F100xx diagram (f100Diagram) and the STM32F103xx one (pnl100); the device selector
+// shows the one of the chosen line and hides the other.
 //
 // Both trees share one drawing: sources on the left, the PLL source switch and the PLL in
 // the middle, the system clock switch and AHB on the right; HCLK runs back along a bus
@@ -69,7 +70,7 @@ QLabel *captionPanel(Diagram::Place parent, const char *name, const QString &cap
 
 void ClockPage::buildDiagram(bool f103)
 {
-    Diagram::Place a = f103 ? pnl100 : pnl8;
+    Diagram::Place a = f103 ? pnl100 : f100Diagram;
     using Diagram::drawBlock;
     using Diagram::drawHWire;
     using Diagram::drawText;

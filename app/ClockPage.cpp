@@ -39,7 +39,7 @@ void showCaption(QLabel *label, const std::string &caption, bool red)
 
 ClockPage::ClockPage(TForm1 &form) : Page(form, "tsCLK") {}
 
-// Tool bar, diagram panel (the STM32F103xx diagram inside it), splitter, pane.
+// Tool bar, diagram panel (both diagrams inside it), splitter, pane.
 void ClockPage::buildPage()
 {
     QVBoxLayout *layout = column();
@@ -69,6 +69,10 @@ void ClockPage::buildPage()
     buildSolver();
     pnl8 = Diagram::area(this, "pnl8", QSize(854, 320));
     pnl8->setFixedHeight(320);
+    // Each line's diagram on a canvas of its own: the one not chosen is hidden as a whole,
+    // so none of its controls is seen, clicked or reached by the keyboard, and it keeps
+    // its state (and its labels their captions) until it is shown again.
+    f100Diagram = Diagram::area(pnl8, "f100Diagram", QSize(854, 320));
     pnl100 = Diagram::area(pnl8, "pnl100", QSize(854, 345));
     pnl100->hide();
     mmo4 = underDiagram(layout, pnl8, "spl3", 3, &spl3, "mmo4");
@@ -78,7 +82,17 @@ void ClockPage::buildPage()
 
     buildDiagram(false);
     buildDiagram(true);
-    pnl100->raise();  // over the STM32F100xx drawing while shown
+
+    // Tab: the tool bar left to right (the solver's controls right after chk23), then the
+    // shown line's diagram: the sources top to bottom, PREDIV1 or PLLXTPRE, the PLL source,
+    // the PLL (and the USB prescaler under it), the system clock switch, AHB; then the bus
+    // row below it left to right; the pane last. The hidden line's stops are passed over.
+    tabOrder({cbb25, btn3, chk23, cbbSolveTarget, chkSolveUsb, btnSolve,
+              chk18, cbb20, chk17, cbb21, rb24, rb25, chk19, cbb19, rb26, rb27, rb28, cbb26,
+              cbb22, cbb23, cbb24,
+              chk20, cbb28, chk22, rb34, rb35, rb29, rb30, chk21, cbb27, cbb29, rb31, rb32, rb33,
+              cbb30, cbb31, cbb32, cbb33,
+              mmo4});
 
     // Handlers. Text typed into the STM32F100xx HSE selector is read when the user confirms
     // it (Enter or leaving the field), not at every key, so half-typed text raises nothing.
@@ -187,6 +201,7 @@ void ClockPage::cbb25Change()
     // text: the user must see the selector that holds the text to mend it.
     const auto showDiagram = [this, position] {
         pnl100->setVisible(position != 0);
+        f100Diagram->setVisible(position == 0);
         pnl8->setFixedHeight(position != 0 ? 345 : 320);
         refreshSolveTargets();
     };

@@ -32,7 +32,8 @@ public:
 
 private:
     void buildPage() override;
-    // One of the two diagrams, drawn alike: STM32F103xx on pnl100, STM32F100xx on pnl8.
+    // One of the two diagrams, drawn alike: STM32F103xx on pnl100, STM32F100xx on
+    // f100Diagram; both lie side by side in pnl8, one shown at a time.
     void buildDiagram(bool f103);
 
     // Tool bar: device line, generate, autogeneration; the diagram panel and the pane.
@@ -41,12 +42,13 @@ private:
     QToolButton *btn3 = nullptr;
     QCheckBox *chk23 = nullptr;
     QWidget *spl3 = nullptr;
-    Diagram::Canvas *pnl8 = nullptr;       // STM32F100xx diagram area
+    Diagram::Canvas *pnl8 = nullptr;       // the tab's diagram panel, holding both diagrams
+    Diagram::Canvas *f100Diagram = nullptr;  // STM32F100xx diagram, inside pnl8
     Diagram::Canvas *pnl100 = nullptr;     // STM32F103xx diagram, inside pnl8
     // Bus clock labels, read by the USART tab: PCLK1 and PCLK2 of each device line.
     QLabel *lbl48 = nullptr, *lbl49 = nullptr, *lblPCLK1 = nullptr, *lblPCLK2 = nullptr;
     QPlainTextEdit *mmo4 = nullptr;
-    // STM32F100xx diagram (in pnl8).
+    // STM32F100xx diagram (f100Diagram).
     QCheckBox *chk18 = nullptr, *chk17 = nullptr, *chk19 = nullptr;       // HSI, HSE, PLL on
     QComboBox *cbb20 = nullptr;            // HSE frequency, takes typed text
     QComboBox *cbb21 = nullptr;            // PREDIV1

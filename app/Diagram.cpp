@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPaintEvent>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QToolTip>
 #include <QHelpEvent>
 #include <QPushButton>
@@ -49,6 +51,8 @@ protected:
 
 // A click on a chosen radio button keeps it chosen, also when it is alone in its
 // container (Qt holds no exclusive group for a single button and would clear it).
+// A group of radio buttons is one stop of the Tab key, and Tab (or Shift+Tab) into it lands
+// on its chosen button; the arrow keys move within the group.
 class Radio : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
@@ -57,6 +61,22 @@ protected:
     void nextCheckState() override
     {
         if (!isChecked()) setChecked(true);
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        const bool byTab = event->reason() == Qt::TabFocusReason ||
+                           event->reason() == Qt::BacktabFocusReason;
+        if (byTab && autoExclusive() && !isChecked() && parentWidget()) {
+            for (QRadioButton *mate :
+                 parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly)) {
+                if (mate != this && mate->isChecked() && mate->autoExclusive() &&
+                    mate->isVisible() && mate->isEnabled()) {
+                    mate->setFocus(event->reason());
+                    return;
+                }
+            }
+        }
+        QRadioButton::focusInEvent(event);
     }
 };
 
@@ -137,7 +157,7 @@ template <class W> W *named(W *w, const char *name, QRect geometry)
 }
 
 // The face of a block: button-face grey or silver.
-QColor blockFace(bool silver) { return silver ? kSilver : QApplication::palette().color(QPalette::Button); }
+QColor blockFace(bool silver) { return silver ? kSilver : drawingPalette().color(QPalette::Button); }
 
 // Where a caption shows inside a framed block, as a framed label lays it out: inside the
 // frame and the contents margins, half an "x" in from the aligned sides.
@@ -153,6 +173,20 @@ QRect captionRoom(const QFontMetrics &fm, QRect geometry, QMargins contents, int
 }
 
 }  // namespace
+
+// The light palette the toolkit's own style stands for when no desktop theme is in force:
+// complete in every role and colour group, and so the look of the diagrams under the
+// default theme.
+const QPalette &drawingPalette()
+{
+    static const QPalette palette = [] {
+        QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+        QPalette light = fusion ? fusion->standardPalette() : QPalette(QColor(239, 239, 239));
+        delete fusion;
+        return light;
+    }();
+    return palette;
+}
 
 void loadFonts()
 {
@@ -222,6 +256,17 @@ QRect Canvas::textRect(const Item &item) const
     return QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(item.flags), needed.size(), item.rect);
 }
 
+QColor Canvas::faceAt(QPoint at, std::size_t before) const
+{
+    const std::size_t end = std::min(before, items_.size());
+    for (std::size_t i = end; i-- > 0;) {
+        const Item &item = items_[i];
+        if ((item.kind == Item::Panel || item.kind == Item::Box) && item.rect.contains(at))
+            return item.fill;
+    }
+    return {};
+}
+
 void Canvas::render()
 {
     const qreal ratio = devicePixelRatioF();
@@ -229,7 +274,7 @@ void Canvas::render()
     cache_.setDevicePixelRatio(ratio);
     cache_.fill(Qt::transparent);
     QPainter p(&cache_);
-    QPalette shades = QApplication::palette();
+    const QPalette &shades = drawingPalette();
     for (const Item &item : items_) {
         switch (item.kind) {
         case Item::DottedFrame:
@@ -325,7 +370,10 @@ Canvas *area(QWidget *parent, const char *name, QSize size)
 {
     auto *w = named(new Canvas(parent), name, QRect(QPoint(0, 0), size));
     w->setMinimumSize(size);
-    fillBackground(w, kBackground);
+    QPalette pal = drawingPalette();
+    pal.setColor(QPalette::Window, kBackground);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
     return w;
 }
 
@@ -625,8 +673,15 @@ QPlainTextEdit *codePane(QWidget *parent, const char *name)
     // its last line lays out a whole screenful from the end on every new text just to size
     // its scroll bar, which doubles the cost of writing a pane.
     pane->setCenterOnScroll(true);
+    pane->setTabChangesFocus(true);
+    // The button face behind the text: the face's own text colour reads on it under any
+    // theme (the text colour of the desktop is meant for its base colour).
+    const QPalette desktop = QApplication::palette();
     QPalette pal = pane->palette();
-    pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Base, desktop.color(group, QPalette::Button));
+        pal.setColor(group, QPalette::Text, desktop.color(group, QPalette::ButtonText));
+    }
     pane->setPalette(pal);
     return pane;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QPixmap>
 #include <QWidget>
 #include <QFont>
@@ -32,6 +33,11 @@ namespace Diagram {
 
 inline const QColor kBackground{192, 220, 192};  // the light green of every diagram
 inline const QColor kSilver{192, 192, 192};
+
+// The colours of every drawing, whatever the desktop's theme: a complete light palette
+// (dark text on light faces; its button face is the grey of the blocks). Each drawing area
+// sets it, with its light green as the window colour, and its controls inherit it.
+const QPalette &drawingPalette();
 
 // Registers the window's faces where the system lacks them (Tahoma from Wine's font
 // folder); call once after the QApplication exists.
@@ -64,6 +70,10 @@ public:
     const std::vector<Item> &items() const { return items_; }
     // Where a painted text shows, in the canvas's coordinates.
     QRect textRect(const Item &item) const;
+    // The face painted at `at` by the items before `before` (by default all of them): the
+    // fill of the topmost block or box there; an invalid colour where none lies, and the
+    // canvas's own background shows.
+    QColor faceAt(QPoint at, std::size_t before = std::size_t(-1)) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -179,8 +189,9 @@ QSpinBox *spin(Place parent, const char *name, int minimum, int maximum, int val
 // `above`, the widget below takes the rest of the tab.
 QWidget *splitBar(QWidget *parent, const char *name, QWidget *above, int thickness);
 
-// A code pane: the code face, button-face background, vertical scroll bar, long lines
-// wrapped, empty.
+// A code pane: the code face, the desktop's button face behind its button text, vertical
+// scroll bar, long lines wrapped, empty. Tab moves the focus on (the pane takes no tab
+// characters); the text stays editable and copyable.
 QPlainTextEdit *codePane(QWidget *parent, const char *name);
 // Makes a pane show `lines`, in one edit of the lines that differ from what it shows.
 void setLines(QPlainTextEdit *pane, const std::vector<std::string> &lines);

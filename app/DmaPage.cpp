@@ -141,6 +141,15 @@ void DmaPage::buildPage()
     Diagram::drawWire(a, QRect(644, 84, 38, 2));
     Diagram::drawWire(a, QRect(644, 96, 38, 2));
 
+    // Tab: the requests on the left; the controller row by row (channel; peripheral and
+    // memory sides; direction and priority; cyclic mode and the interrupts); the buffer on
+    // the right; the pane.
+    tabOrder({requests[0], requests[1], requests[2], requests[3], requests[4], requests[5],
+              requests[6],
+              cbb35, cbb37, chk33, cbb38, chk31, rb51, rb52, cbb40, chk32, chk34, chk35, chk36,
+              cbb39,
+              mmo5});
+
     // Channel, request or buffer size: the whole selection again.
     onPicked(cbb35, &DmaPage::cbb35Change);
     onPicked(cbb39, &DmaPage::cbb35Change);

@@ -51,6 +51,7 @@ void HelpPage::buildPage()
     sg->setSelectionBehavior(QAbstractItemView::SelectItems);
     sg->setShowGrid(true);
     sg->setWordWrap(false);
+    sg->setTabKeyNavigation(false);  // Tab leaves the grid; the arrow keys move in it
     sg->verticalHeader()->hide();
     sg->verticalHeader()->setMinimumSectionSize(1);
     sg->verticalHeader()->setDefaultSectionSize(18);
@@ -81,6 +82,7 @@ void HelpPage::buildPage()
     row->addWidget(sg, 1, Qt::AlignLeft);
     layout->addLayout(row, 1);
 
+    tabOrder({cbb17, sg});  // Tab: the selector, then the grid
     onPicked(cbb17, &HelpPage::cbb17Click);
 }
 

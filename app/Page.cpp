@@ -67,6 +67,15 @@ void Page::wireValue(QSpinBox *spin, std::function<void()> handler)
     connect(spin, &QSpinBox::valueChanged, this, [this, handler] { form.handle(handler); });
 }
 
+void Page::tabOrder(std::initializer_list<QWidget *> stops)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *stop : stops) {
+        if (previous) QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
+}
+
 QVBoxLayout *Page::column()
 {
     auto *layout = new QVBoxLayout(this);
@@ -81,6 +90,7 @@ QScrollArea *Page::scrollBox(const char *name, const char *areaName, QSize size,
     auto *box = new QScrollArea(this);
     box->setObjectName(QString::fromLatin1(name));
     box->setFrameShape(QFrame::NoFrame);
+    box->setFocusPolicy(Qt::NoFocus);  // the Tab key goes to the controls it shows
     *area = Diagram::area(nullptr, areaName, size);
     box->setWidget(*area);
     box->setFixedHeight(height);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 
 class QAbstractButton;
 class QComboBox;
@@ -61,6 +62,12 @@ protected:
     {
         wireValue(spin, bound(handler));
     }
+
+    // The stops of the Tab key on this page, in the order a person reads the page: the
+    // controls along the signal flow, the code pane last; Tab from the pane goes on to the
+    // window's tab bar, Shift+Tab walks back the same way. Hidden and disabled stops are
+    // passed over. Every control of the page that takes the focus is one of them.
+    void tabOrder(std::initializer_list<QWidget *> stops);
 
     // Page layouts: the page as one column.
     QVBoxLayout *column();

@@ -271,6 +271,15 @@ void PortsPage::buildPage()
     lbl157 = Diagram::value(area, "lbl157", QStringLiteral("MODE[1:0]=00"), QPoint(706, 10));
     lbl158 = Diagram::value(area, "lbl158", QStringLiteral("CNF[1:0]=00"), QPoint(706, 28));
 
+    // Tab: the buttons down the left; the input stage (its two taps, then the pull
+    // resistors); the output stage (its function, then the output type); the pin column top
+    // to bottom (direction, port and pin, speeds); the pane.
+    tabOrder({btn6, btn5, btn7, btn8, btn10, btn11, btn12,
+              rb65, rb66, chk42, chk43,
+              rb62, rb61, cbb58,
+              rb67, cbb56, cbb57, rb60, rb64, rb63,
+              mmo9});
+
     ShowPinCircuit();  // the start state: input stage of an analog input
     wireHandlers();
 }

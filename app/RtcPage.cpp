@@ -127,6 +127,11 @@ void RtcPage::buildPage()
     lbl133 = text(a, "lbl133", QStringLiteral("1 Hz"), {782, 286});
     lbl133->hide();
 
+    // Tab, column by column from the sources: the HSE crystal, the source selector, the
+    // calibration, the interrupts, the TAMPER selector and its box; the pane.
+    tabOrder({cbb36, rb53, rb54, rb55, chk41, se1, chk40, chk37, chk39, rb56, rb57, rb58, chk38,
+              mmo8});
+
     // Every change on the diagram recomputes the labels and the code.
     for (QRadioButton *rb : {rb53, rb54, rb55, rb56, rb57, rb58}) onChosen(rb, &RtcPage::chk38Click);
     for (QCheckBox *box : {chk37, chk38, chk39, chk40}) onToggle(box, &RtcPage::chk38Click);

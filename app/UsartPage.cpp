@@ -182,6 +182,15 @@ void UsartPage::buildPage()
         Diagram::drawDot(branches, {rxX, rxY});
     }
 
+    // Tab: the clock-enable bit on the left, the USART block top to bottom (selector, baud
+    // rate, word length, stop bits row by row, the enables, the interrupts), the pin groups
+    // on the right, the pane.
+    tabOrder({chk24,
+              cbbUsartNumb, cbb34, rb38, rb39, rb40, rb41, rb42, rb43, chk27, chk28, chk29,
+              chk26, chk25, chk30,
+              rb36, rb37,
+              mmo7});
+
     // ---- Handlers.
     onPicked(cbbUsartNumb, &UsartPage::cbbUsartNumbChange);
     onChosen(rb36, &UsartPage::rb36Click);

@@ -89,6 +89,41 @@ void GuiTest::type(const char *comboName, const QString &text)
     QTest::keyClicks(c->lineEdit(), text);
 }
 
+void GuiTest::forEachView(const std::function<void(const QString &view)> &look)
+{
+    QTabWidget *tabs = window->PageControl1;
+    auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+    };
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        const QString page = tabs->widget(i)->objectName();
+        if (page == QLatin1String("ts7")) {
+            auto *inner = find<QTabWidget>("pgc1");
+            for (int s = 0; s < inner->count(); ++s) {
+                inner->setCurrentIndex(s);
+                settle();
+                look(page + QLatin1Char('/') + inner->widget(s)->objectName());
+            }
+            inner->setCurrentIndex(0);
+        } else if (page == QLatin1String("tsCLK")) {
+            auto *device = find<QComboBox>("cbb25");
+            for (int line = 0; line < device->count(); ++line) {
+                pick("cbb25", line);
+                settle();
+                look(page + QLatin1Char('/') + device->itemText(line));
+            }
+            pick("cbb25", 0);
+        } else {
+            settle();
+            look(page);
+        }
+    }
+    tabs->setCurrentIndex(0);
+    settle();
+}
+
 ::testing::AssertionResult SameText(const QString &expected, const QString &actual)
 {
     if (expected == actual) return ::testing::AssertionSuccess();

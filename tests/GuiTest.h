@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // A fresh window per test, shown; error messages are collected instead of shown.
@@ -36,6 +37,12 @@ protected:
     void pick(const char *comboName, int index);          // choose an item as a user does
     void pick(const char *comboName, const QString &itemText);
     void type(const char *comboName, const QString &text);  // replace an editable text
+
+    // Brings up every view a user reaches by tabs and selectors, one after the other: each
+    // tab page, each ADC1 sub-tab, the clock tab with each device line; runs `look` with
+    // the view in front ("ts11", "tsCLK/STM32F103xx", "ts7/ts5", ...). Ends on the first
+    // tab with STM32F100xx picked.
+    void forEachView(const std::function<void(const QString &view)> &look);
 
     QStringList errors;  // messages the window reported, in order
     std::unique_ptr<TForm1> window;

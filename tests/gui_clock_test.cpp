@@ -503,7 +503,7 @@ TEST_F(ClockTab, DiagramsShowTheirWidestValuesWhole)
     };
     for (int device : {0, 1}) {
         pick("cbb25", device);
-        QWidget *area = find<QWidget>(device ? "pnl100" : "pnl8");
+        QWidget *area = find<QWidget>(device ? "pnl100" : "f100Diagram");
         for (const auto &[name, text] : device ? f103 : f100)
             Diagram::setCaption(find<QLabel>(name), QString::fromUtf8(text));
 

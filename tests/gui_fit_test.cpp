@@ -1,7 +1,13 @@
-// Every caption of the window shows whole: on every tab (and every ADC1 sub-tab) at the start
-// state, each label, box, radio button, button, group title, selector and edit field is wide
-// enough for its text in the window's faces, and its text is not cut by the block it sits on.
-// The walk runs over whatever controls the tabs hold, so it covers every diagram as drawn.
+// Every caption of the window shows whole: in every view (each tab, each ADC1 sub-tab, the
+// clock tab with each device line) at the start state, each label, box, radio button, button,
+// group title, selector and edit field is wide enough for its text in the window's faces, its
+// text is not cut by the block it sits on, and no two captions run into each other. The walk
+// runs over whatever controls the tabs hold, so it covers every diagram as drawn.
+//
+// Widths are taken at the fonts' exact (fractional) advances: a text may overhang its room by
+// less than half a device pixel, where the painting rounds it. The same binary runs again at
+// device pixel ratios 1.5 and 2 (QT_SCALE_FACTOR), where the texts are placed on a finer grid
+// than the widgets' geometry.
 #include "GuiTest.h"
 
 #include "app/Diagram.h"
@@ -27,48 +33,114 @@
 
 namespace {
 
-// Measures the visible controls under a widget; each control is looked at once.
+// Measures the visible controls under a widget: each control's fit is reported once, the
+// captions of the view are laid side by side every time.
 class FitCheck {
 public:
     void visit(QWidget *root, const QString &where)
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QApplication::processEvents();
+        captions.clear();
         for (QWidget *w : root->findChildren<QWidget *>()) {
-            if (!w->isVisible() || seen.contains(w)) continue;
-            if (auto *canvas = dynamic_cast<Diagram::Canvas *>(w)) checkDrawn(canvas, where);
-            if (check(w, where)) seen.insert(w);
+            if (!w->isVisible()) continue;
+            const bool report = !seen.contains(w);
+            if (auto *canvas = dynamic_cast<Diagram::Canvas *>(w)) checkDrawn(canvas, where, report);
+            if (check(w, where, report)) seen.insert(w);
         }
+        checkOverlaps(where);
     }
 
     QSet<const QWidget *> seen;  // the controls that were measured
     QStringList misfits;
 
 private:
+    // Where a caption shows, in the window's coordinates.
+    struct Caption {
+        const QWidget *owner;
+        QString name;
+        QRect rect;
+    };
+    QList<Caption> captions;
+
+    void addCaption(const QWidget *owner, const QString &name, QRect rect)
+    {
+        if (!rect.isEmpty())
+            captions << Caption{owner, name, QRect(owner->mapTo(owner->window(), rect.topLeft()), rect.size())};
+    }
+
+    // Two captions of the view that share a pixel run together. A selector or spin edit
+    // and its own edit field are one caption.
+    void checkOverlaps(const QString &where)
+    {
+        QSet<QString> told;
+        for (qsizetype i = 0; i < captions.size(); ++i) {
+            for (qsizetype j = i + 1; j < captions.size(); ++j) {
+                const Caption &a = captions[i], &b = captions[j];
+                if (!a.rect.intersects(b.rect)) continue;
+                auto ownField = [](const QWidget *x, const QWidget *y) {
+                    return qobject_cast<const QLineEdit *>(y) && y->parentWidget() == x;
+                };
+                if (a.owner == b.owner && a.name == b.name) continue;
+                if (ownField(a.owner, b.owner) || ownField(b.owner, a.owner)) continue;
+                const QString line = QStringLiteral("%1: %2 runs into %3")
+                                         .arg(where.section(QLatin1Char('/'), 0, 0), a.name, b.name);
+                if (!told.contains(line) && !reported.contains(line)) misfits << line;
+                told.insert(line);
+                reported.insert(line);
+            }
+        }
+    }
+    QSet<QString> reported;
+
+    // The room a text needs at the fonts' exact advances, and whether it fits in `room`:
+    // it may overhang by less than half a device pixel.
+    static bool overhangs(double needed, double room, const QWidget *w)
+    {
+        return needed > room + 0.5 / w->devicePixelRatioF();
+    }
+
     // The fixed captions a diagram paints: each within its block or the drawing area.
-    void checkDrawn(Diagram::Canvas *canvas, const QString &where)
+    void checkDrawn(Diagram::Canvas *canvas, const QString &where, bool report)
     {
         seen.insert(canvas);
         for (const Diagram::Canvas::Item &item : canvas->items()) {
             if (item.kind != Diagram::Canvas::Item::Text) continue;
             const QRect shown = canvas->textRect(item);
-            if (!item.room.contains(shown) || !canvas->rect().contains(shown))
+            addCaption(canvas, QStringLiteral("text \"%1\" on %2").arg(item.text, nameOf(canvas)), shown);
+            if (!report) continue;
+            // The exact extent across: as wide as the face lays the text out, placed by the
+            // alignment within the item's rectangle.
+            const QFont face = item.face ? *item.face : item.mono ? Diagram::monoFont() : canvas->font();
+            const double width = QFontMetricsF(face)
+                                     .boundingRect(QRectF(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, item.text)
+                                     .width();
+            double left = item.rect.x();
+            if (item.flags & Qt::AlignHCenter) left += (item.rect.width() - width) / 2;
+            else if (item.flags & Qt::AlignRight) left = item.rect.x() + item.rect.width() - width;
+            const QRect room = item.room.intersected(canvas->rect());
+            const bool across = overhangs(room.left() - left, 0, canvas) ||
+                                overhangs(left + width, room.x() + room.width(), canvas);
+            const bool down = shown.top() < room.top() || shown.bottom() > room.bottom();
+            if (across || down)
                 misfits << QStringLiteral("%1: text \"%2\" painted on %3 shows at %4,%5 %6x%7, "
                                           "outside %8,%9 %10x%11")
                                .arg(where, item.text, nameOf(canvas))
-                               .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                               .arg(left).arg(shown.y()).arg(width).arg(shown.height())
                                .arg(item.room.x()).arg(item.room.y()).arg(item.room.width())
                                .arg(item.room.height());
         }
     }
 
     // Returns whether `w` is a control with a text to measure.
-    bool check(QWidget *w, const QString &where)
+    bool check(QWidget *w, const QString &where, bool report)
     {
         const QFontMetrics fm(w->font());
+        const QFontMetricsF exact(w->font());
         QStyle *style = w->style();
         QString text;
-        int needed = 0, room = 0;
+        double needed = 0;
+        int room = 0;
         QRect shown;  // where the text is painted, in w's coordinates
 
         if (auto *label = qobject_cast<QLabel *>(w)) {
@@ -81,7 +153,7 @@ private:
                 indent = fm.horizontalAdvance(QLatin1Char('x')) / 2 - label->margin();
             if (indent > 0) cr.setWidth(cr.width() - indent);
             room = cr.width();
-            QSize size;
+            QSizeF size;
             const bool rich = label->textFormat() == Qt::RichText ||
                               (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
             if (rich) {
@@ -90,26 +162,26 @@ private:
                 doc.setDocumentMargin(0);
                 doc.setHtml(text);
                 if (label->wordWrap()) doc.setTextWidth(room);
-                size = QSize(qCeil(doc.idealWidth()), qCeil(doc.size().height()));
+                size = QSizeF(doc.idealWidth(), doc.size().height());
             } else {
                 const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
-                size = fm.boundingRect(QRect(0, 0, label->wordWrap() ? room : INT_MAX / 2,
-                                             INT_MAX / 2),
-                                       flags, text)
+                size = exact.boundingRect(QRectF(0, 0, label->wordWrap() ? room : INT_MAX / 2,
+                                                 INT_MAX / 2),
+                                          flags, text)
                            .size();
             }
             needed = size.width();
             // A line that does not fit in height is lost; the last line's descent may touch
             // the edge.
             if (text.contains(QLatin1Char('\n')) || label->wordWrap() || rich) {
-                if (size.height() > cr.height() + fm.descent())
+                if (report && size.height() > cr.height() + fm.descent() + 0.5 / w->devicePixelRatioF())
                     misfits << describe(where, w, text,
                                         QStringLiteral("needs %1 px in height, has %2")
                                             .arg(size.height())
                                             .arg(cr.height()));
             }
             shown = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
-                                        size.boundedTo(cr.size()), cr);
+                                        size.toSize().boundedTo(cr.size()), cr);
         } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
             auto *box = static_cast<QAbstractButton *>(w);
             text = box->text();
@@ -124,11 +196,11 @@ private:
                 radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, box);
             const QRect indicator = style->subElementRect(
                 radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, box);
-            needed = fm.size(Qt::TextShowMnemonic, text).width() +
+            needed = exact.size(Qt::TextShowMnemonic, text).width() +
                      (box->icon().isNull() ? 0 : box->iconSize().width() + 4);
             room = contents.width();
             shown = indicator.united(QRect(contents.left(), contents.top(),
-                                           qMin(needed, room), contents.height()));
+                                           qMin(qCeil(needed), room), contents.height()));
         } else if (auto *button = qobject_cast<QPushButton *>(w)) {
             text = button->text();
             if (text.isEmpty()) return false;
@@ -142,7 +214,7 @@ private:
             if (button->menu()) opt.features |= QStyleOptionButton::HasMenu;
             room = style->subElementRect(QStyle::SE_PushButtonContents, &opt, button).width();
             if (button->menu()) room -= style->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, button);
-            needed = fm.size(Qt::TextShowMnemonic, text).width() +
+            needed = exact.size(Qt::TextShowMnemonic, text).width() +
                      (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
             shown = button->rect();
         } else if (auto *tool = qobject_cast<QToolButton *>(w)) {
@@ -159,7 +231,7 @@ private:
             room = tool->width() - 2 * frame;
             if (tool->popupMode() == QToolButton::MenuButtonPopup)
                 room -= style->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, tool);
-            needed = fm.size(Qt::TextShowMnemonic, text).width();
+            needed = exact.size(Qt::TextShowMnemonic, text).width();
             if (look == Qt::ToolButtonTextBesideIcon && pictured)
                 needed += tool->iconSize().width() + 4;
             shown = tool->rect();
@@ -180,7 +252,7 @@ private:
             // The item text is drawn one pixel in from each side of the field, after the icon.
             room = field.width() - 2 -
                    (opt.currentIcon.isNull() ? 0 : opt.iconSize.width() + 4);
-            needed = fm.horizontalAdvance(text);
+            needed = exact.horizontalAdvance(text);
             shown = combo->rect();
         } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             // Typed values: editable selectors and spin edits.
@@ -195,7 +267,7 @@ private:
                 style->subElementRect(QStyle::SE_LineEditContents, &opt, edit)
                     .marginsRemoved(edit->textMargins());
             room = contents.width() - 2 * 2;  // the edit keeps two pixels clear on each side
-            needed = fm.horizontalAdvance(text);
+            needed = exact.horizontalAdvance(text);
             shown = edit->rect();
         } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
             text = group->title();
@@ -220,9 +292,11 @@ private:
             return false;
         }
 
-        if (needed > room)
+        addCaption(w, nameOf(w) + QStringLiteral(" \"") + text + QLatin1Char('"'), shown);
+        if (!report) return true;
+        if (overhangs(needed, room, w))
             misfits << describe(where, w, text,
-                                QStringLiteral("needs %1 px, has %2").arg(needed).arg(room));
+                                QStringLiteral("needs %1 px, has %2").arg(needed, 0, 'f', 2).arg(room));
         // The text must also lie within the block or area the control sits on.
         if (QWidget *parent = w->parentWidget(); parent && !shown.isEmpty()) {
             const QRect onParent = shown.translated(w->pos());
@@ -256,36 +330,20 @@ private:
     }
 };
 
-// Shows every page of `tabs` in turn, and every page of the tab sets inside it.
-void walk(QTabWidget *tabs, const QString &where, FitCheck &fit)
-{
-    for (int i = 0; i < tabs->count(); ++i) {
-        tabs->setCurrentIndex(i);
-        QWidget *page = tabs->widget(i);
-        const QString here = where + QLatin1Char('/') + page->objectName();
-        fit.visit(tabs->window(), here);
-        for (QTabWidget *inner : page->findChildren<QTabWidget *>()) {
-            QWidget *outer = inner->parentWidget();
-            while (outer && !qobject_cast<QTabWidget *>(outer)) outer = outer->parentWidget();
-            if (outer == tabs) walk(inner, here, fit);
-        }
-    }
-    tabs->setCurrentIndex(0);
-}
-
 }  // namespace
 
 TEST_F(GuiTest, EveryCaptionFitsItsControlOnEveryTab)
 {
+    // Run at the device pixel ratio asked for (ctest runs this binary at 1, 1.5 and 2).
+    if (const QByteArray scale = qgetenv("QT_SCALE_FACTOR"); !scale.isEmpty())
+        EXPECT_DOUBLE_EQ(window->devicePixelRatioF(), scale.toDouble());
     FitCheck fit;
-    walk(window->PageControl1, QStringLiteral("PageControl1"), fit);
-    // The clock tab once more with STM32F103xx: its diagram and the solver's USB box.
-    showTab("tsCLK");
-    pick("cbb25", 1);
-    fit.visit(window.get(), QStringLiteral("PageControl1/tsCLK/STM32F103xx"));
+    forEachView([&](const QString &view) { fit.visit(window.get(), view); });
     EXPECT_TRUE(fit.misfits.isEmpty()) << fit.misfits.join(QLatin1Char('\n')).toStdString();
-    // The walk really looked: the clock tab's tool bar and the pinout selector were measured.
-    for (const char *name : {"cbb25", "chk23", "cbb17", "lblSolve", "chkSolveUsb", "btnSolve", "cbb29"})
+    // The walk really looked: the clock tab's tool bar with the solver, both clock diagrams
+    // and the pinout selector were measured.
+    for (const char *name : {"cbb25", "chk23", "lblSolve", "chkSolveUsb", "btnSolve", "cbb21", "rb34",
+                             "cbb29", "cbb17"})
         EXPECT_TRUE(fit.seen.contains(find<QWidget>(name))) << name << " was not measured";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -358,6 +416,11 @@ TEST(FitCheck, ReportsCutCaptionsOnly)
     hanging->setObjectName(QStringLiteral("hangingOverTheEdge"));
     hanging->setGeometry(300 - width / 2, y, width + 2, 24);
     y += 26;
+    // Two captions side by side, the second starting two pixels inside the first.
+    place(new QLabel(caption, block), "runsOn", width + 2);
+    auto *next = new QLabel(caption, block);
+    next->setObjectName(QStringLiteral("runInto"));
+    next->setGeometry(4 + width - 2, y - 26, width + 2, 24);
     auto *group = new QGroupBox(caption, block);
     place(group, "groupFits", width + 40);
     group = new QGroupBox(caption, block);
@@ -372,6 +435,6 @@ TEST(FitCheck, ReportsCutCaptionsOnly)
     cut.sort();
     EXPECT_EQ(cut.join(QLatin1Char(' ')).toStdString(),
               "boxCut buttonCut comboCut editCutText groupCut hangingOverTheEdge labelCut "
-              "radioCut speedCut twoLinesCut")
+              "radioCut runsOn speedCut twoLinesCut")
         << fit.misfits.join(QLatin1Char('\n')).toStdString();
 }

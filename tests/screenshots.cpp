@@ -1,6 +1,8 @@
 // Writes a PNG of every tab (and every ADC1 sub-tab) of the window at its start state
 // into the folder given as the first argument: a look at what the user sees. The clock
-// tab is taken a second time with STM32F103xx picked in its device selector.
+// tab is taken a second time with STM32F103xx picked in its device selector. With "dark"
+// as the second argument, the window is built under a dark desktop palette.
+#include "DarkPalette.h"
 #include "app/Diagram.h"
 #include "app/Unit1.h"
 
@@ -15,6 +17,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Diagram::loadFonts();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    if (argc > 2 && QByteArray(argv[2]) == "dark") QApplication::setPalette(darkDesktopPalette());
     QDir().mkpath(folder);
     TForm1 window;
     window.show();
