@@ -220,40 +220,37 @@ void ClockPage::buildDiagram(bool f103)
     drawText(a, QStringLiteral("SysTick"), {128, 272});
 
     // APB1 and APB2, each with its timer multiplier and its bus clock label (the USART tab
-    // reads those).
-    QLabel *field1 = nullptr, *field2 = nullptr, *timer1 = nullptr, *timer2 = nullptr;
-    QLabel *pclk1 = nullptr, *pclk2 = nullptr;
-    QComboBox *apb1 = nullptr, *apb2 = nullptr;
-    {
-        junction(265, 240);
-        drawVWire(a, 265, 240, 252);
-        Diagram::Place b = drawBlock(a, QRect(200, 252, 130, 52));
-        drawText(b, QStringLiteral("APB1"), {6, 4});
-        field1 = text(b, n("lbl46", "lbl94"), QStringLiteral("PPRE1[2:0]=000"), {34, 4});
-        apb1 = Diagram::dropDown(b, n("cbb22", "cbb31"), apbItems(), 0, QRect(6, 24, 100, 21));
-        drawHWire(a, 330, 410, 268);
-        drawText(a, QStringLiteral("PCLK1"), {333, 272});
-        junction(380, 268);
-        drawVWire(a, 380, 268, 288);
-        timer1 = captionPanel(a, n("pnl17", "pnl36"), QStringLiteral("x1 "), QRect(366, 288, 28, 18));
-        drawText(a, QStringLiteral("TIM"), {398, 291});
-        pclk1 = value(a, n("lbl48", "lblPCLK1"), QStringLiteral("8MHz"), {333, 252});
-    }
-    {
-        junction(490, 240);
-        drawVWire(a, 490, 240, 252);
-        Diagram::Place b = drawBlock(a, QRect(425, 252, 130, 52));
-        drawText(b, QStringLiteral("APB2"), {6, 4});
-        field2 = text(b, n("lbl47", "lbl96"), QStringLiteral("PPRE2[2:0]=000"), {34, 4});
-        apb2 = Diagram::dropDown(b, n("cbb23", "cbb32"), apbItems(), 0, QRect(6, 24, 100, 21));
-        drawHWire(a, 555, 650, 268);
-        drawText(a, QStringLiteral("PCLK2"), {560, 272});
-        junction(606, 268);
-        drawVWire(a, 606, 268, 288);
-        timer2 = captionPanel(a, n("pnl20", "pnl39"), QStringLiteral("x1 "), QRect(592, 288, 28, 18));
-        drawText(a, QStringLiteral("TIM"), {624, 291});
-        pclk2 = value(a, n("lbl49", "lblPCLK2"), QStringLiteral("8MHz"), {560, 252});
-    }
+    // reads those): a block at `x` fed from the HCLK bus, its PCLK wire running right to
+    // `wireEnd` with the timers' branch at `timersX`, the clock's captions at `labelX`.
+    struct Bus {
+        QLabel *field, *timer, *pclk;
+        QComboBox *prescaler;
+    };
+    auto bus = [&](int x, int wireEnd, int timersX, int labelX, const char *name, const QString &fieldCaption,
+                   const char *fieldName, const char *prescalerName, const char *timerName,
+                   const char *pclkName, const QString &pclkCaption) {
+        Bus made;
+        junction(x + 65, 240);
+        drawVWire(a, x + 65, 240, 252);
+        Diagram::Place b = drawBlock(a, QRect(x, 252, 130, 52));
+        drawText(b, QString::fromLatin1(name), {6, 4});
+        made.field = text(b, fieldName, fieldCaption, {34, 4});
+        made.prescaler = Diagram::dropDown(b, prescalerName, apbItems(), 0, QRect(6, 24, 100, 21));
+        drawHWire(a, x + 130, wireEnd, 268);
+        drawText(a, pclkCaption, {labelX, 272});
+        junction(timersX, 268);
+        drawVWire(a, timersX, 268, 288);
+        made.timer = captionPanel(a, timerName, QStringLiteral("x1 "), QRect(timersX - 14, 288, 28, 18));
+        drawText(a, QStringLiteral("TIM"), {timersX + 18, 291});
+        made.pclk = value(a, pclkName, QStringLiteral("8MHz"), {labelX, 252});
+        return made;
+    };
+    const Bus apb1 = bus(200, 410, 380, 333, "APB1", QStringLiteral("PPRE1[2:0]=000"), n("lbl46", "lbl94"),
+                         n("cbb22", "cbb31"), n("pnl17", "pnl36"), n("lbl48", "lblPCLK1"),
+                         QStringLiteral("PCLK1"));
+    const Bus apb2 = bus(425, 650, 606, 560, "APB2", QStringLiteral("PPRE2[2:0]=000"), n("lbl47", "lbl96"),
+                         n("cbb23", "cbb32"), n("pnl20", "pnl39"), n("lbl49", "lblPCLK2"),
+                         QStringLiteral("PCLK2"));
 
     // ADC prescaler after APB2.
     Diagram::Place adcBlock = drawBlock(a, QRect(650, 252, 130, 52));
@@ -271,8 +268,8 @@ void ClockPage::buildDiagram(bool f103)
         lbl12 = mulField, chk19 = pllOn, cbb19 = factor, lbl13 = pllClk;
         lbl20 = swField, rb26 = swHsi, rb27 = swPll, rb28 = swHse, lbl39 = hseAtSwitch;
         lbl41 = sysClk, lbl23 = hpre, cbb26 = ahbSelector, lbl44 = hclk, lbl45 = sysTick;
-        lbl46 = field1, cbb22 = apb1, pnl17 = timer1, lbl48 = pclk1;
-        lbl47 = field2, cbb23 = apb2, pnl20 = timer2, lbl49 = pclk2;
+        lbl46 = apb1.field, cbb22 = apb1.prescaler, pnl17 = apb1.timer, lbl48 = apb1.pclk;
+        lbl47 = apb2.field, cbb23 = apb2.prescaler, pnl20 = apb2.timer, lbl49 = apb2.pclk;
         lbl50 = adcField, cbb24 = adc, lbl51 = adcClk;
     } else {
         lbl56 = hsiValue, chk20 = hsiOn, cbb28 = hseSelector, chk22 = hseOn;
@@ -280,8 +277,8 @@ void ClockPage::buildDiagram(bool f103)
         lbl86 = mulField, chk21 = pllOn, cbb27 = factor, lbl55 = pllClk;
         lbl87 = swField, rb31 = swHsi, rb32 = swPll, rb33 = swHse, lbl73 = hseAtSwitch;
         lbl75 = sysClk, lbl92 = hpre, cbb30 = ahbSelector, lbl78 = hclk, lbl79 = sysTick;
-        lbl94 = field1, cbb31 = apb1, pnl36 = timer1, lblPCLK1 = pclk1;
-        lbl96 = field2, cbb32 = apb2, pnl39 = timer2, lblPCLK2 = pclk2;
+        lbl94 = apb1.field, cbb31 = apb1.prescaler, pnl36 = apb1.timer, lblPCLK1 = apb1.pclk;
+        lbl96 = apb2.field, cbb32 = apb2.prescaler, pnl39 = apb2.timer, lblPCLK2 = apb2.pclk;
         lbl98 = adcField, cbb33 = adc, lbl82 = adcClk;
     }
 }
