@@ -251,8 +251,6 @@ void AdcPage::se2Change() { GenerateWindowComparatorCode(); }
 
 void AdcPage::se3Change() { GenerateWindowComparatorCode(); }
 
-// Click of AWDEN or JAWDEN: the scope controls take input while either group is watched
-// and keep their states otherwise.
 void AdcPage::tipWatchdogBits()
 {
     setTip(chk7, ADC::FieldTip(ADC::BitIndicator("AWDEN", chk7->isChecked())));
@@ -260,6 +258,8 @@ void AdcPage::tipWatchdogBits()
     setTip(chk9, ADC::FieldTip(ADC::BitIndicator("AWDIE", chk9->isChecked())));
 }
 
+// Click of AWDEN or JAWDEN: the scope controls take input while either group is watched
+// and keep their states otherwise.
 void AdcPage::chk7Click()
 {
     tipWatchdogBits();
