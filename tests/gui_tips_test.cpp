@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cstdint>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -62,6 +63,41 @@ protected:
         QTest::keyClick(find<QComboBox>(combo)->lineEdit(), Qt::Key_Return);
     }
     void subTab(int index) { find<QTabWidget>("pgc1")->setCurrentIndex(index); }
+
+    // The tips of one clock diagram say what its captions and colours show now.
+    void expectTipsFollowCaptions(bool f103, const char *state) const
+    {
+        const std::uint8_t line = f103 ? 1 : 0;
+        const std::vector<const char *> fields =
+            f103 ? std::vector<const char *>{"lbl85", "lbl86", "lbl87", "lbl92", "lbl94", "lbl96",
+                                             "lbl98", "lbl90", "pnl30"}
+                 : std::vector<const char *>{"lbl10", "lbl12", "lbl16", "lbl20", "lbl23", "lbl46",
+                                             "lbl47", "lbl50"};
+        for (const char *field : fields)
+            EXPECT_EQ(tip(field), QString::fromStdString(ToolsClock::FieldTip(
+                                      Diagram::str(find<QLabel>(field)->text()), line)))
+                << state << ": " << field;
+        using ToolsClock::LimitedClock;
+        const char *sysclk = f103 ? "lbl75" : "lbl41", *hclk = f103 ? "lbl78" : "lbl44";
+        struct Limited {
+            LimitedClock kind;
+            const char *label, *judge;  // judge: the label whose colour tells the verdict
+        };
+        std::vector<Limited> limited = {
+            {LimitedClock::Sysclk, sysclk, sysclk},
+            {LimitedClock::Hclk, hclk, sysclk},
+            {LimitedClock::Pclk1, f103 ? "lblPCLK1" : "lbl48", f103 ? "lblPCLK1" : "lbl48"},
+            {LimitedClock::Pclk2, f103 ? "lblPCLK2" : "lbl49", f103 ? "lblPCLK2" : "lbl49"},
+            {LimitedClock::AdcClk, f103 ? "lbl82" : "lbl51", f103 ? "lbl82" : "lbl51"}};
+        if (f103) limited.push_back({LimitedClock::UsbClk, "lbl99", "lbl99"});
+        for (const Limited &l : limited)
+            EXPECT_EQ(tip(l.label),
+                      QString::fromStdString(ToolsClock::FrequencyTip(
+                          l.kind, line, Diagram::str(caption(l.label)),
+                          Diagram::isRed(find<QLabel>(l.judge)), Diagram::decimalSeparator(),
+                          Diagram::str(caption(hclk)))))
+                << state << ": " << l.label;
+    }
 };
 
 const char kPaintedByHclk[] = "\n(цвет надписи SYSCLK решает HCLK, частота после делителя AHB)";
@@ -237,25 +273,7 @@ TEST_F(Tips, FailingRunLeavesLabelsAndTipsAlike)
     click("rb24");
     EXPECT_EQ(errors.size(), 9) << errors.join(" | ").toStdString();
 
-    const std::string &separator = Diagram::decimalSeparator();
-    auto consistent = [&](const char *state) {
-        for (const char *field : {"lbl10", "lbl12", "lbl16", "lbl20", "lbl23", "lbl46", "lbl47", "lbl50"})
-            EXPECT_EQ(tip(field), QString::fromStdString(ToolsClock::FieldTip(
-                                      Diagram::str(caption(field)), 0)))
-                << state << ": " << field;
-        using ToolsClock::LimitedClock;
-        auto frequency = [&](LimitedClock kind, const char *label, const char *judge) {
-            return QString::fromStdString(ToolsClock::FrequencyTip(
-                kind, 0, Diagram::str(caption(label)), Diagram::isRed(find<QLabel>(judge)),
-                separator, Diagram::str(caption("lbl44"))));
-        };
-        EXPECT_EQ(tip("lbl41"), frequency(LimitedClock::Sysclk, "lbl41", "lbl41")) << state;
-        EXPECT_EQ(tip("lbl44"), frequency(LimitedClock::Hclk, "lbl44", "lbl41")) << state;
-        EXPECT_EQ(tip("lbl48"), frequency(LimitedClock::Pclk1, "lbl48", "lbl48")) << state;
-        EXPECT_EQ(tip("lbl49"), frequency(LimitedClock::Pclk2, "lbl49", "lbl49")) << state;
-        EXPECT_EQ(tip("lbl51"), frequency(LimitedClock::AdcClk, "lbl51", "lbl51")) << state;
-    };
-    consistent("after the failed runs");
+    expectTipsFollowCaptions(false, "after the failed runs");
     QStringList after;
     for (const char *name : limited) after << tip(name);
     EXPECT_EQ(after, before);
@@ -272,7 +290,7 @@ TEST_F(Tips, FailingRunLeavesLabelsAndTipsAlike)
     errors.clear();
     confirm("cbb20", "16MHz");
     EXPECT_TRUE(errors.isEmpty()) << errors.join(" | ").toStdString();
-    consistent("after a crystal that reads");
+    expectTipsFollowCaptions(false, "after a crystal that reads");
     expectTips(
         {
             {"lbl41", (std::string("SYSCLK = 16 MHz\nHCLK = 8 MHz: не больше допустимых 24 MHz") +
@@ -280,6 +298,22 @@ TEST_F(Tips, FailingRunLeavesLabelsAndTipsAlike)
             {"lbl51", "ADCCLK = 0.333 MHz: не больше допустимых 12 MHz"},
         },
         "after a crystal that reads");
+}
+
+// The clock solver makes its setting control by control through the handlers: the tips
+// follow it as they follow a user.
+TEST_F(Tips, ClockSolverSettingCarriesItsTips)
+{
+    showTab("tsCLK");
+    pick("cbb25", "STM32F103xx");
+    click("chkSolveUsb");
+    type("cbbSolveTarget", "72");
+    click("btnSolve");
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(" | ").toStdString();
+    ASSERT_EQ(caption("lbl75"), "72MHz");
+    expectTipsFollowCaptions(true, "solved for 72 MHz with USB");
+    EXPECT_EQ(tip("lbl99"), QString::fromUtf8("USBCLK = 48 MHz: ровно 48 MHz, как нужно USB"));
+    EXPECT_EQ(tip("lblPCLK1"), QString::fromUtf8("PCLK1 = 36 MHz: не больше допустимых 36 MHz"));
 }
 
 // The pin's indicators name its register and bits: a port or pin change rewrites the tips
