@@ -3,6 +3,7 @@
 #include "app/AdcPage.h"
 
 #include "adc/Adc.h"
+#include "adc/AdcExplain.h"
 #include "app/Diagram.h"
 #include "app/Unit1.h"
 
@@ -21,7 +22,31 @@
 using Diagram::qs;
 using Diagram::str;
 
+namespace {
+
+// A field indicator: its caption, and the tool tip that says what the field's value means.
+void showField(QLabel *label, const std::string &caption)
+{
+    Diagram::setCaption(label, qs(caption));
+    Page::setTip(label, ADC::FieldTip(caption));
+}
+
+}  // namespace
+
 AdcPage::AdcPage(TForm1 &form) : Page(form, "ts7") {}
+
+// The start captions and states, explained.
+void AdcPage::tipStartState()
+{
+    ADC::SampleTimeForm times;
+    times.adcClockIndex = cbb12->currentIndex();
+    for (int c = 0; c < ADC::kChannelCount; ++c)
+        times.sampleTimeIndex[c] = sampleSelectors[c]->currentIndex();
+    tipSampleTimes(times);
+    for (QLabel *field : {lbl190, lbl176, lbl194, lbl192, lbl225})
+        setTip(field, ADC::FieldTip(str(field->text())));
+    tipWatchdogBits();
+}
 
 // A scroll box holding the inner tab set; five panes in one place below it.
 void AdcPage::buildPage()
@@ -112,7 +137,14 @@ void AdcPage::GenerateSampleTimeCode()
         const QString text = qs(settings.timeText[c]);
         if (label->text() != text) label->setText(text);
     }
+    tipSampleTimes(settings);
     Diagram::setLines(mmo2, lines);
+}
+
+void AdcPage::tipSampleTimes(const ADC::SampleTimeForm &form)
+{
+    for (int c = 0; c < ADC::kChannelCount; ++c)
+        setTip(sampleSelectors[c], ADC::SampleTimeTip(form, c, Diagram::decimalSeparator()));
 }
 
 void AdcPage::cbb10Change() { GenerateSampleTimeCode(); }
@@ -160,7 +192,7 @@ void AdcPage::cbb54Change()
 void AdcPage::chk6Click()
 {
     const bool external = chk6->isChecked();
-    Diagram::setCaption(lbl190, qs(ADC::BitIndicator("JEXTTRIG", external)));
+    showField(lbl190, ADC::BitIndicator("JEXTTRIG", external));
     for (QWidget *w : std::initializer_list<QWidget *>{cbb61, lbl176, grp2, cbb70, medt1,
                                                        lbl175, lbl177, lbl174})
         w->setEnabled(external);
@@ -171,20 +203,20 @@ void AdcPage::chk6Click()
 void AdcPage::cbb61Change()
 {
     const int index = cbb61->currentIndex();
-    Diagram::setCaption(lbl176, qs(ADC::TriggerIndicator(index)));
+    showField(lbl176, ADC::TriggerIndicator(index));
     pnl121->setVisible(index != 7);
     GenerateInjectedCode();
 }
 
 void AdcPage::chk2Click()
 {
-    Diagram::setCaption(lbl194, qs(ADC::BitIndicator("JAUTO", chk2->isChecked())));
+    showField(lbl194, ADC::BitIndicator("JAUTO", chk2->isChecked()));
     GenerateInjectedCode();
 }
 
 void AdcPage::chk1Click()
 {
-    Diagram::setCaption(lbl192, qs(ADC::BitIndicator("JEOCIE", chk1->isChecked())));
+    showField(lbl192, ADC::BitIndicator("JEOCIE", chk1->isChecked()));
     GenerateInjectedCode();
 }
 
@@ -219,10 +251,18 @@ void AdcPage::se2Change() { GenerateWindowComparatorCode(); }
 
 void AdcPage::se3Change() { GenerateWindowComparatorCode(); }
 
+void AdcPage::tipWatchdogBits()
+{
+    setTip(chk7, ADC::FieldTip(ADC::BitIndicator("AWDEN", chk7->isChecked())));
+    setTip(chk8, ADC::FieldTip(ADC::BitIndicator("JAWDEN", chk8->isChecked())));
+    setTip(chk9, ADC::FieldTip(ADC::BitIndicator("AWDIE", chk9->isChecked())));
+}
+
 // Click of AWDEN or JAWDEN: the scope controls take input while either group is watched
 // and keep their states otherwise.
 void AdcPage::chk7Click()
 {
+    tipWatchdogBits();
     FillComparatorChannelList();
     const bool watched = chk7->isChecked() || chk8->isChecked();
     for (QWidget *w : std::initializer_list<QWidget *>{rb3, rb2, cbb69, lbl225})
@@ -232,19 +272,20 @@ void AdcPage::chk7Click()
 
 void AdcPage::chk9Click()
 {
+    tipWatchdogBits();
     lbl220->setVisible(chk9->isChecked());
     GenerateWindowComparatorCode();
 }
 
 void AdcPage::rb2Click()
 {
-    Diagram::setCaption(lbl225, QStringLiteral("AWDSGL = 0"));
+    showField(lbl225, "AWDSGL = 0");
     GenerateWindowComparatorCode();
 }
 
 void AdcPage::rb3Click()
 {
-    Diagram::setCaption(lbl225, QStringLiteral("AWDSGL = 1"));
+    showField(lbl225, "AWDSGL = 1");
     GenerateWindowComparatorCode();
 }
 

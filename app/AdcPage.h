@@ -7,6 +7,10 @@
 
 #include <array>
 
+namespace ADC {
+struct SampleTimeForm;
+}
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -28,6 +32,7 @@ public:
 
 private:
     void buildPage() override;
+    void tipStartState() override;
     // The diagrams of the sub-tabs (AdcDiagram.cpp).
     void buildTimeDiagram();
     void buildInjectedDiagram();
@@ -48,6 +53,8 @@ private:
     QComboBox *cbb12 = nullptr;
     QCheckBox *chk5 = nullptr;
     QWidget *lineTempSensor = nullptr, *lineVref = nullptr;
+    // The selectors' tool tips: the conversion time of each channel at the ADC clock.
+    void tipSampleTimes(const ADC::SampleTimeForm &form);
     void cbb10Change();
     void cbb12Change();
     void chk5Click();
@@ -79,6 +86,8 @@ private:
     void GenerateWindowComparatorCode();
     void se2Change();
     void se3Change();
+    // The watchdog's bit boxes show no value: their tool tips say what the bit holds.
+    void tipWatchdogBits();
     void chk7Click();
     void chk9Click();
     void rb2Click();

@@ -7,6 +7,7 @@
 #include "app/Diagram.h"
 #include "app/Unit1.h"
 #include "clock/ClockCode.h"
+#include "clock/ClockExplain.h"
 #include "clock/ClockTree.h"
 #include "clock/ToolsClock.h"
 
@@ -33,6 +34,21 @@ void showCaption(QLabel *label, const std::string &caption, bool red)
 {
     Diagram::setCaption(label, qs(caption));
     Diagram::setRed(label, red);
+}
+
+// A register field label of one of the two diagrams (`f103`: the STM32F103xx one): its
+// caption, and the tool tip that says what the field's value means.
+void showField(QLabel *label, const std::string &caption, bool f103)
+{
+    showCaption(label, caption);
+    Page::setTip(label, ToolsClock::FieldTip(caption, f103 ? 1 : 0));
+}
+
+// The PLLXTPRE switch of STM32F103xx: a block of fixed size whose caption is the field.
+void showXtpreField(QLabel *panel, const char *caption)
+{
+    panel->setText(QString::fromLatin1(caption));
+    Page::setTip(panel, ToolsClock::FieldTip(caption, 1));
 }
 
 }  // namespace
@@ -160,6 +176,7 @@ void ClockPage::SetClk_100()
         showCaption(lbl13, t.lbl13), showCaption(lbl41, t.lbl41, t.lbl41Red), showCaption(lbl44, t.lbl44);
         showCaption(lbl45, t.lbl45), showCaption(lbl48, t.lbl48), showCaption(lbl49, t.lbl49);
         showCaption(lbl51, t.lbl51, t.lbl51Red);
+        showLimitTips(ToolsClock::FrequencyTipsOf(t, Diagram::decimalSeparator()));
     };
     TForm1::thenWriteBack([&] { ToolsClock::SetClk_100(t, Diagram::decimalSeparator()); }, syncOut);
     if (chk23->isChecked()) GenerateClockCode();
@@ -188,9 +205,45 @@ void ClockPage::SetClk_103()
         showCaption(lbl75, t.lbl75, t.lbl75Red), showCaption(lbl78, t.lbl78), showCaption(lbl79, t.lbl79);
         showCaption(lblPCLK1, t.lblPCLK1, t.lblPCLK1Red), showCaption(lblPCLK2, t.lblPCLK2, t.lblPCLK2Red);
         showCaption(lbl82, t.lbl82, t.lbl82Red), showCaption(lbl99, t.lbl99, t.lbl99Red);
+        showLimitTips(ToolsClock::FrequencyTipsOf(t, Diagram::decimalSeparator()));
     };
     TForm1::thenWriteBack([&] { ToolsClock::SetClk_103(t, Diagram::decimalSeparator()); }, syncOut);
     if (chk23->isChecked()) GenerateClockCode();
+}
+
+void ClockPage::showLimitTips(const ToolsClock::FrequencyTips100 &tips)
+{
+    setTip(lbl41, tips.lbl41), setTip(lbl44, tips.lbl44), setTip(lbl48, tips.lbl48);
+    setTip(lbl49, tips.lbl49), setTip(lbl51, tips.lbl51);
+}
+
+void ClockPage::showLimitTips(const ToolsClock::FrequencyTips103 &tips)
+{
+    setTip(lbl75, tips.lbl75), setTip(lbl78, tips.lbl78), setTip(lblPCLK1, tips.lblPCLK1);
+    setTip(lblPCLK2, tips.lblPCLK2), setTip(lbl82, tips.lbl82), setTip(lbl99, tips.lbl99);
+}
+
+// The start captions and colours, before the first recalculation, explained.
+void ClockPage::tipStartState()
+{
+    const std::string &separator = Diagram::decimalSeparator();
+    ToolsClock::Tree100 t100;
+    t100.lbl41 = captionOf(lbl41), t100.lbl44 = captionOf(lbl44), t100.lbl48 = captionOf(lbl48);
+    t100.lbl49 = captionOf(lbl49), t100.lbl51 = captionOf(lbl51);
+    t100.lbl41Red = Diagram::isRed(lbl41), t100.lbl51Red = Diagram::isRed(lbl51);
+    showLimitTips(ToolsClock::FrequencyTipsOf(t100, separator));
+    ToolsClock::Tree103 t103;
+    t103.lbl75 = captionOf(lbl75), t103.lbl78 = captionOf(lbl78);
+    t103.lblPCLK1 = captionOf(lblPCLK1), t103.lblPCLK2 = captionOf(lblPCLK2);
+    t103.lbl82 = captionOf(lbl82), t103.lbl99 = captionOf(lbl99);
+    t103.lbl75Red = Diagram::isRed(lbl75), t103.lblPCLK1Red = Diagram::isRed(lblPCLK1);
+    t103.lblPCLK2Red = Diagram::isRed(lblPCLK2), t103.lbl82Red = Diagram::isRed(lbl82);
+    t103.lbl99Red = Diagram::isRed(lbl99);
+    showLimitTips(ToolsClock::FrequencyTipsOf(t103, separator));
+    for (QLabel *field : {lbl10, lbl12, lbl16, lbl20, lbl23, lbl46, lbl47, lbl50})
+        setTip(field, ToolsClock::FieldTip(captionOf(field), 0));
+    for (QLabel *field : {lbl85, lbl86, lbl87, lbl92, lbl94, lbl96, lbl98, lbl90, pnl30})
+        setTip(field, ToolsClock::FieldTip(captionOf(field), 1));
 }
 
 void ClockPage::cbb25Change()
@@ -241,28 +294,28 @@ void ClockPage::ReplaceClockSnippet(const std::string &text)
 
 void ClockPage::rb24Click()
 {
-    showCaption(lbl10, "PLLSRC=0");
+    showField(lbl10, "PLLSRC=0", false);
     SetClk();
     ReplaceClockSnippet("RCC->CFGR  &= ~RCC_CFGR_PLLSRC;//Источником сигнала для PLL выбран HSI с делением на 2");
 }
 
 void ClockPage::rb29Click()
 {
-    showCaption(lbl85, "PLLSRC=0");
+    showField(lbl85, "PLLSRC=0", true);
     SetClk();
     ReplaceClockSnippet("RCC->CFGR  &= ~RCC_CFGR_PLLSRC;//Источником сигнала для PLL выбран HSI с делением на 2");
 }
 
 void ClockPage::rb25Click()
 {
-    showCaption(lbl10, "PLLSRC=1");
+    showField(lbl10, "PLLSRC=1", false);
     ReplaceClockSnippet("RCC->CFGR  |= RCC_CFGR_PLLSRC; //Источником сигнала для PLL выбран HSE");
     SetClk();
 }
 
 void ClockPage::rb30Click()
 {
-    showCaption(lbl85, "PLLSRC=1");
+    showField(lbl85, "PLLSRC=1", true);
     ReplaceClockSnippet("RCC->CFGR  |= RCC_CFGR_PLLSRC; //Источником сигнала для PLL выбран HSE");
     SetClk();
 }
@@ -278,14 +331,14 @@ void pllSetupOnly(QPlainTextEdit *pane)
 
 void ClockPage::cbb19Change()
 {
-    showCaption(lbl12, "PLLMUL[3:0]=" + ToolsClock::FourBits(cbb19->currentIndex()));
+    showField(lbl12, "PLLMUL[3:0]=" + ToolsClock::FourBits(cbb19->currentIndex()), false);
     SetClk();
     if (!chk23->isChecked()) pllSetupOnly(mmo4);
 }
 
 void ClockPage::cbb27Change()
 {
-    showCaption(lbl86, "PLLMUL[3:0]=" + ToolsClock::FourBits(cbb27->currentIndex()));
+    showField(lbl86, "PLLMUL[3:0]=" + ToolsClock::FourBits(cbb27->currentIndex()), true);
     SetClk();
     if (!chk23->isChecked()) pllSetupOnly(mmo4);
 }
@@ -293,7 +346,7 @@ void ClockPage::cbb27Change()
 void ClockPage::cbb21Change()
 {
     const int position = cbb21->currentIndex();
-    showCaption(lbl16, "PREDIV1[3:0]=" + ToolsClock::FourBits(position));
+    showField(lbl16, "PREDIV1[3:0]=" + ToolsClock::FourBits(position), false);
     showCaption(lbl38, "HSE/" + std::to_string(position + 1));
     if (!chk23->isChecked()) mmo4->clear();
     AppendClockSnippet("RCC->CFGR2 &= ~RCC_CFGR2_PREDIV1;      // Предочистка делителя HSE");
@@ -334,7 +387,7 @@ void ClockPage::chk19Click()
 void ClockPage::rb26Click()
 {
     QLabel *field = cbb25->currentIndex() != 0 ? lbl87 : lbl20;
-    TForm1::thenWriteBack([this] { SetClk(); }, [field] { showCaption(field, "SW[1:0]=00"); });
+    TForm1::thenWriteBack([this] { SetClk(); }, [this, field] { showField(field, "SW[1:0]=00", field == lbl87); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_SW;;   //Очистка битов выбора источника тактового сигнала");
     AppendClockSnippet("RCC->CFGR |=  RCC_CFGR_SW_HSI;//Выбрать источником тактового сигнала HSI");
 }
@@ -342,7 +395,7 @@ void ClockPage::rb26Click()
 void ClockPage::rb28Click()
 {
     QLabel *field = cbb25->currentIndex() != 0 ? lbl87 : lbl20;
-    TForm1::thenWriteBack([this] { SetClk(); }, [field] { showCaption(field, "SW[1:0]=01"); });
+    TForm1::thenWriteBack([this] { SetClk(); }, [this, field] { showField(field, "SW[1:0]=01", field == lbl87); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_SW;    //Очистка битов выбора источника тактового сигнала");
     AppendClockSnippet("RCC->CFGR |=  RCC_CFGR_SW_HSE;//Выбрать источником тактового сигнала HSE");
 }
@@ -350,7 +403,7 @@ void ClockPage::rb28Click()
 void ClockPage::rb27Click()
 {
     QLabel *field = cbb25->currentIndex() != 0 ? lbl87 : lbl20;
-    TForm1::thenWriteBack([this] { SetClk(); }, [field] { showCaption(field, "SW[1:0]=10"); });
+    TForm1::thenWriteBack([this] { SetClk(); }, [this, field] { showField(field, "SW[1:0]=10", field == lbl87); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_SW;;   //Очистка битов выбора источника тактового сигнала");
     AppendClockSnippet("RCC->CFGR |=  RCC_CFGR_SW_PLL;//Выбрать источником тактового сигнала PLL");
 }
@@ -361,7 +414,7 @@ void ClockPage::cbb26Change()
     const bool f103 = cbb25->currentIndex() != 0;
     const int position = (f103 ? cbb30 : cbb26)->currentIndex();
     TForm1::thenWriteBack([this] { SetClk(); },
-                  [&] { showCaption(f103 ? lbl92 : lbl23, ToolsClock::HpreField(position)); });
+                  [&] { showField(f103 ? lbl92 : lbl23, ToolsClock::HpreField(position), f103); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_HPRE;         //Очистка битов предделителя \"AHB Prescaler\"");
     AppendClockSnippet(ToolsClock::AhbLine(position));
 }
@@ -372,7 +425,7 @@ void ClockPage::cbb22Change()
     const int position = (f103 ? cbb31 : cbb22)->currentIndex();
     (f103 ? pnl36 : pnl17)->setText(position == 0 ? QStringLiteral("x1") : QStringLiteral("x2"));
     TForm1::thenWriteBack([this] { SetClk(); },
-                  [&] { showCaption(f103 ? lbl94 : lbl46, ToolsClock::Ppre1Field(position)); });
+                  [&] { showField(f103 ? lbl94 : lbl46, ToolsClock::Ppre1Field(position), f103); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_PPRE1;      //Очистка битов предделителя APB1");
     AppendClockSnippet(ToolsClock::Apb1Line(position));
 }
@@ -383,7 +436,7 @@ void ClockPage::cbb23Change()
     const int position = (f103 ? cbb32 : cbb23)->currentIndex();
     (f103 ? pnl39 : pnl20)->setText(position == 0 ? QStringLiteral("x1") : QStringLiteral("x2"));
     TForm1::thenWriteBack([this] { SetClk(); },
-                  [&] { showCaption(f103 ? lbl96 : lbl47, ToolsClock::Ppre2Field(position)); });
+                  [&] { showField(f103 ? lbl96 : lbl47, ToolsClock::Ppre2Field(position), f103); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_PPRE2;      //Очистка битов предделителя APB2");
     AppendClockSnippet(ToolsClock::Apb2Line(position));
 }
@@ -393,7 +446,7 @@ void ClockPage::cbb24Change()
     const bool f103 = cbb25->currentIndex() != 0;
     const int position = (f103 ? cbb33 : cbb24)->currentIndex();
     TForm1::thenWriteBack([this] { SetClk(); },
-                  [&] { showCaption(f103 ? lbl98 : lbl50, ToolsClock::AdcpreField(position)); });
+                  [&] { showField(f103 ? lbl98 : lbl50, ToolsClock::AdcpreField(position), f103); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_ADCPRE;       //Очистка битов предделителя \"ADC Prescaler\"");
     AppendClockSnippet(ToolsClock::AdcLine(position));
 }
@@ -402,18 +455,18 @@ void ClockPage::cbb29Change()
 {
     const int position = cbb29->currentIndex();
     TForm1::thenWriteBack([this] { SetClk(); },
-                  [&] { showCaption(lbl90, ToolsClock::UsbpreField(position)); });
+                  [&] { showField(lbl90, ToolsClock::UsbpreField(position), true); });
     ReplaceClockSnippet(ToolsClock::UsbLine(position));
 }
 
 void ClockPage::rb34Click()
 {
-    TForm1::thenWriteBack([this] { SetClk(); }, [this] { pnl30->setText(QStringLiteral("PLLXTPRE=0")); });
+    TForm1::thenWriteBack([this] { SetClk(); }, [this] { showXtpreField(pnl30, "PLLXTPRE=0"); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_PLLXTPRE; //Не использовать делитель HSE");
 }
 
 void ClockPage::rb35Click()
 {
-    TForm1::thenWriteBack([this] { SetClk(); }, [this] { pnl30->setText(QStringLiteral("PLLXTPRE=1")); });
+    TForm1::thenWriteBack([this] { SetClk(); }, [this] { showXtpreField(pnl30, "PLLXTPRE=1"); });
     ReplaceClockSnippet("RCC->CFGR |=  RCC_CFGR_PLLXTPRE; //Перед подачей на PLL разделить HSE на 2");
 }

@@ -20,6 +20,8 @@ class QToolButton;
 
 namespace ToolsClock {
 struct ClockSetting;
+struct FrequencyTips100;
+struct FrequencyTips103;
 }
 
 class ClockPage : public Page {
@@ -83,6 +85,10 @@ private:
     void SetClk();
     void SetClk_100();
     void SetClk_103();
+    // The start captions' tool tips, and those of the limited frequency labels of one diagram.
+    void tipStartState() override;
+    void showLimitTips(const ToolsClock::FrequencyTips100 &tips);
+    void showLimitTips(const ToolsClock::FrequencyTips103 &tips);
     void cbb25Change();
     void GenerateClockCode();
     void btn3Click();

@@ -22,6 +22,13 @@ void Page::build()
     if (built_) return;
     built_ = true;
     buildPage();
+    tipStartState();
+}
+
+void Page::setTip(QWidget *widget, const std::string &tip)
+{
+    const QString text = QString::fromStdString(tip);
+    if (widget->toolTip() != text) widget->setToolTip(text);
 }
 
 void Page::setChecked(QAbstractButton *button, bool checked) { form.setChecked(button, checked); }

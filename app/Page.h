@@ -27,9 +27,14 @@ public:
     // Builds the page's diagram, pane and handlers; once.
     void build();
     bool isBuilt() const { return built_; }
+    // Sets a tool tip, leaving it alone when it is already that text.
+    static void setTip(QWidget *widget, const std::string &tip);
 
 protected:
     virtual void buildPage() = 0;
+    // Run by build() right after buildPage(): gives the page's labels the tool tips of their
+    // start captions, before the user changes anything.
+    virtual void tipStartState() {}
 
     // The shell's error path, for handlers that change a box from code or run another
     // handler: see TForm1.

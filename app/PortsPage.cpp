@@ -5,6 +5,7 @@
 
 #include "app/Diagram.h"
 #include "app/Unit1.h"
+#include "gpio/GpioExplain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,6 +90,16 @@ void PortsPage::UpdatePinFields()
     const gpio::PinFieldCaptions f = gpio::PinFields(readPin());
     Diagram::setCaption(lbl157, Diagram::qs(f.mode));
     Diagram::setCaption(lbl158, Diagram::qs(f.cnf));
+    tipPinFields();
+}
+
+// The port and pin name the register and the bits, so the tips follow those lists too.
+void PortsPage::tipPinFields()
+{
+    const gpio::PinConfig pin = readPin();
+    const std::string mode = Diagram::str(lbl157->text()), cnf = Diagram::str(lbl158->text());
+    setTip(lbl157, gpio::ModeFieldTip(mode, pin));
+    setTip(lbl158, gpio::CnfFieldTip(cnf, mode, pin));
 }
 
 void PortsPage::GeneratePinConfig() { Diagram::setLines(mmo9, gpio::GeneratePinConfig(readPin())); }
@@ -166,9 +177,17 @@ void PortsPage::cbb58Change()
     GeneratePinConfig();
 }
 
-void PortsPage::cbb56Change() { GeneratePinConfig(); }
+void PortsPage::cbb56Change()
+{
+    tipPinFields();
+    GeneratePinConfig();
+}
 
-void PortsPage::cbb57Change() { GeneratePinConfig(); }
+void PortsPage::cbb57Change()
+{
+    tipPinFields();
+    GeneratePinConfig();
+}
 
 // ---- Snippets of the action buttons -------------------------------------------------------
 

@@ -43,6 +43,9 @@ private:
     void cbb56Change();
     void cbb57Change();
     void UpdatePinFields();
+    // The tool tips of the MODE / CNF indicators: their captions for the pin selected now.
+    void tipPinFields();
+    void tipStartState() override { tipPinFields(); }
     void GeneratePinConfig();
     void ShowPinCircuit();  // shows and hides the parts of the drawing the pin uses
     // The action buttons' snippets.

@@ -9,6 +9,7 @@
 #include "app/Diagram.h"
 #include "app/Unit1.h"
 #include "rtc/Rtc.h"
+#include "rtc/RtcExplain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -170,6 +171,7 @@ void RtcPage::chk38Click()
     auto syncOut = [&] {
         Diagram::setCaption(lbl128, Diagram::qs(d.clockText));
         pnl76->setText(Diagram::qs(d.prescalerCaption));
+        setTip(pnl76, RTC::PrescalerTip(d.prescalerCaption));
         Diagram::setCaption(lbl129, Diagram::qs(d.clockDiv64Text));
         Diagram::setCaption(lbl133, Diagram::qs(d.tamperText));
         for (QWidget *w : {static_cast<QWidget *>(rb56), static_cast<QWidget *>(rb57),
@@ -179,6 +181,8 @@ void RtcPage::chk38Click()
     TForm1::thenWriteBack([&] { RTC::UpdateRtcDiagram(d); }, syncOut);
     GenerateRtcCode();
 }
+
+void RtcPage::tipStartState() { setTip(pnl76, RTC::PrescalerTip(Diagram::str(pnl76->text()))); }
 
 void RtcPage::chk41Click() { se1->setEnabled(chk41->isChecked()); }
 

@@ -22,6 +22,8 @@ public:
 
 private:
     void buildPage() override;
+    // The prescaler block's tool tip: the reload value its caption implies.
+    void tipStartState() override;
     void chk38Click();
     void chk41Click();
 

@@ -8,6 +8,7 @@
 #include "app/Diagram.h"
 #include "app/Unit1.h"
 #include "clock/ToolsClock.h"
+#include "usart/UsartExplain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -264,9 +265,7 @@ void UsartPage::GenerateUsartCode()
     view.clock = busClocks_();
     view.isF103 = ToolsClock::IsF103;
     view.separator = Diagram::decimalSeparator();
-    view.labels = {str(lbl110->text()), str(lbl111->text()), str(lbl80->text()),
-                   str(lbl112->text()), str(lbl113->text()), str(lbl108->text()),
-                   str(lbl114->text())};
+    view.labels = shownLabels();
 
     // What the run wrote stays on screen also when it stopped half-way.
     auto show = [this, &view] {
@@ -277,7 +276,30 @@ void UsartPage::GenerateUsartCode()
         Diagram::setCaption(lbl113, qs(view.labels.clockEnableBit));
         Diagram::setCaption(lbl108, qs(view.labels.brr));
         Diagram::setCaption(lbl114, qs(view.labels.errorPercent));
+        showTips(view.labels, view.settings.baudText, view.separator);
         Diagram::setLines(mmo7, view.lines);
     };
     TForm1::thenWriteBack([&] { usart::GenerateUsartCode(view); }, show);
+}
+
+void UsartPage::showTips(const usart::UsartLabels &labels, const std::string &baudText,
+                         const std::string &separator)
+{
+    setTip(cbb34, usart::BaudTableTip(labels, baudText, separator));
+    setTip(lbl108, usart::BrrTip(labels, usart::UsartName, separator));
+    const std::string enable = usart::ClockEnableTip(labels);
+    setTip(lbl112, enable);
+    setTip(lbl113, enable);
+}
+
+usart::UsartLabels UsartPage::shownLabels() const
+{
+    return {str(lbl110->text()), str(lbl111->text()), str(lbl80->text()), str(lbl112->text()),
+            str(lbl113->text()), str(lbl108->text()), str(lbl114->text())};
+}
+
+// The start captions, before the first generation, explained.
+void UsartPage::tipStartState()
+{
+    showTips(shownLabels(), str(cbb34->currentText()), Diagram::decimalSeparator());
 }

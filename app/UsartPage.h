@@ -28,6 +28,13 @@ public:
 
 private:
     void buildPage() override;
+    void tipStartState() override;
+    // The captions of the labels the generator writes, as shown.
+    usart::UsartLabels shownLabels() const;
+    // The tool tips of the baud selector, BRR and the clock-enable bit, from the labels as
+    // they are shown and the baud text the labels were computed from.
+    void showTips(const usart::UsartLabels &labels, const std::string &baudText,
+                  const std::string &separator);
     void cbbUsartNumbChange();
     void rb36Click();
     void rb37Click();

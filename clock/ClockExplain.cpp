@@ -61,8 +61,10 @@ std::string usbTip(const std::string &caption, bool red, const std::string &sepa
     const std::string need = "USB нужна ровно " + megahertz(UsbClock103);
     if (!s.mhz) return "USBCLK: надпись «" + caption + "» не является частотой; " + need;
     const std::string head = "USBCLK = " + s.number + " MHz: ";
-    if (!red) return head + "ровно " + megahertz(UsbClock103) + ", как нужно USB";
+    // The value decides, not only the colour: before the first recalculation the label
+    // shows the form's 8 MHz in black.
     const long double difference = *s.mhz - UsbClock103;
+    if (!red && difference == 0) return head + "ровно " + megahertz(UsbClock103) + ", как нужно USB";
     if (difference > 0)
         return head + need + ", здесь больше на " + Numbers::FormatGeneral(difference, separator) +
                " MHz";

@@ -30,6 +30,8 @@ enum class LimitedClock {
 //               neither bus clock; their tips compare the value with the HCLK limit the
 //               buses share, and `red` is not used;
 //   hclkCaption for the SYSCLK label only: the caption of the HCLK label.
+// The USB tip compares the value with 48 MHz whatever the colour: the label is black
+// before the first recalculation although it shows 8 MHz.
 // A caption that is not a frequency gives a tip that says so; nothing throws.
 std::string FrequencyTip(LimitedClock clock, std::uint8_t isF103, const std::string &caption,
                          bool red, const std::string &separator,

@@ -168,9 +168,10 @@ TEST(ClockFrequencyTip, RedAndBlackLabelsOfBothLines)
          [] { return FrequencyTip(LimitedClock::Pclk1, 1, "36.00MHz", true, "."); },
          "PCLK1 = 36.00 MHz: больше допустимых 36 MHz (надпись показывает частоту не "
          "полностью)"},
+        // Black before the first recalculation, yet 8 MHz is not what USB needs.
         {"the caption of the form before the first recalculation",
          [] { return FrequencyTip(LimitedClock::UsbClk, 1, " 8MHz", false, "."); },
-         "USBCLK = 8 MHz: ровно 48 MHz, как нужно USB"},
+         "USBCLK = 8 MHz: USB нужна ровно 48 MHz, здесь меньше на 40 MHz"},
         {"a typed HSE text that is not a frequency",
          [] { return FrequencyTip(LimitedClock::Sysclk, 0, "abc", false, ".", "8MHz"); },
          std::string("SYSCLK: надпись «abc»\nHCLK = 8 MHz: не больше допустимых 24 MHz") +
@@ -595,5 +596,47 @@ TEST(AdcSampleTimeTip, SameFigureAsTheTimeLabel)
             const std::string tail = ": " + form.timeText[c] + " мкс";
             EXPECT_EQ(tip.substr(tip.size() - tail.size()), tail) << clock + 1 << " MHz, channel " << c;
         }
+    }
+}
+
+// A rate is marked unreachable in the table exactly when the generator refuses it: at the
+// edges of the 12-bit mantissa (with and without the rounding carry), of a divisor of 1,
+// and where the mantissa is so wide that the register's low 16 bits look harmless.
+TEST(UsartBaudTable, UnreachableExactlyWhenTheGeneratorRefuses)
+{
+    struct Case {
+        const char *bus;
+        const char *baud;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"8MHz", "122", true},             // USARTDIV 4098.4
+        {"8MHz", "123", false},            // 4065.04
+        {"65.53552MHz", "1000", true},     // 4095.97: the fraction carries, mantissa 4096
+        {"65.5MHz", "1000", false},        // 4093.75
+        {"8MHz", "500000", false},         // exactly 1
+        {"8MHz", "500001", true},          // just below 1
+        {"4294.969056MHz", "1", true},     // mantissa 2^28 + 110: its low bits fit 12 bits
+    };
+    usart::UsartName = "USART1";
+    for (const Case &c : cases) {
+        usart::UsartLabels labels;
+        labels.busFrequency = c.bus;
+        const std::string tip = usart::BaudTableTip(labels, c.baud, ".");
+        const std::size_t typed = tip.find(std::string("<b>") + c.baud + "</b>");
+        ASSERT_NE(typed, std::string::npos) << c.bus << " " << c.baud;
+        const std::string row = tip.substr(typed, tip.find("</tr>", typed) - typed);
+        EXPECT_EQ(row.find("недостижима") != std::string::npos, c.refused) << c.bus << " " << c.baud;
+
+        usart::UsartView view;
+        view.clock.pclk2F100 = c.bus;
+        view.settings.baudText = c.baud;
+        bool refused = false;
+        try {
+            usart::GenerateUsartCode(view);
+        } catch (const usart::BaudRateRangeError &) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.refused) << c.bus << " " << c.baud;
     }
 }

@@ -77,13 +77,11 @@ Row rowOf(long double hz, std::int32_t baud, const std::string &separator)
     Row row;
     row.baud = baud;
     const BaudRateDivisor divisor = ComputeBaudRateDivisor(hz, baud);
-    if (!(divisor.usartDiv >= 1)) {
+    // Unreachable exactly when the generator refuses the rate: its own check.
+    if (!BrrHolds(divisor)) {
         row.brr = row.error = "—";
-        row.note = "недостижима: USARTDIV меньше 1";
-        row.marked = true;
-    } else if ((divisor.brr >> 4) > kMaxMantissa) {
-        row.brr = row.error = "—";
-        row.note = "недостижима: мантисса больше 4095";
+        row.note = divisor.usartDiv >= 1 ? "недостижима: мантисса больше 4095"
+                                         : "недостижима: USARTDIV меньше 1";
         row.marked = true;
     } else {
         const long double error = BaudRateErrorPercent(divisor);
