@@ -274,6 +274,11 @@ void Canvas::render()
     cache_.setDevicePixelRatio(ratio);
     cache_.fill(Qt::transparent);
     QPainter p(&cache_);
+    paintItems(p);
+}
+
+void Canvas::paintItems(QPainter &p) const
+{
     const QPalette &shades = drawingPalette();
     for (const Item &item : items_) {
         switch (item.kind) {
@@ -317,8 +322,18 @@ void Canvas::paintEvent(QPaintEvent *event)
 {
     if (items_.empty()) return;
     if (cache_.isNull() || cache_.deviceIndependentSize().toSize() != size() ||
-        !qFuzzyCompare(cache_.devicePixelRatio(), devicePixelRatioF()))
+        !qFuzzyCompare(cache_.devicePixelRatio(), devicePixelRatioF())) {
+        // The first paint draws straight onto the window (it shows sooner, and a drawing
+        // seen once costs no picture); from the second one on, the drawing is kept.
+        if (!paintedOnce_) {
+            paintedOnce_ = true;
+            QPainter direct(this);
+            direct.setClipRegion(event->region());
+            paintItems(direct);
+            return;
+        }
         render();
+    }
     QPainter p(this);
     const QRect r = event->rect();
     p.drawPixmap(r, cache_, QRectF(r.topLeft() * cache_.devicePixelRatio(),

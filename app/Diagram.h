@@ -20,6 +20,7 @@
 #include <vector>
 
 class QCheckBox;
+class QPainter;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -83,10 +84,12 @@ protected:
 
 private:
     void render();
+    void paintItems(QPainter &painter) const;
+    bool paintedOnce_ = false;
     QFont faceOf(const Item &item) const;
     std::vector<Item> items_;
     std::vector<std::pair<QRect, QString>> tips_;
-    QPixmap cache_;  // the painting, made at the first paint after a change
+    QPixmap cache_;  // the painting, made when painted again after a change
 };
 
 // Where a part of a diagram goes: controls become children of `host` at positions offset
