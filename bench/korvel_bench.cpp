@@ -669,6 +669,15 @@ std::string machine()
            u.release;
 }
 
+// `text` (UTF-8) followed by blanks up to `width` characters: printf pads by bytes.
+std::string padded(std::string text, std::size_t width)
+{
+    std::size_t characters = 0;
+    for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+    if (characters < width) text.append(width - characters, ' ');
+    return text;
+}
+
 const char *verdict(bool ok) { return ok ? "ok" : "MISSED"; }
 
 }  // namespace
@@ -768,7 +777,8 @@ int main(int argc, char **argv)
                 verdict(mk <= memGoal));
     const bool repaintOk = repaint.korvelMs <= 1.3 * repaint.bareMs;
     std::printf("%-52s %7.3f ms %7.3f ms %7.2fx  <= 1.3x  %s\n",
-                ("whole repaint, dearest tab (" + repaint.korvelTab + ")").c_str(), repaint.korvelMs,
+                padded("whole repaint, dearest tab (" + repaint.korvelTab + ")", 52).c_str(),
+                repaint.korvelMs,
                 repaint.bareMs, repaint.korvelMs / repaint.bareMs, verdict(repaintOk));
     std::printf("\n%-52s %9s %9s %9s %6s %10s %9s %7s  %-6s %s\n",
                 ("handler, median of " + std::to_string(iterations)).c_str(), "handler", "p90",
