@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFile>
 #include <QFocusEvent>
 #include <QFontDatabase>
@@ -630,7 +631,13 @@ QComboBox *editable(Place parent, const char *name, const QStringList &items, in
                     QRect geometry)
 {
     auto *c = named(new QComboBox(parent.host), name, parent.at(geometry));
-    c->setEditable(true);
+    // The edit field comes with a completer of its own, without a list to complete from,
+    // so that the selector makes none (it would build one over its items, only for it to be
+    // thrown away here: a good part of building the selector).
+    auto *edit = new QLineEdit(c);
+    edit->setPalette(c->palette());
+    edit->setCompleter(new QCompleter(edit));
+    c->setLineEdit(edit);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr);
     c->addItems(items);

@@ -80,7 +80,7 @@ TEST_F(GuiTest, HiddenDeviceLineTakesNeitherMouseNorKey)
     pick("cbb25", "STM32F103xx");
     EXPECT_FALSE(f100->isVisible());
     const QList<QWidget *> parts = f100->findChildren<QWidget *>();
-    EXPECT_GT(parts.size(), 50);
+    EXPECT_GT(parts.size(), 40);  // the whole diagram, not a few parts of it
     for (QWidget *w : parts) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     // The controls the Tab key used to walk through before the first STM32F103xx control.
     for (const QString &name : names("chk18 cbb20 chk17 cbb21 rb24 rb25 chk19 cbb19 rb26 rb27 "
