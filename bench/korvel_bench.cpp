@@ -554,10 +554,28 @@ double wholeRepaintMs(QWidget *window, int iterations)
     return median(times);
 }
 
+// QWidget::repaint() of the window: what the window system's own repaint of a window
+// costs (it paints the window's frames, tab bars and panes' borders, not the contents of
+// scroll areas and text views, which the backing store keeps).
+double windowRepaintMs(QWidget *window, int iterations)
+{
+    std::vector<double> times;
+    for (int i = -10; i < iterations; ++i) {
+        const Clock::time_point t0 = Clock::now();
+        window->repaint();
+        const double ms = msSince(t0);
+        settle();
+        if (i >= 0) times.push_back(ms);
+    }
+    return median(times);
+}
+
 struct RepaintRow {
     double bareMs = 0;
     double korvelMs = 0;   // the tab whose repaint is the dearest
     std::string korvelTab;
+    double bareWindowMs = 0, korvelWindowMs = 0;  // QWidget::repaint() of the window
+    std::string korvelWindowTab;
 };
 
 RepaintRow measureRepaints(int iterations)
@@ -568,6 +586,7 @@ RepaintRow measureRepaints(int iterations)
     (void)QTest::qWaitForWindowExposed(bare.get());
     settle();
     row.bareMs = wholeRepaintMs(bare.get(), iterations);
+    row.bareWindowMs = windowRepaintMs(bare.get(), iterations);
     bare.reset();
 
     auto window = std::make_unique<TForm1>();
@@ -581,6 +600,11 @@ RepaintRow measureRepaints(int iterations)
         if (ms > row.korvelMs) {
             row.korvelMs = ms;
             row.korvelTab = tabs->tabText(t).toStdString();
+        }
+        const double own = windowRepaintMs(window.get(), iterations);
+        if (own > row.korvelWindowMs) {
+            row.korvelWindowMs = own;
+            row.korvelWindowTab = tabs->tabText(t).toStdString();
         }
     }
     return row;
@@ -780,6 +804,11 @@ int main(int argc, char **argv)
                 padded("whole repaint, dearest tab (" + repaint.korvelTab + ")", 52).c_str(),
                 repaint.korvelMs,
                 repaint.bareMs, repaint.korvelMs / repaint.bareMs, verdict(repaintOk));
+    std::printf("%-52s %7.3f ms %7.3f ms %7.2fx  (for comparison)\n",
+                padded("  QWidget::repaint() of the window (" + repaint.korvelWindowTab + ")", 52)
+                    .c_str(),
+                repaint.korvelWindowMs, repaint.bareWindowMs,
+                repaint.korvelWindowMs / repaint.bareWindowMs);
     std::printf("\n%-52s %9s %9s %9s %6s %10s %9s %7s  %-6s %s\n",
                 ("handler, median of " + std::to_string(iterations)).c_str(), "handler", "p90",
                 "setPlain", "ratio", "+repaint", "p90", "/bare", "goal", "(toolkit's part)");
