@@ -154,7 +154,9 @@ void ClockPage::SetClk()
         SetClk_103();
 }
 
-void ClockPage::SetClk_100()
+// What the STM32F100xx diagram shows now: its selection and the labels the calculation
+// writes.
+ToolsClock::Tree100 ClockPage::diagram100() const
 {
     ToolsClock::Tree100 t;
     t.hse = str(cbb20->currentText());
@@ -169,6 +171,12 @@ void ClockPage::SetClk_100()
     t.lbl44 = captionOf(lbl44), t.lbl45 = captionOf(lbl45), t.lbl48 = captionOf(lbl48);
     t.lbl49 = captionOf(lbl49), t.lbl51 = captionOf(lbl51);
     t.lbl41Red = Diagram::isRed(lbl41), t.lbl51Red = Diagram::isRed(lbl51);
+    return t;
+}
+
+void ClockPage::SetClk_100()
+{
+    ToolsClock::Tree100 t = diagram100();
 
     // What a failing step had already written stays on the diagram.
     auto syncOut = [&] {
@@ -182,7 +190,8 @@ void ClockPage::SetClk_100()
     if (chk23->isChecked()) GenerateClockCode();
 }
 
-void ClockPage::SetClk_103()
+// What the STM32F103xx diagram shows now.
+ToolsClock::Tree103 ClockPage::diagram103() const
 {
     ToolsClock::Tree103 t;
     t.hse = str(cbb28->currentText());
@@ -199,6 +208,12 @@ void ClockPage::SetClk_103()
     t.lbl75Red = Diagram::isRed(lbl75), t.lblPCLK1Red = Diagram::isRed(lblPCLK1);
     t.lblPCLK2Red = Diagram::isRed(lblPCLK2), t.lbl82Red = Diagram::isRed(lbl82);
     t.lbl99Red = Diagram::isRed(lbl99);
+    return t;
+}
+
+void ClockPage::SetClk_103()
+{
+    ToolsClock::Tree103 t = diagram103();
 
     auto syncOut = [&] {
         showCaption(lbl73, t.lbl73), showCaption(lbl77, t.lbl77), showCaption(lbl74, t.lbl74), showCaption(lbl55, t.lbl55);
@@ -227,19 +242,8 @@ void ClockPage::showLimitTips(const ToolsClock::FrequencyTips103 &tips)
 void ClockPage::tipStartState()
 {
     const std::string &separator = Diagram::decimalSeparator();
-    ToolsClock::Tree100 t100;
-    t100.lbl41 = captionOf(lbl41), t100.lbl44 = captionOf(lbl44), t100.lbl48 = captionOf(lbl48);
-    t100.lbl49 = captionOf(lbl49), t100.lbl51 = captionOf(lbl51);
-    t100.lbl41Red = Diagram::isRed(lbl41), t100.lbl51Red = Diagram::isRed(lbl51);
-    showLimitTips(ToolsClock::FrequencyTipsOf(t100, separator));
-    ToolsClock::Tree103 t103;
-    t103.lbl75 = captionOf(lbl75), t103.lbl78 = captionOf(lbl78);
-    t103.lblPCLK1 = captionOf(lblPCLK1), t103.lblPCLK2 = captionOf(lblPCLK2);
-    t103.lbl82 = captionOf(lbl82), t103.lbl99 = captionOf(lbl99);
-    t103.lbl75Red = Diagram::isRed(lbl75), t103.lblPCLK1Red = Diagram::isRed(lblPCLK1);
-    t103.lblPCLK2Red = Diagram::isRed(lblPCLK2), t103.lbl82Red = Diagram::isRed(lbl82);
-    t103.lbl99Red = Diagram::isRed(lbl99);
-    showLimitTips(ToolsClock::FrequencyTipsOf(t103, separator));
+    showLimitTips(ToolsClock::FrequencyTipsOf(diagram100(), separator));
+    showLimitTips(ToolsClock::FrequencyTipsOf(diagram103(), separator));
     for (QLabel *field : {lbl10, lbl12, lbl16, lbl20, lbl23, lbl46, lbl47, lbl50})
         setTip(field, ToolsClock::FieldTip(captionOf(field), 0));
     for (QLabel *field : {lbl85, lbl86, lbl87, lbl92, lbl94, lbl96, lbl98, lbl90, pnl30})

@@ -22,6 +22,8 @@ namespace ToolsClock {
 struct ClockSetting;
 struct FrequencyTips100;
 struct FrequencyTips103;
+struct Tree100;
+struct Tree103;
 }
 
 class ClockPage : public Page {
@@ -85,6 +87,8 @@ private:
     void SetClk();
     void SetClk_100();
     void SetClk_103();
+    ToolsClock::Tree100 diagram100() const;
+    ToolsClock::Tree103 diagram103() const;
     // The start captions' tool tips, and those of the limited frequency labels of one diagram.
     void tipStartState() override;
     void showLimitTips(const ToolsClock::FrequencyTips100 &tips);

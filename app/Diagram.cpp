@@ -35,21 +35,6 @@ namespace Diagram {
 
 namespace {
 
-class Dot : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        p.drawEllipse(rect().adjusted(0, 0, -1, -1));
-    }
-};
-
 // A click on a chosen radio button keeps it chosen, also when it is alone in its
 // container (Qt holds no exclusive group for a single button and would clear it).
 // A group of radio buttons is one stop of the Tab key, and Tab (or Shift+Tab) into it lands
@@ -94,24 +79,6 @@ protected:
             if (ch < u'0' || ch > u'9') return QValidator::Invalid;
         return QSpinBox::validate(input, pos);
     }
-};
-
-class Polyline : public QWidget {
-public:
-    Polyline(QWidget *parent, std::vector<QRect> legs) : QWidget(parent), legs_(std::move(legs))
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        for (const QRect &leg : legs_) p.fillRect(leg, Qt::black);
-    }
-
-private:
-    std::vector<QRect> legs_;  // in the widget's own coordinates
 };
 
 class SplitBar : public QWidget {
@@ -459,16 +426,18 @@ QWidget *wires(Place parent, const char *name, const std::vector<QRect> &rects)
 {
     QRect bounds;
     for (const QRect &r : rects) bounds |= r;
-    std::vector<QRect> legs = rects;
-    for (QRect &leg : legs) leg.translate(-bounds.topLeft());
-    return named(new Polyline(parent.host, std::move(legs)), name, parent.at(bounds));
+    Canvas *part = layer(parent, name, bounds);
+    for (const QRect &r : rects) part->add({Canvas::Item::Wire, r.translated(-bounds.topLeft())});
+    return part;
 }
 
 QWidget *dot(Place parent, const char *name, QPoint centre, int diameter)
 {
     QRect r(0, 0, diameter, diameter);
     r.moveCenter(centre);
-    return named(new Dot(parent.host), name, parent.at(r));
+    Canvas *part = layer(parent, name, r);
+    part->add({Canvas::Item::Dot, QRect(QPoint(0, 0), r.size())});
+    return part;
 }
 
 // ---- Painted parts ---------------------------------------------------------------------------

@@ -398,6 +398,27 @@ std::vector<HandlerCase> handlerCases()
     };
 }
 
+// A whole window, shown, with the tab `tab` in front; none, and the first of `needs` it lacks
+// in `missing`, when it does not have them all.
+std::unique_ptr<TForm1> openWindow(const std::vector<const char *> &needs, const char *tab,
+                                   std::string &missing)
+{
+    auto window = std::make_unique<TForm1>();
+    for (const char *name : needs)
+        if (!named<QObject>(*window, name)) {
+            missing = name;
+            return nullptr;
+        }
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        missing = "(window not exposed)";
+        return nullptr;
+    }
+    named<QTabWidget>(*window, "PageControl1")->setCurrentWidget(named<QWidget>(*window, tab));
+    settle();
+    return window;
+}
+
 struct HandlerRow {
     std::string title;
     std::string missing;      // non-empty: the row is n/a
@@ -414,19 +435,8 @@ HandlerRow measureHandler(const HandlerCase &c, int iterations)
     row.title = c.title;
     QStringList errors;
     TForm1::setErrorSink([&errors](const QString &message) { errors << message; });
-    auto window = std::make_unique<TForm1>();
-    for (const char *name : c.needs)
-        if (!named<QObject>(*window, name)) {
-            row.missing = name;
-            return row;
-        }
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get())) {
-        row.missing = "(window not exposed)";
-        return row;
-    }
-    named<QTabWidget>(*window, "PageControl1")->setCurrentWidget(named<QWidget>(*window, c.tab));
-    settle();
+    auto window = openWindow(c.needs, c.tab, row.missing);
+    if (!window) return row;
     if (c.setup) c.setup(*window);
     settle();
     if (QComboBox *baud = named<QComboBox>(*window, "cbb34"); baud && c.tab == std::string("ts6") &&
@@ -589,9 +599,9 @@ RepaintRow measureRepaints(int iterations)
     row.bareWindowMs = windowRepaintMs(bare.get(), iterations);
     bare.reset();
 
-    auto window = std::make_unique<TForm1>();
-    window->show();
-    (void)QTest::qWaitForWindowExposed(window.get());
+    std::string missing;
+    auto window = openWindow({}, "ts11", missing);
+    if (!window) return row;
     QTabWidget *tabs = named<QTabWidget>(*window, "PageControl1");
     for (int t = 0; t < tabs->count(); ++t) {
         tabs->setCurrentIndex(t);
@@ -626,32 +636,19 @@ SolverRow measureSolver(int iterations)
 {
     SolverRow row;
     TForm1::setErrorSink([&row](const QString &) { ++row.errors; });
-    auto window = std::make_unique<TForm1>();
-    for (const char *name : {"cbb25", "chk23", "chkSolveUsb", "cbbSolveTarget", "btnSolve"})
-        if (!named<QObject>(*window, name)) {
-            row.missing = name;
-            return row;
-        }
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get())) {
-        row.missing = "(window not exposed)";
-        return row;
-    }
-    named<QTabWidget>(*window, "PageControl1")->setCurrentWidget(named<QWidget>(*window, "tsCLK"));
-    QTest::keyClick(named<QWidget>(*window, "cbb25"), Qt::Key_Down);  // STM32F103xx
-    for (const char *box : {"chk23", "chkSolveUsb"}) {
-        QWidget *w = named<QWidget>(*window, box);
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
-    }
+    auto window = openWindow({"cbb25", "chk23", "chkSolveUsb", "cbbSolveTarget", "btnSolve"},
+                             "tsCLK", row.missing);
+    if (!window) return row;
+    keyOn(*window, "cbb25", Qt::Key_Down);  // STM32F103xx
+    for (const char *box : {"chk23", "chkSolveUsb"}) clickOn(*window, box);
     settle();
     QComboBox *target = named<QComboBox>(*window, "cbbSolveTarget");
-    QWidget *button = named<QWidget>(*window, "btnSolve");
     std::vector<double> clicks, found, none;
     for (int i = -10; i < iterations; ++i) {
         target->setEditText(i % 2 ? QStringLiteral("48") : QStringLiteral("72"));
         settle();
         const Clock::time_point t0 = Clock::now();
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        clickOn(*window, "btnSolve");
         QCoreApplication::sendPostedEvents();  // the layout and the repaint the click caused
         const double ms = msSince(t0);
         settle();

@@ -1,6 +1,7 @@
 #include "clock/ClockExplain.h"
 
 #include "clock/ClockLimits.h"
+#include "clock/ClockTree.h"
 #include "clock/ToolsClock.h"
 #include "core/FieldCaption.h"
 #include "core/Numbers.h"
@@ -142,11 +143,6 @@ FrequencyTips103 FrequencyTipsOf(const Tree103 &t, const std::string &sep)
 
 namespace {
 
-// The divisors of the prescaler codes from the first one that divides.
-const int kAhbDivisors[] = {2, 4, 8, 16, 64, 128, 256, 512};  // HPRE 1000..1111
-const int kApbDivisors[] = {2, 4, 8, 16};                      // PPREx 100..111
-const int kAdcDivisors[] = {2, 4, 6, 8};                       // ADCPRE 00..11
-
 std::string sw(unsigned v, bool)
 {
     switch (v) {
@@ -179,14 +175,14 @@ std::string prediv1(unsigned v, bool) { return "PREDIV1 делит HSE на " + 
 std::string hpre(unsigned v, bool)
 {
     if (v < 8) return "HCLK = SYSCLK, без деления";
-    return "HCLK = SYSCLK / " + std::to_string(kAhbDivisors[v - 8]);
+    return "HCLK = SYSCLK / " + std::to_string(AhbDivisor(static_cast<int>(v) - 7));  // 1000: /2
 }
 
 // The timers of a bus run at twice its clock whenever the bus is divided.
 std::string ppre(const std::string &bus, unsigned v)
 {
     if (v < 4) return bus + " = HCLK, без деления; таймеры шины получают " + bus;
-    return bus + " = HCLK / " + std::to_string(kApbDivisors[v - 4]) + "; таймеры шины получают " +
+    return bus + " = HCLK / " + std::to_string(ApbDivisor(static_cast<int>(v) - 3)) + "; таймеры шины получают " +
            bus + " × 2";
 }
 std::string ppre1(unsigned v, bool) { return ppre("PCLK1", v); }
@@ -194,7 +190,7 @@ std::string ppre2(unsigned v, bool) { return ppre("PCLK2", v); }
 
 std::string adcpre(unsigned v, bool)
 {
-    return "ADCCLK = PCLK2 / " + std::to_string(kAdcDivisors[v]);
+    return "ADCCLK = PCLK2 / " + std::to_string(AdcDivisor(static_cast<int>(v)));
 }
 
 std::string usbpre(unsigned v, bool)

@@ -1,5 +1,6 @@
 #include "clock/ClockSolver.h"
 
+#include "clock/ClockLimits.h"
 #include "clock/ToolsClock.h"
 #include "core/Numbers.h"
 
@@ -8,7 +9,7 @@
 
 namespace ToolsClock {
 
-long double SysClkLimit(DeviceLine line) { return line == DeviceLine::F103 ? 72 : 24; }
+long double SysClkLimit(DeviceLine line) { return line == DeviceLine::F103 ? MaxHclk103 : MaxHclk100; }
 
 const std::vector<std::string> &UsualSolveTargets(DeviceLine line)
 {
@@ -213,11 +214,18 @@ private:
                 inputs_[input].divisor, mhz};
     }
 
+    // Whether a PLL product may show as a PLLCLK that USB can take: 48 MHz undivided, or
+    // 72 MHz through the USB prescaler's 1.5.
+    static bool mayFeedUsb(long double raw)
+    {
+        return captionMayRead(raw, UsbClock103) || captionMayRead(raw, UsbClock103 * 1.5L);
+    }
+
     // The first USB prescaler position that makes 48 MHz of a PLLCLK caption.
     static std::optional<int> usb48Position(long double pllMhz)
     {
-        if (pllMhz == 48) return 0;
-        if (Numbers::RoundTo15(pllMhz / 1.5L) == 48) return 1;
+        if (pllMhz == UsbClock103) return 0;
+        if (Numbers::RoundTo15(pllMhz / 1.5L) == UsbClock103) return 1;
         return std::nullopt;
     }
 
@@ -225,17 +233,17 @@ private:
     std::optional<Buses> busesFor(long double sysclk) const
     {
         const bool f103 = line_ == DeviceLine::F103;
-        const long double adcLimit = f103 ? 14 : 12;
+        const long double adcLimit = f103 ? MaxAdcClk103 : MaxAdcClk100;
         for (int ahb = 0; ahb < 9; ++ahb) {
             const long double hclk = sysclk / AhbDivisor(ahb);
             if (!(hclk <= SysClkLimit(line_))) continue;
             int apb1 = 0;
             if (f103)
-                while (apb1 < 5 && Numbers::RoundTo15(hclk / ApbDivisor(apb1)) > 36) ++apb1;
+                while (apb1 < 5 && Numbers::RoundTo15(hclk / ApbDivisor(apb1)) > MaxPclk1_103) ++apb1;
             if (apb1 == 5) continue;
             for (int apb2 = 0; apb2 < 5; ++apb2) {
                 const long double pclk2 = hclk / ApbDivisor(apb2);
-                if (f103 && Numbers::RoundTo15(pclk2) > 72) continue;
+                if (f103 && Numbers::RoundTo15(pclk2) > MaxPclk2_103) continue;
                 for (int adc = 0; adc < 4; ++adc)
                     if (pclk2 / AdcDivisor(adc) <= adcLimit) return Buses{ahb, apb1, apb2, adc};
             }
@@ -267,7 +275,7 @@ private:
             for (int input = 0; input < static_cast<int>(inputs_.size()); ++input)
                 for (int factor = kFirstFactor; factor <= kLastFactor; ++factor) {
                     const long double raw = inputs_[input].mhz * factor;
-                    if (!captionMayRead(raw, 48) && !captionMayRead(raw, 72)) continue;
+                    if (!mayFeedUsb(raw)) continue;
                     const long double mhz = pllCaption(input, factor);
                     if (!usb48Position(mhz)) continue;
                     const Path path = pllPath(input, factor, mhz);
@@ -360,7 +368,7 @@ private:
         std::sort(products.begin(), products.end(),
                   [](const Product &a, const Product &b) { return a.mhz < b.mhz; });
         auto look = [&](const Product &p) {
-            if (usb48 && !captionMayRead(p.mhz, 48) && !captionMayRead(p.mhz, 72)) return;
+            if (usb48 && !mayFeedUsb(p.mhz)) return;
             const long double mhz = pllCaption(p.input, p.factor);
             if (!usb48 || usb48Position(mhz)) consider(mhz);
         };

@@ -1,11 +1,7 @@
 // The clock solver on the clock tab's tool bar, acting as a user: a typed target and a click
 // give the same tab as the same choices made by hand; what cannot be reached or read is
 // told and changes nothing.
-#include "GuiTest.h"
-
-#include "app/Diagram.h"
-#include "clock/ClockTree.h"
-#include "clock/ToolsClock.h"
+#include "ClockGuiTest.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -14,22 +10,12 @@
 
 namespace {
 
-class ClockSolver : public GuiTest {
+class ClockSolver : public ClockGuiTest {
 protected:
-    void SetUp() override
-    {
-        ToolsClock::ClockModel = {};
-        Diagram::setDecimalSeparator(".");
-        GuiTest::SetUp();
-        showTab("tsCLK");
-    }
     void TearDown() override
     {
         second.reset();
-        GuiTest::TearDown();
-        ToolsClock::ClockModel = {};
-        ToolsClock::IsF103 = 0;
-        Diagram::setDecimalSeparator(".");
+        ClockGuiTest::TearDown();
     }
 
     // Two fresh windows, the clock tab in front: `window` and `second`. Both are made before

@@ -1,6 +1,6 @@
 // The clock tab, acting as a user: the diagrams, the option handlers with their snippets,
 // autogeneration and the generate button.
-#include "GuiTest.h"
+#include "ClockGuiTest.h"
 
 #include "app/Diagram.h"
 #include "clock/ClockTree.h"
@@ -18,21 +18,8 @@
 
 namespace {
 
-class ClockTab : public GuiTest {
+class ClockTab : public ClockGuiTest {
 protected:
-    void SetUp() override
-    {
-        ToolsClock::ClockModel = {};
-        Diagram::setDecimalSeparator(".");
-        GuiTest::SetUp();
-        showTab("tsCLK");
-    }
-    void TearDown() override
-    {
-        GuiTest::TearDown();
-        ToolsClock::ClockModel = {};
-        ToolsClock::IsF103 = 0;
-    }
     void autogeneration(bool on)
     {
         if (find<QCheckBox>("chk23")->isChecked() != on) click("chk23");
