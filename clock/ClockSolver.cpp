@@ -43,9 +43,11 @@ long double ReadSolveTarget(const std::string &text, DeviceLine line,
     return mhz;
 }
 
-void SelectSetting(const ClockSetting &s, Tree100 &t)
+namespace {
+
+// What both diagrams share: the PLL source and factor, the switch and the bus prescalers.
+template <class Tree> void selectShared(const ClockSetting &s, Tree &t)
 {
-    t.prediv1 = s.prediv1;
     t.pllSrcHsi = !s.pllFromHse, t.pllSrcHse = s.pllFromHse;
     t.pllMul = s.pllMul;
     t.swHsi = s.source == SystemClockSource::Hsi;
@@ -54,15 +56,18 @@ void SelectSetting(const ClockSetting &s, Tree100 &t)
     t.ahb = s.ahb, t.apb1 = s.apb1, t.apb2 = s.apb2, t.adc = s.adc;
 }
 
+}  // namespace
+
+void SelectSetting(const ClockSetting &s, Tree100 &t)
+{
+    selectShared(s, t);
+    t.prediv1 = s.prediv1;
+}
+
 void SelectSetting(const ClockSetting &s, Tree103 &t)
 {
+    selectShared(s, t);
     t.xtpreOff = !s.pllXtpre, t.xtpreOn = s.pllXtpre;
-    t.pllSrcHsi = !s.pllFromHse, t.pllSrcHse = s.pllFromHse;
-    t.pllMul = s.pllMul;
-    t.swHsi = s.source == SystemClockSource::Hsi;
-    t.swPll = s.source == SystemClockSource::Pll;
-    t.swHse = s.source == SystemClockSource::Hse;
-    t.ahb = s.ahb, t.apb1 = s.apb1, t.apb2 = s.apb2, t.adc = s.adc;
     t.usb = s.usb;
 }
 
