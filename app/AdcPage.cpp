@@ -159,9 +159,10 @@ void AdcPage::chk5Click()
 
 // ---- Injected group ----------------------------------------------------------------------
 
-void AdcPage::GenerateInjectedCode()
+ADC::InjectedForm AdcPage::injectedForm() const
 {
     ADC::InjectedForm settings;
+    if (!isBuilt()) return settings;
     settings.countIndex = cbb73->currentIndex();
     QComboBox *const selectors[4] = {cbb60, cbb59, cbb55, cbb54};
     for (int k = 0; k < 4; ++k) settings.channel[k] = selectors[k]->currentIndex();
@@ -169,7 +170,17 @@ void AdcPage::GenerateInjectedCode()
     settings.triggerIndex = cbb61->currentIndex();
     settings.autoInjection = chk2->isChecked();
     settings.interrupt = chk1->isChecked();
-    Diagram::setLines(mmo10, ADC::GenerateInjectedCode(settings));
+    return settings;
+}
+
+std::vector<int> AdcPage::injectedChannels() const
+{
+    return ADC::InjectedChannels(injectedForm());
+}
+
+void AdcPage::GenerateInjectedCode()
+{
+    Diagram::setLines(mmo10, ADC::GenerateInjectedCode(injectedForm()));
 }
 
 // Only the selectors of active conversions take input. The comparator's channel list is

@@ -6,8 +6,10 @@
 #include "app/Page.h"
 
 #include <array>
+#include <vector>
 
 namespace ADC {
+struct InjectedForm;
 struct SampleTimeForm;
 }
 
@@ -29,6 +31,8 @@ public:
     // Rewrites the conversion-time pane and the time labels (the tab coming to the front
     // runs it).
     void GenerateSampleTimeCode();
+    // The channels of the injected group's active conversions, in conversion order.
+    std::vector<int> injectedChannels() const;
 
 private:
     void buildPage() override;
@@ -68,6 +72,7 @@ private:
     QGroupBox *grp2 = nullptr;             // "Источник внеш. запуска"
     QWidget *pnl121 = nullptr;             // timer settings, over the software-start note
     QLineEdit *medt1 = nullptr;
+    ADC::InjectedForm injectedForm() const;  // the sub-tab's settings as its controls hold them
     void GenerateInjectedCode();
     void cbb73Change();
     void cbb54Change();

@@ -144,6 +144,12 @@ usart::BusClockCaptions ClockPage::busClocks() const
     return {str(lbl48->text()), str(lbl49->text()), str(lblPCLK1->text()), str(lblPCLK2->text())};
 }
 
+bool ClockPage::hseOn() const
+{
+    if (!isBuilt()) return false;
+    return ToolsClock::IsF103 ? chk22->isChecked() : chk17->isChecked();
+}
+
 // ---- Calculator ----------------------------------------------------------------------------
 
 void ClockPage::SetClk()

@@ -33,6 +33,8 @@ public:
     // The captions of the bus clock labels, PCLK1 and PCLK2 of each line: what the USART
     // page reads of this tab (the start captions while the page is not built yet).
     usart::BusClockCaptions busClocks() const;
+    // Whether HSE is switched on in the diagram of the selected device line.
+    bool hseOn() const;
 
 private:
     void buildPage() override;

@@ -28,7 +28,10 @@ void fillGrid(QTableWidget *grid, Help::DeviceLine line)
 
 }  // namespace
 
-HelpPage::HelpPage(TForm1 &form) : Page(form, "ts1") {}
+HelpPage::HelpPage(TForm1 &form, std::function<std::vector<gpio::MarkedPin>()> marked)
+    : Page(form, "ts1"), marked_(std::move(marked))
+{
+}
 
 void HelpPage::buildPage()
 {
@@ -86,9 +89,41 @@ void HelpPage::buildPage()
     onPicked(cbb17, &HelpPage::cbb17Click);
 }
 
-void HelpPage::FillPinTable_100() { fillGrid(sg, Help::DeviceLine::F100); }
+void HelpPage::FillPinTable_100()
+{
+    fillGrid(sg, Help::DeviceLine::F100);
+    MarkConflicts();
+}
 
-void HelpPage::FillPinTable_103() { fillGrid(sg, Help::DeviceLine::F103); }
+void HelpPage::FillPinTable_103()
+{
+    fillGrid(sg, Help::DeviceLine::F103);
+    MarkConflicts();
+}
+
+void HelpPage::MarkConflicts()
+{
+    if (!isBuilt()) return;
+    const Help::DeviceLine line =
+        cbb17->currentIndex() == 1 ? Help::DeviceLine::F103 : Help::DeviceLine::F100;
+    std::vector<QString> tips(Help::kGridRows);
+    for (const gpio::MarkedPin &pin : marked_()) {
+        const int row = Help::PackagePinOf(line, pin.signal);
+        if (row > 0) tips[static_cast<std::size_t>(row)] = Diagram::qs(pin.tip);
+    }
+    // A marked pin: dark text on a light red, readable under any desktop palette.
+    const QBrush ground(QColor(255, 176, 176)), ink(Qt::black);
+    for (int row = 1; row < Help::kGridRows; ++row) {
+        const QString &tip = tips[static_cast<std::size_t>(row)];
+        for (int column = 0; column < Help::kGridColumns; ++column) {
+            QTableWidgetItem *cell = sg->item(row, column);
+            if (cell->toolTip() == tip) continue;  // already as it should be
+            cell->setToolTip(tip);
+            cell->setBackground(tip.isEmpty() ? QBrush() : ground);
+            cell->setForeground(tip.isEmpty() ? QBrush() : ink);
+        }
+    }
+}
 
 void HelpPage::cbb17Click()
 {

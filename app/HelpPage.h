@@ -4,21 +4,31 @@
 
 #include "app/Page.h"
 
+#include "gpio/PinPlan.h"
+
+#include <functional>
+#include <vector>
+
 class QComboBox;
 class QTableWidget;
 
 class HelpPage : public Page {
 public:
-    explicit HelpPage(TForm1 &form);
+    // `marked` gives the pins of the plan that have a conflict, with its tip.
+    HelpPage(TForm1 &form, std::function<std::vector<gpio::MarkedPin>()> marked);
 
     // Fills the grid with the STM32F100xx table (the window's creation handler runs it).
     void FillPinTable_100();
+    // Marks the pins with a conflict red, their tips naming the claims (the tab coming to
+    // the front runs it, and every fill).
+    void MarkConflicts();
 
 private:
     void buildPage() override;
     void FillPinTable_103();
     void cbb17Click();
 
+    std::function<std::vector<gpio::MarkedPin>()> marked_;
     QComboBox *cbb17 = nullptr;
     QTableWidget *sg = nullptr;
 };

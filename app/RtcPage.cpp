@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QSpinBox>
 
+bool RtcPage::runsOnLse() const { return !isBuilt() || rb53->isChecked(); }
+
 RtcPage::RtcPage(TForm1 &form) : Page(form, "ts3") {}
 
 void RtcPage::buildPage()

@@ -19,6 +19,8 @@ public:
 
     // Rewrites the pane from the diagram (the tab coming to the front runs it).
     void GenerateRtcCode();
+    // Whether the RTC runs on the LSE crystal (the start state while the page is not built).
+    bool runsOnLse() const;
 
 private:
     void buildPage() override;

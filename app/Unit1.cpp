@@ -23,6 +23,7 @@
 #include <array>
 
 #include "clock/ToolsClock.h"
+#include "gpio/PinPlan.h"
 #include "usart/Usart.h"
 
 TForm1 *Form1 = nullptr;
@@ -116,7 +117,7 @@ TForm1::TForm1(QWidget *parent, Build build) : QWidget(parent)
     column(pnlMain)->addWidget(PageControl1);
 
     // Each page is built by build(): the front one now, the others with buildRemainingTabs.
-    ts11 = new PortsPage(*this);
+    ts11 = new PortsPage(*this, [this] { return pinClaims(); });
     PageControl1->addTab(ts11, QStringLiteral("Порты"));
     tsCLK = new ClockPage(*this);
     PageControl1->addTab(tsCLK, QStringLiteral("Тактирование"));
@@ -128,7 +129,7 @@ TForm1::TForm1(QWidget *parent, Build build) : QWidget(parent)
     PageControl1->addTab(ts3, QStringLiteral("RTC"));
     ts7 = new AdcPage(*this);
     PageControl1->addTab(ts7, QStringLiteral("ADC1"));
-    ts1 = new HelpPage(*this);
+    ts1 = new HelpPage(*this, [this] { return ts11->planView().marked; });
     PageControl1->addTab(ts1, QStringLiteral("Справка"));
 
     ts11->build();
@@ -223,6 +224,19 @@ void TForm1::FormCreate()
     ts1->FillPinTable_100();
     ToolsClock::IsF103 = 0;
     ts8->SelectDmaRequest();
+    ts11->ShowPlan();  // the other tabs are built now: their claims as they start
+}
+
+gpio::OtherTabClaims TForm1::pinClaims() const
+{
+    gpio::OtherTabClaims claims;
+    claims.line = ToolsClock::IsF103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100;
+    claims.usart = ts6->isBuilt() ? ts6->selectedUsart() : 0;
+    claims.usart1Remap = usart::Usart1Remap != 0;
+    claims.injectedChannels = ts7->injectedChannels();
+    claims.hseOn = tsCLK->hseOn();
+    claims.lseOn = ts3->runsOnLse();
+    return claims;
 }
 
 void TForm1::PageControl1Change()
@@ -234,4 +248,7 @@ void TForm1::PageControl1Change()
     if (caption == QLatin1String("USART")) ts6->GenerateUsartCode();
     if (caption == QLatin1String("RTC")) ts3->GenerateRtcCode();
     if (index == 5) ts7->GenerateSampleTimeCode();
+    // The plan and the pinout show the other tabs' claims as they are now.
+    if (caption == QStringLiteral("Порты")) ts11->ShowPlan();
+    if (caption == QStringLiteral("Справка")) ts1->MarkConflicts();
 }

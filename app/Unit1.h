@@ -4,13 +4,18 @@
 //
 // TForm1 is the shell: the tab set, the error path every handler runs through, the tab
 // dispatch and the creation handler. The pages reach nothing of each other; the USART page
-// reads the clock tab's bus clocks through one function the shell hands it.
+// reads the clock tab's bus clocks through one function the shell hands it, the port tab
+// the pins the other tabs claim (pinClaims), and the pinout the plan's conflicts.
 #pragma once
 
 #include <QWidget>
 
 #include <exception>
 #include <functional>
+
+namespace gpio {
+struct OtherTabClaims;
+}
 
 class AdcPage;
 class ClockPage;
@@ -84,6 +89,9 @@ public:
     HelpPage *ts1 = nullptr;
     void FormCreate();
     void PageControl1Change();
+    // What the other tabs use of the pins, gathered from them as they are now: the one
+    // place that knows where each claim comes from.
+    gpio::OtherTabClaims pinClaims() const;
 
 protected:
     bool event(QEvent *event) override;

@@ -73,8 +73,8 @@ void addUsart(std::vector<Claim> &claims, const OtherTabClaims &other)
 
 void addAdc(std::vector<Claim> &claims, const std::vector<int> &channels, ClaimKind kind)
 {
-    const char *group = kind == ClaimKind::AdcRegular ? " (регулярная группа)"
-                                                      : " (инжектированная группа)";
+    const char *group = kind == ClaimKind::AdcRegular ? " (регулярная)"
+                                                      : " (инжектированная)";
     std::vector<int> seen;
     for (int channel : channels) {
         if (std::find(seen.begin(), seen.end(), channel) != seen.end()) continue;
@@ -211,6 +211,21 @@ bool ParsePinName(const std::string &name, PinId &pin)
     if (number > 15 || (name.size() == 4 && name[2] == '0')) return false;
     pin = {name[1] - 'A', number};
     return true;
+}
+
+std::string DebugPortTip(DebugPort port)
+{
+    switch (port) {
+    case DebugPort::SwdOnly:
+        return "AFIO_MAPR, биты 26:24 SWJ_CFG = 010: только SWD на PA13, PA14; PA15, PB3, PB4 "
+               "свободны для плана";
+    case DebugPort::Off:
+        return "AFIO_MAPR, биты 26:24 SWJ_CFG = 100: отладка выключена; PA13, PA14, PA15, PB3, "
+               "PB4 свободны для плана";
+    case DebugPort::SwdJtag: break;
+    }
+    return "AFIO_MAPR, биты 26:24 SWJ_CFG = 000: SWD и JTAG, как после сброса; PA13, PA14, PA15, "
+           "PB3, PB4 заняты отладкой";
 }
 
 bool PlannedFrom(const PinConfig &config, bool levelHigh, PlannedPin &planned)

@@ -48,6 +48,9 @@ enum class DebugPort { SwdJtag, SwdOnly, Off };
 inline constexpr std::array<const char *, 3> DebugPortItems = {"SWD и JTAG", "только SWD",
                                                                "без отладки"};
 
+// The tip of the debug port selector: the SWJ_CFG field it writes and the pins it keeps.
+std::string DebugPortTip(DebugPort port);
+
 // The plan: its pins in pin order, one entry per pin, and the debug port it keeps.
 struct PinPlan {
     std::vector<PlannedPin> pins;
