@@ -355,10 +355,11 @@ void PortsPage::buildPlan()
     lstPins->verticalHeader()->setDefaultSectionSize(18);
     lstPins->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lstPins->horizontalHeader()->setHighlightSections(false);
-    lstPins->setColumnWidth(0, 46);
-    lstPins->setColumnWidth(1, 190);
-    lstPins->horizontalHeader()->setStretchLastSection(true);
-    lstPins->setMinimumWidth(440);
+    // Columns as wide as their texts: a long mode scrolls the table sideways rather than
+    // being cut short.
+    lstPins->setTextElideMode(Qt::ElideNone);
+    lstPins->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    lstPins->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(lstPins, 1);
 
     scbPlan = new QScrollArea(pnlPlan);

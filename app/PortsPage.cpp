@@ -293,7 +293,6 @@ void PortsPage::ShowPlan()
             item->setForeground(row.conflict ? conflictInk : QBrush());
         }
     }
-    lstPins->resizeColumnToContents(1);
     lstPins->clearSelection();
     if (keep) selectRow(keptPin, keptKind);
     showingPlan_ = false;

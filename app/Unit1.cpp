@@ -232,7 +232,7 @@ gpio::OtherTabClaims TForm1::pinClaims() const
     gpio::OtherTabClaims claims;
     claims.line = ToolsClock::IsF103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100;
     claims.usart = ts6->isBuilt() ? ts6->selectedUsart() : 0;
-    claims.usart1Remap = usart::Usart1Remap != 0;
+    claims.usart1Remap = ts6->usart1Remapped();
     claims.injectedChannels = ts7->injectedChannels();
     claims.hseOn = tsCLK->hseOn();
     claims.lseOn = ts3->runsOnLse();

@@ -53,6 +53,8 @@ UsartPage::UsartPage(TForm1 &form, std::function<usart::BusClockCaptions()> busC
 
 int UsartPage::selectedUsart() const { return cbbUsartNumb->currentIndex(); }
 
+bool UsartPage::usart1Remapped() const { return isBuilt() && rb37->isChecked(); }
+
 void UsartPage::buildPage()
 {
     // The diagram panel above the splitter and the pane; the USART selector heads the

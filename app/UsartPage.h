@@ -25,6 +25,8 @@ public:
     void GenerateUsartCode();
     // The entry of the USART selector: 0 for USART1, 1 for USART2, 2 for USART3.
     int selectedUsart() const;
+    // Whether USART1 is on its remapped pins ("Remap" checked).
+    bool usart1Remapped() const;
 
 private:
     void buildPage() override;
