@@ -82,6 +82,7 @@ void ClockPage::buildSolver()
 {
     addGap(tlb1, 16);
     lblSolve = new QLabel(QStringLiteral("Подбор SYSCLK:"), tlb1);
+    lblSolve->setTextFormat(Qt::PlainText);
     lblSolve->setObjectName(QStringLiteral("lblSolve"));
     tlb1->addWidget(lblSolve);
     addGap(tlb1, 4);

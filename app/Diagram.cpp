@@ -67,16 +67,23 @@ protected:
 };
 
 // A spin edit of whole non-negative numbers takes digits only: no sign, no group
-// separator (Qt would read "12,5" as 125 once the range reaches 1000), no exponent.
+// separator (Qt would read "12,5" as 125 once the range reaches 1000), no exponent. It
+// shows its value in ASCII digits in every locale, as the generated code writes it, and
+// reads the digits of any script as they are typed or pasted ("٢٠٠٠" becomes "2000"), so
+// that no edit is refused for the digits it was written in.
 class DigitsSpin : public QSpinBox {
 public:
-    using QSpinBox::QSpinBox;
+    // A locale set on the widget itself stays when the window's changes.
+    explicit DigitsSpin(QWidget *parent) : QSpinBox(parent) { setLocale(QLocale::c()); }
 
 protected:
     QValidator::State validate(QString &input, int &pos) const override
     {
-        for (QChar ch : input)
-            if (ch < u'0' || ch > u'9') return QValidator::Invalid;
+        for (QChar &ch : input) {
+            if (ch >= u'0' && ch <= u'9') continue;
+            if (!ch.isDigit()) return QValidator::Invalid;
+            ch = QChar(u'0' + ch.digitValue());
+        }
         return QSpinBox::validate(input, pos);
     }
 };
@@ -378,6 +385,7 @@ QLabel *captionBlock(Place parent, const char *name, const QString &caption, QRe
                      bool silver, Qt::Alignment alignment)
 {
     auto *l = named(new QLabel(caption, parent.host), name, parent.at(geometry));
+    l->setTextFormat(Qt::PlainText);
     l->setFrameStyle(QFrame::Panel | QFrame::Raised);
     l->setLineWidth(1);
     l->setAlignment(alignment);
@@ -544,6 +552,7 @@ void drawTip(Place place, QRect where, const QString &tip)
 QLabel *text(Place parent, const char *name, const QString &caption, QPoint at)
 {
     auto *l = new QLabel(caption, parent.host);
+    l->setTextFormat(Qt::PlainText);
     l->setObjectName(QString::fromLatin1(name));
     l->move(parent.at(at));
     l->adjustSize();
@@ -553,6 +562,7 @@ QLabel *text(Place parent, const char *name, const QString &caption, QPoint at)
 QLabel *value(Place parent, const char *name, const QString &caption, QPoint at)
 {
     auto *l = new QLabel(parent.host);
+    l->setTextFormat(Qt::PlainText);
     l->setObjectName(QString::fromLatin1(name));
     l->setFont(monoFont());
     l->move(parent.at(at));

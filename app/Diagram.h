@@ -161,6 +161,9 @@ QSize textSize(const QFont &face, const QString &caption);
 // A tool tip over a painted part.
 void drawTip(Place place, QRect where, const QString &tip);
 
+// Labels show their captions as plain text, never as markup: some show what the user typed
+// (the crystal of the HSE selector), and a Qt label would show "<img src=...>" as a picture,
+// opening the file.
 // A label sized to its caption at (x, y); captions may hold "\n" for two lines.
 QLabel *text(Place parent, const char *name, const QString &caption, QPoint at);
 // A value label in the code face (frequencies and other changing values).

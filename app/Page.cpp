@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 Page::Page(TForm1 &form, const char *name) : form(form)
@@ -25,10 +26,27 @@ void Page::build()
     tipStartState();
 }
 
+namespace {
+void showTip(QWidget *widget, const QString &text)
+{
+    if (widget->toolTip() != text) widget->setToolTip(text);
+}
+}  // namespace
+
 void Page::setTip(QWidget *widget, const std::string &tip)
 {
-    const QString text = QString::fromStdString(tip);
-    if (widget->toolTip() != text) widget->setToolTip(text);
+    QString text = QString::fromStdString(tip);
+    // A tool tip is shown as markup when it looks like markup (Qt::mightBeRichText).
+    if (Qt::mightBeRichText(text)) text = Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+    showTip(widget, text);
+}
+
+void Page::setRichTip(QWidget *widget, const std::string &tip)
+{
+    if (!tip.empty() && tip.front() == '<')
+        showTip(widget, QString::fromStdString(tip));
+    else
+        setTip(widget, tip);
 }
 
 void Page::setChecked(QAbstractButton *button, bool checked) { form.setChecked(button, checked); }
@@ -54,11 +72,17 @@ void Page::wireChosen(QRadioButton *radio, std::function<void()> handler)
 
 void Page::wirePicked(QComboBox *combo, std::function<void()> handler)
 {
-    connect(combo, &QComboBox::activated, this, [this, handler] { form.handle(handler); });
+    connect(combo, &QComboBox::activated, this, [this, combo, handler] {
+        // A typed text that names an item is picked by the selector itself when it is
+        // confirmed, before the confirmation reaches wireConfirmed: that text has been read.
+        if (QLineEdit *edit = combo->lineEdit()) edit->setModified(false);
+        form.handle(handler);
+    });
 }
 
 // User confirmed typed text (Enter or leaving the field), once per change: half-typed text
-// raises nothing and a bad text is told once, as typed.
+// raises nothing and a bad text is told once, as typed. Enter and leaving the field after
+// it, or the selector picking the item the text names, are one confirmation.
 void Page::wireConfirmed(QComboBox *combo, std::function<void()> handler)
 {
     QLineEdit *edit = combo->lineEdit();

@@ -27,8 +27,13 @@ public:
     // Builds the page's diagram, pane and handlers; once.
     void build();
     bool isBuilt() const { return built_; }
-    // Sets a tool tip, leaving it alone when it is already that text.
+    // Sets a tool tip, leaving it alone when it is already that text. A tip is plain text
+    // (lines broken by '\n'); one that Qt would take for markup is escaped, since a tip may
+    // quote what the user typed.
     static void setTip(QWidget *widget, const std::string &tip);
+    // Sets a tool tip written as rich text (a table), which escapes every text it quotes; a
+    // tip that starts with no tag is plain text, as for setTip.
+    static void setRichTip(QWidget *widget, const std::string &tip);
 
 protected:
     virtual void buildPage() = 0;

@@ -285,7 +285,7 @@ void UsartPage::GenerateUsartCode()
 void UsartPage::showTips(const usart::UsartLabels &labels, const std::string &baudText,
                          const std::string &separator)
 {
-    setTip(cbb34, usart::BaudTableTip(labels, baudText, separator));
+    setRichTip(cbb34, usart::BaudTableTip(labels, baudText, separator));
     setTip(lbl108, usart::BrrTip(labels, usart::UsartName, separator));
     const std::string enable = usart::ClockEnableTip(labels);
     setTip(lbl112, enable);
