@@ -24,6 +24,7 @@
 #include <QHelpEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -107,7 +108,10 @@ protected:
         const int room = parentWidget() ? parentWidget()->height() - height() - 30 : 10000;
         int h = grabHeight_ + e->globalPosition().toPoint().y() - grabY_;
         h = std::clamp(h, 30, std::max(30, room));
-        above_->setFixedHeight(h);
+        if (auto *box = dynamic_cast<ScrollBox *>(above_))
+            box->setHeight(h);
+        else
+            above_->setFixedHeight(h);
     }
 
 private:
@@ -549,11 +553,18 @@ void drawTip(Place place, QRect where, const QString &tip)
     place.canvas()->addTip(place.at(where), tip);
 }
 
+namespace {
+// A disabled caption is etched: painted once more a pixel to the right and down. An
+// auto-sized label keeps that pixel, so a label a rule disables shows its caption whole.
+void roomForEtching(QLabel *label) { label->setContentsMargins(0, 0, 1, 1); }
+}  // namespace
+
 QLabel *text(Place parent, const char *name, const QString &caption, QPoint at)
 {
     auto *l = new QLabel(caption, parent.host);
     l->setTextFormat(Qt::PlainText);
     l->setObjectName(QString::fromLatin1(name));
+    roomForEtching(l);
     l->move(parent.at(at));
     l->adjustSize();
     return l;
@@ -564,6 +575,7 @@ QLabel *value(Place parent, const char *name, const QString &caption, QPoint at)
     auto *l = new QLabel(parent.host);
     l->setTextFormat(Qt::PlainText);
     l->setObjectName(QString::fromLatin1(name));
+    roomForEtching(l);
     l->setFont(monoFont());
     l->move(parent.at(at));
     setCaption(l, caption);
@@ -653,6 +665,54 @@ QSpinBox *spin(Place parent, const char *name, int minimum, int maximum, int val
     s->setRange(minimum, maximum);
     s->setValue(value);
     return s;
+}
+
+ScrollBox::ScrollBox(QWidget *parent, const char *name, int height)
+    : QScrollArea(parent), height_(height)
+{
+    setObjectName(QString::fromLatin1(name));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // the Tab key goes to the controls it shows
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+}
+
+void ScrollBox::setHeight(int height)
+{
+    height_ = height;
+    updateGeometry();
+}
+
+namespace {
+// The least room the content of a scroll box takes: a diagram area its size, an inner tab
+// set its own least size.
+QSize contentSize(const QWidget *content)
+{
+    return content ? content->minimumSize().expandedTo(content->minimumSizeHint()) : QSize(0, 0);
+}
+}  // namespace
+
+bool ScrollBox::narrower() const { return contentSize(widget()).width() > width(); }
+
+QSize ScrollBox::sizeHint() const
+{
+    const int bar = narrower_ ? horizontalScrollBar()->sizeHint().height() : 0;
+    return {contentSize(widget()).width(), height_ + bar};
+}
+
+QSize ScrollBox::minimumSizeHint() const
+{
+    // Room for a corner of the diagram and the scroll bars.
+    const int room = 4 * fontMetrics().height();
+    return {room, std::min(room, height_)};
+}
+
+void ScrollBox::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    if (narrower() != narrower_) {
+        narrower_ = !narrower_;
+        updateGeometry();
+    }
 }
 
 QWidget *splitBar(QWidget *parent, const char *name, QWidget *above, int thickness)

@@ -115,16 +115,12 @@ QVBoxLayout *Page::column()
     return layout;
 }
 
-QScrollArea *Page::scrollBox(const char *name, const char *areaName, QSize size, int height,
-                             Diagram::Canvas **area)
+Diagram::ScrollBox *Page::scrollBox(const char *name, const char *areaName, QSize size,
+                                    int height, Diagram::Canvas **area)
 {
-    auto *box = new QScrollArea(this);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setFrameShape(QFrame::NoFrame);
-    box->setFocusPolicy(Qt::NoFocus);  // the Tab key goes to the controls it shows
+    auto *box = new Diagram::ScrollBox(this, name, height);
     *area = Diagram::area(nullptr, areaName, size);
     box->setWidget(*area);
-    box->setFixedHeight(height);
     QPalette pal = box->palette();
     pal.setColor(QPalette::Window, Diagram::kBackground);
     box->setPalette(pal);

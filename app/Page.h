@@ -18,6 +18,7 @@ class TForm1;
 
 namespace Diagram {
 class Canvas;
+class ScrollBox;
 }
 
 class Page : public QWidget {
@@ -81,9 +82,10 @@ protected:
 
     // Page layouts: the page as one column.
     QVBoxLayout *column();
-    // A scroll box showing a light-green diagram area of `size`, `height` pixels high.
-    QScrollArea *scrollBox(const char *name, const char *areaName, QSize size, int height,
-                           Diagram::Canvas **area);
+    // A scroll box showing a light-green diagram area of `size`, `height` pixels high (less
+    // in a window too small for it).
+    Diagram::ScrollBox *scrollBox(const char *name, const char *areaName, QSize size, int height,
+                                  Diagram::Canvas **area);
     // Below the diagram area `top` in `layout`: a splitter bar `barHeight` pixels high
     // sharing the height between the two (none when `barName` is null), and the code pane
     // taking the rest.
