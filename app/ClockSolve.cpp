@@ -111,8 +111,7 @@ void ClockPage::buildSolver()
 
     // Typing and picking a target change nothing: the button or Enter runs the solver.
     onClick(btnSolve, &ClockPage::btnSolveClick);
-    connect(cbbSolveTarget->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { handle([this] { btnSolveClick(); }); });
+    onEnter(cbbSolveTarget, &ClockPage::btnSolveClick);
 }
 
 void ClockPage::refreshSolveTargets()

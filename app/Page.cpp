@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -91,6 +92,35 @@ void Page::wireConfirmed(QComboBox *combo, std::function<void()> handler)
         edit->setModified(false);
         form.handle(handler);
     });
+}
+
+namespace {
+// Sees each key press once, as the application delivers it to the field.
+class EnterKey : public QObject {
+public:
+    EnterKey(QObject *field, std::function<void()> pressed) : QObject(field), pressed_(std::move(pressed))
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) pressed_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> pressed_;
+};
+}  // namespace
+
+void Page::wireEnter(QComboBox *combo, std::function<void()> handler)
+{
+    new EnterKey(combo->lineEdit(), [this, handler] { form.handle(handler); });
 }
 
 void Page::wireValue(QSpinBox *spin, std::function<void()> handler)

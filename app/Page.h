@@ -69,6 +69,12 @@ protected:
     {
         wireConfirmed(combo, bound(handler));
     }
+    // Enter pressed in a selector's edit field, once per key press (an editable QComboBox
+    // hands the key its field ignores back to the field, which reports it again).
+    template <class P> void onEnter(QComboBox *combo, void (P::*handler)())
+    {
+        wireEnter(combo, bound(handler));
+    }
     template <class P> void onValue(QSpinBox *spin, void (P::*handler)())
     {
         wireValue(spin, bound(handler));
@@ -105,6 +111,7 @@ private:
     void wireChosen(QRadioButton *radio, std::function<void()> handler);
     void wirePicked(QComboBox *combo, std::function<void()> handler);
     void wireConfirmed(QComboBox *combo, std::function<void()> handler);
+    void wireEnter(QComboBox *combo, std::function<void()> handler);
     void wireValue(QSpinBox *spin, std::function<void()> handler);
 
     bool built_ = false;
