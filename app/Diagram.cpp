@@ -730,6 +730,10 @@ QPlainTextEdit *codePane(QWidget *parent, const char *name)
     pane->setFont(monoFont());
     pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The pane takes the height the diagram leaves; in a window too small for both it gives
+    // way first, down to three lines, before the diagram above it must scroll.
+    pane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    pane->setMinimumHeight(3 * QFontMetrics(pane->font()).lineSpacing() + 2 * pane->frameWidth() + 8);
     // Lets the last lines scroll up to the middle of the pane. Besides, a pane that stops at
     // its last line lays out a whole screenful from the end on every new text just to size
     // its scroll bar, which doubles the cost of writing a pane.
