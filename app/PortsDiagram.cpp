@@ -123,9 +123,12 @@ void PortsPage::buildPage()
     mmo9 = Diagram::codePane(splPlan, "mmo9");
     splPlan->addWidget(mmo9);
     buildPlan();
-    splPlan->addWidget(pnlPlan);
+    splPlan->addWidget(scbPlan);
     splPlan->setStretchFactor(0, 1);
     splPlan->setStretchFactor(1, 0);
+    // The plan starts as wide as its row of buttons needs, the pane takes the rest.
+    const int planWidth = pnlPlan->minimumSizeHint().width();
+    splPlan->setSizes({kAreaWidth - planWidth, planWidth});  // together as wide as the diagram
     page->addWidget(splPlan, 1);
     const Place area = pnlPortsDiagram;
 
@@ -313,7 +316,13 @@ void PortsPage::buildPage()
 // under it the label with the conflicts.
 void PortsPage::buildPlan()
 {
-    pnlPlan = new QWidget(splPlan);
+    // In a window too small for it the plan scrolls rather than being cut off.
+    scbPlan = new QScrollArea(splPlan);
+    scbPlan->setObjectName(QStringLiteral("scbPlan"));
+    scbPlan->setFrameShape(QFrame::NoFrame);
+    scbPlan->setFocusPolicy(Qt::NoFocus);  // the Tab key goes to the controls it shows
+    scbPlan->setWidgetResizable(true);
+    pnlPlan = new QWidget;
     pnlPlan->setObjectName(QStringLiteral("pnlPlan"));
     auto *layout = new QVBoxLayout(pnlPlan);
     layout->setContentsMargins(4, 2, 2, 2);
@@ -362,17 +371,12 @@ void PortsPage::buildPlan()
     lstPins->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(lstPins, 1);
 
-    scbPlan = new QScrollArea(pnlPlan);
-    scbPlan->setObjectName(QStringLiteral("scbPlan"));
-    scbPlan->setFrameShape(QFrame::NoFrame);
-    scbPlan->setFocusPolicy(Qt::NoFocus);
-    scbPlan->setWidgetResizable(true);
-    lblPlan = new QLabel(QStringLiteral("Конфликтов нет"));
+    // A line a conflict: the table gives it the room it needs.
+    lblPlan = new QLabel(QStringLiteral("Конфликтов нет"), pnlPlan);
     lblPlan->setObjectName(QStringLiteral("lblPlan"));
     lblPlan->setTextFormat(Qt::PlainText);
     lblPlan->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblPlan->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    scbPlan->setWidget(lblPlan);
-    scbPlan->setFixedHeight(3 * lblPlan->fontMetrics().lineSpacing() + 6);
-    layout->addWidget(scbPlan);
+    layout->addWidget(lblPlan);
+    scbPlan->setWidget(pnlPlan);
 }

@@ -92,7 +92,7 @@ private:
     std::vector<gpio::PlanRow> shownRows_;  // the rows of the table as shown
     bool showingPlan_ = false;              // the table is being refilled, not picked in
 
-    QScrollArea *scbPorts = nullptr;            // scroll box holding the pin diagram
+    Diagram::ScrollBox *scbPorts = nullptr;            // scroll box holding the pin diagram
     Diagram::Canvas *pnlPortsDiagram = nullptr;  // the light-green drawing area inside it
     QPlainTextEdit *mmo9 = nullptr;
     // Action buttons (block on the left of the drawing).
@@ -127,6 +127,6 @@ private:
     QPushButton *btnPinAdd = nullptr, *btnPinRemove = nullptr, *btnPlanCode = nullptr;
     QLabel *lblDebugPort = nullptr;
     QComboBox *cbbDebugPort = nullptr;
-    QScrollArea *scbPlan = nullptr;  // holds lblPlan, which grows a line a conflict
+    QScrollArea *scbPlan = nullptr;  // holds pnlPlan
     QLabel *lblPlan = nullptr;
 };
