@@ -6,6 +6,7 @@
 #include "adc/AdcExplain.h"
 #include "app/Diagram.h"
 #include "app/Unit1.h"
+#include "clock/ToolsClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -169,6 +170,7 @@ void AdcPage::GenerateInjectedCode()
     settings.triggerIndex = cbb61->currentIndex();
     settings.autoInjection = chk2->isChecked();
     settings.interrupt = chk1->isChecked();
+    settings.isF103 = ToolsClock::IsF103;
     Diagram::setLines(mmo10, ADC::GenerateInjectedCode(settings));
 }
 
@@ -244,6 +246,7 @@ void AdcPage::GenerateWindowComparatorCode()
     settings.allChannels = rb2->isChecked();
     settings.channelText = str(cbb69->currentText());
     settings.interrupt = chk9->isChecked();
+    settings.isF103 = ToolsClock::IsF103;
     Diagram::setLines(mmo11, ADC::GenerateWindowComparatorCode(settings));
 }
 
