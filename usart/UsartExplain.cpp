@@ -39,15 +39,8 @@ std::string trimmed(const std::string &text)
     return text.substr(begin, end - begin);
 }
 
-// The bus clock in Hz as the divisor reads it from the label, nothing when it cannot.
-std::optional<long double> busHz(const std::string &caption, const std::string &separator)
-{
-    try {
-        return ToolsClock::ParseFrequencyText(caption, separator) * 1000000;
-    } catch (const Numbers::ConversionError &) {
-        return std::nullopt;
-    }
-}
+// The bus clock in Hz as the divisor reads it.
+std::optional<long double> busHz(const UsartLabels &labels) { return BusHz(labels); }
 
 // "PCLK2 = 72 MHz": the bus name and the frequency as its label shows it.
 std::string busText(const UsartLabels &labels)
@@ -109,7 +102,7 @@ std::string cell(const std::string &text, bool right, const Row &row)
 std::string BaudTableTip(const UsartLabels &labels, const std::string &baudText,
                          const std::string &separator)
 {
-    const std::optional<long double> hz = busHz(labels.busFrequency, separator);
+    const std::optional<long double> hz = busHz(labels);
     if (!hz)
         return "Частота шины " + labels.busName + " «" + labels.busFrequency +
                "» не является частотой в MHz: таблицу скоростей не построить";
@@ -165,7 +158,7 @@ std::string BrrTip(const UsartLabels &labels, const std::string &usartName,
     tip += "\nUSARTDIV = " + std::to_string(mantissa) + " + " + std::to_string(fraction) +
            "/16 = " + Numbers::FormatGeneral(usartDiv, separator);
     if (mantissa == 0) return tip + ": меньше 1, с таким делителем USART не работает";
-    const std::optional<long double> hz = busHz(labels.busFrequency, separator);
+    const std::optional<long double> hz = busHz(labels);
     if (hz && *hz > 0)
         tip += "\nпри " + busText(labels) + " скорость обмена " +
                std::to_string(std::llround(*hz / (16 * usartDiv))) + " бод";
