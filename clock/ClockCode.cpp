@@ -30,7 +30,7 @@ namespace {
 // the register, with its comment in the column of the long store lines.
 std::string storeLine(const std::string &code, const std::string &comment)
 {
-    constexpr std::size_t kCommentColumn = 66;
+    constexpr std::size_t kCommentColumn = 70;
     std::string line = code;
     line.append(line.size() < kCommentColumn ? kCommentColumn - line.size() : 1, ' ');
     return line + comment;
@@ -111,7 +111,7 @@ void switchTo(Lines &lines, const char *source, const char *sws)
     AppendClockLine(lines, fieldStore("RCC->CFGR", "RCC_CFGR_SW", std::string("RCC_CFGR_SW_") + source,
                                       std::string("//Выбрать источником тактового сигнала ") + source));
     std::string wait = std::string("  while((RCC->CFGR&RCC_CFGR_SWS)!=") + sws + "){}";
-    wait.append(wait.size() < 42 ? 42 - wait.size() : 0, ' ');
+    wait.append(wait.size() < 41 ? 41 - wait.size() : 0, ' ');
     AppendClockLine(lines, wait + "//Ожидание переключения на " + source);
 }
 
@@ -168,18 +168,22 @@ void EmitBusDividers(Lines &lines, const ClockModelRecord &model, std::uint8_t i
 std::string ClocksOverLimits(const ClockModelRecord &model, std::uint8_t isF103)
 {
     const bool f103 = isF103 == 1;
-    const Frequencies &f = model.Clocks;
+    const auto divisor = [](const std::string &text) {
+        const long value = std::strtol(text.c_str(), nullptr, 10);
+        return value > 0 ? value : 1;
+    };
+    const long double hclk = model.HclkMHz, pclk2 = hclk / divisor(model.Apb2Div);
     struct Limited {
         const char *name;
         long double mhz;
         int limit;
     };
     const Limited clocks[] = {
-        {"SYSCLK", f.sysClk, f103 ? MaxHclk103 : MaxHclk100},
-        {"HCLK", f.hclk, f103 ? MaxHclk103 : MaxHclk100},
-        {"PCLK1", f.pclk1, f103 ? MaxPclk1_103 : MaxHclk100},
-        {"PCLK2", f.pclk2, f103 ? MaxPclk2_103 : MaxHclk100},
-        {"ADCCLK", f.adcClk, f103 ? MaxAdcClk103 : MaxAdcClk100},
+        {"SYSCLK", systemClockOf(model), f103 ? MaxHclk103 : MaxHclk100},
+        {"HCLK", hclk, f103 ? MaxHclk103 : MaxHclk100},
+        {"PCLK1", hclk / divisor(model.Apb1Div), f103 ? MaxPclk1_103 : MaxHclk100},
+        {"PCLK2", pclk2, f103 ? MaxPclk2_103 : MaxHclk100},
+        {"ADCCLK", pclk2 / divisor(model.AdcDiv), f103 ? MaxAdcClk103 : MaxAdcClk100},
     };
     std::string names;
     for (const Limited &c : clocks) {

@@ -127,7 +127,6 @@ void SetClk_100(Tree100 &t, const std::string &sep)
 
     f.usbClk = f.pllClk;
     ClockModel.UsbDiv.clear();
-    ClockModel.Clocks = f;
 }
 
 void SetClk_103(Tree103 &t, const std::string &sep)
@@ -206,7 +205,6 @@ void SetClk_103(Tree103 &t, const std::string &sep)
     ClockModel.UsbDiv = t.usb == 1 ? "1.5" : "1";
     t.lbl99Red = Numbers::RoundTo15(usb) != UsbClock103;
     t.lbl99 = FormatFrequencyText(usb, sep);
-    ClockModel.Clocks = f;
 }
 
 }  // namespace ToolsClock

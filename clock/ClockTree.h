@@ -49,7 +49,6 @@ struct ClockModelRecord {
     std::string Apb2Div;          // "1".."16"
     std::string AdcDiv;           // "2".."8"
     long double HclkMHz = 0;
-    Frequencies Clocks;           // every clock of the diagram at full precision
     std::string UsbDiv;           // USB prescaler "1" or "1.5"; empty on STM32F100xx, which has none
 };
 
