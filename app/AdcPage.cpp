@@ -160,6 +160,13 @@ void AdcPage::chk5Click()
 
 // ---- Injected group ----------------------------------------------------------------------
 
+void AdcPage::followDeviceLine()
+{
+    if (!mmo10->toPlainText().isEmpty() && injectedLine_ != ToolsClock::IsF103) GenerateInjectedCode();
+    if (!mmo11->toPlainText().isEmpty() && comparatorLine_ != ToolsClock::IsF103)
+        GenerateWindowComparatorCode();
+}
+
 void AdcPage::GenerateInjectedCode()
 {
     ADC::InjectedForm settings;
@@ -170,7 +177,7 @@ void AdcPage::GenerateInjectedCode()
     settings.triggerIndex = cbb61->currentIndex();
     settings.autoInjection = chk2->isChecked();
     settings.interrupt = chk1->isChecked();
-    settings.isF103 = ToolsClock::IsF103;
+    settings.isF103 = injectedLine_ = ToolsClock::IsF103;
     Diagram::setLines(mmo10, ADC::GenerateInjectedCode(settings));
 }
 
@@ -246,7 +253,7 @@ void AdcPage::GenerateWindowComparatorCode()
     settings.allChannels = rb2->isChecked();
     settings.channelText = str(cbb69->currentText());
     settings.interrupt = chk9->isChecked();
-    settings.isF103 = ToolsClock::IsF103;
+    settings.isF103 = comparatorLine_ = ToolsClock::IsF103;
     Diagram::setLines(mmo11, ADC::GenerateWindowComparatorCode(settings));
 }
 

@@ -160,6 +160,7 @@ void ClockPage::SetClk()
 ToolsClock::Tree100 ClockPage::diagram100() const
 {
     ToolsClock::Tree100 t;
+    t.mhz = clocks100_;  // a run that stops half-way keeps the rest as they were
     t.hse = str(cbb20->currentText());
     t.prediv1 = cbb21->currentIndex();
     t.pllSrcHsi = rb24->isChecked(), t.pllSrcHse = rb25->isChecked();
@@ -196,6 +197,7 @@ void ClockPage::SetClk_100()
 ToolsClock::Tree103 ClockPage::diagram103() const
 {
     ToolsClock::Tree103 t;
+    t.mhz = clocks103_;
     t.hse = str(cbb28->currentText());
     t.xtpreOff = rb34->isChecked(), t.xtpreOn = rb35->isChecked();
     t.pllSrcHsi = rb29->isChecked(), t.pllSrcHse = rb30->isChecked();

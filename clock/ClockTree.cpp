@@ -151,7 +151,6 @@ void SetClk_103(Tree103 &t, const std::string &sep)
     try {
         f.hse = ParseFrequencyText(t.hse, sep);
     } catch (const Numbers::ConversionError &) {
-        f.hse = 0;
     }
     const long double xtpreOut = t.xtpreOn ? f.hse / 2 : f.hse;
 
