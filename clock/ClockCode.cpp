@@ -4,6 +4,7 @@
 #include "core/Numbers.h"
 
 #include <cstdlib>
+#include <iterator>
 
 namespace ToolsClock {
 
@@ -185,8 +186,14 @@ std::string ClocksOverLimits(const ClockModelRecord &model, std::uint8_t isF103)
         {"PCLK2", pclk2, f103 ? MaxPclk2_103 : MaxHclk100},
         {"ADCCLK", pclk2 / divisor(model.AdcDiv), f103 ? MaxAdcClk103 : MaxAdcClk100},
     };
+    std::vector<Limited> over(std::begin(clocks), std::end(clocks));
+    // USB takes PLLCLK through its prescaler, and 48 MHz at most, where the code sets it up.
+    const bool pll = model.Source == SourcePllHsi || model.Source == SourcePllHse;
+    if (f103 && pll)
+        over.push_back({"USBCLK", systemClockOf(model) / (model.UsbDiv == "1.5" ? 1.5L : 1),
+                        UsbClock103});
     std::string names;
-    for (const Limited &c : clocks) {
+    for (const Limited &c : over) {
         const long double mhz = Numbers::RoundTo15(c.mhz);
         if (mhz <= c.limit) continue;
         if (!names.empty()) names += ", ";

@@ -686,10 +686,15 @@ TEST(ClockCode, WarningLineForClocksOverTheirLimits)
          "//Внимание! Частота выше допустимой: SYSCLK 64 MHz > 24 MHz, HCLK 64 MHz > 24 MHz, "
          "PCLK1 64 MHz > 24 MHz, PCLK2 64 MHz > 24 MHz, ADCCLK 32 MHz > 12 MHz"},
         {1, modelOf(SourcePllHse, -1, "8MHz", "1", 9, "1", "1", "1", "4", 72),
-         "//Внимание! Частота выше допустимой: PCLK1 72 MHz > 36 MHz, ADCCLK 18 MHz > 14 MHz"},
-        {1, modelOf(SourcePllHse, -1, "8MHz", "1", 9, "1", "2", "1", "6", 72), nullptr},
+         "//Внимание! Частота выше допустимой: PCLK1 72 MHz > 36 MHz, ADCCLK 18 MHz > 14 MHz, "
+         "USBCLK 72 MHz > 48 MHz"},
+        {1, modelOf(SourcePllHse, -1, "8MHz", "1", 9, "1", "2", "1", "6", 72),
+         "//Внимание! Частота выше допустимой: USBCLK 72 MHz > 48 MHz"},  // USB undivided
         {0, modelOf(SourcePllHse, -1, "8MHz", "3", 9, "1", "1", "1", "2", 24), nullptr},
     };
+    ClockModelRecord usb15 = modelOf(SourcePllHse, -1, "8MHz", "1", 9, "1", "2", "1", "6", 72);
+    usb15.UsbDiv = "1.5";
+    EXPECT_EQ(ClockCode(usb15, 1, "STM32F103xx")[0], Banner);  // 72 MHz with USB at 48
     for (const Case &c : cases) {
         const Lines lines = ClockCode(c.model, c.isF103, c.isF103 ? "STM32F103xx" : "STM32F100xx");
         if (c.warning) {

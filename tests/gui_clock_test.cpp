@@ -286,7 +286,10 @@ TEST_F(ClockTab, DeviceSelectorShowsTheStm32f103Diagram)
     pick("cbb33", "делить на 6");
     EXPECT_EQ(caption("lbl82"), "12MHz");
     EXPECT_FALSE(red("lbl82"));
-    EXPECT_EQ(lineCount(), 69);  // with the USB group: USB takes the PLL clock undivided
+    // With the USB group, USB taking the PLL clock undivided: 72 MHz, above its 48, and the
+    // code says so on its first line.
+    EXPECT_EQ(lineCount(), 70);
+    EXPECT_TRUE(pane("mmo4").startsWith("//Внимание! Частота выше допустимой: USBCLK 72 MHz > 48 MHz\n"));
     const char *const twoWaitStates =
         "  FLASH->ACR = (FLASH->ACR & ~FLASH_ACR_LATENCY) | FLASH_ACR_LATENCY_2; //Пропускать 2 такта\n";
     EXPECT_TRUE(pane("mmo4").contains(twoWaitStates));
@@ -296,7 +299,6 @@ TEST_F(ClockTab, DeviceSelectorShowsTheStm32f103Diagram)
         "  //Настроить делитель для USB\n"
         "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1\n"
         "\n"));
-    EXPECT_FALSE(pane("mmo4").startsWith("//Внимание!"));
 
     // AHB 4: HCLK 18 MHz, but the PLL still runs the flash at 72.
     pick("cbb30", "Делить на 4");
