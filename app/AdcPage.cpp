@@ -6,6 +6,7 @@
 #include "adc/AdcExplain.h"
 #include "app/Diagram.h"
 #include "app/Unit1.h"
+#include "clock/ToolsClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,6 +156,13 @@ void AdcPage::chk5Click()
 
 // ---- Injected group ----------------------------------------------------------------------
 
+void AdcPage::followDeviceLine()
+{
+    if (!mmo10->toPlainText().isEmpty() && injectedLine_ != ToolsClock::IsF103) GenerateInjectedCode();
+    if (!mmo11->toPlainText().isEmpty() && comparatorLine_ != ToolsClock::IsF103)
+        GenerateWindowComparatorCode();
+}
+
 ADC::InjectedForm AdcPage::injectedForm() const
 {
     ADC::InjectedForm settings;
@@ -166,6 +174,7 @@ ADC::InjectedForm AdcPage::injectedForm() const
     settings.triggerIndex = cbb61->currentIndex();
     settings.autoInjection = chk2->isChecked();
     settings.interrupt = chk1->isChecked();
+    settings.isF103 = ToolsClock::IsF103;
     return settings;
 }
 
@@ -176,7 +185,9 @@ std::vector<int> AdcPage::injectedChannels() const
 
 void AdcPage::GenerateInjectedCode()
 {
-    Diagram::setLines(mmo10, ADC::GenerateInjectedCode(injectedForm()));
+    const ADC::InjectedForm settings = injectedForm();
+    injectedLine_ = settings.isF103;
+    Diagram::setLines(mmo10, ADC::GenerateInjectedCode(settings));
 }
 
 // Only the selectors of active conversions take input. The comparator's channel list is
@@ -251,6 +262,7 @@ void AdcPage::GenerateWindowComparatorCode()
     settings.allChannels = rb2->isChecked();
     settings.channelText = str(cbb69->currentText());
     settings.interrupt = chk9->isChecked();
+    settings.isF103 = comparatorLine_ = ToolsClock::IsF103;
     Diagram::setLines(mmo11, ADC::GenerateWindowComparatorCode(settings));
 }
 
