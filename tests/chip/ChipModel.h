@@ -29,6 +29,8 @@ enum RegisterId : int {
     ADC_JOFR4, ADC_HTR, ADC_LTR, ADC_SQR1, ADC_SQR2, ADC_SQR3, ADC_JSQR, ADC_JDR1, ADC_JDR2,
     ADC_JDR3, ADC_JDR4, ADC_DR,
     GPIOA_CRL, GPIOA_CRH, GPIOB_CRL, GPIOB_CRH, GPIOC_CRL, GPIOC_CRH,
+    GPIOA_ODR, GPIOA_BSRR, GPIOB_ODR, GPIOB_BSRR, GPIOC_ODR, GPIOC_BSRR,
+    AFIO_MAPR,
     RegisterCount
 };
 
@@ -78,6 +80,10 @@ public:
 
     // The register as it is, without counting an access.
     std::uint32_t peek(RegisterId id) const { return reg_[id]; }
+    // Sets a register as other code before has left it, without counting an access.
+    void poke(RegisterId id, std::uint32_t value) { reg_[id] = value; }
+    // The debug port's SWJ_CFG as last written (AFIO_MAPR reads it back undefined).
+    std::uint32_t swjCfg() const { return swjCfg_; }
     Clocks clocks() const;
     Line line() const { return line_; }
 
@@ -102,10 +108,12 @@ private:
     bool backupWritable() const;
     void writeRtc(RegisterId id, std::uint32_t value);
     void writeAdc(RegisterId id, std::uint32_t value);
+    void writeGpio(RegisterId id, std::uint32_t value);
     void note(std::vector<std::string> &list, const std::string &text);
 
     Line line_;
     long double hseMHz_;
+    std::uint32_t swjCfg_ = 0;
     std::uint32_t reg_[RegisterCount] = {};
     Delay hsiRdy_, hseRdy_, pllRdy_, sws_, lseRdy_, lsiRdy_, rsf_, rtoff_, cal_, rstcal_, jeoc_;
     // Writes of configuration mode, applied when CNF is cleared and the write cycle ends.

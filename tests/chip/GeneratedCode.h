@@ -29,3 +29,4 @@ template <class F> int Result(F f)
 const std::map<std::string, std::function<int()>> &GeneratedInitClk();
 const std::map<std::string, RtcFunctions> &GeneratedRtc();
 const std::map<std::string, void (*)()> &GeneratedAdc();
+const std::map<std::string, void (*)()> &GeneratedPlan();

@@ -54,6 +54,11 @@ int main(int argc, char **argv)
         writeAdc(out, chipcases::AdcCodeOf(c));
         out << "}\n\n";
     }
+    for (const auto &c : chipcases::PlanCases()) {
+        out << "namespace " << c.name << " {\nvoid PlanInit()\n{\n";
+        write(out, chipcases::PlanCodeOf(c));
+        out << "}\n}\n\n";
+    }
 
     out << "const std::map<std::string, std::function<int()>> &GeneratedInitClk()\n{\n"
            "    static const std::map<std::string, std::function<int()>> table = {\n";
@@ -73,6 +78,12 @@ int main(int argc, char **argv)
            "    static const std::map<std::string, void (*)()> table = {\n";
     for (const auto &c : chipcases::AdcCases())
         out << "        {\"" << c.name << "\", " << c.name << "::AdcInjected},\n";
+    out << "    };\n    return table;\n}\n\n";
+
+    out << "const std::map<std::string, void (*)()> &GeneratedPlan()\n{\n"
+           "    static const std::map<std::string, void (*)()> table = {\n";
+    for (const auto &c : chipcases::PlanCases())
+        out << "        {\"" << c.name << "\", " << c.name << "::PlanInit},\n";
     out << "    };\n    return table;\n}\n";
     return out ? 0 : 1;
 }

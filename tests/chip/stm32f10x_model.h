@@ -33,7 +33,10 @@ struct AdcBlock {
         JDR1{ADC_JDR1}, JDR2{ADC_JDR2}, JDR3{ADC_JDR3}, JDR4{ADC_JDR4}, DR{ADC_DR};
 };
 struct GpioBlock {
-    Register CRL, CRH;
+    Register CRL, CRH, ODR, BSRR;
+};
+struct AfioBlock {
+    Register MAPR{AFIO_MAPR};
 };
 
 inline FlashBlock flashBlock;
@@ -41,9 +44,13 @@ inline RccBlock rccBlock;
 inline PwrBlock pwrBlock;
 inline RtcBlock rtcBlock;
 inline AdcBlock adc1Block;
-inline GpioBlock gpioaBlock{Register(GPIOA_CRL), Register(GPIOA_CRH)};
-inline GpioBlock gpiobBlock{Register(GPIOB_CRL), Register(GPIOB_CRH)};
-inline GpioBlock gpiocBlock{Register(GPIOC_CRL), Register(GPIOC_CRH)};
+inline GpioBlock gpioaBlock{Register(GPIOA_CRL), Register(GPIOA_CRH), Register(GPIOA_ODR),
+                            Register(GPIOA_BSRR)};
+inline GpioBlock gpiobBlock{Register(GPIOB_CRL), Register(GPIOB_CRH), Register(GPIOB_ODR),
+                            Register(GPIOB_BSRR)};
+inline GpioBlock gpiocBlock{Register(GPIOC_CRL), Register(GPIOC_CRH), Register(GPIOC_ODR),
+                            Register(GPIOC_BSRR)};
+inline AfioBlock afioBlock;
 
 }  // namespace chip
 
@@ -52,6 +59,7 @@ inline GpioBlock gpiocBlock{Register(GPIOC_CRL), Register(GPIOC_CRH)};
 #define PWR (&chip::pwrBlock)
 #define RTC (&chip::rtcBlock)
 #define ADC1 (&chip::adc1Block)
+#define AFIO (&chip::afioBlock)
 #define GPIOA (&chip::gpioaBlock)
 #define GPIOB (&chip::gpiobBlock)
 #define GPIOC (&chip::gpiocBlock)
