@@ -49,6 +49,14 @@ long double MinimumConversionTime(const SampleTimeForm &form);
 // Refreshes all 18 time labels and returns the clock and sampling-time code.
 std::vector<std::string> GenerateSampleTimeCode(SampleTimeForm &form,
                                                 const std::string &separator);
+// Its two parts: the clock (two comments and the ADC1 clock enable), and the sampling-time
+// registers (SMPR1, SMPR2 cleared, then the field of each channel not at 1.5 cycles).
+std::vector<std::string> AdcClockLines(const SampleTimeForm &form);
+std::vector<std::string> SampleTimeRegisterLines(SampleTimeForm &form,
+                                                 const std::string &separator);
+extern const char *const kAdcClockLine;
+// Sampling cycles of the SMPx code `index` (0..7).
+long double SampleCyclesOf(int index);
 
 // ---- Injected group ---------------------------------------------------------------------
 
@@ -81,6 +89,23 @@ std::string TriggerIndicator(int triggerIndex);
 std::string BitIndicator(const std::string &field, bool set);
 
 std::vector<std::string> GenerateInjectedCode(const InjectedForm &form);
+
+// The pieces of the injected group's code that the whole ADC1 code is made of.
+struct InjectedParts {
+    std::vector<int> channels;              // InjectedChannels
+    std::vector<std::string> sequence;      // the comment and the JSQR lines
+    std::vector<std::string> control;       // its bits of CR1 and CR2
+    std::vector<std::string> start;         // the software start, when chosen
+};
+InjectedParts InjectedCodeParts(const InjectedForm &form);
+
+// Lines every ADC1 code shares: the GPIO clocks of the pins of `channels` (GPIOA, GPIOB,
+// GPIOC, each once), the clearing of CR1 and CR2, switching the ADC on, and the
+// calibration (RSTCAL, then CAL, each waited for).
+std::vector<std::string> PortClockLines(const std::vector<int> &channels);
+std::vector<std::string> ControlRegisterClearLines();
+extern const char *const kAdonLine;
+std::vector<std::string> CalibrationLines();
 
 // ---- Window comparator ------------------------------------------------------------------
 
