@@ -42,11 +42,10 @@ void functionHead(Lines &out, std::initializer_list<std::string> header, const s
     out.push_back("{");
 }
 
-// The body of a function, each line indented by two blanks; blank lines stay as written.
+// The body of a function, each line indented by two blanks (as the DMA code's lines are).
 void body(Lines &out, const Lines &lines)
 {
-    for (const std::string &line : lines)
-        out.push_back(line.find_first_not_of(' ') == std::string::npos ? line : kBody + line);
+    for (const std::string &line : lines) out.push_back(kBody + line);
 }
 
 // "1 преобразование", "3 преобразования", "16 преобразований".

@@ -60,6 +60,13 @@ struct AdcTarget {
     bool f103 = false;
 };
 
+// What the ADC1 tab takes from the clock tab: the ADCCLK caption of the device line shown
+// (a FrequencyText) and the line.
+struct ClockTabAdc {
+    std::string adcClk = "4MHz";
+    bool f103 = false;
+};
+
 // Discontinuous mode is taken in single mode only: the sequence cannot run continuously and
 // in parts at once.
 bool DiscontinuousTaken(const RegularForm &form);

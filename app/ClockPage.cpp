@@ -144,6 +144,13 @@ usart::BusClockCaptions ClockPage::busClocks() const
     return {str(lbl48->text()), str(lbl49->text()), str(lblPCLK1->text()), str(lblPCLK2->text())};
 }
 
+ADC::ClockTabAdc ClockPage::adcClock() const
+{
+    if (!isBuilt()) return {};
+    const bool f103 = cbb25->currentIndex() == 1;
+    return {str((f103 ? lbl82 : lbl51)->text()), f103};
+}
+
 // ---- Calculator ----------------------------------------------------------------------------
 
 void ClockPage::SetClk()

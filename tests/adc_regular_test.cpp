@@ -120,7 +120,7 @@ void ADC1_RegularInit(void)
   ADC1->SQR3  |=   0<<0;                             //преобразование 1 - канал 0
   ADC1->CR2   |=   7<<17;                            //источник запуска - SWSTART (программный запуск)
   ADC1->CR2   |=   ADC_CR2_EXTTRIG;                  //разрешить запуск по событию
- 
+   
   //Включение модуля и выполнение калибровки
   ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль
   for(volatile uint32_t i = 0; i < 100; i++){};      //ожидание стабилизации АЦП (tSTAB)
@@ -128,7 +128,7 @@ void ADC1_RegularInit(void)
   while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки
   ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки 
   while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки
- 
+   
   //преобразование запускает функция ADC1_Read
 }
   
@@ -176,7 +176,7 @@ void ADC1_RegularInit(void)
   ADC1->CR2   |=   ADC_CR2_CONT;                     //непрерывный режим
   ADC1->CR2   |=   7<<17;                            //источник запуска - SWSTART (программный запуск)
   ADC1->CR2   |=   ADC_CR2_EXTTRIG;                  //разрешить запуск по событию
- 
+   
   //Включение модуля и выполнение калибровки
   ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль
   for(volatile uint32_t i = 0; i < 100; i++){};      //ожидание стабилизации АЦП (tSTAB)
@@ -184,7 +184,7 @@ void ADC1_RegularInit(void)
   while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки
   ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки 
   while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки
- 
+   
   //Канал 1 DMA1: результаты преобразований в буфер BuffAdc
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
@@ -193,7 +193,7 @@ void ADC1_RegularInit(void)
   DMA1_Channel1->CPAR  =  (uint32_t) &ADC1->DR;      //адрес регистра перефирии
   DMA1_Channel1->CMAR  =  (uint32_t) &BuffAdc[0];      //адрес буфера в памяти
   DMA1_Channel1->CNDTR =  3;                          //количество данных для обмена
- 
+   
   //----------------- Манипуляции с регистром конфигурации  ----------------
   //Следующие действия можно обьединить в одну команду (разбито для наглядности)
   DMA1_Channel1->CCR   =  0;                           //предочистка регистра конфигурации
@@ -205,10 +205,10 @@ void ADC1_RegularInit(void)
   //Настроить работу с памятью
   DMA1_Channel1->CCR  |=  DMA_CCR1_MSIZE_0;            //размерность данных 16 бит
   DMA1_Channel1->CCR  |=  DMA_CCR1_MINC;               //использовать инкремент указателя
- 
+   
   DMA1_Channel1->CCR  |=  DMA_CCR1_EN;          //разрешить работу канала
   ADC1->CR2  |=  ADC_CR2_DMA;                          //разрешить запросы DMA от ADC1
- 
+   
   ADC1->CR2   |=   ADC_CR2_SWSTART;                  //программный запуск преобраз.
 })code"},
         // the temperature sensor and Vref+: TSVREFE, no port, the user's separator
@@ -236,7 +236,7 @@ void ADC1_RegularInit(void)
   ADC1->CR1   |=   ADC_CR1_SCAN;                     //режим сканирования: все преобразования группы
   ADC1->CR2   |=   7<<17;                            //источник запуска - SWSTART (программный запуск)
   ADC1->CR2   |=   ADC_CR2_EXTTRIG;                  //разрешить запуск по событию
- 
+   
   //Включение модуля и выполнение калибровки
   ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль
   for(volatile uint32_t i = 0; i < 100; i++){};      //ожидание стабилизации АЦП (tSTAB)
@@ -244,7 +244,7 @@ void ADC1_RegularInit(void)
   while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки
   ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки 
   while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки
- 
+   
   //преобразование запускает функция ADC1_Read
 }
   
@@ -294,7 +294,7 @@ void ADC1_RegularInit(void)
   ADC1->CR1   |=   1<<13;                            //преобразований за один запуск: 2 (DISCNUM)
   ADC1->CR2   |=   4<<17;                            //источник запуска - TIM3 TRGO
   ADC1->CR2   |=   ADC_CR2_EXTTRIG;                  //разрешить запуск по событию
- 
+   
   //Включение модуля и выполнение калибровки
   ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль
   for(volatile uint32_t i = 0; i < 100; i++){};      //ожидание стабилизации АЦП (tSTAB)
@@ -302,7 +302,7 @@ void ADC1_RegularInit(void)
   while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки
   ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки 
   while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки
- 
+   
   //преобразования запускает событие TIM3 TRGO
 }
   
@@ -342,7 +342,7 @@ void ADC1_RegularInit(void)
   ADC1->CR2   |=   ADC_CR2_ALIGN;                    //выравнивание результата влево
   ADC1->CR2   |=   7<<17;                            //источник запуска - SWSTART (программный запуск)
   ADC1->CR2   |=   ADC_CR2_EXTTRIG;                  //разрешить запуск по событию
- 
+   
   //Включение модуля и выполнение калибровки
   ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль
   for(volatile uint32_t i = 0; i < 100; i++){};      //ожидание стабилизации АЦП (tSTAB)
@@ -350,7 +350,7 @@ void ADC1_RegularInit(void)
   while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки
   ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки 
   while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки
- 
+   
   NVIC_EnableIRQ (ADC1_IRQn);                        //разрешить прерывания АЦП1
   ADC1->CR2   |=   ADC_CR2_SWSTART;                  //программный запуск преобраз.
 }
@@ -464,7 +464,7 @@ void ADC1_Init(void)
   ADC1->CR1   |=   ADC_CR1_AWDEN;                    //оконный компаратор подключен к регулярной группе
   ADC1->CR1   &=  ~ADC_CR1_AWDSGL;                   //проверять все каналы
   ADC1->CR1   |=   ADC_CR1_AWDIE;                    //разрешить запрос прерывания от оконного компаратора
- 
+   
   //Включение модуля и выполнение калибровки
   ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль
   for(volatile uint32_t i = 0; i < 100; i++){};      //ожидание стабилизации АЦП (tSTAB)
@@ -472,7 +472,7 @@ void ADC1_Init(void)
   while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки
   ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки 
   while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки
- 
+   
   //Канал 1 DMA1: результаты преобразований в буфер BuffAdc
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
@@ -481,7 +481,7 @@ void ADC1_Init(void)
   DMA1_Channel1->CPAR  =  (uint32_t) &ADC1->DR;      //адрес регистра перефирии
   DMA1_Channel1->CMAR  =  (uint32_t) &BuffAdc[0];      //адрес буфера в памяти
   DMA1_Channel1->CNDTR =  3;                          //количество данных для обмена
- 
+   
   //----------------- Манипуляции с регистром конфигурации  ----------------
   //Следующие действия можно обьединить в одну команду (разбито для наглядности)
   DMA1_Channel1->CCR   =  0;                           //предочистка регистра конфигурации
@@ -498,10 +498,10 @@ void ADC1_Init(void)
   //Управление прерываниями канала
   DMA1_Channel1->CCR  |=  DMA_CCR1_TCIE;               //событие "конец обмена"
   NVIC_EnableIRQ (DMA1_Channel1_IRQn);                 //разрешить прерывания от выбранного канала
- 
+   
   DMA1_Channel1->CCR  |=  DMA_CCR1_EN;          //разрешить работу канала
   ADC1->CR2  |=  ADC_CR2_DMA;                          //разрешить запросы DMA от ADC1
- 
+   
   NVIC_EnableIRQ (ADC1_2_IRQn);                      //разрешить прерывания АЦП1
   ADC1->CR2   |=   ADC_CR2_SWSTART;                  //программный запуск преобраз.
   ADC1->CR2   |=   ADC_CR2_JSWSTART;                 //программный запуск преобраз.
@@ -518,7 +518,7 @@ void ADC1_2_IRQHandler (void)
     ADC1->SR = ~ADC_SR_JEOC;                           //сбросить флаг (обязательно!!!)
     //результаты в ADC1->JDR1...ADC1->JDR2
   }
- 
+   
   //причина прерывания - срабатывание оконного компаратора
   if(ADC1->SR & ADC_SR_AWD)
   {

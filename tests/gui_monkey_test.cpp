@@ -426,9 +426,6 @@ protected:
                          return QStringLiteral("%1 hidden %2 with sub-tab %3")
                              .arg(QString::fromLatin1(panes[i])).arg(p->isHidden()).arg(sub->currentIndex());
                  }
-                 for (const char *empty : {"mmo1", "mmo12"})
-                     if (auto *p = ctl<QPlainTextEdit>(empty); p && !p->toPlainText().isEmpty())
-                         return QString::fromLatin1(empty) + QStringLiteral(" holds text");
                  return std::nullopt;
              }},
             // Pinout reference
