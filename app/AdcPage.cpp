@@ -50,7 +50,7 @@ void AdcPage::tipStartState()
     for (QLabel *field : {lblRegLength, lblRegScan, lblRegCont, lblRegDiscen, lblRegDiscnum,
                           lblRegExtsel, lblRegAlign, lblRegEocie, lblRegDma, lblRegTsvrefe})
         setTip(field, ADC::FieldTip(str(field->text())));
-    for (QLabel *field : regFields) setTip(field, "");
+    for (int k = 0; k < ADC::kRegularLength; ++k) setTip(regFields[k], view.channelTip[k]);
 }
 
 ADC::SampleTimeForm AdcPage::sampleTimes() const
@@ -212,6 +212,7 @@ void AdcPage::showRegular()
         if (regTimes[k]->text() != time) regTimes[k]->setText(time);
         Diagram::setCaption(regFields[k], qs(view.sequence[k]));
         setTip(regChannels[k], view.channelTip[k]);
+        setTip(regFields[k], view.channelTip[k]);
     }
     showField(lblRegLength, view.length);
     showField(lblRegScan, view.scan);
