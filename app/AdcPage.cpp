@@ -165,11 +165,19 @@ void AdcPage::pgc1Change()
     const int active = pgc1->currentIndex();
     for (QPlainTextEdit *pane : panes) pane->hide();
     if (active >= 0 && active < 5) panes[active]->show();
-    // Every generated pane follows the controls of all sub-tabs.
-    FillComparatorChannelList();
-    GenerateInjectedCode();
-    GenerateSampleTimeCode();
-    GenerateWindowComparatorCode();
+    // Every generated pane follows the controls of all sub-tabs; the whole code once, last.
+    {
+        wholeCodeHeld_ = true;
+        const struct Release {
+            bool &held;
+            ~Release() { held = false; }
+        } release{wholeCodeHeld_};
+        FillComparatorChannelList();
+        GenerateInjectedCode();
+        GenerateSampleTimeCode();
+        GenerateWindowComparatorCode();
+    }
+    GenerateWholeCode();
 }
 
 // ---- Regular group and the whole code ---------------------------------------------------
@@ -235,6 +243,7 @@ void AdcPage::showRegular()
 
 void AdcPage::GenerateWholeCode()
 {
+    if (wholeCodeHeld_) return;
     const ADC::ClockTabAdc clock = clockTab_();
     const std::string &separator = Diagram::decimalSeparator();
     ADC::AdcSettings settings{sampleTimes(), regular_, injectedSettings(), comparatorSettings()};

@@ -133,4 +133,5 @@ private:
     // "Полный код": ADC1_Init and the note on the ADC clock.
     QLabel *lblAdcClockSource = nullptr;
     void GenerateWholeCode();
+    bool wholeCodeHeld_ = false;  // while a sub-tab change rewrites the other panes
 };
