@@ -341,6 +341,14 @@ void AdcPage::buildRegularDiagram()
 {
     using Diagram::drawText;
     Diagram::Canvas *a = pageArea(ts4, "pnlAdcRegularDiagram");
+    // Discontinuous mode is disabled in continuous mode: its caption stays readable on the
+    // silver converter block.
+    {
+        QPalette pal = a->palette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            pal.setColor(QPalette::Disabled, role, QColor(112, 112, 112));
+        a->setPalette(pal);
+    }
     QStringList channels;
     for (int c : ADC::RegularChannels) channels << qs(ADC::RegularChannelText(c));
     QStringList counts;
