@@ -428,6 +428,24 @@ protected:
                  }
                  return std::nullopt;
              }},
+            {"regular group shows its rows up to the count, SCAN beyond one", When::Always, {},
+             [this]() -> std::optional<QString> {
+                 auto *count = ctl<QComboBox>("cbbRegCount");
+                 auto *scan = ctl<QLabel>("lblRegScan");
+                 auto *page = ctl<QWidget>("ts4");
+                 if (!count || !scan || !page) return std::nullopt;
+                 const int n = count->currentIndex() + 1;
+                 for (int k = 1; k <= 16; ++k) {
+                     const QByteArray name = QStringLiteral("cbbRegCh%1").arg(k).toLatin1();
+                     auto *row = ctl<QWidget>(name.constData());
+                     if (row && row->isVisibleTo(page) != (k <= n))
+                         return QStringLiteral("cbbRegCh%1 shown %2 with %3 conversions")
+                             .arg(k).arg(row->isVisibleTo(page)).arg(n);
+                 }
+                 if (scan->text() != (n > 1 ? QStringLiteral("SCAN = 1") : QStringLiteral("SCAN = 0")))
+                     return QStringLiteral("%1 with %2 conversions").arg(scan->text()).arg(n);
+                 return std::nullopt;
+             }},
             // Pinout reference
             {"pin grid shows the table of the selected line", When::Always, {},
              [this]() -> std::optional<QString> {
