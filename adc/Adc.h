@@ -73,6 +73,7 @@ struct InjectedForm {
     int triggerIndex = 7;               // JEXTSEL
     bool autoInjection = false;         // JAUTO
     bool interrupt = false;             // JEOCIE
+    std::uint8_t isF103 = 0;            // device line of the clock tab: names the ADC interrupt
 };
 
 // Channels of the active conversions, in conversion order (1 to 4 entries).
@@ -94,7 +95,8 @@ std::vector<std::string> GenerateInjectedCode(const InjectedForm &form);
 struct InjectedParts {
     std::vector<int> channels;              // InjectedChannels
     std::vector<std::string> sequence;      // the comment and the JSQR lines
-    std::vector<std::string> control;       // its bits of CR1 and CR2
+    std::vector<std::string> scan;          // SCAN, for more than one conversion
+    std::vector<std::string> control;       // its other bits of CR1 and CR2
     std::vector<std::string> start;         // the software start, when chosen
 };
 InjectedParts InjectedCodeParts(const InjectedForm &form);
@@ -130,7 +132,34 @@ struct ComparatorForm {
     bool allChannels = true;           // AWDSGL = 0
     std::string channelText = "0";     // the single channel, empty when the list is empty
     bool interrupt = false;            // AWDIE
+    std::uint8_t isF103 = 0;           // device line of the clock tab: names the ADC interrupt
 };
+
+// The ADC's interrupt in the NVIC and a handler that tests and clears `flag` ("JEOC",
+// "AWD"): ADC1_2 on STM32F103xx, ADC1 alone on STM32F100xx.
+void AppendAdcInterrupt(std::vector<std::string> &out, std::uint8_t isF103);
+void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103, const std::string &flag,
+                         const std::string &cause);
+// One handler for several flags: each branch tests its flag and does its lines (indented
+// within the branch).
+struct AdcIrqBranch {
+    std::string flag;                 // "EOC", "JEOC", "AWD"
+    std::string cause;                // the comment before the test
+    std::vector<std::string> action;  // the lines inside the branch
+};
+void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103,
+                         const std::vector<AdcIrqBranch> &branches);
+// The branch of a flag cleared by writing 0 to it.
+AdcIrqBranch FlagBranch(const std::string &flag, const std::string &cause);
+
+// The flags of the injected group and the watchdog, and the comments of their branches in
+// the ADC handler.
+extern const char *const kJeocFlag;
+extern const char *const kJeocCause;
+extern const char *const kAwdFlag;
+extern const char *const kAwdCause;
+// The comparator's register lines alone, without the interrupt's NVIC line and handler.
+std::vector<std::string> ComparatorRegisterLines(const ComparatorForm &form);
 
 // Throws Numbers::ConversionError when the single channel is not a whole number.
 std::vector<std::string> GenerateWindowComparatorCode(const ComparatorForm &form);

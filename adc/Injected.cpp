@@ -50,6 +50,56 @@ constexpr const char *kSequenceLength[4] = {
 }  // namespace
 
 const char *const kAdonLine = "ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль";
+const char *const kJeocFlag = "JEOC";
+const char *const kJeocCause = "//причина прерывания - окончание преобразования инжектированной группы";
+
+namespace {
+const char *const kBanner =
+    "//********************************************************************************";
+}
+
+void AppendAdcInterrupt(std::vector<std::string> &out, std::uint8_t isF103)
+{
+    out.push_back(isF103 == 1
+                      ? "NVIC_EnableIRQ (ADC1_2_IRQn);                      //разрешить прерывание от ADC в контроллере прерываний"
+                      : "NVIC_EnableIRQ (ADC1_IRQn);                        //разрешить прерывание от ADC в контроллере прерываний");
+}
+
+void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103,
+                         const std::vector<AdcIrqBranch> &branches)
+{
+    for (const std::string &line : std::vector<std::string>{
+             " ", kBanner,
+             "//function обработчик прерывания ADC1                                            //",
+             kBanner,
+             isF103 == 1 ? "void ADC1_2_IRQHandler (void)" : "void ADC1_IRQHandler (void)", "{"})
+        out.push_back(line);
+    for (std::size_t i = 0; i < branches.size(); ++i) {
+        const AdcIrqBranch &b = branches[i];
+        if (i) out.push_back("  ");
+        out.push_back("  " + b.cause);
+        out.push_back("  if(ADC1->SR & ADC_SR_" + b.flag + ")");
+        out.push_back("  {");
+        for (const std::string &line : b.action) out.push_back("    " + line);
+        out.push_back("  }");
+    }
+    out.push_back("}");
+}
+
+AdcIrqBranch FlagBranch(const std::string &flag, const std::string &cause)
+{
+    // The flags of ADC_SR are cleared by writing 0; a 1 leaves the others as they are.
+    const std::string pad(flag.size() < 4 ? 4 - flag.size() : 0, ' ');
+    return {flag, cause,
+            {"ADC1->SR &= ~ADC_SR_" + flag + ";" + pad + "    //сбросить флаг (обязательно!!!)",
+             "//выполняем какие-то действия"}};
+}
+
+void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103, const std::string &flag,
+                         const std::string &cause)
+{
+    AppendAdcIrqHandler(out, isF103, {FlagBranch(flag, cause)});
+}
 
 std::vector<int> InjectedChannels(const InjectedForm &form)
 {
@@ -130,6 +180,9 @@ InjectedParts InjectedCodeParts(const InjectedForm &form)
                                  (channels[k] < 10 ? " " : "") + kCommentPiece[k] + channel);
     }
 
+    // Without SCAN only the first conversion of the group runs.
+    if (channels.size() > 1)
+        parts.scan.push_back("ADC1->CR1   |=   ADC_CR1_SCAN;                     //режим сканирования: преобразовать все каналы группы");
     if (form.externalTrigger) {
         parts.control.push_back("ADC1->CR2   |=   " + std::to_string(form.triggerIndex) +
                                 "<<12;                            //источник внешнего запуска - " +
@@ -161,13 +214,17 @@ std::vector<std::string> GenerateInjectedCode(const InjectedForm &form)
     append(parts.sequence);
     out.push_back("//Настройка управляющих регистров");
     append(ControlRegisterClearLines());
+    append(parts.scan);
     append(parts.control);
+    if (form.interrupt) AppendAdcInterrupt(out, form.isF103);
     out.push_back(" ");
     out.push_back("//Включение модуля и выполнение калибровки");
     out.push_back(kAdonLine);
     append(CalibrationLines());
     out.push_back(" ");
     append(parts.start);
+    if (form.interrupt)
+        AppendAdcIrqHandler(out, form.isF103, kJeocFlag, kJeocCause);
     return out;
 }
 

@@ -96,12 +96,6 @@ bool adcInterrupt(const RegularForm &form) { return form.interrupt && !form.dma;
 // conversion is started there, not at the end of the set-up.
 bool readFunction(const RegularForm &form) { return !form.interrupt && !form.dma; }
 
-std::string adcIrq(const AdcTarget &target) { return target.f103 ? "ADC1_2_IRQn" : "ADC1_IRQn"; }
-std::string adcHandler(const AdcTarget &target)
-{
-    return target.f103 ? "ADC1_2_IRQHandler" : "ADC1_IRQHandler";
-}
-
 // The pieces of the regular group's code; ADC1_RegularInit and ADC1_Init put them in place.
 struct RegularParts {
     Lines declarations;  // the buffer or the result variable, before the function
@@ -164,7 +158,14 @@ RegularParts regularParts(const RegularForm &form)
         parts.dma.push_back(" ");
         parts.dma.push_back("//Канал 1 DMA1: результаты преобразований в буфер " +
                             std::string(DMA::kAdcBuffer));
-        append(parts.dma, DMA::Adc1ChannelSetup(*options));
+        // Its addresses and count take writes only while it is off (a second run): the
+        // channel is switched off once its clock runs, before they are written.
+        Lines setup = DMA::Adc1ChannelSetup(*options);
+        const auto addresses = std::find_if(setup.begin(), setup.end(), [](const std::string &line) {
+            return line.rfind("//Задать адрес", 0) == 0;
+        });
+        setup.insert(addresses, DMA::DisableLine("1"));
+        append(parts.dma, setup);
         parts.dma.push_back(DMA::EnableLine("1"));
         parts.dma.push_back(DMA::kAdcDmaRequestLine);
     }
@@ -214,35 +215,10 @@ Lines powerOnLines()
     return out;
 }
 
-// A branch of the ADC interrupt handler: the flag it tests and what it does with it.
-struct IrqBranch {
-    const char *cause;
-    const char *flag;
-    Lines action;
-};
-
-Lines adcHandlerLines(const std::vector<IrqBranch> &branches, const AdcTarget &target)
+AdcIrqBranch endOfConversionBranch()
 {
-    Lines out = {"  "};
-    functionHead(out, {"//Function: обработчик прерывания АЦП1"}, "void " + adcHandler(target) + " (void)");
-    Lines inside;
-    for (std::size_t i = 0; i < branches.size(); ++i) {
-        if (i) inside.push_back(" ");
-        inside.push_back(branches[i].cause);
-        inside.push_back(std::string("if(ADC1->SR & ") + branches[i].flag + ")");
-        inside.push_back("{");
-        for (const std::string &line : branches[i].action) inside.push_back(kBody + line);
-        inside.push_back("}");
-    }
-    body(out, inside);
-    out.push_back("}");
-    return out;
-}
-
-IrqBranch endOfConversionBranch()
-{
-    return {"//причина прерывания - окончание преобразования регулярной группы", "ADC_SR_EOC",
-            {commented("AdcResult = ADC1->DR;", "//чтение результата сбрасывает флаг EOC"),
+    return {"EOC", "//причина прерывания - окончание преобразования регулярной группы",
+            {"AdcResult = ADC1->DR;        //чтение результата сбрасывает флаг EOC",
              "//выполняем какие-то действия"}};
 }
 
@@ -280,12 +256,12 @@ Lines readFunctionLines(const RegularForm &form)
 }
 
 // What follows the set-up function: the handlers of the chosen interrupts, or ADC1_Read.
-Lines afterFunction(const RegularForm &form, std::vector<IrqBranch> adcBranches,
+Lines afterFunction(const RegularForm &form, std::vector<AdcIrqBranch> adcBranches,
                     const AdcTarget &target)
 {
     Lines out;
     if (adcInterrupt(form)) adcBranches.insert(adcBranches.begin(), endOfConversionBranch());
-    if (!adcBranches.empty()) append(out, adcHandlerLines(adcBranches, target));
+    if (!adcBranches.empty()) AppendAdcIrqHandler(out, target.f103 ? 1 : 0, adcBranches);
     if (form.dma && form.interrupt) append(out, dmaHandlerLines(form));
     if (readFunction(form)) append(out, readFunctionLines(form));
     return out;
@@ -293,7 +269,9 @@ Lines afterFunction(const RegularForm &form, std::vector<IrqBranch> adcBranches,
 
 Lines nvicLine(const AdcTarget &target)
 {
-    return {commented("NVIC_EnableIRQ (" + adcIrq(target) + ");", "//разрешить прерывания АЦП1")};
+    Lines out;
+    AppendAdcInterrupt(out, target.f103 ? 1 : 0);
+    return out;
 }
 
 }  // namespace
@@ -422,8 +400,10 @@ std::vector<std::string> GenerateAdcInitCode(AdcSettings &s, const AdcTarget &ta
     append(inside, regular.control);
     inside.push_back("//Инжектированная группа");
     append(inside, injected.sequence);
+    // One SCAN line for both groups.
+    if (s.regular.count == 1) append(inside, injected.scan);
     append(inside, injected.control);
-    append(inside, GenerateWindowComparatorCode(s.comparator));
+    append(inside, ComparatorRegisterLines(s.comparator));
     append(inside, powerOnLines());
     append(inside, regular.dma);
     inside.push_back(" ");
@@ -433,19 +413,9 @@ std::vector<std::string> GenerateAdcInitCode(AdcSettings &s, const AdcTarget &ta
     append(inside, regular.start);
     append(inside, injected.start);
 
-    std::vector<IrqBranch> branches;
-    if (s.injected.interrupt)
-        branches.push_back({"//причина прерывания - окончание преобразования инжектированной группы",
-                            "ADC_SR_JEOC",
-                            {commented("ADC1->SR = ~ADC_SR_JEOC;", "//сбросить флаг (обязательно!!!)"),
-                             injected.channels.size() == 1
-                                 ? std::string("//результат в ADC1->JDR1")
-                                 : "//результаты в ADC1->JDR1...ADC1->JDR" +
-                                       std::to_string(injected.channels.size())}});
-    if (s.comparator.interrupt)
-        branches.push_back({"//причина прерывания - срабатывание оконного компаратора", "ADC_SR_AWD",
-                            {commented("ADC1->SR = ~ADC_SR_AWD;", "//сбросить флаг (обязательно!!!)"),
-                             "//выполняем какие-то действия"}});
+    std::vector<AdcIrqBranch> branches;
+    if (s.injected.interrupt) branches.push_back(FlagBranch(kJeocFlag, kJeocCause));
+    if (s.comparator.interrupt) branches.push_back(FlagBranch(kAwdFlag, kAwdCause));
 
     Lines out = regular.declarations;
     functionHead(out, {"//Function: инициализация АЦП1 (все подвкладки вкладки ADC1)"},

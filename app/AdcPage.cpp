@@ -6,6 +6,7 @@
 #include "adc/AdcExplain.h"
 #include "app/Diagram.h"
 #include "app/Unit1.h"
+#include "clock/ToolsClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,6 +76,7 @@ ADC::InjectedForm AdcPage::injectedSettings() const
     settings.triggerIndex = cbb61->currentIndex();
     settings.autoInjection = chk2->isChecked();
     settings.interrupt = chk1->isChecked();
+    settings.isF103 = ToolsClock::IsF103;
     return settings;
 }
 
@@ -88,6 +90,7 @@ ADC::ComparatorForm AdcPage::comparatorSettings() const
     settings.allChannels = rb2->isChecked();
     settings.channelText = str(cbb69->currentText());
     settings.interrupt = chk9->isChecked();
+    settings.isF103 = ToolsClock::IsF103;
     return settings;
 }
 
@@ -97,12 +100,8 @@ std::optional<DMA::DmaOptions> AdcPage::regularDma() const { return ADC::Regular
 void AdcPage::buildPage()
 {
     QVBoxLayout *layout = column();
-    scbAdc = new QScrollArea(this);
-    scbAdc->setObjectName(QStringLiteral("scbAdc"));
-    scbAdc->setFrameShape(QFrame::NoFrame);
+    scbAdc = new Diagram::ScrollBox(this, "scbAdc", 340);
     scbAdc->setWidgetResizable(true);
-    scbAdc->setFixedHeight(340);
-    scbAdc->setFocusPolicy(Qt::NoFocus);  // the Tab key goes to the controls it shows
     pgc1 = new QTabWidget;
     pgc1->setObjectName(QStringLiteral("pgc1"));
     scbAdc->setWidget(pgc1);
@@ -290,9 +289,18 @@ void AdcPage::chk5Click()
 
 // ---- Injected group ----------------------------------------------------------------------
 
+void AdcPage::followDeviceLine()
+{
+    if (!mmo10->toPlainText().isEmpty() && injectedLine_ != ToolsClock::IsF103) GenerateInjectedCode();
+    if (!mmo11->toPlainText().isEmpty() && comparatorLine_ != ToolsClock::IsF103)
+        GenerateWindowComparatorCode();
+}
+
 void AdcPage::GenerateInjectedCode()
 {
-    Diagram::setLines(mmo10, ADC::GenerateInjectedCode(injectedSettings()));
+    ADC::InjectedForm settings = injectedSettings();
+    injectedLine_ = settings.isF103;
+    Diagram::setLines(mmo10, ADC::GenerateInjectedCode(settings));
     GenerateWholeCode();
 }
 
@@ -360,7 +368,9 @@ void AdcPage::FillComparatorChannelList()
 
 void AdcPage::GenerateWindowComparatorCode()
 {
-    Diagram::setLines(mmo11, ADC::GenerateWindowComparatorCode(comparatorSettings()));
+    ADC::ComparatorForm settings = comparatorSettings();
+    comparatorLine_ = settings.isF103;
+    Diagram::setLines(mmo11, ADC::GenerateWindowComparatorCode(settings));
     GenerateWholeCode();
 }
 

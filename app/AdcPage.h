@@ -3,6 +3,8 @@
 // with their sampling times, the injected group and the window comparator.
 #pragma once
 
+#include <cstdint>
+
 #include "app/Page.h"
 
 #include "adc/Regular.h"
@@ -18,7 +20,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
-class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 
@@ -30,12 +31,16 @@ public:
     // Rewrites the conversion-time pane and the time labels, and the panes and labels that
     // follow them (the tab coming to the front runs it).
     void GenerateSampleTimeCode();
+    // The panes that name the ADC's interrupt (ADC1_2 on STM32F103xx, ADC1 on STM32F100xx)
+    // written again when the clock tab's device line changed since they were written.
+    void followDeviceLine();
 
     // DMA1 channel 1 as the regular group uses it; nothing while the group takes no DMA.
     std::optional<DMA::DmaOptions> regularDma() const;
     const ADC::RegularForm &regularSettings() const { return regular_; }
 
 private:
+    std::uint8_t injectedLine_ = 0, comparatorLine_ = 0;  // device line of each pane's code
     void buildPage() override;
     void tipStartState() override;
     // The diagrams of the sub-tabs (AdcDiagram.cpp).
@@ -51,7 +56,7 @@ private:
     ADC::InjectedForm injectedSettings() const;
     ADC::ComparatorForm comparatorSettings() const;
 
-    QScrollArea *scbAdc = nullptr;
+    Diagram::ScrollBox *scbAdc = nullptr;
     QTabWidget *pgc1 = nullptr;
     QWidget *ts2 = nullptr, *ts4 = nullptr, *ts5 = nullptr, *ts9 = nullptr, *ts10 = nullptr;
     QPlainTextEdit *mmo2 = nullptr, *mmo1 = nullptr, *mmo10 = nullptr, *mmo11 = nullptr,

@@ -83,7 +83,7 @@ void ClockPage::buildPage()
     chk23 = Diagram::checkBox(tlb1, "chk23", QStringLiteral("Автогенерация"), {});
     tlb1->addWidget(chk23);
     buildSolver();
-    pnl8 = Diagram::area(this, "pnl8", QSize(854, 320));
+    scbClock = scrollBox("scbClock", "pnl8", QSize(854, 320), 320, &pnl8);
     pnl8->setFixedHeight(320);
     // Each line's diagram on a canvas of its own: the one not chosen is hidden as a whole,
     // so none of its controls is seen, clicked or reached by the keyboard, and it keeps
@@ -91,7 +91,7 @@ void ClockPage::buildPage()
     f100Diagram = Diagram::area(pnl8, "f100Diagram", QSize(854, 320));
     pnl100 = Diagram::area(pnl8, "pnl100", QSize(854, 345));
     pnl100->hide();
-    mmo4 = underDiagram(layout, pnl8, "spl3", 3, &spl3, "mmo4");
+    mmo4 = underDiagram(layout, scbClock, "spl3", 3, &spl3, "mmo4");
 
     onPicked(cbb25, &ClockPage::cbb25Change);
     onClick(btn3, &ClockPage::btn3Click);
@@ -141,7 +141,8 @@ void ClockPage::buildPage()
 usart::BusClockCaptions ClockPage::busClocks() const
 {
     if (!isBuilt()) return {};
-    return {str(lbl48->text()), str(lbl49->text()), str(lblPCLK1->text()), str(lblPCLK2->text())};
+    return {str(lbl48->text()),  str(lbl49->text()),  str(lblPCLK1->text()), str(lblPCLK2->text()),
+            clocks100_.pclk1, clocks100_.pclk2, clocks103_.pclk1,      clocks103_.pclk2};
 }
 
 ADC::ClockTabAdc ClockPage::adcClock() const
@@ -166,6 +167,7 @@ void ClockPage::SetClk()
 ToolsClock::Tree100 ClockPage::diagram100() const
 {
     ToolsClock::Tree100 t;
+    t.mhz = clocks100_;  // a run that stops half-way keeps the rest as they were
     t.hse = str(cbb20->currentText());
     t.prediv1 = cbb21->currentIndex();
     t.pllSrcHsi = rb24->isChecked(), t.pllSrcHse = rb25->isChecked();
@@ -191,6 +193,7 @@ void ClockPage::SetClk_100()
         showCaption(lbl13, t.lbl13), showCaption(lbl41, t.lbl41, t.lbl41Red), showCaption(lbl44, t.lbl44);
         showCaption(lbl45, t.lbl45), showCaption(lbl48, t.lbl48), showCaption(lbl49, t.lbl49);
         showCaption(lbl51, t.lbl51, t.lbl51Red);
+        clocks100_ = t.mhz;
         showLimitTips(ToolsClock::FrequencyTipsOf(t, Diagram::decimalSeparator()));
     };
     TForm1::thenWriteBack([&] { ToolsClock::SetClk_100(t, Diagram::decimalSeparator()); }, syncOut);
@@ -201,6 +204,7 @@ void ClockPage::SetClk_100()
 ToolsClock::Tree103 ClockPage::diagram103() const
 {
     ToolsClock::Tree103 t;
+    t.mhz = clocks103_;
     t.hse = str(cbb28->currentText());
     t.xtpreOff = rb34->isChecked(), t.xtpreOn = rb35->isChecked();
     t.pllSrcHsi = rb29->isChecked(), t.pllSrcHse = rb30->isChecked();
@@ -227,6 +231,7 @@ void ClockPage::SetClk_103()
         showCaption(lbl75, t.lbl75, t.lbl75Red), showCaption(lbl78, t.lbl78), showCaption(lbl79, t.lbl79);
         showCaption(lblPCLK1, t.lblPCLK1, t.lblPCLK1Red), showCaption(lblPCLK2, t.lblPCLK2, t.lblPCLK2Red);
         showCaption(lbl82, t.lbl82, t.lbl82Red), showCaption(lbl99, t.lbl99, t.lbl99Red);
+        clocks103_ = t.mhz;
         showLimitTips(ToolsClock::FrequencyTipsOf(t, Diagram::decimalSeparator()));
     };
     TForm1::thenWriteBack([&] { ToolsClock::SetClk_103(t, Diagram::decimalSeparator()); }, syncOut);
@@ -266,7 +271,9 @@ void ClockPage::cbb25Change()
     const auto showDiagram = [this, position] {
         pnl100->setVisible(position != 0);
         f100Diagram->setVisible(position == 0);
-        pnl8->setFixedHeight(position != 0 ? 345 : 320);
+        const int height = position != 0 ? 345 : 320;
+        pnl8->setFixedHeight(height);
+        scbClock->setHeight(height);
         refreshSolveTargets();
     };
     TForm1::thenWriteBack([&] { SetClk(); }, showDiagram);

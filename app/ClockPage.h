@@ -3,6 +3,8 @@
 // or the snippet of the last option changed.
 #pragma once
 
+#include "clock/ClockTree.h"
+
 #include "app/Page.h"
 
 #include "adc/Regular.h"
@@ -49,6 +51,7 @@ private:
     QToolButton *btn3 = nullptr;
     QCheckBox *chk23 = nullptr;
     QWidget *spl3 = nullptr;
+    Diagram::ScrollBox *scbClock = nullptr;  // scroll box holding pnl8
     Diagram::Canvas *pnl8 = nullptr;       // the tab's diagram panel, holding both diagrams
     Diagram::Canvas *f100Diagram = nullptr;  // STM32F100xx diagram, inside pnl8
     Diagram::Canvas *pnl100 = nullptr;     // STM32F103xx diagram, inside pnl8
@@ -61,6 +64,9 @@ private:
     QComboBox *cbb21 = nullptr;            // PREDIV1
     QComboBox *cbb19 = nullptr;            // PLL factor
     QComboBox *cbb26 = nullptr, *cbb22 = nullptr, *cbb23 = nullptr, *cbb24 = nullptr;  // AHB APB1 APB2 ADC
+    // The clocks each diagram showed at its last recalculation, at full precision: what the
+    // USART divisor reads (the captions only show them).
+    ToolsClock::Frequencies clocks100_, clocks103_;
     QRadioButton *rb24 = nullptr, *rb25 = nullptr;                // PLL source: HSI/2, PREDIV1
     QRadioButton *rb26 = nullptr, *rb27 = nullptr, *rb28 = nullptr;  // system clock: HSI, PLL, HSE
     QLabel *lbl14 = nullptr, *lbl38 = nullptr;

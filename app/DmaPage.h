@@ -16,7 +16,6 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
-class QScrollArea;
 
 class DmaPage : public Page {
 public:
@@ -46,7 +45,7 @@ private:
     QLabel *lblDmaAdcOwner = nullptr;
 
     QWidget *spl1 = nullptr;
-    QScrollArea *scbDma = nullptr;
+    Diagram::ScrollBox *scbDma = nullptr;
     Diagram::Canvas *pnlDmaDiagram = nullptr;
     QPlainTextEdit *mmo5 = nullptr;
     QComboBox *cbb35 = nullptr;            // channel

@@ -57,13 +57,12 @@ void UsartPage::buildPage()
 {
     // The diagram panel above the splitter and the pane; the USART selector heads the
     // diagram (it sits on the USART block, drawn below).
-    pnl46 = Diagram::area(this, "pnl46", QSize(854, 330));
-    pnl46->setFixedHeight(330);
+    scbUsart = scrollBox("scbUsart", "pnl46", QSize(854, 330), 330, &pnl46);
     cbbUsartNumb = Diagram::dropDown(pnl46, "cbbUsartNumb",
                                      {QStringLiteral("USART1"), QStringLiteral("USART2"),
                                       QStringLiteral("USART3")},
                                      0, QRect(224, 16, 84, 22));
-    mmo7 = underDiagram(column(), pnl46, "spl2", 3, &spl2, "mmo7");
+    mmo7 = underDiagram(column(), scbUsart, "spl2", 3, &spl2, "mmo7");
 
     using Diagram::drawWire;
     using Diagram::text;
@@ -271,6 +270,7 @@ void UsartPage::GenerateUsartCode()
     auto show = [this, &view] {
         Diagram::setCaption(lbl110, qs(view.labels.busName));
         Diagram::setCaption(lbl111, qs(view.labels.busFrequency));
+        shownBusMHz_ = view.labels.busMHz;
         Diagram::setCaption(lbl80, qs(view.labels.busPrescaler));
         Diagram::setCaption(lbl112, qs(view.labels.clockEnableName));
         Diagram::setCaption(lbl113, qs(view.labels.clockEnableBit));
@@ -285,7 +285,7 @@ void UsartPage::GenerateUsartCode()
 void UsartPage::showTips(const usart::UsartLabels &labels, const std::string &baudText,
                          const std::string &separator)
 {
-    setTip(cbb34, usart::BaudTableTip(labels, baudText, separator));
+    setRichTip(cbb34, usart::BaudTableTip(labels, baudText, separator));
     setTip(lbl108, usart::BrrTip(labels, usart::UsartName, separator));
     const std::string enable = usart::ClockEnableTip(labels);
     setTip(lbl112, enable);
@@ -295,7 +295,7 @@ void UsartPage::showTips(const usart::UsartLabels &labels, const std::string &ba
 usart::UsartLabels UsartPage::shownLabels() const
 {
     return {str(lbl110->text()), str(lbl111->text()), str(lbl80->text()), str(lbl112->text()),
-            str(lbl113->text()), str(lbl108->text()), str(lbl114->text())};
+            str(lbl113->text()), str(lbl108->text()), str(lbl114->text()), shownBusMHz_};
 }
 
 // The start captions, before the first generation, explained.

@@ -1,6 +1,7 @@
 #include "dma/Dma.h"
 
 #include "core/Numbers.h"
+#include "core/Quoted.h"
 
 namespace DMA {
 
@@ -66,8 +67,7 @@ void EmitStartFunction(DmaCode &code)
     EmitDmaLine(code, kSeparator);
     EmitDmaLine(code, "unsigned char StartDMAChannel" + n + "(unsigned int LengthBufer)");
     OpenBody(code);
-    EmitDmaLine(code, ChannelName() + "->CCR  &= ~DMA_CCR" + n +
-                          "_EN;          //запретить работу канала");
+    EmitDmaLine(code, DisableLine(n));
     EmitDmaLine(code, ChannelName() +
                           "->CNDTR =  LengthBufer;          //загрузить количество данных для обмена");
     EmitDmaLine(code, "DMA1->IFCR          |= DMA_IFCR_CTCIF" + n +
@@ -174,8 +174,8 @@ void CheckBufferSize(const std::string &text)
     bool plain = !text.empty() && text.size() <= 5 && text[0] != '0';
     for (char c : text) plain = plain && c >= '0' && c <= '9';
     if (plain && std::stol(text) <= 65535) return;
-    throw Numbers::ConversionError("\"" + text +
-                                   "\" не является размером буфера (целое число от 1 до 65535)");
+    throw Numbers::ConversionError(Quote::Typed(text) +
+                                   " не является размером буфера (целое число от 1 до 65535)");
 }
 
 void EmitDmaLine(DmaCode &code, const std::string &text) { code.lines.push_back(DmaIndent + text); }
@@ -237,6 +237,12 @@ void EmitAdcDmaInit(DmaCode &code, const DmaOptions &options)
     EmitDmaLine(code, kAdcDmaRequestLine);
     CloseBody(code);
     EmitDmaLine(code, "  ");
+}
+
+std::string DisableLine(const std::string &channelText)
+{
+    return "DMA1_Channel" + channelText + "->CCR  &= ~DMA_CCR" + channelText +
+           "_EN;          //запретить работу канала";
 }
 
 std::string EnableLine(const std::string &channelText)

@@ -95,7 +95,9 @@ void EmitAdcDmaInit(DmaCode &code, const DmaOptions &options);
 void EmitDmaChannelSetup(DmaCode &code, const DmaOptions &options, const std::string &peripheral,
                          const std::string &buffer);
 
-// The line that switches a channel on ("1" .. "7").
+// The lines that switch a channel off and on ("1" .. "7"). Its addresses and count take
+// writes only while it is off.
+std::string DisableLine(const std::string &channelText);
 std::string EnableLine(const std::string &channelText);
 // The set-up lines of channel 1 for ADC1's results into kAdcBuffer, unindented: the lines
 // the ADC1 request writes, for the code of the ADC1 tab.
