@@ -17,6 +17,9 @@ namespace ADC {
 
 inline constexpr int kChannelCount = 18;  // 16 external inputs, the temperature sensor, Vref+
 
+// A channel and its input: "Канал 0 (PA0)", ..., "Канал 16 (термодатчик)", "Канал 17 (Vref+)".
+std::string ChannelText(int channel);
+
 // Items of every sampling-time selector, in ADC clock cycles; the item index is the
 // 3-bit SMPx code written to SMPR1/SMPR2.
 inline constexpr std::array<const char *, 8> SampleCycles = {

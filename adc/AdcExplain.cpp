@@ -151,9 +151,6 @@ const AdcField kFields[] = {
     {"DMA", "ADC_CR2", 8, 8, dma},           {"TSVREFE", "ADC_CR2", 23, 23, tsvrefe},
 };
 
-const char *const kInputs[kChannelCount] = {
-    "PA0", "PA1", "PA2", "PA3", "PA4", "PA5", "PA6", "PA7", "PB0",
-    "PB1", "PC0", "PC1", "PC2", "PC3", "PC4", "PC5", "термодатчик", "Vref+"};
 
 // "такт", "такта" or "тактов" after a whole number.
 const char *cycles(long long n)
@@ -183,8 +180,7 @@ std::string FieldTip(const std::string &caption)
 std::string SampleTimeTip(const SampleTimeForm &form, int channel, const std::string &separator)
 {
     if (channel < 0 || channel >= kChannelCount) return {};
-    const std::string head =
-        "Канал " + std::to_string(channel) + " (" + kInputs[channel] + ")";
+    const std::string head = ChannelText(channel);
     const int index = form.sampleTimeIndex[channel];
     if (index < 0 || index >= static_cast<int>(SampleCycles.size()))
         return head + ": время выборки не выбрано";

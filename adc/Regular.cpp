@@ -276,7 +276,7 @@ Lines nvicLine(const AdcTarget &target)
 
 }  // namespace
 
-std::string RegularChannelText(int channel)
+std::string ChannelText(int channel)
 {
     return "Канал " + std::to_string(channel) + " (" + inputOf(channel) + ")";
 }
@@ -305,7 +305,7 @@ RegularView ShowRegular(const RegularForm &form, const SampleTimeForm &times,
             "Преобразование " + std::to_string(k) + ": " +
             FieldCaption::Tip(std::string("ADC_") + field.reg, field.shift + 4, field.shift, name,
                               Binary(static_cast<unsigned>(channel), 5),
-                              RegularChannelText(channel)) +
+                              ChannelText(channel)) +
             "\nвремя преобразования при ADCCLK " + std::to_string(times.adcClockIndex + 1) +
             " MHz: " + view.time[k - 1] + " мкс (выборка " +
             Numbers::FormatGeneral(SampleCyclesOf(times.sampleTimeIndex[channel]), separator) +

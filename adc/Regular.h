@@ -21,8 +21,7 @@ inline constexpr int kRegularLength = 16;  // conversions of the regular sequenc
 // The channels a regular conversion can take on LQFP48: the ten inputs that have a pin
 // (PA0..PA7, PB0, PB1) and the two internal ones, in the order of the channel selectors.
 inline constexpr std::array<int, 12> RegularChannels = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17};
-// "Канал 0 (PA0)", ..., "Канал 16 (термодатчик)", "Канал 17 (Vref+)".
-std::string RegularChannelText(int channel);
+
 
 // The start events of the regular group, in the order of the start selector, with their
 // EXTSEL code (STM32F10x ADC1).

@@ -350,7 +350,7 @@ void AdcPage::buildRegularDiagram()
         a->setPalette(pal);
     }
     QStringList channels;
-    for (int c : ADC::RegularChannels) channels << qs(ADC::RegularChannelText(c));
+    for (int c : ADC::RegularChannels) channels << qs(ADC::ChannelText(c));
     QStringList counts;
     for (int n = 1; n <= ADC::kRegularLength; ++n) counts << QString::number(n);
 

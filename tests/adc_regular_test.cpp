@@ -580,10 +580,10 @@ TEST(AdcRegularView, IndicatorsTimesAndTips)
               "ADC_CR2, биты 19:17 EXTSEL = 100: регулярную группу запускает событие TRGO таймера TIM3");
     EXPECT_EQ(ADC::FieldTip(v.length), "ADC_SQR1, биты 23:20 L = 0011: в регулярной группе 4 преобразования");
 
-    EXPECT_EQ(ADC::RegularChannelText(0), "Канал 0 (PA0)");
-    EXPECT_EQ(ADC::RegularChannelText(9), "Канал 9 (PB1)");
-    EXPECT_EQ(ADC::RegularChannelText(16), "Канал 16 (термодатчик)");
-    EXPECT_EQ(ADC::RegularChannelText(17), "Канал 17 (Vref+)");
+    EXPECT_EQ(ADC::ChannelText(0), "Канал 0 (PA0)");
+    EXPECT_EQ(ADC::ChannelText(9), "Канал 9 (PB1)");
+    EXPECT_EQ(ADC::ChannelText(16), "Канал 16 (термодатчик)");
+    EXPECT_EQ(ADC::ChannelText(17), "Канал 17 (Vref+)");
 }
 
 // The regular group's DMA channel: one result of 16 bits per conversion, circular only when
