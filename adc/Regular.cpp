@@ -189,7 +189,9 @@ Lines samplingLines(const std::vector<int> &channels, const SampleTimeForm &time
     for (int c = 0; c < kChannelCount; ++c) {
         if (std::find(channels.begin(), channels.end(), c) == channels.end()) continue;
         const std::string reg = c < 10 ? "SMPR2" : "SMPR1";
-        const std::string field = "(" + std::to_string(c < 10 ? c : c - 10) + "*3)";
+        std::string field = "(";  // appended piece by piece: GCC 12 misreads "(" + text
+        field += std::to_string(c < 10 ? c : c - 10);
+        field += "*3)";
         const std::string code = std::to_string(times.sampleTimeIndex[c]);
         const std::string name =
             internal(c) ? std::to_string(c) + " (" + inputOf(c) + ")" : std::to_string(c);

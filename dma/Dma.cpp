@@ -256,7 +256,7 @@ std::vector<std::string> Adc1ChannelSetup(const DmaOptions &options)
     // The emitter writes for the channel and indent of the module: channel 1, no indent,
     // for this run only.
     const std::string channel = DmaChannelText, indent = DmaIndent;
-    DmaChannelText = "1";
+    DmaChannelText = std::string("1");  // (a move: GCC 12 misreads the literal assignment)
     DmaIndent.clear();
     DmaCode code;
     EmitDmaChannelSetup(code, options, "ADC1", kAdcBuffer);
