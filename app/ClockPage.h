@@ -7,6 +7,7 @@
 
 #include "app/Page.h"
 
+#include "adc/Regular.h"
 #include "usart/Usart.h"
 
 #include <string>
@@ -35,6 +36,8 @@ public:
     // The captions of the bus clock labels, PCLK1 and PCLK2 of each line: what the USART
     // page reads of this tab (the start captions while the page is not built yet).
     usart::BusClockCaptions busClocks() const;
+    // The ADCCLK caption of the device line shown, and the line: what the ADC1 page reads.
+    ADC::ClockTabAdc adcClock() const;
 
 private:
     void buildPage() override;
