@@ -151,6 +151,13 @@ bool ClockPage::hseOn() const
     return ToolsClock::IsF103 ? chk22->isChecked() : chk17->isChecked();
 }
 
+ADC::ClockTabAdc ClockPage::adcClock() const
+{
+    if (!isBuilt()) return {};
+    const bool f103 = cbb25->currentIndex() == 1;
+    return {str((f103 ? lbl82 : lbl51)->text()), f103};
+}
+
 // ---- Calculator ----------------------------------------------------------------------------
 
 void ClockPage::SetClk()

@@ -7,6 +7,7 @@
 
 #include "app/Page.h"
 
+#include "adc/Regular.h"
 #include "usart/Usart.h"
 
 #include <string>
@@ -37,6 +38,8 @@ public:
     usart::BusClockCaptions busClocks() const;
     // Whether HSE is switched on in the diagram of the selected device line.
     bool hseOn() const;
+    // The ADCCLK caption of the device line shown, and the line: what the ADC1 page reads.
+    ADC::ClockTabAdc adcClock() const;
 
 private:
     void buildPage() override;

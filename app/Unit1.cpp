@@ -125,11 +125,11 @@ TForm1::TForm1(QWidget *parent, Build build) : QWidget(parent)
     PageControl1->addTab(tsCLK, QStringLiteral("Тактирование"));
     ts6 = new UsartPage(*this, [this] { return tsCLK->busClocks(); });
     PageControl1->addTab(ts6, QStringLiteral("USART"));
-    ts8 = new DmaPage(*this);
+    ts8 = new DmaPage(*this, [this] { return ts7->regularDma(); });
     PageControl1->addTab(ts8, QStringLiteral("DMA1"));
     ts3 = new RtcPage(*this);
     PageControl1->addTab(ts3, QStringLiteral("RTC"));
-    ts7 = new AdcPage(*this);
+    ts7 = new AdcPage(*this, [this] { return tsCLK->adcClock(); });
     PageControl1->addTab(ts7, QStringLiteral("ADC1"));
     ts1 = new HelpPage(*this, [this] { return ts11->planView().marked; });
     PageControl1->addTab(ts1, QStringLiteral("Справка"));
@@ -244,6 +244,7 @@ gpio::OtherTabClaims TForm1::pinClaims() const
     claims.line = ToolsClock::IsF103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100;
     claims.usart = ts6->isBuilt() ? ts6->selectedUsart() : 0;
     claims.usart1Remap = ts6->usart1Remapped();
+    claims.regularChannels = ts7->regularChannels();
     claims.injectedChannels = ts7->injectedChannels();
     claims.hseOn = tsCLK->hseOn();
     claims.lseOn = ts3->runsOnLse();
@@ -258,6 +259,7 @@ void TForm1::PageControl1Change()
     const QString caption = PageControl1->tabText(index);
     if (caption == QLatin1String("USART")) ts6->GenerateUsartCode();
     if (caption == QLatin1String("RTC")) ts3->GenerateRtcCode();
+    if (caption == QLatin1String("DMA1")) ts8->ShowAdcRequest();
     if (index == 5) {
         ts7->GenerateSampleTimeCode();
         ts7->followDeviceLine();

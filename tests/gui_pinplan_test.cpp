@@ -54,6 +54,7 @@ protected:
     bool ticked(const char *name) const { return find<QAbstractButton>(name)->isChecked(); }
 
     const QStringList claimsAtStart = {
+        "PA0 | ADC1 IN0 (регулярная) | аналоговый вход",
         "PA0 | ADC1 IN0 (инжектированная) | аналоговый вход",
         "PA9 | USART1 TX | выход альтернативной функции",
         "PA10 | USART1 RX | вход",
@@ -70,7 +71,7 @@ protected:
 }  // namespace
 
 // At start the plan holds no pin: the table shows what the other tabs claim as they start
-// (USART1, injected channel 0, the RTC on LSE, SWD and JTAG), and no conflict.
+// (USART1, channel 0 in both ADC1 groups, the RTC on LSE, SWD and JTAG), and no conflict.
 TEST_F(PinPlanTest, StartsWithTheClaimsOfTheOtherTabs)
 {
     EXPECT_EQ(rows().join('\n').toStdString(), claimsAtStart.join('\n').toStdString());
@@ -80,15 +81,19 @@ TEST_F(PinPlanTest, StartsWithTheClaimsOfTheOtherTabs)
     EXPECT_FALSE(find<QPushButton>("btnPinRemove")->isEnabled());
     EXPECT_FALSE(find<QPushButton>("btnPlanCode")->isEnabled());
     EXPECT_TRUE(pane("mmo9").isEmpty());
-    // Claims follow the other tabs: HSE on, the RTC on LSI, USART3.
+    // Claims follow the other tabs: HSE on, the RTC on LSI, USART3, the regular group.
     showTab("tsCLK");
     click("chk17");
     showTab("ts3");
     click("rb54");
     showTab("ts6");
     pick("cbbUsartNumb", "USART3");
+    showTab("ts7");
+    pick("cbbRegCh1", 2);  // the regular group's first conversion on channel 2
     showTab("ts11");
     const QStringList now = rows();
+    EXPECT_TRUE(now.contains("PA2 | ADC1 IN2 (регулярная) | аналоговый вход"));
+    EXPECT_FALSE(now.contains("PA0 | ADC1 IN0 (регулярная) | аналоговый вход"));
     EXPECT_TRUE(now.contains("PD0 | HSE OSC_IN | кварцевый резонатор"));
     EXPECT_TRUE(now.contains("PB10 | USART3 TX | выход альтернативной функции"));
     EXPECT_FALSE(now.contains("PA9 | USART1 TX | выход альтернативной функции"));

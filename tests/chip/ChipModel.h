@@ -31,6 +31,7 @@ enum RegisterId : int {
     GPIOA_CRL, GPIOA_CRH, GPIOB_CRL, GPIOB_CRH, GPIOC_CRL, GPIOC_CRH,
     GPIOA_ODR, GPIOA_BSRR, GPIOB_ODR, GPIOB_BSRR, GPIOC_ODR, GPIOC_BSRR,
     AFIO_MAPR,
+    DMA1_ISR, DMA1_IFCR, DMA1_CCR1, DMA1_CNDTR1, DMA1_CPAR1, DMA1_CMAR1,
     RegisterCount
 };
 
@@ -47,9 +48,17 @@ public:
     Register &operator|=(std::uint32_t value) { return *this = std::uint32_t(*this) | value; }
     Register &operator&=(std::uint32_t value) { return *this = std::uint32_t(*this) & value; }
 
+    RegisterId id() const { return id_; }
+
 private:
     RegisterId id_;
 };
+
+// The bus address the code writes into a DMA address register, for a register of the model
+// or for memory of the test (the generated "(uint32_t) &X" becomes Address(&X): the tests
+// run with 64-bit pointers, the chip's addresses are 32 bits).
+std::uint32_t Address(const Register *reg);
+std::uint32_t Address(const void *memory);
 
 // The clocks in MHz as the registers make them now.
 struct Clocks {
@@ -93,6 +102,12 @@ public:
     std::vector<std::string> ignoredWrites;
     std::set<int> enabledIrqs;
     long long accesses = 0;
+    // The regular group: each conversion's channel in the order the ADC converted them since
+    // it was last switched on, and
+    // what went against the reference manual's rules for it (an internal channel without
+    // TSVREFE, a pin not in analog mode, a conversion started by a plain write of CR2).
+    std::vector<int> regularConversions;
+    std::vector<std::string> adcNotes;
 
 private:
     struct Delay {
@@ -109,6 +124,9 @@ private:
     void writeRtc(RegisterId id, std::uint32_t value);
     void writeAdc(RegisterId id, std::uint32_t value);
     void writeGpio(RegisterId id, std::uint32_t value);
+    void writeDma(RegisterId id, std::uint32_t value);
+    void startRegular();
+    void endOfRegularConversion();
     void note(std::vector<std::string> &list, const std::string &text);
 
     Line line_;
@@ -116,6 +134,11 @@ private:
     std::uint32_t swjCfg_ = 0;
     std::uint32_t reg_[RegisterCount] = {};
     Delay hsiRdy_, hseRdy_, pllRdy_, sws_, lseRdy_, lsiRdy_, rsf_, rtoff_, cal_, rstcal_, jeoc_;
+    // The regular sequence: the conversion running, its position in the sequence, the
+    // conversions left of this start, and channel 1 of DMA1's count to reload.
+    Delay eoc_;
+    int regularPosition_ = 0, regularLeft_ = 0;
+    std::uint32_t dmaReload_ = 0;
     // Writes of configuration mode, applied when CNF is cleared and the write cycle ends.
     std::vector<std::pair<RegisterId, std::uint32_t>> staged_;
     bool writeCycle_ = false;
