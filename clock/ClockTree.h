@@ -44,6 +44,39 @@ int AhbDivisor(int position);
 int ApbDivisor(int position);
 int AdcDivisor(int position);
 
+// The values the calculation carries from block to block, in MHz: SYSCLK is its caption
+// read back, HCLK and the clocks after it are the numbers the captions only show.
+struct ChainValues {
+    long double pllIn = 0;   // the PLL input caption read back
+    long double pllClk = 0;  // the PLLCLK caption read back
+    long double sysclk = 0, hclk = 0, pclk1 = 0, pclk2 = 0, adcclk = 0;
+    long double usbclk = 0;  // STM32F103xx
+};
+
+// One block of the chain from SYSCLK on: its clock and whether the diagram paints the label
+// that judges it red. The calculation runs these steps; the solver runs the same steps on
+// many settings.
+struct ChainClock {
+    long double mhz = 0;
+    bool red = false;
+};
+// HCLK from the SYSCLK value; red is the colour of the SYSCLK label, decided by HCLK.
+ChainClock HclkOf(bool f103, long double sysclk, int ahbPosition);
+ChainClock Pclk1Of(bool f103, long double hclk, int apb1Position);  // never red on STM32F100xx
+ChainClock Pclk2Of(bool f103, long double hclk, int apb2Position);  // never red on STM32F100xx
+ChainClock AdcClkOf(bool f103, long double pclk2, int adcPosition);
+// USBCLK (STM32F103xx) from the PLLCLK caption read back; red unless exactly 48 MHz.
+ChainClock UsbClkOf(long double pllClk, int usbPosition);
+
+// The steps before SYSCLK, on captions as the diagram writes them.
+// PREDIV1 output (lbl43) of a crystal of `crystalMhz` (STM32F100xx).
+std::string Prediv1Caption(long double crystalMhz, int prediv1Position, const std::string &separator);
+// HSE after PLLXTPRE (lbl77) of the crystal text (STM32F103xx); the halving reads the text as
+// a whole number of MHz and throws Numbers::ConversionError when it is not one.
+std::string XtpreCaption(const std::string &hse, bool halved);
+// PLLCLK (lbl13, lbl55) of the PLL input caption.
+std::string PllClkCaption(const std::string &pllInput, int pllMulPosition, const std::string &separator);
+
 // The STM32F100xx diagram.
 struct Tree100 {
     // Selection.
@@ -70,6 +103,7 @@ struct Tree100 {
     std::string lbl48, lbl49;  // PCLK1, PCLK2
     std::string lbl51;         // ADCCLK
     bool lbl41Red = false, lbl51Red = false;
+    ChainValues values;        // what the labels show, as numbers (usbclk 0)
 };
 
 // The STM32F103xx diagram.
@@ -100,6 +134,7 @@ struct Tree103 {
     std::string lbl99;       // USBCLK
     bool lbl75Red = false, lblPCLK1Red = false, lblPCLK2Red = false, lbl82Red = false,
          lbl99Red = false;
+    ChainValues values;
 };
 
 // Recalculate one diagram and fill ClockModel. `separator` is the user's decimal separator.
