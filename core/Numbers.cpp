@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace Numbers {
 
@@ -72,13 +74,27 @@ namespace {
 bool isShortDecimal(long double value)
 {
     int exponent = 0;
-    const long double fraction = std::frexp(std::fabs(value), &exponent);  // [0.5, 1)
-    std::uint64_t mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-    if (std::ldexp(static_cast<long double>(mantissa), exponent - 64) != std::fabs(value))
-        return false;  // more than 64 bits: not a long double this code meets
+    std::uint64_t mantissa = 0;
+    if constexpr (std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::radix == 2 && sizeof(long double) >= 10) {
+        // The x87 extended format: an explicit 64-bit mantissa and a 15-bit biased exponent.
+        unsigned char bytes[sizeof(long double)];
+        std::memcpy(bytes, &value, sizeof value);
+        std::memcpy(&mantissa, bytes, 8);
+        std::uint16_t signAndExponent = 0;
+        std::memcpy(&signAndExponent, bytes + 8, 2);
+        exponent = (signAndExponent & 0x7FFF) - 16383 - 63;  // value = mantissa * 2^exponent
+        if ((signAndExponent & 0x7FFF) == 0 || mantissa == 0) return false;
+    } else {
+        const long double fraction = std::frexp(std::fabs(value), &exponent);  // [0.5, 1)
+        mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+        if (std::ldexp(static_cast<long double>(mantissa), exponent - 64) != std::fabs(value))
+            return false;
+        exponent -= 64;
+    }
     const int zeros = std::countr_zero(mantissa);
     mantissa >>= zeros;
-    const int binaryExponent = exponent - 64 + zeros;
+    const int binaryExponent = exponent + zeros;
     constexpr std::uint64_t limit = 1000000000000000ULL;  // 10^15
     if (binaryExponent >= 0)
         return binaryExponent < 50 && (mantissa << binaryExponent) >> binaryExponent == mantissa &&
