@@ -367,7 +367,7 @@ private:
                 Item x;
                 x.position = apb, x.mhz = pclk2.mhz;
                 x.bits = holds(ConditionClock::Pclk2, pclk2.mhz) ? bitOf(ConditionClock::Pclk2) : 0u;
-                x.bits |= x_.usart == 0 ? baudBits(pclk2.mhz) : kBaudBit;
+                if (x_.usart == 0) x.bits |= baudBits(pclk2.mhz);
                 for (int adc = 0; adc < 4; ++adc) {
                     const ChainClock adcClk = AdcClkOf(f103_, pclk2.mhz, adc);
                     if (adcClk.red) continue;
@@ -381,7 +381,7 @@ private:
                 Item y;
                 y.position = apb, y.mhz = pclk1.mhz;
                 y.bits = holds(ConditionClock::Pclk1, pclk1.mhz) ? bitOf(ConditionClock::Pclk1) : 0u;
-                y.bits |= x_.usart != 0 ? baudBits(pclk1.mhz) : kBaudBit;
+                if (x_.usart != 0) y.bits |= baudBits(pclk1.mhz);
                 n.apb1.push_back(std::move(y));
             }
         }
