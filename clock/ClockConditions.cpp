@@ -42,6 +42,52 @@ std::int32_t ReadConditionBaud(const std::string &text)
 
 namespace {
 
+// A number written with "." or "," and an optional unit after it; blanks around ignored.
+std::optional<long double> readNumber(std::string text, const std::string &unit)
+{
+    auto trim = [&text] {
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+        std::size_t start = 0;
+        while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+        text.erase(0, start);
+    };
+    trim();
+    if (text.size() >= unit.size() && text.compare(text.size() - unit.size(), unit.size(), unit) == 0)
+        text.erase(text.size() - unit.size());
+    trim();
+    std::replace(text.begin(), text.end(), ',', '.');
+    // Digits with at most one separator among them: no sign, no exponent.
+    bool digit = false, point = false;
+    for (char ch : text) {
+        if (ch >= '0' && ch <= '9') digit = true;
+        else if (ch == '.' && !point) point = true;
+        else return std::nullopt;
+    }
+    if (!digit) return std::nullopt;
+    return Numbers::ParseDecimal(text, ".");
+}
+
+}  // namespace
+
+long double ReadConditionMhz(const std::string &text, const std::string &field)
+{
+    const std::optional<long double> mhz = readNumber(text, "MHz");
+    if (!mhz) throw ConditionError(field + ": \"" + text + "\" не является частотой в MHz (например \"36\" или \"4,5MHz\")");
+    if (!(*mhz > 0)) throw ConditionError(field + ": частота \"" + text + "\" должна быть больше нуля");
+    return *mhz;
+}
+
+std::optional<long double> ReadConditionError(const std::string &text)
+{
+    if (text == kAnyError) return std::nullopt;
+    const std::optional<long double> percent = readNumber(text, "%");
+    if (!percent)
+        throw ConditionError("Ошибка скорости: \"" + text + "\" не является числом процентов (например \"0,5\") и не \"любая\"");
+    return *percent;
+}
+
+namespace {
+
 // The PLL ranges of the datasheets, in MHz, both ends allowed.
 constexpr long double kPllInMin = 1, kPllOutMin = 16;
 long double pllInMax(DeviceLine line) { return line == DeviceLine::F103 ? 25 : 24; }
