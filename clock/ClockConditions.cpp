@@ -245,12 +245,11 @@ private:
 
 // One prescaler position under a node, with the conditions it meets.
 struct Item {
-    int position = 0;
     long double mhz = 0;
-    Mask bits = 0;
-    Few<int, 4> adcs;  // APB2 only: the ADC positions within the limit
-    Few<Mask, 4> adcBits;
-    Few<long double, 4> adcMhz;
+    std::uint8_t position = 0;
+    std::uint8_t bits = 0;
+    Few<std::uint8_t, 4> adcs;  // APB2 only: the ADC positions within the limit
+    Few<std::uint8_t, 4> adcBits;
 };
 // One SYSCLK value and one AHB position: the bus positions within the limits, each with the
 // conditions it meets.
@@ -341,15 +340,17 @@ public:
             for (int ahb = 0; ahb < 9; ++ahb) {
                 const Node &n = node(s, ahb);
                 if (!n.valid) continue;
-                std::bitset<1u << kConditions> bus2, bus1;
+                // The distinct patterns of each bus, then every way to put them together.
+                Few<Mask, 20> bus2;
+                Few<Mask, 5> bus1;
                 for (const Item &x : n.apb2)
-                    for (Mask adc : x.adcBits) bus2.set(x.bits | adc);
-                for (const Item &y : n.apb1) bus1.set(y.bits);
+                    for (Mask adc : x.adcBits)
+                        if (std::find(bus2.begin(), bus2.end(), x.bits | adc) == bus2.end()) bus2.push_back(x.bits | adc);
+                for (const Item &y : n.apb1)
+                    if (std::find(bus1.begin(), bus1.end(), y.bits) == bus1.end()) bus1.push_back(y.bits);
                 for (Mask u : usb)
-                    for (Mask m2 = 0; m2 <= kEvery; ++m2)
-                        if (bus2.test(m2))
-                            for (Mask m1 = 0; m1 <= kEvery; ++m1)
-                                if (bus1.test(m1)) achieved.set(sys | n.bits | u | m2 | m1 | (~stated_ & kEvery));
+                    for (Mask m2 : bus2)
+                        for (Mask m1 : bus1) achieved.set(sys | n.bits | u | m2 | m1 | (~stated_ & kEvery));
             }
         }
         auto satisfiable = [&](Mask want) {
@@ -411,21 +412,21 @@ private:
             const ChainClock pclk2 = Pclk2Of(f103_, hclk.mhz, apb);
             if (!pclk2.red) {
                 Item x;
-                x.position = apb, x.mhz = pclk2.mhz;
+                x.position = static_cast<std::uint8_t>(apb), x.mhz = pclk2.mhz;
                 x.bits = holds(ConditionClock::Pclk2, pclk2.mhz) ? bitOf(ConditionClock::Pclk2) : 0u;
                 if (x_.usart == 0) x.bits |= baudBits(pclk2.mhz);
                 for (int adc = 0; adc < 4; ++adc) {
                     const ChainClock adcClk = AdcClkOf(f103_, pclk2.mhz, adc);
                     if (adcClk.red) continue;
-                    x.adcs.push_back(adc), x.adcMhz.push_back(adcClk.mhz);
-                    x.adcBits.push_back(holds(ConditionClock::Adcclk, adcClk.mhz) ? bitOf(ConditionClock::Adcclk) : 0u);
+                    x.adcs.push_back(static_cast<std::uint8_t>(adc));
+                    x.adcBits.push_back(holds(ConditionClock::Adcclk, adcClk.mhz) ? bitOf(ConditionClock::Adcclk) : 0);
                 }
                 if (!x.adcs.empty()) n.apb2.push_back(std::move(x));
             }
             const ChainClock pclk1 = Pclk1Of(f103_, hclk.mhz, apb);
             if (!pclk1.red) {
                 Item y;
-                y.position = apb, y.mhz = pclk1.mhz;
+                y.position = static_cast<std::uint8_t>(apb), y.mhz = pclk1.mhz;
                 y.bits = holds(ConditionClock::Pclk1, pclk1.mhz) ? bitOf(ConditionClock::Pclk1) : 0u;
                 if (x_.usart != 0) y.bits |= baudBits(pclk1.mhz);
                 n.apb1.push_back(std::move(y));
@@ -581,7 +582,7 @@ private:
         r.setting.ahb = ahb, r.setting.apb1 = y.position, r.setting.apb2 = x.position;
         r.setting.adc = x.adcs[adc];
         r.hse = crystals_[v.crystal];
-        r.sysclk = sysclk, r.hclk = n.hclk, r.pclk1 = y.mhz, r.pclk2 = x.mhz, r.adcclk = x.adcMhz[adc];
+        r.sysclk = sysclk, r.hclk = n.hclk, r.pclk1 = y.mhz, r.pclk2 = x.mhz, r.adcclk = AdcClkOf(f103_, x.mhz, x.adcs[adc]).mhz;
         if (v.setting.pllInUse) {
             r.pllIn = v.pllIn, r.pllClk = v.pllClk;
             if (f103_) r.usbclk = UsbClkOf(v.pllClk, v.setting.usb).mhz;
@@ -612,7 +613,7 @@ private:
                     Few<long double, 4> adcs;
                     for (std::size_t a = 0; a < x.adcs.size(); ++a)
                         if (passes(x.adcBits[a], bitOf(ConditionClock::Adcclk), required))
-                            adcs.push_back(x.adcMhz[a]);
+                            adcs.push_back(AdcClkOf(f103_, x.mhz, x.adcs[a]).mhz);
                     if (!adcs.empty()) bus2.push_back({&x, adcs});
                 }
                 Few<const Item *, 5> bus1;
