@@ -52,12 +52,8 @@ void AdcPage::tipStartState()
 void AdcPage::buildPage()
 {
     QVBoxLayout *layout = column();
-    scbAdc = new QScrollArea(this);
-    scbAdc->setObjectName(QStringLiteral("scbAdc"));
-    scbAdc->setFrameShape(QFrame::NoFrame);
+    scbAdc = new Diagram::ScrollBox(this, "scbAdc", 340);
     scbAdc->setWidgetResizable(true);
-    scbAdc->setFixedHeight(340);
-    scbAdc->setFocusPolicy(Qt::NoFocus);  // the Tab key goes to the controls it shows
     pgc1 = new QTabWidget;
     pgc1->setObjectName(QStringLiteral("pgc1"));
     scbAdc->setWidget(pgc1);

@@ -18,7 +18,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
-class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 
@@ -38,7 +37,7 @@ private:
     void buildInjectedDiagram();
     void buildComparatorDiagram();
 
-    QScrollArea *scbAdc = nullptr;
+    Diagram::ScrollBox *scbAdc = nullptr;
     QTabWidget *pgc1 = nullptr;
     QWidget *ts2 = nullptr, *ts4 = nullptr, *ts5 = nullptr, *ts9 = nullptr, *ts10 = nullptr;
     QPlainTextEdit *mmo2 = nullptr, *mmo1 = nullptr, *mmo10 = nullptr, *mmo11 = nullptr,

@@ -62,7 +62,7 @@ QStringList rowTexts(const ToolsClock::ConditionRow &row, DeviceLine line, const
     cells[Pclk2] = mhz(row.pclk2), cells[Adc] = mhz(row.adcclk);
     cells[Usb] = row.usbclk ? mhz(*row.usbclk) : QStringLiteral("—");
     cells[Brr] = row.divisor ? qs(usart::BrrText(row.divisor->brr)) : QStringLiteral("—");
-    cells[Error] = row.divisor ? qs(Numbers::FormatGeneral(std::round(row.baudError * 1000) / 1000, sep))
+    cells[Error] = row.divisor ? qs(Numbers::FormatGeneral(std::round(row.baudError * 1000) / 1000, sep) + "%")
                                : QStringLiteral("—");
     return cells;
 }
@@ -75,13 +75,13 @@ ConditionsPanel::ConditionsPanel(QWidget *parent, Hooks hooks) : QFrame(parent),
     setFrameShape(QFrame::StyledPanel);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(6, 4, 6, 4);
-    column->setSpacing(4);
+    column->setContentsMargins(4, 0, 4, 0);
+    column->setSpacing(1);
 
     // The clocks, three to a row: name, condition, value.
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(3);
+    grid->setVerticalSpacing(1);
     const QStringList bounds = {QStringLiteral("любая"), QStringLiteral("="), QStringLiteral("не меньше"),
                                 QStringLiteral("не больше")};
     for (int i = 0; i < ToolsClock::kConditionClocks; ++i) {
@@ -164,17 +164,22 @@ ConditionsPanel::ConditionsPanel(QWidget *parent, Hooks hooks) : QFrame(parent),
                                              QStringLiteral("SYSCLK"), QStringLiteral("HCLK"),
                                              QStringLiteral("PCLK1"), QStringLiteral("PCLK2"),
                                              QStringLiteral("ADCCLK"), QStringLiteral("USBCLK"),
-                                             QStringLiteral("BRR"), QStringLiteral("Ошибка, %")});
+                                             QStringLiteral("BRR"), QStringLiteral("Ошибка")});
     lstSolutions->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstSolutions->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstSolutions->setSelectionMode(QAbstractItemView::SingleSelection);
     lstSolutions->setTabKeyNavigation(false);
-    lstSolutions->verticalHeader()->setDefaultSectionSize(lstSolutions->fontMetrics().height() + 4);
+    lstSolutions->verticalHeader()->setDefaultSectionSize(lstSolutions->fontMetrics().height() + 2);
     lstSolutions->verticalHeader()->setMinimumWidth(lstSolutions->fontMetrics().horizontalAdvance(QStringLiteral("10")) + 8);
+    // Each column as wide as its caption and cells, the room left shared out.
     lstSolutions->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    // Four rows in view, the others a scroll away.
-    const int resultHeight = lstSolutions->horizontalHeader()->sizeHint().height() +
-                             4 * lstSolutions->verticalHeader()->defaultSectionSize() +
+    lstSolutions->horizontalHeader()->setHighlightSections(false);
+    const int headerHeight = lstSolutions->fontMetrics().height() + 4;
+    lstSolutions->horizontalHeader()->setFixedHeight(headerHeight);
+    // Three rows in view, the others a scroll away: with the panel open the whole diagram and
+    // three lines of the pane still fit the window at its start size.
+    const int resultHeight = headerHeight +
+                             3 * lstSolutions->verticalHeader()->defaultSectionSize() +
                              2 * lstSolutions->frameWidth() + 2;
     lstSolutions->setFixedHeight(resultHeight);
     lstSolutions->setToolTip(QStringLiteral("Подходящие настройки, лучшие первыми; жирным — то, что отличается "
@@ -204,6 +209,12 @@ ConditionsPanel::ConditionsPanel(QWidget *parent, Hooks hooks) : QFrame(parent),
             [this] { btnSolveApply->setEnabled(!lstSolutions->selectedItems().isEmpty()); });
     connect(lstSolutions, &QTableWidget::activated, this,
             [this] { hooks_.handle([this] { btnSolveApplyClick(); }); });
+}
+
+QList<QComboBox *> ConditionsPanel::typedFields() const
+{
+    QList<QComboBox *> fields(values_.begin(), values_.end());
+    return fields << cbbCondBaud << cbbCondBaudError;
 }
 
 QList<QWidget *> ConditionsPanel::tabStops() const
@@ -237,10 +248,14 @@ ToolsClock::ClockConditions ConditionsPanel::conditions() const
     ToolsClock::ClockConditions c;
     const bool f103 = bounds_[static_cast<int>(ConditionClock::Usbclk)]->isVisibleTo(this);
     for (int i = 0; i < ToolsClock::kConditionClocks; ++i) {
+        // A condition with an empty value states nothing.
         const auto bound = static_cast<Bound>(bounds_[i]->currentIndex());
-        if (bound == Bound::Any || (i == static_cast<int>(ConditionClock::Usbclk) && !f103)) continue;
+        if (bound == Bound::Any || values_[i]->currentText().trimmed().isEmpty() ||
+            (i == static_cast<int>(ConditionClock::Usbclk) && !f103))
+            continue;
         c.clocks[i] = {bound, ToolsClock::ReadConditionMhz(str(values_[i]->currentText()),
-                                                           ToolsClock::ConditionClockName(static_cast<ConditionClock>(i)))};
+                                                           ToolsClock::ConditionClockName(static_cast<ConditionClock>(i)),
+                                                           Diagram::decimalSeparator())};
     }
     c.baudText = str(cbbCondBaud->currentText());
     ToolsClock::ReadConditionBaud(c.baudText);
@@ -334,15 +349,23 @@ void ClockPage::buildConditions(QVBoxLayout *layout)
         applyConditionRow(row);
     };
     hooks.handle = [this](const std::function<void()> &handler) { handle(handler); };
-    pnlSolve = new ConditionsPanel(this, std::move(hooks));
-    pnlSolve->hide();
-    layout->addWidget(pnlSolve);
+    pnlSolve = new ConditionsPanel(nullptr, std::move(hooks));
     pnlSolve->lineChanged(DeviceLine::F100);
+    // In a scroll box of its own, which gives way in a window too small for it.
+    scbSolve = new Diagram::ScrollBox(this, "scbSolve", pnlSolve->sizeHint().height());
+    scbSolve->setWidgetResizable(true);
+    scbSolve->setWidget(pnlSolve);
+    scbSolve->hide();
+    layout->addWidget(scbSolve);
+    // Enter in a value field runs the search, as the button does, once a key press.
+    for (QComboBox *field : pnlSolve->typedFields()) onEnter(field, &ClockPage::conditionsFind);
     connect(btnSolveConditions, &QToolButton::toggled, this, [this](bool on) {
         if (on) pnlSolve->refreshUsart();
-        pnlSolve->setVisible(on);
+        scbSolve->setVisible(on);
     });
 }
+
+void ClockPage::conditionsFind() { pnlSolve->btnSolveFindClick(); }
 
 void ClockPage::conditionsTabOrder()
 {

@@ -35,6 +35,8 @@ public:
 
     // The device line changed: the USBCLK row on STM32F103xx only, the results cleared.
     void lineChanged(ToolsClock::DeviceLine line);
+    // The fields that take typed text; Enter in them runs the search.
+    QList<QComboBox *> typedFields() const;
     // The stops of the Tab key, in reading order.
     QList<QWidget *> tabStops() const;
 

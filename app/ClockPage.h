@@ -52,6 +52,7 @@ private:
     QToolButton *btn3 = nullptr;
     QCheckBox *chk23 = nullptr;
     QWidget *spl3 = nullptr;
+    Diagram::ScrollBox *scbClock = nullptr;  // scroll box holding pnl8
     Diagram::Canvas *pnl8 = nullptr;       // the tab's diagram panel, holding both diagrams
     Diagram::Canvas *f100Diagram = nullptr;  // STM32F100xx diagram, inside pnl8
     Diagram::Canvas *pnl100 = nullptr;     // STM32F103xx diagram, inside pnl8
@@ -144,7 +145,9 @@ private:
     // the panel above the diagram it shows.
     void buildConditions(QVBoxLayout *layout);
     void conditionsTabOrder();  // the panel's stops right after the tool bar solver's
+    void conditionsFind();      // "Найти", also by Enter in a value field
     void applyConditionRow(const ToolsClock::ConditionRow &row);
     QToolButton *btnSolveConditions = nullptr;
     ConditionsPanel *pnlSolve = nullptr;
+    Diagram::ScrollBox *scbSolve = nullptr;  // holds pnlSolve
 };

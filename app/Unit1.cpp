@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "clock/ToolsClock.h"
 #include "usart/Usart.h"
@@ -32,7 +33,8 @@ namespace {
 TForm1::ErrorSink &errorSink()
 {
     static TForm1::ErrorSink sink = [](const QString &message) {
-        QMessageBox::critical(Form1, QApplication::applicationDisplayName(), message);
+        std::unique_ptr<QMessageBox> box(TForm1::errorBox(message));
+        box->exec();
     };
     return sink;
 }
@@ -175,6 +177,15 @@ TForm1::~TForm1()
 void TForm1::setErrorSink(ErrorSink sink) { errorSink() = std::move(sink); }
 
 void TForm1::reportError(const QString &message) { errorSink()(message); }
+
+QMessageBox *TForm1::errorBox(const QString &message)
+{
+    auto *box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(),
+                                message, QMessageBox::Ok, Form1);
+    // The message quotes what the user typed: shown as typed, never read as markup.
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
 
 void TForm1::handle(const std::function<void()> &handler)
 {

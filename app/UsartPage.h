@@ -44,6 +44,7 @@ private:
     std::function<usart::BusClockCaptions()> busClocks_;
 
     QWidget *spl2 = nullptr;
+    Diagram::ScrollBox *scbUsart = nullptr;  // scroll box holding the diagram
     Diagram::Canvas *pnl46 = nullptr;      // the diagram
     QComboBox *cbbUsartNumb = nullptr;
     QPlainTextEdit *mmo7 = nullptr;

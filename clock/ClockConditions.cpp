@@ -3,6 +3,7 @@
 #include "clock/ClockTree.h"
 #include "clock/ToolsClock.h"
 #include "core/Numbers.h"
+#include "core/Quoted.h"
 
 #include <algorithm>
 #include <bitset>
@@ -34,9 +35,9 @@ std::int32_t ReadConditionBaud(const std::string &text)
     try {
         baud = usart::ParseBaudRate(text);
     } catch (const Numbers::ConversionError &) {
-        throw ConditionError("Скорость обмена \"" + text + "\" не является целым числом бод");
+        throw ConditionError("Скорость обмена " + Quote::Typed(text) + " не является целым числом бод");
     }
-    if (baud == 0) throw ConditionError("Скорость обмена \"" + text + "\" должна быть больше нуля");
+    if (baud == 0) throw ConditionError("Скорость обмена " + Quote::Typed(text) + " должна быть больше нуля");
     return baud;
 }
 
@@ -69,11 +70,16 @@ std::optional<long double> readNumber(std::string text, const std::string &unit)
 
 }  // namespace
 
-long double ReadConditionMhz(const std::string &text, const std::string &field)
+long double ReadConditionMhz(const std::string &text, const std::string &field,
+                             const std::string &separator)
 {
-    const std::optional<long double> mhz = readNumber(text, "MHz");
-    if (!mhz) throw ConditionError(field + ": \"" + text + "\" не является частотой в MHz (например \"36\" или \"4,5MHz\")");
-    if (!(*mhz > 0)) throw ConditionError(field + ": частота \"" + text + "\" должна быть больше нуля");
+    // The form of every typed frequency, with the user's separator or the other one.
+    std::optional<long double> mhz = ReadTypedMHz(text, separator, UnitMHz::Optional);
+    if (!mhz) mhz = ReadTypedMHz(text, separator == "," ? "." : ",", UnitMHz::Optional);
+    if (!mhz)
+        throw ConditionError(field + ": " + Quote::Typed(text) + " не является частотой в MHz: " +
+                             TypedMHzForm(separator, UnitMHz::Optional));
+    if (!(*mhz > 0)) throw ConditionError(field + ": частота " + Quote::Typed(text) + " должна быть больше нуля");
     return *mhz;
 }
 
@@ -82,7 +88,8 @@ std::optional<long double> ReadConditionError(const std::string &text)
     if (text == kAnyError) return std::nullopt;
     const std::optional<long double> percent = readNumber(text, "%");
     if (!percent)
-        throw ConditionError("Ошибка скорости: \"" + text + "\" не является числом процентов (например \"0,5\") и не \"любая\"");
+        throw ConditionError("Ошибка скорости: " + Quote::Typed(text) +
+                             " не является числом процентов (например \"0,5\") и не \"любая\"");
     return *percent;
 }
 

@@ -120,10 +120,11 @@ public:
 
 // Reads the baud rate text as the USART tab does; throws ConditionError naming it.
 std::int32_t ReadConditionBaud(const std::string &text);
-// Reads a value field: a number of MHz, with or without "MHz" after it, with "." or "," as
-// the decimal separator, blanks around it ignored, above zero. Throws ConditionError naming
-// the field (`field`, "SYSCLK") and the text.
-long double ReadConditionMhz(const std::string &text, const std::string &field);
+// Reads a value field: a typed frequency (ReadTypedMHz, "MHz" optional) with the user's
+// decimal separator or the other of "." and ",", above zero. Throws ConditionError naming the
+// field (`field`, "SYSCLK") and the text.
+long double ReadConditionMhz(const std::string &text, const std::string &field,
+                             const std::string &separator);
 // Reads the largest error field: "любая" (none), or a number of per cent, 0 or more, with or
 // without "%" after it, either decimal separator. Throws ConditionError naming the text.
 std::optional<long double> ReadConditionError(const std::string &text);

@@ -56,6 +56,17 @@ std::string judged(const std::string &name, const std::string &caption, int limi
            " (надпись показывает частоту не полностью)";
 }
 
+// A label the diagram never paints, whose value another label's colour judges: its tip gives
+// the value and the limit but no verdict, as the label itself stays black. Within the limit
+// it says so, as a black label does.
+std::string unpainted(const std::string &name, const std::string &caption, int limit, bool over,
+                      const std::string &separator)
+{
+    const Shown s = shown(caption, separator);
+    if (!s.mhz || !over) return judged(name, caption, limit, false, separator);
+    return name + " = " + s.number + " MHz, допустимо не больше " + megahertz(limit);
+}
+
 std::string usbTip(const std::string &caption, bool red, const std::string &separator)
 {
     const Shown s = shown(caption, separator);
@@ -93,7 +104,7 @@ std::string FrequencyTip(LimitedClock clock, std::uint8_t isF103, const std::str
                kPaintedByHclk + ")";
     }
     case LimitedClock::Hclk:
-        return judged("HCLK", caption, maxHclk, red, separator) + "\n(" + kPaintedByHclk + ")";
+        return unpainted("HCLK", caption, maxHclk, red, separator) + "\n(" + kPaintedByHclk + ")";
     case LimitedClock::Pclk1:
     case LimitedClock::Pclk2: {
         const std::string name = clock == LimitedClock::Pclk1 ? "PCLK1" : "PCLK2";
@@ -104,7 +115,7 @@ std::string FrequencyTip(LimitedClock clock, std::uint8_t isF103, const std::str
         // The bus never runs faster than HCLK: a bus over the limit means HCLK is over it
         // too, and the SYSCLK label shows that in red.
         const std::optional<long double> mhz = shown(caption, separator).mhz;
-        return judged(name, caption, MaxHclk100, mhz && *mhz > MaxHclk100, separator) +
+        return unpainted(name, caption, MaxHclk100, mhz && *mhz > MaxHclk100, separator) +
                "\n(у STM32F100xx шины APB1 и APB2 ограничены той же частотой, что и HCLK; "
                "превышение отмечает красным надпись SYSCLK)";
     }

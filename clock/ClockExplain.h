@@ -22,7 +22,10 @@ enum class LimitedClock {
 
 // The tool tip of a frequency label: the clock, its value as the label shows it, its
 // limit and, when the label is over it, by how much ("PCLK1 = 72 MHz: больше допустимых
-// 36 MHz на 36 MHz"); the USB label says that USB needs exactly 48 MHz.
+// 36 MHz на 36 MHz"); the USB label says that USB needs exactly 48 MHz. A tip says a clock
+// is over its limit only where the diagram paints that label red: the HCLK label and the
+// STM32F100xx bus labels stay black (the SYSCLK label's colour tells), so above the limit
+// their tips give the value and the limit without a verdict.
 //   isF103      the line of the diagram the label is on (0 STM32F100xx, 1 STM32F103xx);
 //   caption     the label's caption, a FrequencyText;
 //   red         whether the calculator painted the limit as broken: the label's own colour,

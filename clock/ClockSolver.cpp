@@ -3,6 +3,7 @@
 #include "clock/ClockLimits.h"
 #include "clock/ToolsClock.h"
 #include "core/Numbers.h"
+#include "core/Quoted.h"
 
 #include <algorithm>
 #include <tuple>
@@ -22,25 +23,18 @@ const std::vector<std::string> &UsualSolveTargets(DeviceLine line)
 long double ReadSolveTarget(const std::string &text, DeviceLine line,
                             const std::string &separator)
 {
-    std::string number = text;
-    while (!number.empty() && (number.back() == ' ' || number.back() == '\t')) number.pop_back();
-    if (number.size() >= 3 && number.compare(number.size() - 3, 3, "MHz") == 0)
-        number.erase(number.size() - 3);
-
-    long double mhz = 0;
-    try {
-        mhz = Numbers::ParseDecimal(number, separator);
-    } catch (const Numbers::ConversionError &) {
-        throw SolveTargetError("\"" + text + "\" не является частотой в MHz");
-    }
-    if (!(mhz > 0))
-        throw SolveTargetError("Частота SYSCLK \"" + text + "\" должна быть больше нуля");
+    const std::optional<long double> mhz = ReadTypedMHz(text, separator, UnitMHz::Optional);
+    if (!mhz)
+        throw SolveTargetError(Quote::Typed(text) + " не является частотой в MHz: " +
+                               TypedMHzForm(separator, UnitMHz::Optional));
+    if (!(*mhz > 0))
+        throw SolveTargetError("Частота SYSCLK " + Quote::Typed(text) + " должна быть больше нуля");
     const long double limit = SysClkLimit(line);
-    if (mhz > limit)
-        throw SolveTargetError("Частота SYSCLK \"" + text + "\" выше предела " +
+    if (*mhz > limit)
+        throw SolveTargetError("Частота SYSCLK " + Quote::Typed(text) + " выше предела " +
                                FormatFrequencyText(limit, separator) + " для " +
                                (line == DeviceLine::F103 ? "STM32F103xx" : "STM32F100xx"));
-    return mhz;
+    return *mhz;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "core/Numbers.h"
 
+#include "core/Quoted.h"
+
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -25,7 +27,7 @@ std::string trimmed(const std::string &text)
 
 [[noreturn]] void notANumber(const std::string &text)
 {
-    throw ConversionError("\"" + text + "\" не является числом");
+    throw ConversionError(Quote::Typed(text) + " не является числом");
 }
 
 }  // namespace

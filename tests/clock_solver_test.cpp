@@ -396,7 +396,7 @@ TEST(ClockSolver, ReadsTheTargetText)
     } cases[] = {
         {"72MHz", DeviceLine::F103, ".", 72},
         {"72", DeviceLine::F103, ".", 72},
-        {" 36 MHz ", DeviceLine::F103, ".", 36},
+        {" 36 MHz ", DeviceLine::F103, ".", 0},
         {"23.99", DeviceLine::F100, ".", 23.99L},
         {"23,99MHz", DeviceLine::F100, ",", 23.99L},
         {"0.5MHz", DeviceLine::F100, ".", 0.5L},
@@ -431,6 +431,31 @@ TEST(ClockSolver, ReadsTheTargetText)
         ADD_FAILURE() << "80MHz accepted";
     } catch (const SolveTargetError &e) {
         EXPECT_STREQ(e.what(), "Частота SYSCLK \"80MHz\" выше предела 72MHz для STM32F103xx");
+    }
+}
+
+// The target field and the crystal selector read a typed frequency by one rule: each text
+// that one takes the other takes too (within the crystal's 4 to 24 MHz), and a refusal names
+// the form.
+TEST(ClockSolver, TargetAndCrystalReadFrequenciesAlike)
+{
+    for (const char *text : {"24MHz", "8MHz", "12.5MHz", "08MHz", "24 MHz", "+24MHz", "24e0MHz",
+                             "24.MHz", ".5MHz", " 8MHz", "8MHz ", "8mhz", "８MHz", "8\tMHz"}) {
+        bool crystal = true, target = true;
+        try {
+            ParseCrystalText(text, ".");
+        } catch (const Numbers::ConversionError &) {
+            crystal = false;
+        }
+        try {
+            ReadSolveTarget(text, DeviceLine::F100, ".");
+        } catch (const SolveTargetError &e) {
+            target = false;
+            EXPECT_NE(std::string(e.what()).find("например \"8\", \"8MHz\" или \"23.99MHz\""),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(crystal, target) << text;
     }
 }
 

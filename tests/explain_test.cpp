@@ -134,20 +134,21 @@ TEST(ClockFrequencyTip, RedAndBlackLabelsOfBothLines)
          },
          std::string("SYSCLK = 48 MHz\nHCLK = 24 MHz: не больше допустимых 24 MHz") +
              kPaintedByHclk},
-        {"F100 HCLK label follows the SYSCLK colour",
+        // The HCLK label stays black: its tip gives the limit, the SYSCLK label the verdict.
+        {"F100 HCLK over the limit, its label black",
          [] {
              Tree100 t = pll48();
              SetClk_100(t, ",");
              return FrequencyTipsOf(t, ",").lbl44;
          },
-         std::string("HCLK = 48 MHz: больше допустимых 24 MHz на 24 MHz") + kPaintedByHclk},
+         std::string("HCLK = 48 MHz, допустимо не больше 24 MHz") + kPaintedByHclk},
         {"F100 bus clock over the HCLK limit it shares",
          [] {
              Tree100 t = pll48();
              SetClk_100(t, ",");
              return FrequencyTipsOf(t, ",").lbl48;
          },
-         std::string("PCLK1 = 48 MHz: больше допустимых 24 MHz на 24 MHz") + kF100Buses},
+         std::string("PCLK1 = 48 MHz, допустимо не больше 24 MHz") + kF100Buses},
         {"F100 ADCCLK with a fraction and the comma",
          [] {
              Tree100 t;
@@ -180,7 +181,8 @@ TEST(ClockFrequencyTip, RedAndBlackLabelsOfBothLines)
     for (const Case &c : cases) EXPECT_EQ(c.tip(), c.expected) << c.what;
 }
 
-// Whatever the selection, a tip says "over" exactly when its label is red.
+// Whatever the selection, a tip says "over" exactly when its label is red; the HCLK label,
+// never painted, never says it.
 TEST(ClockFrequencyTip, SaysOverExactlyWhenTheLabelIsRed)
 {
     using namespace ToolsClock;
@@ -203,6 +205,7 @@ TEST(ClockFrequencyTip, SaysOverExactlyWhenTheLabelIsRed)
                             const std::string state = std::string(hse) + " x" +
                                                       std::to_string(mul + 2) + " " + t.lbl78;
                             ASSERT_EQ(over(tips.lbl75), t.lbl75Red) << state << '\n' << tips.lbl75;
+                            ASSERT_FALSE(over(tips.lbl78)) << state << '\n' << tips.lbl78;
                             ASSERT_EQ(over(tips.lblPCLK1), t.lblPCLK1Red) << state;
                             ASSERT_EQ(over(tips.lblPCLK2), t.lblPCLK2Red) << state;
                             ASSERT_EQ(over(tips.lbl82), t.lbl82Red) << state;

@@ -62,7 +62,7 @@ protected:
     {
         QStringList shown;
         QWidget *page = find<QWidget>("tsCLK");
-        QWidget *panel = find<QWidget>("pnlSolve");
+        QWidget *panel = find<QWidget>("scbSolve");
         for (QWidget *w : page->findChildren<QWidget *>()) {
             if (w->objectName().isEmpty() || w->objectName().startsWith("qt_") || w == panel ||
                 panel->isAncestorOf(w) || w->objectName() == "btnSolveConditions")
@@ -160,9 +160,9 @@ TEST_F(Conditions, TableShowsTheSettingsBestFirst)
     click("btnSolveFind");
     ASSERT_EQ(table()->rowCount(), 10);
     EXPECT_EQ(row(0), QStringList({"8MHz", "PLL", "HSE/1", "×3", "24MHz", "24MHz", "24MHz", "24MHz",
-                                   "12MHz", "0x09C4", "0"}));
+                                   "12MHz", "0x09C4", "0%"}));
     EXPECT_EQ(row(1), QStringList({"8MHz", "PLL", "HSE/2", "×6", "24MHz", "24MHz", "24MHz", "24MHz",
-                                   "12MHz", "0x09C4", "0"}));
+                                   "12MHz", "0x09C4", "0%"}));
     for (int c = 0; c < table()->columnCount(); ++c)
         EXPECT_EQ(table()->item(1, c)->font().bold(), c == 2 || c == 3) << c;
     EXPECT_FALSE(table()->item(0, 2)->font().bold());
@@ -224,10 +224,11 @@ TEST_F(Conditions, BadInputIsToldAndChangesNothing)
     struct Case {
         const char *field, *text, *message;
     } cases[] = {
-        {"cbbCondValHclk", "abc", "HCLK: \"abc\" не является частотой в MHz (например \"36\" или \"4,5MHz\")"},
-        {"cbbCondValHclk", "-8", "HCLK: \"-8\" не является частотой в MHz (например \"36\" или \"4,5MHz\")"},
+        {"cbbCondValHclk", "abc", "HCLK: \"abc\" не является частотой в MHz: %1"},
+        {"cbbCondValHclk", "-8", "HCLK: \"-8\" не является частотой в MHz: %1"},
+        {"cbbCondValHclk", "24 MHz", "HCLK: \"24 MHz\" не является частотой в MHz: %1"},
         {"cbbCondValHclk", "0MHz", "HCLK: частота \"0MHz\" должна быть больше нуля"},
-        {"cbbCondValHclk", "<b>1</b>", "HCLK: \"<b>1</b>\" не является частотой в MHz (например \"36\" или \"4,5MHz\")"},
+        {"cbbCondValHclk", "<b>1</b>", "HCLK: \"<b>1</b>\" не является частотой в MHz: %1"},
         {"cbbCondBaud", "96x", "Скорость обмена \"96x\" не является целым числом бод"},
         {"cbbCondBaudError", "half", "Ошибка скорости: \"half\" не является числом процентов (например \"0,5\") и не \"любая\""},
     };
@@ -239,13 +240,14 @@ TEST_F(Conditions, BadInputIsToldAndChangesNothing)
         type(c.field, QString::fromUtf8(c.text));
         errors.clear();
         click("btnSolveFind");
-        EXPECT_EQ(errors, QStringList{QString::fromUtf8(c.message)}) << c.text;
+        const QString form = QString::fromStdString(ToolsClock::TypedMHzForm(".", ToolsClock::UnitMHz::Optional));
+        EXPECT_EQ(errors, QStringList{QString::fromUtf8(c.message).replace("%1", form)}) << c.text;
         EXPECT_EQ(row(0), first) << c.text;
         EXPECT_TRUE(SameText(before.join('\n'), look().join('\n'))) << c.text;
     }
-    // Both separators, with or without the unit, for MHz and per cent.
+    // Either separator, with or without the unit, for MHz and per cent.
     errors.clear();
-    for (const char *text : {"24", "24MHz", "24 MHz", " 24,0 ", "24.0MHz"}) {
+    for (const char *text : {"24", "24MHz", "24,0", "24.0MHz", "24,0MHz"}) {
         type("cbbCondValHclk", QString::fromUtf8(text));
         type("cbbCondBaudError", "0,5%");
         click("btnSolveFind");

@@ -478,3 +478,54 @@ TEST_F(Tips, AdcConversionTimesAndFields)
                            "заданный в AWDCH (биты 4:0)"}},
                "watchdog");
 }
+
+// Over-limit settings of both lines, made as a user makes them: at each, every limited label's
+// tip says the clock is over its limit exactly when the label is red (the HCLK label and the
+// STM32F100xx bus labels stay black whatever their value, and so do their tips).
+TEST_F(Tips, OverLimitTipsFollowTheLabelColours)
+{
+    struct Setting {
+        const char *what;
+        bool f103;
+        std::vector<std::pair<const char *, const char *>> picks;  // selector, item
+        std::vector<const char *> clicks;
+    };
+    const Setting settings[] = {
+        {"F103 HSE 16 MHz x9: SYSCLK 144 MHz", true,
+         {{"cbb28", "16MHz"}, {"cbb27", "умножить на 9"}}, {"rb30", "rb32"}},
+        {"F103 SYSCLK 144 MHz, AHB / 2", true,
+         {{"cbb28", "16MHz"}, {"cbb27", "умножить на 9"}, {"cbb30", "Делить на 2"}}, {"rb30", "rb32"}},
+        {"F103 HSI/2 x16, USB / 1.5", true,
+         {{"cbb27", "умножить на 16"}, {"cbb29", "Делить на 1.5"}, {"cbb31", "делить на 2"}}, {"rb29", "rb32"}},
+        {"F100 HSE 24 MHz x2: SYSCLK 48 MHz", false,
+         {{"cbb20", "24MHz"}, {"cbb19", "умножить на 2"}}, {"rb25", "rb27"}},
+        {"F100 HSI/2 x16, APB2 / 2", false,
+         {{"cbb19", "умножить на 16"}, {"cbb23", "делить на 2"}, {"cbb24", "делить на 4"}}, {"rb24", "rb27"}},
+    };
+    const auto saysOver = [](const QString &tip) {
+        return tip.contains(QString::fromUtf8(": больше допустимых")) ||
+               tip.contains(QString::fromUtf8("USB нужна ровно"));
+    };
+    for (const Setting &s : settings) {
+        showTab("tsCLK");
+        pick("cbb25", s.f103 ? 1 : 0);
+        for (const auto &[combo, item] : s.picks) pick(combo, QString::fromUtf8(item));
+        for (const char *radio : s.clicks) click(radio);
+        ASSERT_TRUE(errors.isEmpty()) << s.what << ": " << errors.join(" | ").toStdString();
+        const std::vector<const char *> limited =
+            s.f103 ? std::vector<const char *>{"lbl75", "lbl78", "lblPCLK1", "lblPCLK2", "lbl82", "lbl99"}
+                   : std::vector<const char *>{"lbl41", "lbl44", "lbl48", "lbl49", "lbl51"};
+        bool anyRed = false;
+        for (const char *name : limited) {
+            const bool red = Diagram::isRed(find<QLabel>(name));
+            anyRed = anyRed || red;
+            EXPECT_EQ(saysOver(tip(name)), red) << s.what << ": " << name << " " << caption(name).toStdString()
+                                                << "\n" << tip(name).toStdString();
+        }
+        EXPECT_TRUE(anyRed) << s.what << ": no label over its limit";
+        pick("cbb25", 0);
+        window.reset();  // the next setting from the start state
+        window = std::make_unique<TForm1>();
+        window->show();
+    }
+}

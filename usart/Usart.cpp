@@ -2,6 +2,7 @@
 
 #include "clock/ToolsClock.h"
 #include "core/Numbers.h"
+#include "core/Quoted.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,10 +50,10 @@ std::int32_t ParseBaudRate(const std::string &text)
     const long long rate = Numbers::ParseInteger(text);
     if (rate < std::numeric_limits<std::int32_t>::min() ||
         rate > std::numeric_limits<std::int32_t>::max())
-        throw Numbers::ConversionError("\"" + text + "\" не является 32-битным целым числом");
+        throw Numbers::ConversionError(Quote::Typed(text) + " не является 32-битным целым числом");
     if (rate < 0)
-        throw Numbers::ConversionError("\"" + text +
-                                       "\": скорость обмена не может быть отрицательной");
+        throw Numbers::ConversionError(Quote::Typed(text) +
+                                       ": скорость обмена не может быть отрицательной");
     return static_cast<std::int32_t>(rate);
 }
 
