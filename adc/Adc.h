@@ -65,6 +65,7 @@ struct InjectedForm {
     int triggerIndex = 7;               // JEXTSEL
     bool autoInjection = false;         // JAUTO
     bool interrupt = false;             // JEOCIE
+    std::uint8_t isF103 = 0;            // device line of the clock tab: names the ADC interrupt
 };
 
 // Channels of the active conversions, in conversion order (1 to 4 entries).
@@ -105,7 +106,14 @@ struct ComparatorForm {
     bool allChannels = true;           // AWDSGL = 0
     std::string channelText = "0";     // the single channel, empty when the list is empty
     bool interrupt = false;            // AWDIE
+    std::uint8_t isF103 = 0;           // device line of the clock tab: names the ADC interrupt
 };
+
+// The ADC's interrupt in the NVIC and a handler that tests and clears `flag` ("JEOC",
+// "AWD"): ADC1_2 on STM32F103xx, ADC1 alone on STM32F100xx.
+void AppendAdcInterrupt(std::vector<std::string> &out, std::uint8_t isF103);
+void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103, const std::string &flag,
+                         const std::string &cause);
 
 // Throws Numbers::ConversionError when the single channel is not a whole number.
 std::vector<std::string> GenerateWindowComparatorCode(const ComparatorForm &form);

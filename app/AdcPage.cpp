@@ -6,6 +6,7 @@
 #include "adc/AdcExplain.h"
 #include "app/Diagram.h"
 #include "app/Unit1.h"
+#include "clock/ToolsClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,6 +156,13 @@ void AdcPage::chk5Click()
 
 // ---- Injected group ----------------------------------------------------------------------
 
+void AdcPage::followDeviceLine()
+{
+    if (!mmo10->toPlainText().isEmpty() && injectedLine_ != ToolsClock::IsF103) GenerateInjectedCode();
+    if (!mmo11->toPlainText().isEmpty() && comparatorLine_ != ToolsClock::IsF103)
+        GenerateWindowComparatorCode();
+}
+
 void AdcPage::GenerateInjectedCode()
 {
     ADC::InjectedForm settings;
@@ -165,6 +173,7 @@ void AdcPage::GenerateInjectedCode()
     settings.triggerIndex = cbb61->currentIndex();
     settings.autoInjection = chk2->isChecked();
     settings.interrupt = chk1->isChecked();
+    settings.isF103 = injectedLine_ = ToolsClock::IsF103;
     Diagram::setLines(mmo10, ADC::GenerateInjectedCode(settings));
 }
 
@@ -240,6 +249,7 @@ void AdcPage::GenerateWindowComparatorCode()
     settings.allChannels = rb2->isChecked();
     settings.channelText = str(cbb69->currentText());
     settings.interrupt = chk9->isChecked();
+    settings.isF103 = comparatorLine_ = ToolsClock::IsF103;
     Diagram::setLines(mmo11, ADC::GenerateWindowComparatorCode(settings));
 }
 

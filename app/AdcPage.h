@@ -3,6 +3,8 @@
 // with their sampling times, the injected group and the window comparator.
 #pragma once
 
+#include <cstdint>
+
 #include "app/Page.h"
 
 #include <array>
@@ -28,8 +30,12 @@ public:
     // Rewrites the conversion-time pane and the time labels (the tab coming to the front
     // runs it).
     void GenerateSampleTimeCode();
+    // The panes that name the ADC's interrupt (ADC1_2 on STM32F103xx, ADC1 on STM32F100xx)
+    // written again when the clock tab's device line changed since they were written.
+    void followDeviceLine();
 
 private:
+    std::uint8_t injectedLine_ = 0, comparatorLine_ = 0;  // device line of each pane's code
     void buildPage() override;
     void tipStartState() override;
     // The diagrams of the sub-tabs (AdcDiagram.cpp).

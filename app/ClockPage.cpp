@@ -144,7 +144,8 @@ void ClockPage::buildPage()
 usart::BusClockCaptions ClockPage::busClocks() const
 {
     if (!isBuilt()) return {};
-    return {str(lbl48->text()), str(lbl49->text()), str(lblPCLK1->text()), str(lblPCLK2->text())};
+    return {str(lbl48->text()),  str(lbl49->text()),  str(lblPCLK1->text()), str(lblPCLK2->text()),
+            clocks100_.pclk1, clocks100_.pclk2, clocks103_.pclk1,      clocks103_.pclk2};
 }
 
 // ---- Calculator ----------------------------------------------------------------------------
@@ -162,6 +163,7 @@ void ClockPage::SetClk()
 ToolsClock::Tree100 ClockPage::diagram100() const
 {
     ToolsClock::Tree100 t;
+    t.mhz = clocks100_;  // a run that stops half-way keeps the rest as they were
     t.hse = str(cbb20->currentText());
     t.prediv1 = cbb21->currentIndex();
     t.pllSrcHsi = rb24->isChecked(), t.pllSrcHse = rb25->isChecked();
@@ -187,6 +189,7 @@ void ClockPage::SetClk_100()
         showCaption(lbl13, t.lbl13), showCaption(lbl41, t.lbl41, t.lbl41Red), showCaption(lbl44, t.lbl44);
         showCaption(lbl45, t.lbl45), showCaption(lbl48, t.lbl48), showCaption(lbl49, t.lbl49);
         showCaption(lbl51, t.lbl51, t.lbl51Red);
+        clocks100_ = t.mhz;
         showLimitTips(ToolsClock::FrequencyTipsOf(t, Diagram::decimalSeparator()));
     };
     TForm1::thenWriteBack([&] { ToolsClock::SetClk_100(t, Diagram::decimalSeparator()); }, syncOut);
@@ -197,6 +200,7 @@ void ClockPage::SetClk_100()
 ToolsClock::Tree103 ClockPage::diagram103() const
 {
     ToolsClock::Tree103 t;
+    t.mhz = clocks103_;
     t.hse = str(cbb28->currentText());
     t.xtpreOff = rb34->isChecked(), t.xtpreOn = rb35->isChecked();
     t.pllSrcHsi = rb29->isChecked(), t.pllSrcHse = rb30->isChecked();
@@ -223,6 +227,7 @@ void ClockPage::SetClk_103()
         showCaption(lbl75, t.lbl75, t.lbl75Red), showCaption(lbl78, t.lbl78), showCaption(lbl79, t.lbl79);
         showCaption(lblPCLK1, t.lblPCLK1, t.lblPCLK1Red), showCaption(lblPCLK2, t.lblPCLK2, t.lblPCLK2Red);
         showCaption(lbl82, t.lbl82, t.lbl82Red), showCaption(lbl99, t.lbl99, t.lbl99Red);
+        clocks103_ = t.mhz;
         showLimitTips(ToolsClock::FrequencyTipsOf(t, Diagram::decimalSeparator()));
     };
     TForm1::thenWriteBack([&] { ToolsClock::SetClk_103(t, Diagram::decimalSeparator()); }, syncOut);

@@ -3,6 +3,8 @@
 // or the snippet of the last option changed.
 #pragma once
 
+#include "clock/ClockTree.h"
+
 #include "app/Page.h"
 
 #include "usart/Usart.h"
@@ -65,6 +67,9 @@ private:
     QComboBox *cbb21 = nullptr;            // PREDIV1
     QComboBox *cbb19 = nullptr;            // PLL factor
     QComboBox *cbb26 = nullptr, *cbb22 = nullptr, *cbb23 = nullptr, *cbb24 = nullptr;  // AHB APB1 APB2 ADC
+    // The clocks each diagram showed at its last recalculation, at full precision: what the
+    // USART divisor reads (the captions only show them).
+    ToolsClock::Frequencies clocks100_, clocks103_;
     QRadioButton *rb24 = nullptr, *rb25 = nullptr;                // PLL source: HSI/2, PREDIV1
     QRadioButton *rb26 = nullptr, *rb27 = nullptr, *rb28 = nullptr;  // system clock: HSI, PLL, HSE
     QLabel *lbl14 = nullptr, *lbl38 = nullptr;

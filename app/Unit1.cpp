@@ -245,5 +245,8 @@ void TForm1::PageControl1Change()
     const QString caption = PageControl1->tabText(index);
     if (caption == QLatin1String("USART")) ts6->GenerateUsartCode();
     if (caption == QLatin1String("RTC")) ts3->GenerateRtcCode();
-    if (index == 5) ts7->GenerateSampleTimeCode();
+    if (index == 5) {
+        ts7->GenerateSampleTimeCode();
+        ts7->followDeviceLine();
+    }
 }

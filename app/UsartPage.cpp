@@ -270,6 +270,7 @@ void UsartPage::GenerateUsartCode()
     auto show = [this, &view] {
         Diagram::setCaption(lbl110, qs(view.labels.busName));
         Diagram::setCaption(lbl111, qs(view.labels.busFrequency));
+        shownBusMHz_ = view.labels.busMHz;
         Diagram::setCaption(lbl80, qs(view.labels.busPrescaler));
         Diagram::setCaption(lbl112, qs(view.labels.clockEnableName));
         Diagram::setCaption(lbl113, qs(view.labels.clockEnableBit));
@@ -294,7 +295,7 @@ void UsartPage::showTips(const usart::UsartLabels &labels, const std::string &ba
 usart::UsartLabels UsartPage::shownLabels() const
 {
     return {str(lbl110->text()), str(lbl111->text()), str(lbl80->text()), str(lbl112->text()),
-            str(lbl113->text()), str(lbl108->text()), str(lbl114->text())};
+            str(lbl113->text()), str(lbl108->text()), str(lbl114->text()), shownBusMHz_};
 }
 
 // The start captions, before the first generation, explained.

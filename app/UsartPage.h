@@ -58,6 +58,7 @@ private:
     QWidget *pnlUsartRemapWires = nullptr; // the TX/RX branches to the remap group
     // Bus box and clock-enable bit.
     QLabel *lbl110 = nullptr, *lbl111 = nullptr, *lbl80 = nullptr;
+    long double shownBusMHz_ = 8;  // the bus clock lbl111 shows, at full precision
     QCheckBox *chk24 = nullptr;
     QLabel *lbl112 = nullptr, *lbl113 = nullptr;
     // Baud rate, BRR and its error.

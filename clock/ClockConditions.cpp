@@ -143,14 +143,13 @@ struct PllInput {
     bool fromHse;
     int position;         // PREDIV1 position (STM32F100xx), 1 for PLLXTPRE on (STM32F103xx)
     int divisor;          // what rule 8 compares: 2 for HSI/2
-    std::string caption;  // the PLL input caption
     long double mhz;
 };
 
 struct Pll {
     int input;  // into the crystal's inputs
     int factor;
-    long double mhz;                   // the PLLCLK caption read back
+    long double mhz;                   // PLLCLK
     std::array<ChainClock, 2> usb{};   // USBCLK by USB prescaler position (STM32F103xx)
 };
 
@@ -160,9 +159,15 @@ struct Pll {
 struct CrystalPlls {
     std::vector<PllInput> inputs;
     std::vector<Pll> plls;
-    long double hseMhz = 0;                    // the SYSCLK caption with HSE on the switch, read back
+    long double hseMhz = 0;                    // SYSCLK with HSE on the switch
     std::array<ChainClock, 2> firstItemsUsb{};  // USBCLK with the PLL at its first items
 };
+
+// Whether a value lies within [low, high] at 15 significant digits.
+bool within(long double mhz, long double low, long double high)
+{
+    return (mhz >= low || same(mhz, low)) && (mhz <= high || same(mhz, high));
+}
 
 CrystalPlls makePlls(DeviceLine line, const std::string &hse, const std::string &sep)
 {
@@ -171,37 +176,31 @@ CrystalPlls makePlls(DeviceLine line, const std::string &hse, const std::string 
     std::vector<PllInput> &inputs = table.inputs;
     // The crystal is read as the diagram reads it; the diagram's own text may fail, and that
     // stops the search with the diagram's error. Items of the list never fail.
-    inputs.push_back({false, 0, 2, "4MHz", ParseFrequencyText("4MHz", sep)});
+    inputs.push_back({false, 0, 2, 4});  // HSI/2
     if (!f103) {
-        const long double crystal = ParseCrystalText(hse, sep);
-        for (int p = 0; p < 16; ++p) {
-            const std::string caption = Prediv1Caption(crystal, p, sep);
-            inputs.push_back({true, p, p + 1, caption, ParseFrequencyText(caption, sep)});
-        }
+        table.hseMhz = ParseCrystalText(hse, sep);
+        for (int p = 0; p < 16; ++p) inputs.push_back({true, p, p + 1, Prediv1Output(table.hseMhz, p)});
     } else {
-        const std::string undivided = XtpreCaption(hse, false);
-        inputs.push_back({true, 0, 1, undivided, ParseFrequencyText(undivided, sep)});
+        table.hseMhz = ParseFrequencyText(hse, sep);
+        ParseFrequencyText(XtpreCaption(hse, false), sep);  // the PLL input label, as the diagram reads it
+        inputs.push_back({true, 0, 1, XtpreOutput(table.hseMhz, false)});
         try {
-            const std::string halved = XtpreCaption(hse, true);
-            inputs.push_back({true, 1, 2, halved, ParseFrequencyText(halved, sep)});
+            ParseFrequencyText(XtpreCaption(hse, true), sep);
+            inputs.push_back({true, 1, 2, XtpreOutput(table.hseMhz, true)});
         } catch (const Numbers::ConversionError &) {
             // Halving needs a whole number of MHz; otherwise the diagram refuses PLLXTPRE.
         }
     }
-    table.hseMhz = ParseFrequencyText(hse, sep);
 
     auto usbClocks = [](long double pllClk) {
         return std::array<ChainClock, 2>{UsbClkOf(pllClk, 0), UsbClkOf(pllClk, 1)};
     };
     for (int i = 0; i < static_cast<int>(inputs.size()); ++i) {
         const PllInput &in = inputs[i];
-        if (in.mhz < kPllInMin || in.mhz > pllInMax(line)) continue;
+        if (!within(in.mhz, kPllInMin, pllInMax(line))) continue;
         for (int factor = 2; factor <= 16; ++factor) {
-            // A caption is never above its value and never more than the cut below it.
-            const long double raw = in.mhz * factor;
-            if (raw * (1 + 1e-9L) < kPllOutMin || raw * (1 - 0.0011L) > pllOutMax(line)) continue;
-            const long double mhz = ParseFrequencyText(PllClkCaption(in.caption, factor - 2, sep), sep);
-            if (mhz >= kPllOutMin && mhz <= pllOutMax(line))
+            const long double mhz = PllClkOf(in.mhz, factor - 2);
+            if (within(mhz, kPllOutMin, pllOutMax(line)))
                 table.plls.push_back({i, factor, mhz, f103 ? usbClocks(mhz) : std::array<ChainClock, 2>{}});
         }
     }
@@ -210,7 +209,7 @@ CrystalPlls makePlls(DeviceLine line, const std::string &hse, const std::string 
     };
     std::sort(table.plls.begin(), table.plls.end(),
               [&](const Pll &a, const Pll &b) { return rank(a) < rank(b); });
-    if (f103) table.firstItemsUsb = usbClocks(ParseFrequencyText(PllClkCaption("4MHz", 0, sep), sep));
+    if (f103) table.firstItemsUsb = usbClocks(PllClkOf(4, 0));
     return table;
 }
 
@@ -232,6 +231,7 @@ struct Variant {
     Mask usb;              // bitOf(Usbclk) when USBCLK holds (or is not stated)
     std::vector<long double> usbValues;  // the USB clocks it can have within the limit
     long double pllIn = 0, pllClk = 0;   // with the PLL in use
+    long double sysclk = 0;              // exactly
     std::tuple<int, int, int, int, int, int, int> rank;  // rules 6 to 10
 };
 
@@ -267,11 +267,12 @@ struct Node {
     Few<Item, 5> apb2, apb1;
 };
 
+// The settings before SYSCLK whose SYSCLK agree to 15 digits (rule 2 holds them equal);
+// each keeps its own exact value, from which its buses are computed.
 struct SystemClock {
-    long double mhz;
+    long double mhz;                // the first one's
     std::vector<Variant> variants;  // by rank
-    // By AHB position, made when first asked for.
-    std::unique_ptr<std::array<std::optional<Node>, 9>> nodes;
+    std::vector<long double> exact; // the distinct exact values among them
 };
 
 
@@ -314,7 +315,7 @@ public:
         for (int ahb = 0; ahb < 9; ++ahb)
             for (SystemClock &s : clocks_) {
                 if (!holds(ConditionClock::Sysclk, s.mhz)) continue;
-                const Node &n = node(s, ahb);
+                const Node &n = node(s.mhz, ahb);
                 if (!n.valid || !passes(n.bits, bitOf(ConditionClock::Hclk), stated_)) continue;
                 for (const Item &x : n.apb2) {
                     if (!passes(x.bits, bus2Bits(), stated_)) continue;
@@ -324,7 +325,14 @@ public:
                             if (!passes(x.adcBits[a], bitOf(ConditionClock::Adcclk), stated_)) continue;
                             for (const Variant &v : s.variants) {
                                 if (!passes(v.usb, bitOf(ConditionClock::Usbclk), stated_)) continue;
-                                rows.push_back(row(v, s.mhz, ahb, n, x, y, a));
+                                if (v.sysclk == s.mhz) {
+                                    rows.push_back(row(v, ahb, n, x, y, a));
+                                } else if (const std::optional<ConditionRow> r =
+                                               rowAt(v, ahb, x.position, y.position, x.adcs[a])) {
+                                    rows.push_back(*r);
+                                } else {
+                                    continue;
+                                }
                                 if (static_cast<int>(rows.size()) == limit) return rows;
                             }
                         }
@@ -338,28 +346,30 @@ public:
     ConditionExplanation explain()
     {
         std::bitset<1u << kConditions> achieved;
-        for (SystemClock &s : clocks_) {
-            const Mask sys = holds(ConditionClock::Sysclk, s.mhz) ? bitOf(ConditionClock::Sysclk) : 0;
-            Few<Mask, 2> usb;
-            for (Mask u : {0u, bitOf(ConditionClock::Usbclk)})
-                if (std::any_of(s.variants.begin(), s.variants.end(), [u](const Variant &v) { return v.usb == u; }))
-                    usb.push_back(u);
-            for (int ahb = 0; ahb < 9; ++ahb) {
-                const Node &n = node(s, ahb);
-                if (!n.valid) continue;
-                // The distinct patterns of each bus, then every way to put them together.
-                Few<Mask, 20> bus2;
-                Few<Mask, 5> bus1;
-                for (const Item &x : n.apb2)
-                    for (Mask adc : x.adcBits)
-                        if (std::find(bus2.begin(), bus2.end(), x.bits | adc) == bus2.end()) bus2.push_back(x.bits | adc);
-                for (const Item &y : n.apb1)
-                    if (std::find(bus1.begin(), bus1.end(), y.bits) == bus1.end()) bus1.push_back(y.bits);
-                for (Mask u : usb)
-                    for (Mask m2 : bus2)
-                        for (Mask m1 : bus1) achieved.set(sys | n.bits | u | m2 | m1 | (~stated_ & kEvery));
+        for (SystemClock &s : clocks_)
+            for (long double exact : s.exact) {
+                const Mask sys = holds(ConditionClock::Sysclk, exact) ? bitOf(ConditionClock::Sysclk) : 0;
+                Few<Mask, 2> usb;
+                for (Mask u : {0u, bitOf(ConditionClock::Usbclk)})
+                    if (std::any_of(s.variants.begin(), s.variants.end(),
+                                    [u, exact](const Variant &v) { return v.usb == u && v.sysclk == exact; }))
+                        usb.push_back(u);
+                for (int ahb = 0; ahb < 9; ++ahb) {
+                    const Node &n = node(exact, ahb);
+                    if (!n.valid) continue;
+                    // The distinct patterns of each bus, then every way to put them together.
+                    Few<Mask, 20> bus2;
+                    Few<Mask, 5> bus1;
+                    for (const Item &x : n.apb2)
+                        for (Mask adc : x.adcBits)
+                            if (std::find(bus2.begin(), bus2.end(), x.bits | adc) == bus2.end()) bus2.push_back(x.bits | adc);
+                    for (const Item &y : n.apb1)
+                        if (std::find(bus1.begin(), bus1.end(), y.bits) == bus1.end()) bus1.push_back(y.bits);
+                    for (Mask u : usb)
+                        for (Mask m2 : bus2)
+                            for (Mask m1 : bus1) achieved.set(sys | n.bits | u | m2 | m1 | (~stated_ & kEvery));
+                }
             }
-        }
         auto satisfiable = [&](Mask want) {
             for (Mask m = 0; m <= kEvery; ++m)
                 if (achieved.test(m) && (m & want) == want) return true;
@@ -400,11 +410,12 @@ private:
         return !(stated_ & bitOf(clock)) || meets(c_[clock], mhz);
     }
 
-    const Node &node(SystemClock &s, int ahb)
+    const Node &node(long double sysclk, int ahb)
     {
-        if (!s.nodes) s.nodes = std::make_unique<std::array<std::optional<Node>, 9>>();
-        std::optional<Node> &n = (*s.nodes)[ahb];
-        if (!n) n = makeNode(s.mhz, ahb);
+        auto &nodes = nodes_[sysclk];
+        if (!nodes) nodes = std::make_unique<std::array<std::optional<Node>, 9>>();
+        std::optional<Node> &n = (*nodes)[ahb];
+        if (!n) n = makeNode(sysclk, ahb);
         return *n;
     }
 
@@ -443,10 +454,12 @@ private:
         return n;
     }
 
-    // The bus clock in Hz as the USART tab reads it: the PCLK label's caption.
-    long double usartBusHz(long double pclk) const
+    // The bus clock in Hz as the USART tab takes it from the clock tree.
+    static long double usartBusHz(long double pclk)
     {
-        return ParseFrequencyText(FormatFrequencyText(pclk, x_.separator), x_.separator) * 1000000;
+        usart::UsartLabels labels;
+        labels.busMHz = pclk;
+        return usart::BusHz(labels);
     }
 
     const Baud &baudAt(long double pclk)
@@ -569,21 +582,24 @@ private:
 
     void add(long double sysclk, Variant v)
     {
+        v.sysclk = sysclk;
         for (SystemClock &s : clocks_)
-            if (s.mhz == sysclk) {
+            if (same(s.mhz, sysclk)) {
+                if (std::find(s.exact.begin(), s.exact.end(), sysclk) == s.exact.end()) s.exact.push_back(sysclk);
                 s.variants.push_back(std::move(v));
                 return;
             }
-        clocks_.push_back({sysclk, {}, {}});
+        clocks_.push_back({sysclk, {}, {sysclk}});
         clocks_.back().variants.push_back(std::move(v));
     }
 
     // ---- Rows and nearest values ---------------------------------------------------------
 
     // The row of a setting: the clocks as the calculation's steps gave them.
-    ConditionRow row(const Variant &v, long double sysclk, int ahb, const Node &n, const Item &x,
-                     const Item &y, std::size_t adc)
+    ConditionRow row(const Variant &v, int ahb, const Node &n, const Item &x, const Item &y,
+                     std::size_t adc)
     {
+        const long double sysclk = v.sysclk;
         ConditionRow r;
         r.setting = v.setting;
         r.setting.ahb = ahb, r.setting.apb1 = y.position, r.setting.apb2 = x.position;
@@ -600,54 +616,72 @@ private:
         return r;
     }
 
+    // The row of a setting whose SYSCLK differs from its group's in the last digits: from its
+    // own buses, where they still meet the conditions.
+    std::optional<ConditionRow> rowAt(const Variant &v, int ahb, int apb2, int apb1, int adc)
+    {
+        const Node &n = node(v.sysclk, ahb);
+        if (!n.valid || !passes(n.bits, bitOf(ConditionClock::Hclk), stated_)) return std::nullopt;
+        const auto x = std::find_if(n.apb2.begin(), n.apb2.end(), [apb2](const Item &i) { return i.position == apb2; });
+        const auto y = std::find_if(n.apb1.begin(), n.apb1.end(), [apb1](const Item &i) { return i.position == apb1; });
+        if (x == n.apb2.end() || y == n.apb1.end() || !passes(x->bits, bus2Bits(), stated_) ||
+            !passes(y->bits, bus1Bits(), stated_))
+            return std::nullopt;
+        for (std::size_t a = 0; a < x->adcs.size(); ++a)
+            if (x->adcs[a] == adc && passes(x->adcBits[a], bitOf(ConditionClock::Adcclk), stated_))
+                return row(v, ahb, n, *x, *y, a);
+        return std::nullopt;
+    }
+
     // The values condition `i` (a clock, or the baud error) takes over the settings that
     // meet `required`, the nearest to what it asks first, at most four.
     std::vector<long double> nearest(int i, Mask required)
     {
         std::set<long double> values;
-        for (SystemClock &s : clocks_) {
-            if ((required & bitOf(ConditionClock::Sysclk)) && !holds(ConditionClock::Sysclk, s.mhz)) continue;
-            std::vector<const Variant *> usable;
-            for (const Variant &v : s.variants)
-                if (passes(v.usb, bitOf(ConditionClock::Usbclk), required)) usable.push_back(&v);
-            if (usable.empty()) continue;
-            for (int ahb = 0; ahb < 9; ++ahb) {
-                const Node &n = node(s, ahb);
-                if (!n.valid || !passes(n.bits, bitOf(ConditionClock::Hclk), required)) continue;
-                Few<std::pair<const Item *, Few<long double, 4>>, 5> bus2;  // with their ADCCLKs
-                for (const Item &x : n.apb2) {
-                    if (!passes(x.bits, bus2Bits(), required)) continue;
-                    Few<long double, 4> adcs;
-                    for (std::size_t a = 0; a < x.adcs.size(); ++a)
-                        if (passes(x.adcBits[a], bitOf(ConditionClock::Adcclk), required))
-                            adcs.push_back(AdcClkOf(f103_, x.mhz, x.adcs[a]).mhz);
-                    if (!adcs.empty()) bus2.push_back({&x, adcs});
-                }
-                Few<const Item *, 5> bus1;
-                for (const Item &y : n.apb1)
-                    if (passes(y.bits, bus1Bits(), required)) bus1.push_back(&y);
-                if (bus2.empty() || bus1.empty()) continue;
-                auto baudError = [&](const Item *item) {
-                    const Baud &b = baudAt(item->mhz);
-                    if (b.divisor) values.insert(std::round(std::fabs(b.error) * 1000) / 1000);
-                };
-                switch (i) {
-                case 0: values.insert(s.mhz); break;
-                case 1: values.insert(n.hclk); break;
-                case 2: for (const Item *y : bus1) values.insert(y->mhz); break;
-                case 3: for (const auto &[x, adcs] : bus2) values.insert(x->mhz); break;
-                case 4: for (const auto &[x, adcs] : bus2) values.insert(adcs.begin(), adcs.end()); break;
-                case 5:
-                    for (const Variant *v : usable) values.insert(v->usbValues.begin(), v->usbValues.end());
-                    break;
-                default:
-                    if (x_.usart == 0)
-                        for (const auto &[x, adcs] : bus2) baudError(x);
-                    else
-                        for (const Item *y : bus1) baudError(y);
+        for (SystemClock &s : clocks_)
+            for (long double exact : s.exact) {
+                if ((required & bitOf(ConditionClock::Sysclk)) && !holds(ConditionClock::Sysclk, exact)) continue;
+                std::vector<const Variant *> usable;
+                for (const Variant &v : s.variants)
+                    if (v.sysclk == exact && passes(v.usb, bitOf(ConditionClock::Usbclk), required)) usable.push_back(&v);
+                if (usable.empty()) continue;
+                for (int ahb = 0; ahb < 9; ++ahb) {
+                    const Node &n = node(exact, ahb);
+                    if (!n.valid || !passes(n.bits, bitOf(ConditionClock::Hclk), required)) continue;
+                    Few<std::pair<const Item *, Few<long double, 4>>, 5> bus2;  // with their ADCCLKs
+                    for (const Item &x : n.apb2) {
+                        if (!passes(x.bits, bus2Bits(), required)) continue;
+                        Few<long double, 4> adcs;
+                        for (std::size_t a = 0; a < x.adcs.size(); ++a)
+                            if (passes(x.adcBits[a], bitOf(ConditionClock::Adcclk), required))
+                                adcs.push_back(AdcClkOf(f103_, x.mhz, x.adcs[a]).mhz);
+                        if (!adcs.empty()) bus2.push_back({&x, adcs});
+                    }
+                    Few<const Item *, 5> bus1;
+                    for (const Item &y : n.apb1)
+                        if (passes(y.bits, bus1Bits(), required)) bus1.push_back(&y);
+                    if (bus2.empty() || bus1.empty()) continue;
+                    auto baudError = [&](const Item *item) {
+                        const Baud &b = baudAt(item->mhz);
+                        if (b.divisor) values.insert(std::round(std::fabs(b.error) * 1000) / 1000);
+                    };
+                    switch (i) {
+                    case 0: values.insert(exact); break;
+                    case 1: values.insert(n.hclk); break;
+                    case 2: for (const Item *y : bus1) values.insert(y->mhz); break;
+                    case 3: for (const auto &[x, adcs] : bus2) values.insert(x->mhz); break;
+                    case 4: for (const auto &[x, adcs] : bus2) values.insert(adcs.begin(), adcs.end()); break;
+                    case 5:
+                        for (const Variant *v : usable) values.insert(v->usbValues.begin(), v->usbValues.end());
+                        break;
+                    default:
+                        if (x_.usart == 0)
+                            for (const auto &[x, adcs] : bus2) baudError(x);
+                        else
+                            for (const Item *y : bus1) baudError(y);
+                    }
                 }
             }
-        }
         const long double target =
             i < kConditionClocks ? c_.clocks[i].mhz : c_.largestBaudError.value_or(0);
         std::vector<long double> sorted(values.begin(), values.end());
@@ -676,6 +710,8 @@ private:
     std::vector<std::string> crystals_;  // the diagram's first
     std::vector<SystemClock> clocks_;    // highest first
     std::map<long double, Baud> bauds_;
+    // The buses of each exact SYSCLK value, by AHB position, made when first asked for.
+    std::map<long double, std::unique_ptr<std::array<std::optional<Node>, 9>>> nodes_;
 };
 
 std::string mhzText(long double mhz, const std::string &separator)

@@ -12,13 +12,13 @@
 // PLL, where it runs, stays within the datasheet's ranges: input 1 to 24 MHz (STM32F100xx) or
 // 1 to 25 MHz (STM32F103xx), output 16 to 24 MHz or 16 to 72 MHz. USBCLK counts only when it
 // is stated; USB then needs exactly 48 MHz, as the diagram's USB label says. Each clock is the
-// value the calculation carries (the steps of ClockTree.h): SYSCLK as its caption reads back,
-// the clocks after it as numbers; a value meets "=" when both agree to 15 significant digits.
+// exact value the calculation carries from block to block (the steps of ClockTree.h, the
+// values the captions show); it meets "=", and a limit, at 15 significant digits.
 //
 // The settings are ranked by the tool bar solver's order (ClockSolver.h), with SYSCLK and the
 // crystal free: each rule decides only between settings that all rules before it leave equal:
 //   1. The smaller AHB divisor.
-//   2. The higher SYSCLK (so the higher HCLK).
+//   2. The higher SYSCLK (so the higher HCLK), compared at 15 significant digits.
 //   3. The highest PCLK2, 4. the highest PCLK1, 5. the highest ADCCLK.
 //   6. The crystal of the diagram over another; other crystals in the order of the list.
 //   7. A system clock fed by HSE over one fed by HSI, 8. the smaller divider before the PLL

@@ -58,46 +58,36 @@ std::string systemClock(const Tree &tree, const std::string &hseCaption,
     return text;
 }
 
+// SYSCLK in MHz for the source the switch chose just now.
+long double systemClockMHz(const Frequencies &f)
+{
+    switch (ClockModel.Source) {
+    case SourceHse: return f.hse;
+    case SourcePllHsi:
+    case SourcePllHse: return f.pllClk;
+    default: return 8;
+    }
+}
+
 }  // namespace
 
-ChainClock HclkOf(bool f103, long double sysclk, int ahbPosition)
+namespace {
+
+// RoundTo15(mhz) > limit for a whole limit, the rounding spared where the value lies plainly
+// on one side: a value up to the limit never rounds above it, one more than 1e-13 above it
+// never rounds down to it.
+bool aboveLimit(long double mhz, int limit)
 {
-    const long double hclk = sysclk / AhbDivisor(ahbPosition);
-    return {hclk, hclk > (f103 ? MaxHclk103 : MaxHclk100)};
+    if (mhz <= limit) return false;
+    if (mhz > limit * (1 + 1e-13L)) return true;
+    return Numbers::RoundTo15(mhz) > limit;
 }
 
-// On STM32F103xx the bus clocks are compared as they are shown, at 15 significant digits;
-// PCLK1 is also carried so.
-ChainClock Pclk1Of(bool f103, long double hclk, int apb1Position)
-{
-    if (!f103) return {hclk / ApbDivisor(apb1Position), false};
-    const long double pclk1 = Numbers::RoundTo15(hclk / ApbDivisor(apb1Position));
-    return {pclk1, pclk1 > MaxPclk1_103};
-}
+}  // namespace
 
-ChainClock Pclk2Of(bool f103, long double hclk, int apb2Position)
-{
-    const long double pclk2 = hclk / ApbDivisor(apb2Position);
-    return {pclk2, f103 && Numbers::RoundTo15(pclk2) > MaxPclk2_103};
-}
+long double Prediv1Output(long double hse, int prediv1Position) { return hse / (prediv1Position + 1); }
 
-ChainClock AdcClkOf(bool f103, long double pclk2, int adcPosition)
-{
-    const long double adcClk = pclk2 / AdcDivisor(adcPosition);
-    return {adcClk, adcClk > (f103 ? MaxAdcClk103 : MaxAdcClk100)};
-}
-
-// USB runs from the PLLCLK caption; only exactly 48 MHz is right for it.
-ChainClock UsbClkOf(long double pllClk, int usbPosition)
-{
-    const long double usb = usbPosition == 1 ? Numbers::RoundTo15(pllClk / 1.5L) : pllClk;
-    return {usb, usb != UsbClock103};
-}
-
-std::string Prediv1Caption(long double crystalMhz, int prediv1Position, const std::string &sep)
-{
-    return FormatFrequencyText(crystalMhz / (prediv1Position + 1), sep);
-}
+long double XtpreOutput(long double hse, bool halved) { return halved ? hse / 2 : hse; }
 
 // PLLXTPRE halves a whole number of MHz; the remainder is dropped.
 std::string XtpreCaption(const std::string &hse, bool halved)
@@ -107,61 +97,96 @@ std::string XtpreCaption(const std::string &hse, bool halved)
     return mhz.append("MHz");
 }
 
-std::string PllClkCaption(const std::string &pllInput, int pllMulPosition, const std::string &sep)
+long double PllClkOf(long double pllIn, int pllMulPosition) { return pllIn * (pllMulPosition + 2); }
+
+ChainClock HclkOf(bool f103, long double sysClk, int ahbPosition)
 {
-    return FormatFrequencyText(ParseFrequencyText(pllInput, sep) * (pllMulPosition + 2), sep);
+    const long double hclk = sysClk / AhbDivisor(ahbPosition);
+    return {hclk, aboveLimit(hclk, f103 ? MaxHclk103 : MaxHclk100)};
+}
+
+// The bus clocks are compared as they are shown, at 15 significant digits.
+ChainClock Pclk1Of(bool f103, long double hclk, int apb1Position)
+{
+    const long double pclk1 = hclk / ApbDivisor(apb1Position);
+    return {pclk1, f103 && aboveLimit(pclk1, MaxPclk1_103)};
+}
+
+ChainClock Pclk2Of(bool f103, long double hclk, int apb2Position)
+{
+    const long double pclk2 = hclk / ApbDivisor(apb2Position);
+    return {pclk2, f103 && aboveLimit(pclk2, MaxPclk2_103)};
+}
+
+ChainClock AdcClkOf(bool f103, long double pclk2, int adcPosition)
+{
+    const long double adcClk = pclk2 / AdcDivisor(adcPosition);
+    return {adcClk, aboveLimit(adcClk, f103 ? MaxAdcClk103 : MaxAdcClk100)};
+}
+
+// USB runs from PLLCLK; only exactly 48 MHz is right for it.
+ChainClock UsbClkOf(long double pllClk, int usbPosition)
+{
+    const long double usb = usbPosition == 1 ? pllClk / 1.5L : pllClk;
+    const bool near48 = usb > UsbClock103 * (1 - 1e-13L) && usb < UsbClock103 * (1 + 1e-13L);
+    return {usb, !near48 || Numbers::RoundTo15(usb) != UsbClock103};
 }
 
 void SetClk_100(Tree100 &t, const std::string &sep)
 {
     ClockModel.PllSrcFlag = t.pllSrcHsi ? 0 : -1;
+    Frequencies &f = t.mhz;
 
     ClockModel.AhbDiv = std::to_string(AhbDivisor(t.ahb));
 
     t.lbl39 = t.lbl42 = t.hse;
     ClockModel.HseText = t.hse;
 
-    t.lbl43 = Prediv1Caption(ParseCrystalText(t.hse, sep), t.prediv1, sep);
+    f.hse = ParseCrystalText(t.hse, sep);
+    const long double prediv1Out = Prediv1Output(f.hse, t.prediv1);
+    t.lbl43 = FormatFrequencyText(prediv1Out, sep);
     ClockModel.PllInDiv = std::to_string(t.prediv1 + 1);
 
     t.lbl40 = t.pllSrcHse ? t.lbl43 : "4MHz";
-    t.values.pllIn = ParseFrequencyText(t.lbl40, sep);
+    f.pllIn = t.pllSrcHse ? prediv1Out : 4;
 
+    f.pllClk = PllClkOf(f.pllIn, t.pllMul);
     ClockModel.PllMul = t.pllMul + 2;
-    t.lbl13 = PllClkCaption(t.lbl40, t.pllMul, sep);
-    t.values.pllClk = ParseFrequencyText(t.lbl13, sep);
+    t.lbl13 = FormatFrequencyText(f.pllClk, sep);
 
     const std::string sysClk = systemClock(t, t.lbl39, t.lbl13);
     t.lbl41 = sysClk;
+    f.sysClk = systemClockMHz(f);
 
-    t.values.sysclk = ParseFrequencyText(sysClk, sep);
-    const ChainClock hclk = HclkOf(false, t.values.sysclk, t.ahb);
-    t.values.hclk = ClockModel.HclkMHz = hclk.mhz;
+    const ChainClock hclk = HclkOf(false, f.sysClk, t.ahb);
+    f.hclk = ClockModel.HclkMHz = hclk.mhz;
     t.lbl41Red = hclk.red;
     t.lbl44 = FormatFrequencyText(hclk.mhz, sep);
 
     t.lbl45 = FormatFrequencyText(hclk.mhz / 8, sep);
 
     ClockModel.Apb1Div = std::to_string(ApbDivisor(t.apb1));
-    t.values.pclk1 = Pclk1Of(false, hclk.mhz, t.apb1).mhz;
-    t.lbl48 = FormatFrequencyText(t.values.pclk1, sep);
+    f.pclk1 = Pclk1Of(false, hclk.mhz, t.apb1).mhz;
+    t.lbl48 = FormatFrequencyText(f.pclk1, sep);
 
     ClockModel.Apb2Div = std::to_string(ApbDivisor(t.apb2));
-    t.values.pclk2 = Pclk2Of(false, hclk.mhz, t.apb2).mhz;
-    t.lbl49 = FormatFrequencyText(t.values.pclk2, sep);
+    f.pclk2 = Pclk2Of(false, hclk.mhz, t.apb2).mhz;
+    t.lbl49 = FormatFrequencyText(f.pclk2, sep);
 
     ClockModel.AdcDiv = std::to_string(AdcDivisor(t.adc));
-    const ChainClock adcClk = AdcClkOf(false, t.values.pclk2, t.adc);
-    t.values.adcclk = adcClk.mhz;
+    const ChainClock adcClk = AdcClkOf(false, f.pclk2, t.adc);
+    f.adcClk = adcClk.mhz;
     t.lbl51 = FormatFrequencyText(adcClk.mhz, sep);
     t.lbl51Red = adcClk.red;
 
+    f.usbClk = f.pllClk;
     ClockModel.UsbDiv.clear();
 }
 
 void SetClk_103(Tree103 &t, const std::string &sep)
 {
     ClockModel.PllSrcFlag = t.pllSrcHsi ? 0 : -1;
+    Frequencies &f = t.mhz;
 
     ClockModel.AhbDiv = std::to_string(AhbDivisor(t.ahb));
 
@@ -170,20 +195,29 @@ void SetClk_103(Tree103 &t, const std::string &sep)
 
     t.lbl77 = XtpreCaption(t.hse, t.xtpreOn);
     ClockModel.PllInDiv.assign(1, t.xtpreOff ? '1' : '2');
+    // A typed HSE text is read where the signal path first needs it, so that an unreadable
+    // text stops the recalculation at the same step as ever.
+    try {
+        f.hse = ParseFrequencyText(t.hse, sep);
+    } catch (const Numbers::ConversionError &) {
+    }
+    const long double xtpreOut = XtpreOutput(f.hse, t.xtpreOn);
 
     t.lbl74 = t.pllSrcHse ? t.lbl77 : "4MHz";
-    t.values.pllIn = ParseFrequencyText(t.lbl74, sep);
+    f.pllIn = t.pllSrcHse ? xtpreOut : 4;
+    ParseFrequencyText(t.lbl74, sep);
 
+    f.pllClk = PllClkOf(f.pllIn, t.pllMul);
     ClockModel.PllMul = t.pllMul + 2;
-    t.lbl55 = PllClkCaption(t.lbl74, t.pllMul, sep);
-    t.values.pllClk = ParseFrequencyText(t.lbl55, sep);
+    t.lbl55 = FormatFrequencyText(f.pllClk, sep);
 
     const std::string sysClk = systemClock(t, t.lbl73, t.lbl55);
     t.lbl75 = sysClk;
+    ParseFrequencyText(sysClk, sep);
+    f.sysClk = systemClockMHz(f);
 
-    t.values.sysclk = ParseFrequencyText(sysClk, sep);
-    const ChainClock hclk = HclkOf(true, t.values.sysclk, t.ahb);
-    t.values.hclk = ClockModel.HclkMHz = hclk.mhz;
+    const ChainClock hclk = HclkOf(true, f.sysClk, t.ahb);
+    f.hclk = ClockModel.HclkMHz = hclk.mhz;
     t.lbl75Red = hclk.red;
     t.lbl78 = FormatFrequencyText(hclk.mhz, sep);
 
@@ -191,25 +225,25 @@ void SetClk_103(Tree103 &t, const std::string &sep)
 
     ClockModel.Apb1Div = std::to_string(ApbDivisor(t.apb1));
     const ChainClock pclk1 = Pclk1Of(true, hclk.mhz, t.apb1);
-    t.values.pclk1 = pclk1.mhz;
+    f.pclk1 = pclk1.mhz;
     t.lblPCLK1Red = pclk1.red;
-    t.lblPCLK1 = FormatFrequencyText(pclk1.mhz, sep);
+    t.lblPCLK1 = FormatFrequencyText(Numbers::RoundTo15(pclk1.mhz), sep);
 
     ClockModel.Apb2Div = std::to_string(ApbDivisor(t.apb2));
     const ChainClock pclk2 = Pclk2Of(true, hclk.mhz, t.apb2);
-    t.values.pclk2 = pclk2.mhz;
+    f.pclk2 = pclk2.mhz;
     t.lblPCLK2Red = pclk2.red;
     t.lblPCLK2 = FormatFrequencyText(pclk2.mhz, sep);
 
     ClockModel.AdcDiv = std::to_string(AdcDivisor(t.adc));
     const ChainClock adcClk = AdcClkOf(true, pclk2.mhz, t.adc);
-    t.values.adcclk = adcClk.mhz;
+    f.adcClk = adcClk.mhz;
     t.lbl82 = FormatFrequencyText(adcClk.mhz, sep);
     t.lbl82Red = adcClk.red;
 
-    const ChainClock usb = UsbClkOf(t.values.pllClk, t.usb);
+    const ChainClock usb = UsbClkOf(f.pllClk, t.usb);
+    f.usbClk = usb.mhz;
     ClockModel.UsbDiv = t.usb == 1 ? "1.5" : "1";
-    t.values.usbclk = usb.mhz;
     t.lbl99Red = usb.red;
     t.lbl99 = FormatFrequencyText(usb.mhz, sep);
 }

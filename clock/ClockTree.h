@@ -22,6 +22,21 @@ enum : std::uint8_t {
     SourcePllHse = 5,  // PLL fed by HSE
 };
 
+// The clocks of one diagram in MHz as the chip makes them: each block computes from the
+// exact value of the block before it, the captions only show these values. Everything that
+// reads a clock (the USART divisor, the solver, the tips, the limits) takes it from here.
+struct Frequencies {
+    long double hse = 8;       // HSE crystal
+    long double pllIn = 4;     // PLL input: HSI/2, or HSE after PREDIV1/PLLXTPRE
+    long double pllClk = 8;    // PLLCLK
+    long double sysClk = 8;    // SYSCLK
+    long double hclk = 8;      // HCLK
+    long double pclk1 = 8;     // PCLK1
+    long double pclk2 = 8;     // PCLK2
+    long double adcClk = 4;    // ADCCLK
+    long double usbClk = 8;    // USBCLK (STM32F103xx)
+};
+
 // What the InitClk generator needs from the last recalculation. Zero before the first.
 struct ClockModelRecord {
     std::uint8_t Source = 0;
@@ -44,38 +59,28 @@ int AhbDivisor(int position);
 int ApbDivisor(int position);
 int AdcDivisor(int position);
 
-// The values the calculation carries from block to block, in MHz: SYSCLK is its caption
-// read back, HCLK and the clocks after it are the numbers the captions only show.
-struct ChainValues {
-    long double pllIn = 0;   // the PLL input caption read back
-    long double pllClk = 0;  // the PLLCLK caption read back
-    long double sysclk = 0, hclk = 0, pclk1 = 0, pclk2 = 0, adcclk = 0;
-    long double usbclk = 0;  // STM32F103xx
-};
-
-// One block of the chain from SYSCLK on: its clock and whether the diagram paints the label
-// that judges it red. The calculation runs these steps; the solver runs the same steps on
-// many settings.
+// The steps of the calculation, each from the value of the block before it, as SetClk_100
+// and SetClk_103 run them; the solver runs the same steps on many settings.
+// PLL input from HSE: through PREDIV1 (STM32F100xx), through PLLXTPRE (STM32F103xx).
+long double Prediv1Output(long double hse, int prediv1Position);
+long double XtpreOutput(long double hse, bool halved);
+// The caption of HSE after PLLXTPRE (lbl77): the crystal text's whole number of MHz, halved
+// with the remainder dropped; throws Numbers::ConversionError when it is not a whole number.
+std::string XtpreCaption(const std::string &hse, bool halved);
+long double PllClkOf(long double pllIn, int pllMulPosition);
+// A block from SYSCLK on: its clock, and whether the diagram paints the label that judges it
+// red (every limit compared at 15 significant digits).
 struct ChainClock {
     long double mhz = 0;
     bool red = false;
 };
-// HCLK from the SYSCLK value; red is the colour of the SYSCLK label, decided by HCLK.
-ChainClock HclkOf(bool f103, long double sysclk, int ahbPosition);
+// HCLK; red is the colour of the SYSCLK label, which HCLK decides.
+ChainClock HclkOf(bool f103, long double sysClk, int ahbPosition);
 ChainClock Pclk1Of(bool f103, long double hclk, int apb1Position);  // never red on STM32F100xx
 ChainClock Pclk2Of(bool f103, long double hclk, int apb2Position);  // never red on STM32F100xx
 ChainClock AdcClkOf(bool f103, long double pclk2, int adcPosition);
-// USBCLK (STM32F103xx) from the PLLCLK caption read back; red unless exactly 48 MHz.
+// USBCLK (STM32F103xx); red unless exactly 48 MHz.
 ChainClock UsbClkOf(long double pllClk, int usbPosition);
-
-// The steps before SYSCLK, on captions as the diagram writes them.
-// PREDIV1 output (lbl43) of a crystal of `crystalMhz` (STM32F100xx).
-std::string Prediv1Caption(long double crystalMhz, int prediv1Position, const std::string &separator);
-// HSE after PLLXTPRE (lbl77) of the crystal text (STM32F103xx); the halving reads the text as
-// a whole number of MHz and throws Numbers::ConversionError when it is not one.
-std::string XtpreCaption(const std::string &hse, bool halved);
-// PLLCLK (lbl13, lbl55) of the PLL input caption.
-std::string PllClkCaption(const std::string &pllInput, int pllMulPosition, const std::string &separator);
 
 // The STM32F100xx diagram.
 struct Tree100 {
@@ -103,7 +108,7 @@ struct Tree100 {
     std::string lbl48, lbl49;  // PCLK1, PCLK2
     std::string lbl51;         // ADCCLK
     bool lbl41Red = false, lbl51Red = false;
-    ChainValues values;        // what the labels show, as numbers (usbclk 0)
+    Frequencies mhz;           // what the labels show, at full precision
 };
 
 // The STM32F103xx diagram.
@@ -132,9 +137,9 @@ struct Tree103 {
     std::string lblPCLK1, lblPCLK2;
     std::string lbl82;       // ADCCLK
     std::string lbl99;       // USBCLK
+    Frequencies mhz;         // what the labels show, at full precision
     bool lbl75Red = false, lblPCLK1Red = false, lblPCLK2Red = false, lbl82Red = false,
          lbl99Red = false;
-    ChainValues values;
 };
 
 // Recalculate one diagram and fill ClockModel. `separator` is the user's decimal separator.

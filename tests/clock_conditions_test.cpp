@@ -32,24 +32,31 @@ using C = ConditionClock;
 struct Upper {
     ClockSetting setting;
     int crystal;  // 0 the diagram's
-    ChainValues values;
+    Frequencies values;
     bool usbRed;
     std::string hse;
 };
 
 struct Buses {
     int ahb, apb1, apb2, adc;
-    ChainValues values;
-    std::string pclk1Caption, pclk2Caption;
+    Frequencies values;
 };
 
 struct Setting {
     ClockSetting setting;
     std::string hse;
     int crystal;
-    ChainValues values;  // with the USB clock of the PLL that runs
-    std::string busCaption;  // the USART's
+    Frequencies values;  // with the USB clock of the PLL that runs
+    long double busMHz;  // the USART's bus clock
 };
+
+// The USART's bus clock in Hz, as the USART tab takes it.
+long double busHz(long double mhz)
+{
+    usart::UsartLabels labels;
+    labels.busMHz = mhz;
+    return usart::BusHz(labels);
+}
 
 bool same15(long double a, long double b) { return Numbers::RoundTo15(a) == Numbers::RoundTo15(b); }
 
@@ -99,22 +106,22 @@ public:
             const bool pllRuns = pllSys || usbStated;
             if (!pllRuns && !firstItems(u.setting)) continue;
             if (pllRuns && !pllInRange(u.values)) continue;
-            if (usbStated && (u.usbRed || !meetsBound(c[C::Usbclk], u.values.usbclk))) continue;
+            if (usbStated && (u.usbRed || !meetsBound(c[C::Usbclk], u.values.usbClk))) continue;
             if (f103_ && !usbStated && pllSys && u.setting.usb != firstGiving48(u)) continue;
             if (f103_ && !pllRuns && u.setting.usb != 0) continue;
             // A crystal other than the diagram's only where HSE is taken.
             const bool takesHse = u.setting.source == SystemClockSource::Hse || (pllRuns && u.setting.pllFromHse);
             if (u.crystal != 0 && !takesHse) continue;
-            if ((mask & 1) && !meetsBound(c[C::Sysclk], u.values.sysclk)) continue;
-            for (const Buses &b : busesOf(u.values.sysclk)) {
-                const ChainValues &v = b.values;
+            if ((mask & 1) && !meetsBound(c[C::Sysclk], u.values.sysClk)) continue;
+            for (const Buses &b : busesOf(u)) {
+                const Frequencies &v = b.values;
                 if ((mask & 2) && !meetsBound(c[C::Hclk], v.hclk)) continue;
                 if ((mask & 4) && !meetsBound(c[C::Pclk1], v.pclk1)) continue;
                 if ((mask & 8) && !meetsBound(c[C::Pclk2], v.pclk2)) continue;
-                if ((mask & 16) && !meetsBound(c[C::Adcclk], v.adcclk)) continue;
-                const std::string &bus = x_.usart == 0 ? b.pclk2Caption : b.pclk1Caption;
+                if ((mask & 16) && !meetsBound(c[C::Adcclk], v.adcClk)) continue;
+                const long double bus = x_.usart == 0 ? v.pclk2 : v.pclk1;
                 if ((mask & 64) && c.largestBaudError) {
-                    const auto d = usart::ComputeBaudRateDivisor(ParseFrequencyText(bus, x_.separator) * 1000000, baud);
+                    const auto d = usart::ComputeBaudRateDivisor(busHz(bus), baud);
                     if (!usart::BrrHolds(d) || std::fabs(usart::BaudRateErrorPercent(d)) > *c.largestBaudError + 1e-12L)
                         continue;
                 }
@@ -122,8 +129,8 @@ public:
                 s.setting.ahb = b.ahb, s.setting.apb1 = b.apb1, s.setting.apb2 = b.apb2, s.setting.adc = b.adc;
                 s.setting.pllInUse = pllRuns;
                 if (!pllRuns) s.setting.pllFromHse = false, s.setting.prediv1 = 0, s.setting.pllXtpre = false, s.setting.pllMul = 0;
-                s.values.sysclk = u.values.sysclk, s.values.pllIn = u.values.pllIn;
-                s.values.pllClk = u.values.pllClk, s.values.usbclk = u.values.usbclk;
+                s.values.sysClk = u.values.sysClk, s.values.pllIn = u.values.pllIn;
+                s.values.pllClk = u.values.pllClk, s.values.usbClk = u.values.usbClk;
                 found.push_back(s);
             }
         }
@@ -139,7 +146,7 @@ public:
         const bool pll = c.source == SystemClockSource::Pll;
         const bool usbAlone = !pll && c.pllInUse;
         const int crystal = (c.source == SystemClockSource::Hse || (c.pllInUse && c.pllFromHse)) ? s.crystal : 0;
-        return std::make_tuple(c.ahb, -s.values.sysclk, c.apb2, c.apb1, c.adc, crystal,
+        return std::make_tuple(c.ahb, -Numbers::RoundTo15(s.values.sysClk), c.apb2, c.apb1, c.adc, crystal,
                                pll ? !c.pllFromHse : c.source == SystemClockSource::Hsi,
                                pll ? divisor() : 1, pll ? c.pllMul + 2 : 1,
                                usbAlone ? !c.pllFromHse : 0, usbAlone ? divisor() : 0,
@@ -174,7 +181,7 @@ public:
 
 private:
     static bool firstItems(const ClockSetting &s) { return !s.pllFromHse && s.prediv1 == 0 && !s.pllXtpre && s.pllMul == 0; }
-    bool pllInRange(const ChainValues &v) const
+    bool pllInRange(const Frequencies &v) const
     {
         return v.pllIn >= 1 && v.pllIn <= (f103_ ? 25 : 24) && v.pllClk >= 16 && v.pllClk <= (f103_ ? 72 : 24);
     }
@@ -196,52 +203,48 @@ private:
                 t.hse = hse;
                 SelectSetting(s, t);
                 SetClk_103(t, x_.separator);
-                uppers_.push_back({s, k, t.values, t.lbl99Red, hse});
+                uppers_.push_back({s, k, t.mhz, t.lbl99Red, hse});
             } else {
                 Tree100 t;
                 t.hse = hse;
                 SelectSetting(s, t);
                 SetClk_100(t, x_.separator);
-                uppers_.push_back({s, k, t.values, false, hse});
+                uppers_.push_back({s, k, t.mhz, false, hse});
             }
         } catch (const Numbers::ConversionError &) {
         }
     }
 
-    // Every prescaler setting within the limits at a SYSCLK value, on the calculator.
-    const std::vector<Buses> &busesOf(long double sysclk) const
+    // Every prescaler setting within the limits under the SYSCLK of `u`, on the calculator,
+    // with the part before SYSCLK of `u` (the first setting of each SYSCLK value).
+    const std::vector<Buses> &busesOf(const Upper &u) const
     {
-        auto &cached = cache_[{f103_, sysclk, x_.separator}];
+        auto &cached = cache_[{f103_, u.values.sysClk, x_.separator}];
         if (cached) return *cached;
         cached.emplace();
-        const std::string caption = FormatGeneralMHz(sysclk);
         for (int ahb = 0; ahb < 9; ++ahb)
             for (int apb2 = 0; apb2 < 5; ++apb2)
                 for (int apb1 = 0; apb1 < 5; ++apb1)
                     for (int adc = 0; adc < 4; ++adc) {
-                        ClockSetting s;
+                        ClockSetting s = u.setting;
                         s.ahb = ahb, s.apb1 = apb1, s.apb2 = apb2, s.adc = adc;
-                        s.source = SystemClockSource::Hse;  // SYSCLK is the crystal's text: the value itself
                         if (f103_) {
                             Tree103 t;
-                            t.hse = caption;
+                            t.hse = u.hse;
                             SelectSetting(s, t);
                             SetClk_103(t, x_.separator);
                             if (!(t.lbl75Red || t.lblPCLK1Red || t.lblPCLK2Red || t.lbl82Red))
-                                cached->push_back({ahb, apb1, apb2, adc, t.values, t.lblPCLK1, t.lblPCLK2});
+                                cached->push_back({ahb, apb1, apb2, adc, t.mhz});
                         } else {
                             Tree100 t;
-                            t.hse = caption;
+                            t.hse = u.hse;
                             SelectSetting(s, t);
                             SetClk_100(t, x_.separator);
-                            if (!(t.lbl41Red || t.lbl51Red))
-                                cached->push_back({ahb, apb1, apb2, adc, t.values, t.lbl48, t.lbl49});
+                            if (!(t.lbl41Red || t.lbl51Red)) cached->push_back({ahb, apb1, apb2, adc, t.mhz});
                         }
                     }
         return *cached;
     }
-    // A SYSCLK value as an HSE text that reads back as exactly that value.
-    std::string FormatGeneralMHz(long double v) const { return Numbers::FormatGeneral(v, x_.separator) + "MHz"; }
 
     ConditionContext x_;
     bool f103_;
@@ -369,18 +372,17 @@ TEST(ClockConditions, KnownAnswersAgainstEverySettingOfTheDiagram)
                 << "row " << i;
             EXPECT_EQ(row.setting, want.setting) << "row " << i;
             // The row shows what the diagram shows with the setting.
-            EXPECT_EQ(row.sysclk, want.values.sysclk);
+            EXPECT_EQ(row.sysclk, want.values.sysClk);
             EXPECT_EQ(row.hclk, want.values.hclk);
             EXPECT_EQ(row.pclk1, want.values.pclk1);
             EXPECT_EQ(row.pclk2, want.values.pclk2);
-            EXPECT_EQ(row.adcclk, want.values.adcclk);
+            EXPECT_EQ(row.adcclk, want.values.adcClk);
             if (row.setting.pllInUse && c.context.line == DeviceLine::F103) {
                 ASSERT_TRUE(row.usbclk.has_value());
-                EXPECT_EQ(*row.usbclk, want.values.usbclk);
+                EXPECT_EQ(*row.usbclk, want.values.usbClk);
             }
-            const auto divisor = usart::ComputeBaudRateDivisor(
-                ParseFrequencyText(want.busCaption, c.context.separator) * 1000000,
-                usart::ParseBaudRate(c.conditions.baudText));
+            const auto divisor = usart::ComputeBaudRateDivisor(busHz(want.busMHz),
+                                                               usart::ParseBaudRate(c.conditions.baudText));
             ASSERT_TRUE(row.divisor.has_value());
             EXPECT_EQ(row.divisor->brr, divisor.brr);
             EXPECT_EQ(row.baudError, usart::BaudRateErrorPercent(divisor));
@@ -398,15 +400,15 @@ TEST(ClockConditions, NearestValuesAreWhatTheOtherConditionsAllow)
     ASSERT_TRUE(got.rows.empty());
     ASSERT_EQ(got.why.conflict.size(), 2u);
     const Enumeration all(x, false);
-    auto valuesOf = [&](unsigned mask, long double ChainValues::*clock) {
+    auto valuesOf = [&](unsigned mask, long double Frequencies::*clock) {
         std::set<long double> values;
         for (const Setting &s : all.qualifying(c, mask)) values.insert(s.values.*clock);
         return values;
     };
-    const std::set<long double> adc = valuesOf(1, &ChainValues::adcclk);  // SYSCLK = 72 held
+    const std::set<long double> adc = valuesOf(1, &Frequencies::adcClk);  // SYSCLK = 72 held
     for (long double v : got.why.nearest[1]) EXPECT_TRUE(adc.count(v)) << static_cast<double>(v);
     EXPECT_EQ(*adc.rbegin(), got.why.nearest[1].front());  // the nearest to 14, 12, first
-    const std::set<long double> sys = valuesOf(16, &ChainValues::sysclk);  // ADCCLK = 14 held
+    const std::set<long double> sys = valuesOf(16, &Frequencies::sysClk);  // ADCCLK = 14 held
     EXPECT_EQ(std::vector<long double>(sys.rbegin(), sys.rend()), got.why.nearest[0]);
 }
 

@@ -61,13 +61,13 @@ Shown show(DeviceLine line, const std::string &hse, const ClockSetting &s, const
         t.hse = hse;
         SelectSetting(s, t);
         SetClk_100(t, sep);
-        return {t.lbl41, ParseFrequencyText(t.lbl41, sep), t.lbl41Red || t.lbl51Red, false};
+        return {t.lbl41, Numbers::RoundTo15(t.mhz.sysClk), t.lbl41Red || t.lbl51Red, false};
     }
     Tree103 t;
     t.hse = hse;
     SelectSetting(s, t);
     SetClk_103(t, sep);
-    return {t.lbl75, ParseFrequencyText(t.lbl75, sep),
+    return {t.lbl75, Numbers::RoundTo15(t.mhz.sysClk),
             t.lbl75Red || t.lblPCLK1Red || t.lblPCLK2Red || t.lbl82Red, t.lbl99Red};
 }
 
@@ -312,8 +312,8 @@ TEST(ClockSolver, KnownAnswers)
          "HSE, AHB /1, APB1 /1, APB2 /1, ADC /2"},
         {"HSE over HSI, then the smallest PREDIV1 of 3, 6, 9, 12, 15", DeviceLine::F100, "12MHz",
          8, false, "PLL HSE/3 x2, AHB /1, APB1 /1, APB2 /1, ADC /2"},
-        {"a cut caption is reached as shown", DeviceLine::F100, "8MHz", 23.99L, false,
-         "PLL HSE/3 x9, AHB /1, APB1 /1, APB2 /1, ADC /2"},
+        {"a cut caption is no clock: 8 / 3 x 9 is 24, and 23.99 out of reach", DeviceLine::F100,
+         "8MHz", 23.99L, false, "none below 22.4 above 24"},
         {"the PLL from HSE over HSI/2 at the same factor", DeviceLine::F100, "4MHz", 24, false,
          "PLL HSE/1 x6, AHB /1, APB1 /1, APB2 /1, ADC /2"},
         {"PLLXTPRE off over on, and over HSI/2", DeviceLine::F103, "8MHz", 32, false,
@@ -372,7 +372,7 @@ TEST(ClockSolver, ReadsTheHseTextAsTheDiagramDoes)
         }
     }
     // The same text with the user's separator is a crystal; PLLXTPRE refuses to halve it,
-    // the switch shows it uncut, PREDIV1 cuts it.
+    // the switch and the PLL take it as it is.
     auto solved = [](DeviceLine line, const char *hse, long double target, const char *sep) {
         const ClockSolution got = SolveClock(line, hse, target, false, sep);
         return got.found ? describe(line, got.setting) : "none";
@@ -382,8 +382,9 @@ TEST(ClockSolver, ReadsTheHseTextAsTheDiagramDoes)
     EXPECT_EQ(solved(DeviceLine::F103, "7.5MHz", 11.25L, "."), "none");  // 3.75 x 3
     EXPECT_EQ(solved(DeviceLine::F100, "7.3728MHz", 7.3728L, "."),
               "HSE, AHB /1, APB1 /1, APB2 /1, ADC /2");
-    EXPECT_EQ(solved(DeviceLine::F100, "7.3728MHz", 14.74L, "."),  // 7.372 x 2
+    EXPECT_EQ(solved(DeviceLine::F100, "7.3728MHz", 14.7456L, "."),  // 7.3728 x 2
               "PLL HSE/1 x2, AHB /1, APB1 /1, APB2 /1, ADC /2");
+    EXPECT_EQ(solved(DeviceLine::F100, "7.3728MHz", 14.74L, "."), "none");  // only its caption
 }
 
 TEST(ClockSolver, ReadsTheTargetText)

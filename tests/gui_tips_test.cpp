@@ -201,7 +201,7 @@ TEST_F(Tips, ClockF103LimitsAndFields)
         "HSE halved");
 }
 
-// STM32F100xx with the comma: a cut fraction in the captions and the tips alike; then HCLK
+// STM32F100xx with the comma: a fraction cut in the captions and the tips alike; then HCLK
 // over its limit, and brought back under it by the AHB divider.
 TEST_F(Tips, ClockF100WithTheComma)
 {
@@ -210,21 +210,21 @@ TEST_F(Tips, ClockF100WithTheComma)
     pick("cbb20", "20MHz");
     pick("cbb21", "Делить на 3");
     click("rb25");
-    pick("cbb19", "умножить на 3");
+    pick("cbb19", "умножить на 2");
     click("rb27");
-    ASSERT_EQ(caption("lbl41"), "19,99MHz");
+    ASSERT_EQ(caption("lbl41"), "13,33MHz");
     expectTips(
         {
-            {"lbl41", (std::string("SYSCLK = 19,99 MHz\nHCLK = 19,99 MHz: не больше допустимых 24 MHz") +
+            {"lbl41", (std::string("SYSCLK = 13,33 MHz\nHCLK = 13,33 MHz: не больше допустимых 24 MHz") +
                        kPaintedByHclk).c_str()},
-            {"lbl48", "PCLK1 = 19,99 MHz: не больше допустимых 24 MHz\n(у STM32F100xx шины APB1 и APB2 "
+            {"lbl48", "PCLK1 = 13,33 MHz: не больше допустимых 24 MHz\n(у STM32F100xx шины APB1 и APB2 "
                       "ограничены той же частотой, что и HCLK; превышение отмечает красным надпись SYSCLK)"},
-            {"lbl51", "ADCCLK = 9,995 MHz: не больше допустимых 12 MHz"},
+            {"lbl51", "ADCCLK = 6,666 MHz: не больше допустимых 12 MHz"},
             {"lbl16", "RCC_CFGR2, биты 3:0 PREDIV1 = 0010: PREDIV1 делит HSE на 3"},
             {"lbl10", "RCC_CFGR, бит 16 PLLSRC = 1: на вход PLL подаётся HSE через делитель PREDIV1"},
-            {"lbl12", "RCC_CFGR, биты 21:18 PLLMUL = 0001: PLL умножает на 3"},
+            {"lbl12", "RCC_CFGR, биты 21:18 PLLMUL = 0000: PLL умножает на 2"},
         },
-        "19,99 MHz");
+        "13,33 MHz");
 
     pick("cbb20", "24MHz");
     pick("cbb21", "Делить на 1");
@@ -394,7 +394,8 @@ TEST_F(Tips, UsartBaudTableBrrAndClockEnable)
     errors.clear();
     pick("cbb34", "9600");
 
-    // The clock tab at 19,99 MHz on both buses, read with the comma, then with the point.
+    // The clock tab at 20 MHz (20 / 3 x 3) on both buses, read with the comma, then with the
+    // point: the table takes the bus clock itself, not a caption cut to 19.99.
     for (const char *separator : {",", "."}) {
         Diagram::setDecimalSeparator(separator);
         showTab("tsCLK");
@@ -406,10 +407,9 @@ TEST_F(Tips, UsartBaudTableBrrAndClockEnable)
         click("rb27");
         showTab("ts6");
         const bool comma = *separator == ',';
-        tableHas({comma ? "<p><b>USART_BRR при PCLK2 = 19,99 MHz</b></p>"
-                        : "<p><b>USART_BRR при PCLK2 = 19.99 MHz</b></p>",
-                  row("115200", "0x00AE", comma ? "-0,27" : "-0.27", "", false),
-                  row("921600", "0x0016", comma ? "-1,43" : "-1.43", "", false)},
+        tableHas({"<p><b>USART_BRR при PCLK2 = 20 MHz</b></p>",
+                  row("115200", "0x00AE", comma ? "-0,22" : "-0.22", "", false),
+                  row("921600", "0x0016", comma ? "-1,38" : "-1.38", "", false)},
                  separator);
     }
     Diagram::setDecimalSeparator(".");
