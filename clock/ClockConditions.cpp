@@ -238,7 +238,14 @@ struct Variant {
 // A list of at most N, kept in place: the search makes thousands of them.
 template <class T, std::size_t N> class Few {
 public:
-    void push_back(T value) { items_[size_++] = std::move(value); }
+    void push_back(const T &value) { items_[size_++] = value; }
+    // The next item, filled in place; drop() takes it back.
+    T &add()
+    {
+        items_[size_] = T{};
+        return items_[size_++];
+    }
+    void drop() { --size_; }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     const T &operator[](std::size_t i) const { return items_[i]; }
@@ -282,6 +289,32 @@ struct Baud {
     long double error = 0;
 };
 
+// The clocks from HCLK on of one SYSCLK value and one AHB position, by bus and ADC position,
+// as the calculation's steps give them. They depend on nothing else, and most of a search
+// that walks every setting goes into them: so they are kept for the next search.
+struct BusClocks {
+    ChainClock hclk;
+    std::array<ChainClock, 5> pclk1, pclk2;
+    std::array<std::array<ChainClock, 4>, 5> adc;  // by APB2 position
+};
+
+const BusClocks &busClocksOf(bool f103, long double sysclk, int ahb)
+{
+    static std::map<std::tuple<bool, long double, int>, BusClocks> kept;
+    const auto key = std::make_tuple(f103, sysclk, ahb);
+    auto found = kept.find(key);
+    if (found != kept.end()) return found->second;
+    if (kept.size() >= 20000) kept.clear();  // every line and crystal of the lists is some 2000
+    BusClocks c;
+    c.hclk = HclkOf(f103, sysclk, ahb);
+    for (int apb = 0; apb < 5; ++apb) {
+        c.pclk1[apb] = Pclk1Of(f103, c.hclk.mhz, apb);
+        c.pclk2[apb] = Pclk2Of(f103, c.hclk.mhz, apb);
+        for (int adc = 0; adc < 4; ++adc) c.adc[apb][adc] = AdcClkOf(f103, c.pclk2[apb].mhz, adc);
+    }
+    return kept.emplace(key, c).first->second;
+}
+
 class Search {
 public:
     Search(const ClockConditions &conditions, const ConditionContext &context)
@@ -292,6 +325,10 @@ public:
             if (c_.clocks[i].bound != Bound::Any && (f103_ || i != static_cast<int>(ConditionClock::Usbclk)))
                 stated_ |= 1u << i;
         if (c_.largestBaudError) stated_ |= kBaudBit;
+        for (int i = 0; i < kConditionClocks; ++i) {
+            const long double mhz = c_.clocks[i].mhz, slack = 1e-12L * std::max<long double>(1, std::fabs(mhz));
+            windows_[i] = {mhz - slack, mhz + slack};
+        }
         crystals_.push_back(x_.hse);
         addCrystal(0);
         if (c_.anyCrystal) widen();
@@ -405,53 +442,72 @@ private:
     Mask bus2Bits() const { return bitOf(ConditionClock::Pclk2) | (x_.usart == 0 ? kBaudBit : 0); }
     Mask bus1Bits() const { return bitOf(ConditionClock::Pclk1) | (x_.usart != 0 ? kBaudBit : 0); }
 
+    // meets() for the stated conditions, values plainly outside the 15-digit window of a bound
+    // told apart by two comparisons.
     bool holds(ConditionClock clock, long double mhz) const
     {
-        return !(stated_ & bitOf(clock)) || meets(c_[clock], mhz);
+        if (!(stated_ & bitOf(clock))) return true;
+        const ClockBound &b = c_[clock];
+        const Window &w = windows_[static_cast<int>(clock)];
+        switch (b.bound) {
+        case Bound::Any: return true;
+        case Bound::Equal:
+            if (mhz < w.low || mhz > w.high) return false;
+            break;
+        case Bound::AtLeast:
+            if (mhz >= b.mhz) return true;
+            if (mhz < w.low) return false;
+            break;
+        case Bound::AtMost:
+            if (mhz <= b.mhz) return true;
+            if (mhz > w.high) return false;
+            break;
+        }
+        return same(mhz, b.mhz);
     }
+    struct Window {
+        long double low = 0, high = 0;
+    };
 
     const Node &node(long double sysclk, int ahb)
     {
         auto &nodes = nodes_[sysclk];
         if (!nodes) nodes = std::make_unique<std::array<std::optional<Node>, 9>>();
         std::optional<Node> &n = (*nodes)[ahb];
-        if (!n) n = makeNode(sysclk, ahb);
+        if (!n) makeNode(n.emplace(), sysclk, ahb);
         return *n;
     }
 
-    Node makeNode(long double sysclk, int ahb)
+    void makeNode(Node &n, long double sysclk, int ahb)
     {
-        Node n;
-        const ChainClock hclk = HclkOf(f103_, sysclk, ahb);
-        if (hclk.red) return n;
-        n.hclk = hclk.mhz;
-        n.bits = holds(ConditionClock::Hclk, hclk.mhz) ? bitOf(ConditionClock::Hclk) : 0;
+        const BusClocks &c = busClocksOf(f103_, sysclk, ahb);
+        if (c.hclk.red) return;
+        n.hclk = c.hclk.mhz;
+        n.bits = holds(ConditionClock::Hclk, c.hclk.mhz) ? bitOf(ConditionClock::Hclk) : 0;
         for (int apb = 0; apb < 5; ++apb) {
-            const ChainClock pclk2 = Pclk2Of(f103_, hclk.mhz, apb);
+            const ChainClock &pclk2 = c.pclk2[apb];
             if (!pclk2.red) {
-                Item x;
+                Item &x = n.apb2.add();
                 x.position = static_cast<std::uint8_t>(apb), x.mhz = pclk2.mhz;
                 x.bits = holds(ConditionClock::Pclk2, pclk2.mhz) ? bitOf(ConditionClock::Pclk2) : 0u;
                 if (x_.usart == 0) x.bits |= baudBits(pclk2.mhz);
                 for (int adc = 0; adc < 4; ++adc) {
-                    const ChainClock adcClk = AdcClkOf(f103_, pclk2.mhz, adc);
+                    const ChainClock &adcClk = c.adc[apb][adc];
                     if (adcClk.red) continue;
                     x.adcs.push_back(static_cast<std::uint8_t>(adc));
                     x.adcBits.push_back(holds(ConditionClock::Adcclk, adcClk.mhz) ? bitOf(ConditionClock::Adcclk) : 0);
                 }
-                if (!x.adcs.empty()) n.apb2.push_back(std::move(x));
+                if (x.adcs.empty()) n.apb2.drop();
             }
-            const ChainClock pclk1 = Pclk1Of(f103_, hclk.mhz, apb);
+            const ChainClock &pclk1 = c.pclk1[apb];
             if (!pclk1.red) {
-                Item y;
+                Item &y = n.apb1.add();
                 y.position = static_cast<std::uint8_t>(apb), y.mhz = pclk1.mhz;
                 y.bits = holds(ConditionClock::Pclk1, pclk1.mhz) ? bitOf(ConditionClock::Pclk1) : 0u;
                 if (x_.usart != 0) y.bits |= baudBits(pclk1.mhz);
-                n.apb1.push_back(std::move(y));
             }
         }
         n.valid = !n.apb2.empty() && !n.apb1.empty();
-        return n;
     }
 
     // The bus clock in Hz as the USART tab takes it from the clock tree.
@@ -583,14 +639,23 @@ private:
     void add(long double sysclk, Variant v)
     {
         v.sysclk = sysclk;
-        for (SystemClock &s : clocks_)
-            if (same(s.mhz, sysclk)) {
-                if (std::find(s.exact.begin(), s.exact.end(), sysclk) == s.exact.end()) s.exact.push_back(sysclk);
-                s.variants.push_back(std::move(v));
-                return;
+        // The group of an equal value, or of a neighbour that agrees to 15 digits.
+        auto group = groupOf_.find(sysclk);
+        if (group == groupOf_.end()) {
+            auto next = groupOf_.lower_bound(sysclk);
+            if (next != groupOf_.end() && same(next->first, sysclk))
+                group = next;
+            else if (next != groupOf_.begin() && same(std::prev(next)->first, sysclk))
+                group = std::prev(next);
+            if (group == groupOf_.end()) {
+                clocks_.push_back({sysclk, {}, {}});
+                group = groupOf_.emplace(sysclk, clocks_.size() - 1).first;
+            } else {
+                group = groupOf_.emplace(sysclk, group->second).first;
             }
-        clocks_.push_back({sysclk, {}, {sysclk}});
-        clocks_.back().variants.push_back(std::move(v));
+            clocks_[group->second].exact.push_back(sysclk);
+        }
+        clocks_[group->second].variants.push_back(std::move(v));
     }
 
     // ---- Rows and nearest values ---------------------------------------------------------
@@ -605,7 +670,7 @@ private:
         r.setting.ahb = ahb, r.setting.apb1 = y.position, r.setting.apb2 = x.position;
         r.setting.adc = x.adcs[adc];
         r.hse = crystals_[v.crystal];
-        r.sysclk = sysclk, r.hclk = n.hclk, r.pclk1 = y.mhz, r.pclk2 = x.mhz, r.adcclk = AdcClkOf(f103_, x.mhz, x.adcs[adc]).mhz;
+        r.sysclk = sysclk, r.hclk = n.hclk, r.pclk1 = y.mhz, r.pclk2 = x.mhz, r.adcclk = busClocksOf(f103_, sysclk, ahb).adc[x.position][x.adcs[adc]].mhz;
         if (v.setting.pllInUse) {
             r.pllIn = v.pllIn, r.pllClk = v.pllClk;
             if (f103_) r.usbclk = UsbClkOf(v.pllClk, v.setting.usb).mhz;
@@ -654,7 +719,7 @@ private:
                         Few<long double, 4> adcs;
                         for (std::size_t a = 0; a < x.adcs.size(); ++a)
                             if (passes(x.adcBits[a], bitOf(ConditionClock::Adcclk), required))
-                                adcs.push_back(AdcClkOf(f103_, x.mhz, x.adcs[a]).mhz);
+                                adcs.push_back(busClocksOf(f103_, exact, ahb).adc[x.position][x.adcs[a]].mhz);
                         if (!adcs.empty()) bus2.push_back({&x, adcs});
                     }
                     Few<const Item *, 5> bus1;
@@ -700,6 +765,8 @@ private:
         for (SystemClock &s : clocks_)
             std::stable_sort(s.variants.begin(), s.variants.end(),
                              [](const Variant &a, const Variant &b) { return a.rank < b.rank; });
+        for (std::size_t i = 0; i < clocks_.size(); ++i)
+            for (long double exact : clocks_[i].exact) groupOf_[exact] = i;
     }
 
     const ClockConditions &c_;
@@ -707,9 +774,11 @@ private:
     bool f103_;
     std::int32_t baud_;
     Mask stated_ = 0;
+    std::array<Window, kConditionClocks> windows_{};  // around each bound, by ConditionClock
     std::vector<std::string> crystals_;  // the diagram's first
     std::vector<SystemClock> clocks_;    // highest first
     std::map<long double, Baud> bauds_;
+    std::map<long double, std::size_t> groupOf_;  // each exact SYSCLK value's place in clocks_
     // The buses of each exact SYSCLK value, by AHB position, made when first asked for.
     std::map<long double, std::unique_ptr<std::array<std::optional<Node>, 9>>> nodes_;
 };
