@@ -34,20 +34,67 @@ void showField(QLabel *label, const std::string &caption)
 
 }  // namespace
 
-AdcPage::AdcPage(TForm1 &form) : Page(form, "ts7") {}
+AdcPage::AdcPage(TForm1 &form, std::function<ADC::ClockTabAdc()> clockTab)
+    : Page(form, "ts7"), clockTab_(std::move(clockTab))
+{
+}
 
 // The start captions and states, explained.
 void AdcPage::tipStartState()
 {
-    ADC::SampleTimeForm times;
-    times.adcClockIndex = cbb12->currentIndex();
-    for (int c = 0; c < ADC::kChannelCount; ++c)
-        times.sampleTimeIndex[c] = sampleSelectors[c]->currentIndex();
-    tipSampleTimes(times);
+    tipSampleTimes(sampleTimes());
     for (QLabel *field : {lbl190, lbl176, lbl194, lbl192, lbl225})
         setTip(field, ADC::FieldTip(str(field->text())));
     tipWatchdogBits();
+    const ADC::RegularView view = ADC::ShowRegular(regular_, sampleTimes(), Diagram::decimalSeparator());
+    for (int k = 0; k < ADC::kRegularLength; ++k) setTip(regChannels[k], view.channelTip[k]);
+    for (QLabel *field : {lblRegLength, lblRegScan, lblRegCont, lblRegDiscen, lblRegDiscnum,
+                          lblRegExtsel, lblRegAlign, lblRegEocie, lblRegDma, lblRegTsvrefe})
+        setTip(field, ADC::FieldTip(str(field->text())));
+    for (int k = 0; k < ADC::kRegularLength; ++k) setTip(regFields[k], view.channelTip[k]);
 }
+
+ADC::SampleTimeForm AdcPage::sampleTimes() const
+{
+    ADC::SampleTimeForm times;
+    times.adcClockIndex = cbb12->currentIndex();
+    times.adcClockText = str(cbb12->currentText());
+    for (int c = 0; c < ADC::kChannelCount; ++c) {
+        times.sampleTimeIndex[c] = sampleSelectors[c]->currentIndex();
+        times.timeText[c] = str(timeLabels[c]->text());
+    }
+    return times;
+}
+
+ADC::InjectedForm AdcPage::injectedSettings() const
+{
+    ADC::InjectedForm settings;
+    settings.countIndex = cbb73->currentIndex();
+    QComboBox *const selectors[4] = {cbb60, cbb59, cbb55, cbb54};
+    for (int k = 0; k < 4; ++k) settings.channel[k] = selectors[k]->currentIndex();
+    settings.externalTrigger = chk6->isChecked();
+    settings.triggerIndex = cbb61->currentIndex();
+    settings.autoInjection = chk2->isChecked();
+    settings.interrupt = chk1->isChecked();
+    settings.isF103 = ToolsClock::IsF103;
+    return settings;
+}
+
+ADC::ComparatorForm AdcPage::comparatorSettings() const
+{
+    ADC::ComparatorForm settings;
+    settings.high = se2->value();
+    settings.low = se3->value();
+    settings.regularWatched = chk7->isChecked();
+    settings.injectedWatched = chk8->isChecked();
+    settings.allChannels = rb2->isChecked();
+    settings.channelText = str(cbb69->currentText());
+    settings.interrupt = chk9->isChecked();
+    settings.isF103 = ToolsClock::IsF103;
+    return settings;
+}
+
+std::optional<DMA::DmaOptions> AdcPage::regularDma() const { return ADC::RegularDmaOptions(regular_); }
 
 // A scroll box holding the inner tab set; five panes in one place below it.
 void AdcPage::buildPage()
@@ -81,12 +128,16 @@ void AdcPage::buildPage()
     }
 
     buildTimeDiagram();
+    buildRegularDiagram();
     buildInjectedDiagram();
     buildComparatorDiagram();
+    buildWholeCodeDiagram();
     // Tab: the sub-tab bar, then the diagram of the sub-tab in front, then its pane (the
     // other sub-tabs' stops and panes are hidden and passed over).
     // "Время преобразования": channels 0 to 8 down the left, the ADC clock and TSVREFE on
     // the converter, channels 9 to 17 down the right.
+    // "Регулярная группа": the count, the conversions in order, then the converter's
+    // choices top to bottom.
     // "Инжектированная группа": the channel count and list, the converter's boxes, the
     // trigger column top to bottom.
     // "Оконный компаратор": the thresholds, the watched groups, the channel scope and the
@@ -95,6 +146,11 @@ void AdcPage::buildPage()
     tabOrder({pgc1,
               sel[0], sel[1], sel[2], sel[3], sel[4], sel[5], sel[6], sel[7], sel[8], cbb12, chk5,
               sel[9], sel[10], sel[11], sel[12], sel[13], sel[14], sel[15], sel[16], sel[17],
+              cbbRegCount, regChannels[0], regChannels[1], regChannels[2], regChannels[3],
+              regChannels[4], regChannels[5], regChannels[6], regChannels[7], regChannels[8],
+              regChannels[9], regChannels[10], regChannels[11], regChannels[12], regChannels[13],
+              regChannels[14], regChannels[15], rbRegSingle, rbRegContinuous, chkRegDisc,
+              cbbRegDiscCount, cbbRegTrigger, rbRegRight, rbRegLeft, chkRegEoc, chkRegDma,
               cbb73, cbb60, cbb59, cbb55, cbb54, chk2, chk1, chk6, cbb61, cbb70, medt1,
               se2, se3, chk7, chk8, rb2, rb3, cbb69, chk9,
               mmo2, mmo1, mmo10, mmo11, mmo12});
@@ -108,24 +164,99 @@ void AdcPage::pgc1Change()
     const int active = pgc1->currentIndex();
     for (QPlainTextEdit *pane : panes) pane->hide();
     if (active >= 0 && active < 5) panes[active]->show();
-    // Every generated pane follows the controls of all sub-tabs.
-    FillComparatorChannelList();
-    GenerateInjectedCode();
-    GenerateSampleTimeCode();
-    GenerateWindowComparatorCode();
+    // Every generated pane follows the controls of all sub-tabs; the whole code once, last.
+    {
+        wholeCodeHeld_ = true;
+        const struct Release {
+            bool &held;
+            ~Release() { held = false; }
+        } release{wholeCodeHeld_};
+        FillComparatorChannelList();
+        GenerateInjectedCode();
+        GenerateSampleTimeCode();
+        GenerateWindowComparatorCode();
+    }
+    GenerateWholeCode();
+}
+
+// ---- Regular group and the whole code ---------------------------------------------------
+
+void AdcPage::regularChange(const std::function<void()> &write)
+{
+    write();
+    showRegular();
+}
+
+void AdcPage::bindPick(QComboBox *combo, std::function<void(int)> write)
+{
+    connect(combo, &QComboBox::activated, this, [this, write](int index) {
+        handle([&] { regularChange([&] { write(index); }); });
+    });
+}
+
+void AdcPage::bindToggle(QCheckBox *box, std::function<void(bool)> write)
+{
+    connect(box, &QAbstractButton::toggled, this, [this, write](bool checked) {
+        handle([&] { regularChange([&] { write(checked); }); });
+    });
+}
+
+void AdcPage::bindChosen(QRadioButton *radio, std::function<void()> write)
+{
+    connect(radio, &QAbstractButton::toggled, this, [this, write](bool checked) {
+        if (checked) handle([&] { regularChange(write); });
+    });
+}
+
+void AdcPage::showRegular()
+{
+    const ADC::SampleTimeForm times = sampleTimes();
+    const std::string &separator = Diagram::decimalSeparator();
+    const ADC::RegularView view = ADC::ShowRegular(regular_, times, separator);
+    for (int k = 0; k < ADC::kRegularLength; ++k) {
+        regRows[k]->setVisible(k < regular_.count);
+        const QString time = qs(view.time[k]);
+        if (regTimes[k]->text() != time) regTimes[k]->setText(time);
+        Diagram::setCaption(regFields[k], qs(view.sequence[k]));
+        setTip(regChannels[k], view.channelTip[k]);
+        setTip(regFields[k], view.channelTip[k]);
+    }
+    showField(lblRegLength, view.length);
+    showField(lblRegScan, view.scan);
+    showField(lblRegCont, view.cont);
+    showField(lblRegDiscen, view.discen);
+    showField(lblRegDiscnum, view.discnum);
+    showField(lblRegExtsel, view.extsel);
+    showField(lblRegAlign, view.align);
+    showField(lblRegEocie, view.eocie);
+    showField(lblRegDma, view.dma);
+    showField(lblRegTsvrefe, view.tsvrefe);
+    lblRegTsvrefe->setVisible(view.tsvrefeShown);
+    chkRegDisc->setEnabled(view.discontinuousEnabled);
+    cbbRegDiscCount->setEnabled(view.discontinuousEnabled && regular_.discontinuous);
+
+    const ADC::AdcTarget target{clockTab_().f103};
+    Diagram::setLines(mmo1, ADC::GenerateRegularCode(regular_, times, target, separator));
+    GenerateWholeCode();
+}
+
+void AdcPage::GenerateWholeCode()
+{
+    if (wholeCodeHeld_) return;
+    const ADC::ClockTabAdc clock = clockTab_();
+    const std::string &separator = Diagram::decimalSeparator();
+    ADC::AdcSettings settings{sampleTimes(), regular_, injectedSettings(), comparatorSettings()};
+    const ADC::ClockSourceNote note = ADC::AdcClockSource(settings.times, clock.adcClk, separator);
+    Diagram::setCaption(lblAdcClockSource, qs(note.text));
+    Diagram::setRed(lblAdcClockSource, note.red);
+    Diagram::setLines(mmo12, ADC::GenerateAdcInitCode(settings, {clock.f103}, separator));
 }
 
 // ---- Conversion time ---------------------------------------------------------------------
 
 void AdcPage::GenerateSampleTimeCode()
 {
-    ADC::SampleTimeForm settings;
-    settings.adcClockIndex = cbb12->currentIndex();
-    settings.adcClockText = str(cbb12->currentText());
-    for (int c = 0; c < ADC::kChannelCount; ++c) {
-        settings.sampleTimeIndex[c] = sampleSelectors[c]->currentIndex();
-        settings.timeText[c] = str(timeLabels[c]->text());
-    }
+    ADC::SampleTimeForm settings = sampleTimes();
     const std::vector<std::string> lines =
         ADC::GenerateSampleTimeCode(settings, Diagram::decimalSeparator());
     // The time labels have room for any time; only their text changes.
@@ -136,6 +267,8 @@ void AdcPage::GenerateSampleTimeCode()
     }
     tipSampleTimes(settings);
     Diagram::setLines(mmo2, lines);
+    // The regular group's times and code, and the whole code, follow the sampling times.
+    showRegular();
 }
 
 void AdcPage::tipSampleTimes(const ADC::SampleTimeForm &form)
@@ -165,16 +298,10 @@ void AdcPage::followDeviceLine()
 
 void AdcPage::GenerateInjectedCode()
 {
-    ADC::InjectedForm settings;
-    settings.countIndex = cbb73->currentIndex();
-    QComboBox *const selectors[4] = {cbb60, cbb59, cbb55, cbb54};
-    for (int k = 0; k < 4; ++k) settings.channel[k] = selectors[k]->currentIndex();
-    settings.externalTrigger = chk6->isChecked();
-    settings.triggerIndex = cbb61->currentIndex();
-    settings.autoInjection = chk2->isChecked();
-    settings.interrupt = chk1->isChecked();
-    settings.isF103 = injectedLine_ = ToolsClock::IsF103;
+    ADC::InjectedForm settings = injectedSettings();
+    injectedLine_ = settings.isF103;
     Diagram::setLines(mmo10, ADC::GenerateInjectedCode(settings));
+    GenerateWholeCode();
 }
 
 // Only the selectors of active conversions take input. The comparator's channel list is
@@ -241,16 +368,10 @@ void AdcPage::FillComparatorChannelList()
 
 void AdcPage::GenerateWindowComparatorCode()
 {
-    ADC::ComparatorForm settings;
-    settings.high = se2->value();
-    settings.low = se3->value();
-    settings.regularWatched = chk7->isChecked();
-    settings.injectedWatched = chk8->isChecked();
-    settings.allChannels = rb2->isChecked();
-    settings.channelText = str(cbb69->currentText());
-    settings.interrupt = chk9->isChecked();
-    settings.isF103 = comparatorLine_ = ToolsClock::IsF103;
+    ADC::ComparatorForm settings = comparatorSettings();
+    comparatorLine_ = settings.isF103;
     Diagram::setLines(mmo11, ADC::GenerateWindowComparatorCode(settings));
+    GenerateWholeCode();
 }
 
 void AdcPage::se2Change() { GenerateWindowComparatorCode(); }

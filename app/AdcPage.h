@@ -7,11 +7,11 @@
 
 #include "app/Page.h"
 
-#include <array>
+#include "adc/Regular.h"
 
-namespace ADC {
-struct SampleTimeForm;
-}
+#include <array>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -25,14 +25,19 @@ class QTabWidget;
 
 class AdcPage : public Page {
 public:
-    explicit AdcPage(TForm1 &form);
+    // `clockTab` gives what the clock tab shows now.
+    AdcPage(TForm1 &form, std::function<ADC::ClockTabAdc()> clockTab);
 
-    // Rewrites the conversion-time pane and the time labels (the tab coming to the front
-    // runs it).
+    // Rewrites the conversion-time pane and the time labels, and the panes and labels that
+    // follow them (the tab coming to the front runs it).
     void GenerateSampleTimeCode();
     // The panes that name the ADC's interrupt (ADC1_2 on STM32F103xx, ADC1 on STM32F100xx)
     // written again when the clock tab's device line changed since they were written.
     void followDeviceLine();
+
+    // DMA1 channel 1 as the regular group uses it; nothing while the group takes no DMA.
+    std::optional<DMA::DmaOptions> regularDma() const;
+    const ADC::RegularForm &regularSettings() const { return regular_; }
 
 private:
     std::uint8_t injectedLine_ = 0, comparatorLine_ = 0;  // device line of each pane's code
@@ -42,6 +47,14 @@ private:
     void buildTimeDiagram();
     void buildInjectedDiagram();
     void buildComparatorDiagram();
+    void buildRegularDiagram();
+    void buildWholeCodeDiagram();
+
+    std::function<ADC::ClockTabAdc()> clockTab_;
+    // What the sub-tabs hold, as the modules take it.
+    ADC::SampleTimeForm sampleTimes() const;
+    ADC::InjectedForm injectedSettings() const;
+    ADC::ComparatorForm comparatorSettings() const;
 
     Diagram::ScrollBox *scbAdc = nullptr;
     QTabWidget *pgc1 = nullptr;
@@ -98,4 +111,32 @@ private:
     void rb2Click();
     void rb3Click();
     void cbb69Click();
+
+    // "Регулярная группа": the settings, and the controls that write them.
+    ADC::RegularForm regular_;
+    QComboBox *cbbRegCount = nullptr, *cbbRegDiscCount = nullptr, *cbbRegTrigger = nullptr;
+    std::array<QComboBox *, ADC::kRegularLength> regChannels{};  // cbbRegCh1 .. cbbRegCh16
+    std::array<QWidget *, ADC::kRegularLength> regRows{};        // each conversion's row
+    std::array<QLabel *, ADC::kRegularLength> regTimes{}, regFields{};
+    QRadioButton *rbRegSingle = nullptr, *rbRegContinuous = nullptr, *rbRegRight = nullptr,
+                 *rbRegLeft = nullptr;
+    QCheckBox *chkRegDisc = nullptr, *chkRegEoc = nullptr, *chkRegDma = nullptr;
+    QLabel *lblRegLength = nullptr, *lblRegScan = nullptr, *lblRegCont = nullptr,
+           *lblRegDiscen = nullptr, *lblRegDiscnum = nullptr, *lblRegExtsel = nullptr,
+           *lblRegAlign = nullptr, *lblRegEocie = nullptr, *lblRegDma = nullptr,
+           *lblRegTsvrefe = nullptr;
+    // Writes one user change into the settings, then shows what follows from them.
+    void regularChange(const std::function<void()> &write);
+    // One control bound to one field of the settings: the user's pick, tick or choice is
+    // written by `write`, then the sub-tab is shown anew.
+    void bindPick(QComboBox *combo, std::function<void(int index)> write);
+    void bindToggle(QCheckBox *box, std::function<void(bool checked)> write);
+    void bindChosen(QRadioButton *radio, std::function<void()> write);
+    // The sub-tab, its pane and the whole code from the settings.
+    void showRegular();
+
+    // "Полный код": ADC1_Init and the note on the ADC clock.
+    QLabel *lblAdcClockSource = nullptr;
+    void GenerateWholeCode();
+    bool wholeCodeHeld_ = false;  // while a sub-tab change rewrites the other panes
 };

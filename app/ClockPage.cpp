@@ -148,6 +148,13 @@ usart::BusClockCaptions ClockPage::busClocks() const
             clocks100_.pclk1, clocks100_.pclk2, clocks103_.pclk1,      clocks103_.pclk2};
 }
 
+ADC::ClockTabAdc ClockPage::adcClock() const
+{
+    if (!isBuilt()) return {};
+    const bool f103 = cbb25->currentIndex() == 1;
+    return {str((f103 ? lbl82 : lbl51)->text()), f103};
+}
+
 // ---- Calculator ----------------------------------------------------------------------------
 
 void ClockPage::SetClk()

@@ -7,6 +7,7 @@
 
 #include "app/Page.h"
 
+#include "adc/Regular.h"
 #include "usart/Usart.h"
 
 #include <functional>
@@ -41,6 +42,8 @@ public:
     usart::BusClockCaptions busClocks() const;
     // The USART chosen on the USART tab (0 USART1 ... 2 USART3), for the conditions panel.
     std::function<int()> usartOfUsartTab;
+    // The ADCCLK caption of the device line shown, and the line: what the ADC1 page reads.
+    ADC::ClockTabAdc adcClock() const;
 
 private:
     void buildPage() override;

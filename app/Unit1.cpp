@@ -125,11 +125,11 @@ TForm1::TForm1(QWidget *parent, Build build) : QWidget(parent)
     ts6 = new UsartPage(*this, [this] { return tsCLK->busClocks(); });
     tsCLK->usartOfUsartTab = [this] { return ts6->selectedUsart(); };
     PageControl1->addTab(ts6, QStringLiteral("USART"));
-    ts8 = new DmaPage(*this);
+    ts8 = new DmaPage(*this, [this] { return ts7->regularDma(); });
     PageControl1->addTab(ts8, QStringLiteral("DMA1"));
     ts3 = new RtcPage(*this);
     PageControl1->addTab(ts3, QStringLiteral("RTC"));
-    ts7 = new AdcPage(*this);
+    ts7 = new AdcPage(*this, [this] { return tsCLK->adcClock(); });
     PageControl1->addTab(ts7, QStringLiteral("ADC1"));
     ts1 = new HelpPage(*this);
     PageControl1->addTab(ts1, QStringLiteral("Справка"));
@@ -245,6 +245,7 @@ void TForm1::PageControl1Change()
     const QString caption = PageControl1->tabText(index);
     if (caption == QLatin1String("USART")) ts6->GenerateUsartCode();
     if (caption == QLatin1String("RTC")) ts3->GenerateRtcCode();
+    if (caption == QLatin1String("DMA1")) ts8->ShowAdcRequest();
     if (index == 5) {
         ts7->GenerateSampleTimeCode();
         ts7->followDeviceLine();

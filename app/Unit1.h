@@ -4,7 +4,8 @@
 //
 // TForm1 is the shell: the tab set, the error path every handler runs through, the tab
 // dispatch and the creation handler. The pages reach nothing of each other; the USART page
-// reads the clock tab's bus clocks through one function the shell hands it.
+// reads the clock tab's bus clocks, the ADC1 page its ADCCLK and device line, and the DMA1
+// page the regular group's use of channel 1, each through one function the shell hands it.
 #pragma once
 
 #include <QWidget>
