@@ -267,8 +267,10 @@ struct Item {
 };
 // One SYSCLK value and one AHB position: the bus positions within the limits, each with the
 // conditions it meets.
+struct BusClocks;
 struct Node {
     bool valid = false;
+    const BusClocks *clocks = nullptr;  // the values its items come from
     long double hclk = 0;
     Mask bits = 0;
     Few<Item, 5> apb2, apb1;
@@ -298,13 +300,25 @@ struct BusClocks {
     std::array<std::array<ChainClock, 4>, 5> adc;  // by APB2 position
 };
 
+std::array<std::map<long double, BusClocks>, 18> &keptBusClocks()  // by line and AHB position
+{
+    static std::array<std::map<long double, BusClocks>, 18> kept;
+    return kept;
+}
+
+// Forgets the kept bus clocks when typed crystals have made them many; only between two
+// searches, as a search holds on to what it found.
+void trimBusClocks()
+{
+    for (auto &values : keptBusClocks())
+        if (values.size() >= 4000) values.clear();  // one search adds at most some 1800
+}
+
 const BusClocks &busClocksOf(bool f103, long double sysclk, int ahb)
 {
-    static std::map<std::tuple<bool, long double, int>, BusClocks> kept;
-    const auto key = std::make_tuple(f103, sysclk, ahb);
-    auto found = kept.find(key);
-    if (found != kept.end()) return found->second;
-    if (kept.size() >= 20000) kept.clear();  // every line and crystal of the lists is some 2000
+    std::map<long double, BusClocks> &values = keptBusClocks()[(f103 ? 9 : 0) + ahb];
+    auto found = values.find(sysclk);
+    if (found != values.end()) return found->second;
     BusClocks c;
     c.hclk = HclkOf(f103, sysclk, ahb);
     for (int apb = 0; apb < 5; ++apb) {
@@ -312,7 +326,7 @@ const BusClocks &busClocksOf(bool f103, long double sysclk, int ahb)
         c.pclk2[apb] = Pclk2Of(f103, c.hclk.mhz, apb);
         for (int adc = 0; adc < 4; ++adc) c.adc[apb][adc] = AdcClkOf(f103, c.pclk2[apb].mhz, adc);
     }
-    return kept.emplace(key, c).first->second;
+    return values.emplace(sysclk, c).first->second;
 }
 
 class Search {
@@ -481,6 +495,7 @@ private:
     void makeNode(Node &n, long double sysclk, int ahb)
     {
         const BusClocks &c = busClocksOf(f103_, sysclk, ahb);
+        n.clocks = &c;
         if (c.hclk.red) return;
         n.hclk = c.hclk.mhz;
         n.bits = holds(ConditionClock::Hclk, c.hclk.mhz) ? bitOf(ConditionClock::Hclk) : 0;
@@ -670,7 +685,7 @@ private:
         r.setting.ahb = ahb, r.setting.apb1 = y.position, r.setting.apb2 = x.position;
         r.setting.adc = x.adcs[adc];
         r.hse = crystals_[v.crystal];
-        r.sysclk = sysclk, r.hclk = n.hclk, r.pclk1 = y.mhz, r.pclk2 = x.mhz, r.adcclk = busClocksOf(f103_, sysclk, ahb).adc[x.position][x.adcs[adc]].mhz;
+        r.sysclk = sysclk, r.hclk = n.hclk, r.pclk1 = y.mhz, r.pclk2 = x.mhz, r.adcclk = n.clocks->adc[x.position][x.adcs[adc]].mhz;
         if (v.setting.pllInUse) {
             r.pllIn = v.pllIn, r.pllClk = v.pllClk;
             if (f103_) r.usbclk = UsbClkOf(v.pllClk, v.setting.usb).mhz;
@@ -719,7 +734,7 @@ private:
                         Few<long double, 4> adcs;
                         for (std::size_t a = 0; a < x.adcs.size(); ++a)
                             if (passes(x.adcBits[a], bitOf(ConditionClock::Adcclk), required))
-                                adcs.push_back(busClocksOf(f103_, exact, ahb).adc[x.position][x.adcs[a]].mhz);
+                                adcs.push_back(n.clocks->adc[x.position][x.adcs[a]].mhz);
                         if (!adcs.empty()) bus2.push_back({&x, adcs});
                     }
                     Few<const Item *, 5> bus1;
@@ -811,6 +826,7 @@ std::string usartName(const ConditionContext &x) { return "USART" + std::to_stri
 ConditionResult SolveConditions(const ClockConditions &conditions, const ConditionContext &context)
 {
     const KeepClockModel keep;
+    trimBusClocks();
     Search search(conditions, context);
     ConditionResult result;
     result.rows = search.best(kMaxRows);
