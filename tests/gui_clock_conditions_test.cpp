@@ -4,6 +4,7 @@
 #include "ClockGuiTest.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 
@@ -254,4 +255,14 @@ TEST_F(Conditions, BadInputIsToldAndChangesNothing)
         EXPECT_EQ(table()->rowCount(), 10) << text;
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(" | ").toStdString();
+
+    // A typed crystal the diagram refuses: the search cannot start from it.
+    type("cbb20", "8");
+    QTest::keyClick(find<QComboBox>("cbb20")->lineEdit(), Qt::Key_Return);
+    errors.clear();
+    click("btnSolveFind");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8("Подбор по условиям невозможен: \"8\" не является частотой кварца")))
+        << errors[0].toStdString();
+    EXPECT_EQ(row(0), first);
 }
