@@ -10,8 +10,10 @@
 #include "adc/Regular.h"
 #include "usart/Usart.h"
 
+#include <functional>
 #include <string>
 
+class ConditionsPanel;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -20,9 +22,11 @@ class QPlainTextEdit;
 class QRadioButton;
 class QToolBar;
 class QToolButton;
+class QVBoxLayout;
 
 namespace ToolsClock {
 struct ClockSetting;
+struct ConditionRow;
 struct FrequencyTips100;
 struct FrequencyTips103;
 struct Tree100;
@@ -38,6 +42,8 @@ public:
     usart::BusClockCaptions busClocks() const;
     // Whether HSE is switched on in the diagram of the selected device line.
     bool hseOn() const;
+    // The USART chosen on the USART tab (0 USART1 ... 2 USART3), for the conditions panel.
+    std::function<int()> usartOfUsartTab;
     // The ADCCLK caption of the device line shown, and the line: what the ADC1 page reads.
     ADC::ClockTabAdc adcClock() const;
 
@@ -144,4 +150,14 @@ private:
     QCheckBox *chkSolveUsb = nullptr;
     QAction *solveUsbShown = nullptr;  // shows and hides chkSolveUsb on the tool bar
     QToolButton *btnSolve = nullptr;
+
+    // The solver with conditions (ClockConditions.cpp): the tool bar button "Условия…" and
+    // the panel above the diagram it shows.
+    void buildConditions(QVBoxLayout *layout);
+    void conditionsTabOrder();  // the panel's stops right after the tool bar solver's
+    void conditionsFind();      // "Найти", also by Enter in a value field
+    void applyConditionRow(const ToolsClock::ConditionRow &row);
+    QToolButton *btnSolveConditions = nullptr;
+    ConditionsPanel *pnlSolve = nullptr;
+    Diagram::ScrollBox *scbSolve = nullptr;  // holds pnlSolve
 };

@@ -124,6 +124,7 @@ TForm1::TForm1(QWidget *parent, Build build) : QWidget(parent)
     tsCLK = new ClockPage(*this);
     PageControl1->addTab(tsCLK, QStringLiteral("Тактирование"));
     ts6 = new UsartPage(*this, [this] { return tsCLK->busClocks(); });
+    tsCLK->usartOfUsartTab = [this] { return ts6->selectedUsart(); };
     PageControl1->addTab(ts6, QStringLiteral("USART"));
     ts8 = new DmaPage(*this, [this] { return ts7->regularDma(); });
     PageControl1->addTab(ts8, QStringLiteral("DMA1"));

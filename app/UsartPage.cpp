@@ -51,7 +51,7 @@ UsartPage::UsartPage(TForm1 &form, std::function<usart::BusClockCaptions()> busC
 {
 }
 
-int UsartPage::selectedUsart() const { return cbbUsartNumb->currentIndex(); }
+int UsartPage::selectedUsart() const { return isBuilt() ? cbbUsartNumb->currentIndex() : 0; }
 
 bool UsartPage::usart1Remapped() const { return isBuilt() && rb37->isChecked(); }
 

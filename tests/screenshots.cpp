@@ -1,7 +1,8 @@
 // Writes a PNG of every tab (and every ADC1 sub-tab) of the window at its start state
 // into the folder given as the first argument: a look at what the user sees. The clock
-// tab is taken a second time with STM32F103xx picked in its device selector. Last, a pin
-// plan of three pins with one conflict: the port tab with the plan's code in its pane
+// tab is taken a second time with STM32F103xx picked in its device selector, and twice more
+// with its conditions panel: with settings found, and with the reason there are none. Last, a
+// pin plan of three pins with one conflict: the port tab with the plan's code in its pane
 // (ts11-plan.png) and the pinout with the pin marked (ts1-plan.png). With "dark" as the
 // second argument, the window is built under a dark desktop palette.
 #include "DarkPalette.h"
@@ -46,6 +47,27 @@ int main(int argc, char **argv)
             emit device->activated(1);  // as a user's pick
             QApplication::processEvents();
             window.grab().save(folder + QStringLiteral("/tsCLK-f103.png"));
+            // The conditions panel, with settings found and with the reason there are none.
+            auto set = [&window](const char *clock, int bound, const char *value) {
+                auto *b = window.findChild<QComboBox *>(QStringLiteral("cbbCond") + QLatin1String(clock));
+                auto *v = window.findChild<QComboBox *>(QStringLiteral("cbbCondVal") + QLatin1String(clock));
+                b->setCurrentIndex(bound);
+                v->setEditText(QString::fromLatin1(value));
+            };
+            auto find = [&window] {
+                window.findChild<QAbstractButton *>(QStringLiteral("btnSolveFind"))->click();
+                QApplication::processEvents();
+            };
+            auto *conditions = window.findChild<QAbstractButton *>(QStringLiteral("btnSolveConditions"));
+            conditions->click();
+            set("Sysclk", 1, "72"), set("Pclk1", 1, "36"), set("Adcclk", 3, "12");
+            find();
+            window.grab().save(folder + QStringLiteral("/tsCLK-conditions.png"));
+            set("Pclk1", 0, ""), set("Adcclk", 1, "14");
+            find();
+            window.grab().save(folder + QStringLiteral("/tsCLK-conditions-why.png"));
+            set("Sysclk", 0, ""), set("Adcclk", 0, "");
+            conditions->click();
             device->setCurrentIndex(0);
             emit device->activated(0);
         }
