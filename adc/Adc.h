@@ -35,6 +35,18 @@ struct SampleTimeForm {
     std::array<std::string, kChannelCount> timeText{};   // caption of each time label
 };
 
+// Every choice of the conversion-time sub-tab.
+struct SampleTimeSettings {
+    int adcClockIndex = 13;                              // cbb12: AdcClockMHz - 1
+    std::array<int, kChannelCount> sampleTimeIndex{};    // cbb10 ... cbb41
+    bool tempSensorVref = false;                         // chk5 (TSVREFE)
+    bool operator==(const SampleTimeSettings &) const = default;
+};
+// The text of the ADC clock selector's item at `adcClockIndex`: "14 MHz".
+std::string AdcClockText(int adcClockIndex);
+// The form for `settings`, its time labels empty.
+SampleTimeForm FormOf(const SampleTimeSettings &settings);
+
 // Conversion time in microseconds of `cycles` sampling cycles at `adcClockMHz`: sampling
 // plus the 12.5 cycles of the conversion, truncated (not rounded) to three decimals.
 long double TimeOf(long double cycles, int adcClockMHz);
@@ -65,6 +77,10 @@ struct InjectedForm {
     int triggerIndex = 7;               // JEXTSEL
     bool autoInjection = false;         // JAUTO
     bool interrupt = false;             // JEOCIE
+    // The timer settings shown for a timer trigger; the code does not use them.
+    int timerClockIndex = 13;           // cbb70: MHz - 1
+    std::string timerPeriod;            // medt1, microseconds as typed
+    bool operator==(const InjectedForm &) const = default;
 };
 
 // Channels of the active conversions, in conversion order (1 to 4 entries).
@@ -105,7 +121,30 @@ struct ComparatorForm {
     bool allChannels = true;           // AWDSGL = 0
     std::string channelText = "0";     // the single channel, empty when the list is empty
     bool interrupt = false;            // AWDIE
+    bool operator==(const ComparatorForm &) const = default;
 };
+
+// ---- The tab ----------------------------------------------------------------------------
+
+// Every choice of the "ADC1" tab, sub-tab by sub-tab (the regular group and the whole code
+// carry no controls).
+struct AdcSettings {
+    SampleTimeSettings sampleTime;
+    InjectedForm injected;
+    ComparatorForm comparator;
+    bool operator==(const AdcSettings &) const = default;
+};
+
+// The panes of the sub-tabs for `settings`, in the order of the sub-tabs.
+struct AdcPanes {
+    std::vector<std::string> sampleTime;   // mmo2
+    std::vector<std::string> regular;      // mmo1, empty
+    std::vector<std::string> injected;     // mmo10
+    std::vector<std::string> comparator;   // mmo11
+    std::vector<std::string> whole;        // mmo12, empty
+};
+// Throws as GenerateWindowComparatorCode.
+AdcPanes AdcPane(const AdcSettings &settings, const std::string &separator);
 
 // Throws Numbers::ConversionError when the single channel is not a whole number.
 std::vector<std::string> GenerateWindowComparatorCode(const ComparatorForm &form);

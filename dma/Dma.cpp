@@ -286,3 +286,21 @@ void EmitDmaChannelSetup(DmaCode &code, const DmaOptions &o, const std::string &
 }
 
 }  // namespace DMA
+
+namespace DMA {
+
+void SelectChannel(int channelIndex)
+{
+    RequestButtons buttons;
+    buttons[0].checked = true;
+    FillDmaRequests(channelIndex, buttons);
+    ReadDmaRequest(buttons);
+}
+
+DmaCode DmaPane(const DmaSettings &settings)
+{
+    SelectChannel(settings.channelIndex);
+    return GenerateDmaCode(settings.options);
+}
+
+}  // namespace DMA

@@ -64,6 +64,15 @@ struct DmaOptions {
     bool halfTransferInterrupt = false;      // chk34
     bool transferCompleteInterrupt = false;  // chk35
     bool transferErrorInterrupt = false;     // chk36
+    bool operator==(const DmaOptions &) const = default;
+};
+
+// Every choice of the "DMA1" tab: the channel (the request is the first of its row, the one
+// button that takes input) and the options.
+struct DmaSettings {
+    int channelIndex = 3;  // cbb35: 0 = channel 1
+    DmaOptions options;
+    bool operator==(const DmaSettings &) const = default;
 };
 
 // The whole pane, and what the run sets on the window besides it.
@@ -87,5 +96,13 @@ void EmitDmaLine(DmaCode &code, const std::string &text);
 void EmitUsartDmaInit(DmaCode &code, const DmaOptions &options);
 void EmitDmaChannelSetup(DmaCode &code, const DmaOptions &options, const std::string &peripheral,
                          const std::string &buffer);
+
+// Sets DmaChannelText and DmaRequest for the channel at `channelIndex` with its first request
+// button checked, as the tab holds them.
+void SelectChannel(int channelIndex);
+
+// The tab's pane for `settings`: the channel and request selected, then the whole code.
+// Throws as GenerateDmaCode.
+DmaCode DmaPane(const DmaSettings &settings);
 
 }  // namespace DMA

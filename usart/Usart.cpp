@@ -395,3 +395,33 @@ void GenerateUsartCode(UsartView &view)
 }
 
 }  // namespace usart
+
+namespace usart {
+
+BusClockCaptions BusClocksOf(const ToolsClock::ClockOutputs &clock)
+{
+    return {clock.pclk1F100, clock.pclk2F100, clock.pclk1F103, clock.pclk2F103};
+}
+
+void RunUsart(UsartView &view, const UsartSettings &settings,
+              const ToolsClock::ClockOutputs &clock, const std::string &separator)
+{
+    UsartName = UsartNameFor(settings.usartIndex);
+    Usart1Remap = settings.usartIndex == 0 && settings.remap ? -1 : 0;
+    view.settings = settings;
+    view.clock = BusClocksOf(clock);
+    view.isF103 = clock.line == ToolsClock::DeviceLine::F103 ? 1 : 0;
+    view.separator = separator;
+    GenerateUsartCode(view);
+}
+
+std::vector<std::string> UsartPane(const UsartSettings &settings,
+                                   const ToolsClock::ClockOutputs &clock,
+                                   const std::string &separator)
+{
+    UsartView view;
+    RunUsart(view, settings, clock, separator);
+    return view.lines;
+}
+
+}  // namespace usart
