@@ -10,7 +10,7 @@
 //     project::ExportResult code = project::ExportBoard(settings, project::ProjectName(path));
 #pragma once
 
-#include "project/BoardSettings.h"
+#include "core/Board.h"
 #include "project/ProjectText.h"
 #include "project/Version.h"
 

@@ -2,7 +2,7 @@
 // here (project/Project.h reads and writes files); the text is UTF-8 with LF line ends.
 #pragma once
 
-#include "project/BoardSettings.h"
+#include "core/Board.h"
 
 #include <string>
 #include <vector>

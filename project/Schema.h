@@ -5,7 +5,7 @@
 // default-constructed BoardSettings (the start state of the window).
 #pragma once
 
-#include "project/BoardSettings.h"
+#include "core/Board.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,10 +5,11 @@
 
 #include "project/Schema.h"
 
-#include <initializer_list>
+#include <algorithm>
 #include <type_traits>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace project::keys {
 
@@ -26,14 +27,14 @@ Key Bool(std::string name, std::string meaning, Field field)
 
 // One of `words`; the field holds the word's position (an enum in the same order, or an int).
 template <class Field>
-Key Choice(std::string name, std::string meaning, std::initializer_list<const char *> words,
-           Field field, bool numeric = false)
+Key Choice(std::string name, std::string meaning, std::vector<std::string> words, Field field,
+           bool numeric = false)
 {
     Key key;
     key.name = std::move(name);
     key.kind = KeyKind::Choice;
     key.meaning = std::move(meaning);
-    for (const char *word : words) key.choices.emplace_back(word);
+    key.choices = std::move(words);
     key.numeric = numeric;
     key.get = [field](const BoardSettings &s) {
         return Value(static_cast<std::int64_t>(field(s)));
@@ -45,13 +46,31 @@ Key Choice(std::string name, std::string meaning, std::initializer_list<const ch
     return key;
 }
 
+// One of `words`, held as the word itself (a selector whose text is the setting).
+template <class Field>
+Key Word(std::string name, std::string meaning, std::vector<std::string> words, Field field)
+{
+    Key key;
+    key.name = std::move(name);
+    key.kind = KeyKind::Choice;
+    key.meaning = std::move(meaning);
+    key.choices = std::move(words);
+    key.get = [field, choices = key.choices](const BoardSettings &s) {
+        const auto found = std::find(choices.begin(), choices.end(), field(s));
+        return Value(static_cast<std::int64_t>(found == choices.end() ? 0 : found - choices.begin()));
+    };
+    key.set = [field, choices = key.choices](BoardSettings &s, const Value &v) {
+        field(s) = choices[static_cast<std::size_t>(std::get<std::int64_t>(v))];
+    };
+    return key;
+}
+
 // A choice among numbers, written unquoted ("pll_multiplier = 9"); the field holds the
 // position of the number in `words`.
 template <class Field>
-Key Number(std::string name, std::string meaning, std::initializer_list<const char *> words,
-           Field field)
+Key Number(std::string name, std::string meaning, std::vector<std::string> words, Field field)
 {
-    return Choice(std::move(name), std::move(meaning), words, field, true);
+    return Choice(std::move(name), std::move(meaning), std::move(words), field, true);
 }
 
 // A whole number from `minimum` to `maximum`, held as it stands.
