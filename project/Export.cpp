@@ -1,0 +1,10 @@
+#include "project/Project.h"
+
+namespace project {
+
+ExportResult ExportBoard(const BoardSettings &, const std::string &)
+{
+    return {};
+}
+
+}  // namespace project

@@ -1,0 +1,75 @@
+#include "project/Project.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace project {
+
+namespace {
+
+// A project file is a few kilobytes; anything far larger is not one, and is not read whole.
+constexpr qint64 kMaxProjectBytes = 1 << 20;
+
+ReadResult Refused(const std::string &file, const std::string &message)
+{
+    ReadResult result;
+    result.error = Problem{file, 0, message};
+    return result;
+}
+
+}  // namespace
+
+ReadResult ReadProject(const QString &path)
+{
+    const std::string file = path.toStdString();
+    const QFileInfo info(path);
+    if (!info.exists()) return Refused(file, "файл не найден");
+    if (info.isDir()) return Refused(file, "это папка, а не файл проекта");
+    if (!info.isFile()) return Refused(file, "не обычный файл");
+    if (info.size() > kMaxProjectBytes)
+        return Refused(file, "слишком большой для файла проекта (" + std::to_string(info.size()) +
+                                 " байт, допустимо до " + std::to_string(kMaxProjectBytes) + ")");
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly))
+        return Refused(file, "не удалось прочитать: " + input.errorString().toStdString());
+    const QByteArray bytes = input.read(kMaxProjectBytes + 1);
+    if (input.error() != QFileDevice::NoError)
+        return Refused(file, "не удалось прочитать: " + input.errorString().toStdString());
+    return ParseProjectText(bytes.toStdString(), file);
+}
+
+bool SaveText(const QString &path, const std::string &text, QString *error)
+{
+    const auto fail = [&](const QString &why) {
+        if (error) *error = QStringLiteral("Не удалось сохранить %1: %2").arg(path, why);
+        return false;
+    };
+    if (path.isEmpty()) return fail(QStringLiteral("не задано имя файла"));
+    if (QFileInfo(path).isDir()) return fail(QStringLiteral("это папка"));
+    QSaveFile output(path);
+    if (!output.open(QIODevice::WriteOnly)) return fail(output.errorString());
+    const QByteArray bytes = QByteArray::fromStdString(text);
+    if (output.write(bytes) != bytes.size()) {
+        const QString why = output.errorString();
+        output.cancelWriting();
+        return fail(why);
+    }
+    if (!output.commit()) return fail(output.errorString());
+    return true;
+}
+
+bool SaveProject(const QString &path, const BoardSettings &settings, QString *error)
+{
+    return SaveText(path, ProjectText(settings), error);
+}
+
+std::string ProjectName(const QString &path)
+{
+    QString name = QFileInfo(path).fileName();
+    if (name.endsWith(QLatin1String(kFileSuffix)) && name.size() > int(qstrlen(kFileSuffix)))
+        name.chop(int(qstrlen(kFileSuffix)));
+    return name.toStdString();
+}
+
+}  // namespace project
