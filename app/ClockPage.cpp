@@ -536,7 +536,7 @@ void ClockPage::rb27Click()
 // The prescaler handlers serve both diagrams and read the selected device's selector.
 void ClockPage::cbb26Change()
 {
-    const bool f103 = f103();
+    const bool f103 = this->f103();
     const int position = f103 ? settings_.f103.ahb : settings_.f100.ahb;
     TForm1::thenWriteBack([this] { SetClk(); },
                   [&] { showField(f103 ? lbl92 : lbl23, ToolsClock::HpreField(position), f103); });
@@ -546,7 +546,7 @@ void ClockPage::cbb26Change()
 
 void ClockPage::cbb22Change()
 {
-    const bool f103 = f103();
+    const bool f103 = this->f103();
     const int position = f103 ? settings_.f103.apb1 : settings_.f100.apb1;
     (f103 ? pnl36 : pnl17)->setText(position == 0 ? QStringLiteral("x1") : QStringLiteral("x2"));
     TForm1::thenWriteBack([this] { SetClk(); },
@@ -557,7 +557,7 @@ void ClockPage::cbb22Change()
 
 void ClockPage::cbb23Change()
 {
-    const bool f103 = f103();
+    const bool f103 = this->f103();
     const int position = f103 ? settings_.f103.apb2 : settings_.f100.apb2;
     (f103 ? pnl39 : pnl20)->setText(position == 0 ? QStringLiteral("x1") : QStringLiteral("x2"));
     TForm1::thenWriteBack([this] { SetClk(); },
@@ -568,7 +568,7 @@ void ClockPage::cbb23Change()
 
 void ClockPage::cbb24Change()
 {
-    const bool f103 = f103();
+    const bool f103 = this->f103();
     const int position = f103 ? settings_.f103.adc : settings_.f100.adc;
     TForm1::thenWriteBack([this] { SetClk(); },
                   [&] { showField(f103 ? lbl98 : lbl50, ToolsClock::AdcpreField(position), f103); });

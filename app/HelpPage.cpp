@@ -3,6 +3,7 @@
 #include "app/HelpPage.h"
 
 #include "app/Diagram.h"
+#include "app/Unit1.h"
 #include "core/Board.h"
 #include "help/Help.h"
 
