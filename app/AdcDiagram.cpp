@@ -100,6 +100,7 @@ void AdcPage::buildTimeDiagram()
         drawText(panel, u("мкс"), {167, 7});
         sampleSelectors[c] = selector;
         timeLabels[c] = time;
+        bind(selector, settings_.sampleTime.sampleTimeIndex[c]);
         onPicked(selector, &AdcPage::cbb10Change);
 
         // Wire from the channel panel into the multiplexer.
@@ -145,9 +146,11 @@ void AdcPage::buildTimeDiagram()
     QStringList clocks;
     for (int mhz = 1; mhz <= 14; ++mhz) clocks << QStringLiteral("%1 MHz").arg(mhz);
     cbb12 = Diagram::dropDown(clock, "cbb12", clocks, 13, QRect(8, 26, 80, 21));
+    bind(cbb12, settings_.sampleTime.adcClockIndex);
     onPicked(cbb12, &AdcPage::cbb12Change);
     chk5 = Diagram::checkBox(mux, "chk5", QStringLiteral("TSVREFE"),
                              QRect(kMuxWidth - 84, 7 * kPitch + 18, 80, 20));
+    bind(chk5, settings_.sampleTime.tempSensorVref);
     onToggle(chk5, &AdcPage::chk5Click);
 }
 
@@ -164,6 +167,7 @@ void AdcPage::buildInjectedDiagram()
 
     drawText(a, u("Количество каналов"), {10, 12});
     cbb73 = Diagram::dropDown(a, "cbb73", {"1", "2", "3", "4"}, 0, QRect(124, 8, 52, 21));
+    bind(cbb73, settings_.injected.countIndex);
     onPicked(cbb73, &AdcPage::cbb73Change);
 
     // The rows of the channel list: the group frames them, the area paints their captions.
@@ -178,6 +182,7 @@ void AdcPage::buildInjectedDiagram()
         drawText(inList, QString::number(3 - r), {12, y + 3});
         *rows[r] = Diagram::dropDown(list, rowNames[r], channels, 0, QRect(28, y, 52, 21));
         (*rows[r])->setEnabled(r == 0);
+        bind(*rows[r], settings_.injected.channel[r]);
         onPicked(*rows[r], &AdcPage::cbb54Change);
         const QString result = u("Результат ->JDR") + QString::number(4 - r);
         drawText(inList, result, {90, y + 3});
@@ -192,9 +197,11 @@ void AdcPage::buildInjectedDiagram()
     chk2 = Diagram::checkBox(adc, "chk2", u("Автом. запуск по окончании преобр. "),
                              QRect(10, 56, kAdcWidth - 20, 20));
     lbl194 = Diagram::value(adc, "lbl194", QStringLiteral("JAUTO = 0"), {28, 78});
+    bind(chk2, settings_.injected.autoInjection);
     onToggle(chk2, &AdcPage::chk2Click);
     chk1 = Diagram::checkBox(adc, "chk1", u("Прерывание"), QRect(10, 118, 120, 20));
     lbl192 = Diagram::value(adc, "lbl192", QStringLiteral("JEOCIE = 0"), {28, 140});
+    bind(chk1, settings_.injected.interrupt);
     onToggle(chk1, &AdcPage::chk1Click);
 
     // Trigger: enable, source, and the software start or the timer settings.
@@ -203,6 +210,7 @@ void AdcPage::buildInjectedDiagram()
                                         QRect(kTrigX, 8, kTrigW, 46));
     chk6 = Diagram::checkBox(trigger, "chk6", u("Внешний запуск"), QRect(10, 19, 130, 20), true);
     lbl190 = Diagram::value(trigger, "lbl190", QStringLiteral("JEXTTRIG = 1"), {150, 22});
+    bind(chk6, settings_.injected.externalTrigger);
     onToggle(chk6, &AdcPage::chk6Click);
     drawHWire(a, kAdcRight, kTrigX, 31);
 
@@ -210,6 +218,7 @@ void AdcPage::buildInjectedDiagram()
     cbb61 = Diagram::dropDown(grp2, "cbb61", itemsOf(ADC::InjectedTriggerSources), 7,
                               QRect(10, 19, 140, 21));
     lbl176 = Diagram::value(grp2, "lbl176", QStringLiteral("JEXTSEL[2:0] = 111"), {158, 23});
+    bind(cbb61, settings_.injected.triggerIndex);
     onPicked(cbb61, &AdcPage::cbb61Change);
     drawHWire(a, kAdcRight, kTrigX, 86);
 
@@ -228,6 +237,8 @@ void AdcPage::buildInjectedDiagram()
     medt1->setGeometry(160, 42, 80, 21);
     medt1->setValidator(new QIntValidator(1, 1000000, medt1));
     pnl121->hide();
+    bind(cbb70, settings_.injected.timerClockIndex);
+    bindText(medt1, settings_.injected.timerPeriod);
     wireOnto(a, kAdcRight, 150, timer);
 }
 
@@ -261,10 +272,12 @@ void AdcPage::buildComparatorDiagram()
     QGroupBox *htr = Diagram::group(a, "grpHtr", u("Регистр HTR"),
                                     QRect(kGroupX, kHtrY - 24, kGroupW, 48));
     se2 = Diagram::spin(htr, "se2", 0, 4095, 2000, QRect(8, 19, 68, 21));
+    bind(se2, settings_.comparator.high);
     onValue(se2, &AdcPage::se2Change);
     QGroupBox *ltr = Diagram::group(a, "grpLtr", u("Регистр LTR"),
                                     QRect(kGroupX, kLtrY - 24, kGroupW, 48));
     se3 = Diagram::spin(ltr, "se3", 0, 4095, 2000, QRect(8, 19, 68, 21));
+    bind(se3, settings_.comparator.low);
     onValue(se3, &AdcPage::se3Change);
     drawHWire(a, 4, kGroupX, kHtrY);
     drawHWire(a, 4, kGroupX, kLtrY);
@@ -274,6 +287,8 @@ void AdcPage::buildComparatorDiagram()
     chk7 = Diagram::checkBox(a, "chk7", QStringLiteral("AWDEN"), QRect(462, 12, 66, 20));
     lbl224 = Diagram::text(a, "lbl224", u("Каналы\nинжектированной\nгруппы"), {356, 50});
     chk8 = Diagram::checkBox(a, "chk8", QStringLiteral("JAWDEN"), QRect(462, 58, 72, 20));
+    bind(chk7, settings_.comparator.regularWatched);
+    bind(chk8, settings_.comparator.injectedWatched);
     onToggle(chk7, &AdcPage::chk7Click);
     onToggle(chk8, &AdcPage::chk7Click);
     drawHWire(a, lbl223->x() + lbl223->width() + 2, 460, 22);
@@ -309,6 +324,7 @@ void AdcPage::buildComparatorDiagram()
     Diagram::drawCaptionBlock(a, u("Установка флага\nAWD регистра SR"), flag, true);
     const int flagMid = flag.x() + flag.width() / 2;
     chk9 = Diagram::checkBox(a, "chk9", QStringLiteral("AWDIE"), QRect(flagMid - 28, 206, 70, 20));
+    bind(chk9, settings_.comparator.interrupt);
     onToggle(chk9, &AdcPage::chk9Click);
     drawVWire(a, flagMid + 40, 178, 256);
     lbl220 = Diagram::text(a, "lbl220", u("Запрос на прерывание"), {0, 0});
@@ -327,6 +343,8 @@ void AdcPage::buildComparatorDiagram()
     cbb69 = Diagram::dropDown(scope, "cbb69", {QStringLiteral("0")}, 0, QRect(88, 58, 46, 21));
     for (QWidget *w : std::initializer_list<QWidget *>{rb2, rb3, lbl225, cbb69})
         w->setEnabled(false);
+    bind(rb2, settings_.comparator.allChannels);
+    bindText(cbb69, settings_.comparator.channelText);
     onChosen(rb2, &AdcPage::rb2Click);
     onChosen(rb3, &AdcPage::rb3Click);
     onPicked(cbb69, &AdcPage::cbb69Click);

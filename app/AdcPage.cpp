@@ -6,6 +6,7 @@
 #include "adc/AdcExplain.h"
 #include "app/Diagram.h"
 #include "app/Unit1.h"
+#include "core/Board.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,16 +34,78 @@ void showField(QLabel *label, const std::string &caption)
 
 }  // namespace
 
-AdcPage::AdcPage(TForm1 &form) : Page(form, "ts7") {}
+AdcPage::AdcPage(TForm1 &form, const char *name) : Page(form, name) {}
+
+void AdcPage::store(BoardSettings &board) const { board.adc = settings_; }
+
+void AdcPage::setControls(const BoardSettings &board)
+{
+    const ADC::AdcSettings &a = board.adc;
+    for (int c = 0; c < ADC::kChannelCount; ++c)
+        setItem(sampleSelectors[c], a.sampleTime.sampleTimeIndex[c]);
+    setItem(cbb12, a.sampleTime.adcClockIndex);
+    setBox(chk5, a.sampleTime.tempSensorVref);
+    const ADC::InjectedForm &j = a.injected;
+    setItem(cbb73, j.countIndex);
+    QComboBox *const rows[4] = {cbb60, cbb59, cbb55, cbb54};
+    for (int k = 0; k < 4; ++k) setItem(rows[k], j.channel[k]);
+    setBox(chk6, j.externalTrigger);
+    setItem(cbb61, j.triggerIndex);
+    setBox(chk2, j.autoInjection);
+    setBox(chk1, j.interrupt);
+    setItem(cbb70, j.timerClockIndex);
+    if (medt1->text() != qs(j.timerPeriod)) medt1->setText(qs(j.timerPeriod));
+    const ADC::ComparatorForm &w = a.comparator;
+    se2->setValue(w.high);
+    se3->setValue(w.low);
+    setBox(chk7, w.regularWatched);
+    setBox(chk8, w.injectedWatched);
+    setBox(rb2, w.allChannels);
+    setBox(rb3, !w.allChannels);
+    setBox(chk9, w.interrupt);
+    FillComparatorChannelList();
+    setText(cbb69, w.channelText);
+    settings_ = a;
+}
+
+void AdcPage::showRules()
+{
+    const ADC::InjectedForm &j = settings_.injected;
+    lineTempSensor->setVisible(settings_.sampleTime.tempSensorVref);
+    lineVref->setVisible(settings_.sampleTime.tempSensorVref);
+    cbb59->setEnabled(j.countIndex > 0);
+    cbb55->setEnabled(j.countIndex > 1);
+    cbb54->setEnabled(j.countIndex > 2);
+    showField(lbl190, ADC::BitIndicator("JEXTTRIG", j.externalTrigger));
+    for (QWidget *w : std::initializer_list<QWidget *>{cbb61, lbl176, grp2, cbb70, medt1,
+                                                       lbl175, lbl177, lbl174})
+        w->setEnabled(j.externalTrigger);
+    showField(lbl176, ADC::TriggerIndicator(j.triggerIndex));
+    pnl121->setVisible(j.triggerIndex != 7);
+    showField(lbl194, ADC::BitIndicator("JAUTO", j.autoInjection));
+    showField(lbl192, ADC::BitIndicator("JEOCIE", j.interrupt));
+    const ADC::ComparatorForm &w = settings_.comparator;
+    tipWatchdogBits();
+    const bool watched = w.regularWatched || w.injectedWatched;
+    for (QWidget *widget : std::initializer_list<QWidget *>{rb3, rb2, cbb69, lbl225})
+        widget->setEnabled(watched);
+    lbl220->setVisible(w.interrupt);
+    showField(lbl225, w.allChannels ? "AWDSGL = 0" : "AWDSGL = 1");
+}
+
+// Every sub-tab's pane holds its code.
+void AdcPage::showDerived()
+{
+    showRules();
+    GenerateSampleTimeCode();
+    GenerateInjectedCode();
+    GenerateWindowComparatorCode();
+}
 
 // The start captions and states, explained.
 void AdcPage::tipStartState()
 {
-    ADC::SampleTimeForm times;
-    times.adcClockIndex = cbb12->currentIndex();
-    for (int c = 0; c < ADC::kChannelCount; ++c)
-        times.sampleTimeIndex[c] = sampleSelectors[c]->currentIndex();
-    tipSampleTimes(times);
+    tipSampleTimes(ADC::FormOf(settings_.sampleTime));
     for (QLabel *field : {lbl190, lbl176, lbl194, lbl192, lbl225})
         setTip(field, ADC::FieldTip(str(field->text())));
     tipWatchdogBits();
@@ -122,13 +185,7 @@ void AdcPage::pgc1Change()
 
 void AdcPage::GenerateSampleTimeCode()
 {
-    ADC::SampleTimeForm settings;
-    settings.adcClockIndex = cbb12->currentIndex();
-    settings.adcClockText = str(cbb12->currentText());
-    for (int c = 0; c < ADC::kChannelCount; ++c) {
-        settings.sampleTimeIndex[c] = sampleSelectors[c]->currentIndex();
-        settings.timeText[c] = str(timeLabels[c]->text());
-    }
+    ADC::SampleTimeForm settings = ADC::FormOf(settings_.sampleTime);
     const std::vector<std::string> lines =
         ADC::GenerateSampleTimeCode(settings, Diagram::decimalSeparator());
     // The time labels have room for any time; only their text changes.
@@ -153,30 +210,22 @@ void AdcPage::cbb12Change() { GenerateSampleTimeCode(); }
 
 void AdcPage::chk5Click()
 {
-    lineTempSensor->setVisible(chk5->isChecked());
-    lineVref->setVisible(chk5->isChecked());
+    lineTempSensor->setVisible(settings_.sampleTime.tempSensorVref);
+    lineVref->setVisible(settings_.sampleTime.tempSensorVref);
 }
 
 // ---- Injected group ----------------------------------------------------------------------
 
 void AdcPage::GenerateInjectedCode()
 {
-    ADC::InjectedForm settings;
-    settings.countIndex = cbb73->currentIndex();
-    QComboBox *const selectors[4] = {cbb60, cbb59, cbb55, cbb54};
-    for (int k = 0; k < 4; ++k) settings.channel[k] = selectors[k]->currentIndex();
-    settings.externalTrigger = chk6->isChecked();
-    settings.triggerIndex = cbb61->currentIndex();
-    settings.autoInjection = chk2->isChecked();
-    settings.interrupt = chk1->isChecked();
-    Diagram::setLines(mmo10, ADC::GenerateInjectedCode(settings));
+    Diagram::setLines(mmo10, ADC::GenerateInjectedCode(settings_.injected));
 }
 
 // Only the selectors of active conversions take input. The comparator's channel list is
 // left as it is until a channel changes.
 void AdcPage::cbb73Change()
 {
-    const int index = cbb73->currentIndex();
+    const int index = settings_.injected.countIndex;
     cbb59->setEnabled(index > 0);
     cbb55->setEnabled(index > 1);
     cbb54->setEnabled(index > 2);
@@ -191,7 +240,7 @@ void AdcPage::cbb54Change()
 
 void AdcPage::chk6Click()
 {
-    const bool external = chk6->isChecked();
+    const bool external = settings_.injected.externalTrigger;
     showField(lbl190, ADC::BitIndicator("JEXTTRIG", external));
     for (QWidget *w : std::initializer_list<QWidget *>{cbb61, lbl176, grp2, cbb70, medt1,
                                                        lbl175, lbl177, lbl174})
@@ -202,7 +251,7 @@ void AdcPage::chk6Click()
 // A timer trigger shows the timer settings over the software-start note.
 void AdcPage::cbb61Change()
 {
-    const int index = cbb61->currentIndex();
+    const int index = settings_.injected.triggerIndex;
     showField(lbl176, ADC::TriggerIndicator(index));
     pnl121->setVisible(index != 7);
     GenerateInjectedCode();
@@ -210,13 +259,13 @@ void AdcPage::cbb61Change()
 
 void AdcPage::chk2Click()
 {
-    showField(lbl194, ADC::BitIndicator("JAUTO", chk2->isChecked()));
+    showField(lbl194, ADC::BitIndicator("JAUTO", settings_.injected.autoInjection));
     GenerateInjectedCode();
 }
 
 void AdcPage::chk1Click()
 {
-    showField(lbl192, ADC::BitIndicator("JEOCIE", chk1->isChecked()));
+    showField(lbl192, ADC::BitIndicator("JEOCIE", settings_.injected.interrupt));
     GenerateInjectedCode();
 }
 
@@ -224,11 +273,11 @@ void AdcPage::chk1Click()
 
 void AdcPage::FillComparatorChannelList()
 {
-    const std::array<std::string, 4> channels = {
-        str(cbb60->currentText()), str(cbb59->currentText()), str(cbb55->currentText()),
-        str(cbb54->currentText())};
-    const std::vector<std::string> items =
-        ADC::FillComparatorChannelList(chk8->isChecked(), cbb73->currentIndex() + 1, channels);
+    const ADC::InjectedForm &injected = settings_.injected;
+    std::array<std::string, 4> channels;
+    for (int k = 0; k < 4; ++k) channels[k] = std::to_string(injected.channel[k]);
+    const std::vector<std::string> items = ADC::FillComparatorChannelList(
+        settings_.comparator.injectedWatched, injected.countIndex + 1, channels);
     cbb69->clear();
     for (const std::string &item : items) cbb69->addItem(qs(item));
     if (!items.empty()) cbb69->setCurrentIndex(0);
@@ -236,15 +285,7 @@ void AdcPage::FillComparatorChannelList()
 
 void AdcPage::GenerateWindowComparatorCode()
 {
-    ADC::ComparatorForm settings;
-    settings.high = se2->value();
-    settings.low = se3->value();
-    settings.regularWatched = chk7->isChecked();
-    settings.injectedWatched = chk8->isChecked();
-    settings.allChannels = rb2->isChecked();
-    settings.channelText = str(cbb69->currentText());
-    settings.interrupt = chk9->isChecked();
-    Diagram::setLines(mmo11, ADC::GenerateWindowComparatorCode(settings));
+    Diagram::setLines(mmo11, ADC::GenerateWindowComparatorCode(settings_.comparator));
 }
 
 void AdcPage::se2Change() { GenerateWindowComparatorCode(); }
@@ -253,9 +294,9 @@ void AdcPage::se3Change() { GenerateWindowComparatorCode(); }
 
 void AdcPage::tipWatchdogBits()
 {
-    setTip(chk7, ADC::FieldTip(ADC::BitIndicator("AWDEN", chk7->isChecked())));
-    setTip(chk8, ADC::FieldTip(ADC::BitIndicator("JAWDEN", chk8->isChecked())));
-    setTip(chk9, ADC::FieldTip(ADC::BitIndicator("AWDIE", chk9->isChecked())));
+    setTip(chk7, ADC::FieldTip(ADC::BitIndicator("AWDEN", settings_.comparator.regularWatched)));
+    setTip(chk8, ADC::FieldTip(ADC::BitIndicator("JAWDEN", settings_.comparator.injectedWatched)));
+    setTip(chk9, ADC::FieldTip(ADC::BitIndicator("AWDIE", settings_.comparator.interrupt)));
 }
 
 // Click of AWDEN or JAWDEN: the scope controls take input while either group is watched
@@ -264,7 +305,7 @@ void AdcPage::chk7Click()
 {
     tipWatchdogBits();
     FillComparatorChannelList();
-    const bool watched = chk7->isChecked() || chk8->isChecked();
+    const bool watched = settings_.comparator.regularWatched || settings_.comparator.injectedWatched;
     for (QWidget *w : std::initializer_list<QWidget *>{rb3, rb2, cbb69, lbl225})
         w->setEnabled(watched);
     GenerateWindowComparatorCode();
@@ -273,7 +314,7 @@ void AdcPage::chk7Click()
 void AdcPage::chk9Click()
 {
     tipWatchdogBits();
-    lbl220->setVisible(chk9->isChecked());
+    lbl220->setVisible(settings_.comparator.interrupt);
     GenerateWindowComparatorCode();
 }
 

@@ -5,11 +5,9 @@
 
 #include "app/Page.h"
 
-#include <array>
+#include "adc/Adc.h"
 
-namespace ADC {
-struct SampleTimeForm;
-}
+#include <array>
 
 class QCheckBox;
 class QComboBox;
@@ -24,14 +22,23 @@ class QTabWidget;
 
 class AdcPage : public Page {
 public:
-    explicit AdcPage(TForm1 &form);
+    AdcPage(TForm1 &form, const char *name);
 
     // Rewrites the conversion-time pane and the time labels (the tab coming to the front
     // runs it).
     void GenerateSampleTimeCode();
 
+    void store(BoardSettings &board) const override;
+    void broughtToFront() override { GenerateSampleTimeCode(); }
+
 private:
     void buildPage() override;
+    void setControls(const BoardSettings &board) override;
+    void showDerived() override;
+    // What the settings make of the sub-tabs' controls: which take input and which show.
+    void showRules();
+
+    ADC::AdcSettings settings_;
     void tipStartState() override;
     // The diagrams of the sub-tabs (AdcDiagram.cpp).
     void buildTimeDiagram();

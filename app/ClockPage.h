@@ -5,7 +5,8 @@
 
 #include "app/Page.h"
 
-#include "usart/Usart.h"
+#include "clock/ClockSettings.h"
+#include "clock/ClockTree.h"
 
 #include <string>
 
@@ -28,14 +29,28 @@ struct Tree103;
 
 class ClockPage : public Page {
 public:
-    explicit ClockPage(TForm1 &form);
+    ClockPage(TForm1 &form, const char *name);
 
-    // The captions of the bus clock labels, PCLK1 and PCLK2 of each line: what the USART
-    // page reads of this tab (the start captions while the page is not built yet).
-    usart::BusClockCaptions busClocks() const;
+    // What the other tabs use of this one: the device line and the bus clocks, with their
+    // change notification.
+    ToolsClock::ClockFeed &feed() { return feed_; }
+
+    void store(BoardSettings &board) const override;
 
 private:
     void buildPage() override;
+    void setControls(const BoardSettings &board) override;
+    void showDerived() override;
+    // The register fields of both diagrams as their selectors give them.
+    void showFields();
+    void publish();
+
+    ToolsClock::ClockSettings settings_;
+    // What each diagram shows: its last recalculation (the start captions before the first).
+    ToolsClock::Tree100 shown100_ = ToolsClock::StartTree100();
+    ToolsClock::Tree103 shown103_ = ToolsClock::StartTree103();
+    ToolsClock::ClockFeed feed_;
+    bool f103() const { return settings_.line == ToolsClock::DeviceLine::F103; }
     // One of the two diagrams, drawn alike: STM32F103xx on pnl100, STM32F100xx on
     // f100Diagram; both lie side by side in pnl8, one shown at a time.
     void buildDiagram(bool f103);
@@ -87,6 +102,9 @@ private:
     void SetClk();
     void SetClk_100();
     void SetClk_103();
+    // The recalculation of one diagram without the code that may follow it.
+    void recalc100();
+    void recalc103();
     ToolsClock::Tree100 diagram100() const;
     ToolsClock::Tree103 diagram103() const;
     // The start captions' tool tips, and those of the limited frequency labels of one diagram.

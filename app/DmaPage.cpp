@@ -6,6 +6,7 @@
 
 #include "app/Diagram.h"
 #include "app/Unit1.h"
+#include "core/Board.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +36,7 @@ QLabel *heading(Diagram::Place parent, const char *name, const QString &caption,
 
 }  // namespace
 
-DmaPage::DmaPage(TForm1 &form) : Page(form, "ts8") {}
+DmaPage::DmaPage(TForm1 &form, const char *name) : Page(form, name) {}
 
 void DmaPage::buildPage()
 {
@@ -150,6 +151,20 @@ void DmaPage::buildPage()
               cbb39,
               mmo5});
 
+    // Settings, then handlers.
+    DMA::DmaOptions &o = settings_.options;
+    bind(cbb35, settings_.channelIndex);
+    bindText(cbb39, o.bufferSize);
+    bind(cbb37, o.peripheralSize), bind(chk33, o.peripheralIncrement);
+    bind(cbb38, o.memorySize), bind(chk31, o.memoryIncrement);
+    bind(rb52, o.readFromMemory);
+    bind(cbb40, o.priority);
+    bind(chk32, o.circular);
+    bind(chk34, o.halfTransferInterrupt), bind(chk35, o.transferCompleteInterrupt);
+    bind(chk36, o.transferErrorInterrupt);
+    requests_[0].checked = true;
+    requests_[0].enabled = true;
+
     // Channel, request or buffer size: the whole selection again.
     onPicked(cbb35, &DmaPage::cbb35Change);
     onPicked(cbb39, &DmaPage::cbb35Change);
@@ -161,38 +176,65 @@ void DmaPage::buildPage()
         onToggle(c, &DmaPage::cbb38Change);
 }
 
-namespace {
-
-DMA::RequestButtons readRequestButtons(const std::array<QRadioButton *, DMA::kRequestButtonCount> &buttons)
-{
-    DMA::RequestButtons view;
-    for (int i = 0; i < DMA::kRequestButtonCount; ++i) {
-        view[i].caption = str(buttons[i]->text());
-        view[i].visible = !buttons[i]->isHidden();
-        view[i].enabled = buttons[i]->isEnabled();
-        view[i].checked = buttons[i]->isChecked();
-    }
-    return view;
-}
-
-}  // namespace
-
 void DmaPage::cbb35Change() { SelectDmaRequest(); }
 
 void DmaPage::cbb38Change() { GenerateDmaCode(); }
 
 void DmaPage::FillDmaRequests()
 {
-    DMA::RequestButtons view = readRequestButtons(requests);
-    DMA::FillDmaRequests(cbb35->currentIndex(), view);
+    DMA::FillDmaRequests(settings_.channelIndex, requests_);
     for (int i = 0; i < DMA::kRequestButtonCount; ++i) {
-        requests[i]->setText(qs(view[i].caption));
-        requests[i]->setVisible(view[i].visible);
-        requests[i]->setEnabled(view[i].enabled);
+        requests[i]->setText(qs(requests_[i].caption));
+        requests[i]->setVisible(requests_[i].visible);
+        requests[i]->setEnabled(requests_[i].enabled);
     }
 }
 
-void DmaPage::ReadDmaRequest() { DMA::ReadDmaRequest(readRequestButtons(requests)); }
+void DmaPage::ReadDmaRequest() { DMA::ReadDmaRequest(requests_); }
+
+void DmaPage::store(BoardSettings &board) const { board.dma = settings_; }
+
+void DmaPage::setControls(const BoardSettings &board)
+{
+    const DMA::DmaSettings &d = board.dma;
+    const DMA::DmaOptions &o = d.options;
+    setItem(cbb35, d.channelIndex);
+    setText(cbb39, o.bufferSize);
+    setItem(cbb37, o.peripheralSize), setBox(chk33, o.peripheralIncrement);
+    setItem(cbb38, o.memorySize), setBox(chk31, o.memoryIncrement);
+    setBox(rb51, !o.readFromMemory), setBox(rb52, o.readFromMemory);
+    setItem(cbb40, o.priority);
+    setBox(chk32, o.circular);
+    setBox(chk34, o.halfTransferInterrupt), setBox(chk35, o.transferCompleteInterrupt);
+    setBox(chk36, o.transferErrorInterrupt);
+    settings_ = d;
+}
+
+// The request shown for the channel; the direction its request sets (channel 1, which has
+// no USART request, keeps the direction that is checked); the code.
+void DmaPage::showDerived()
+{
+    FillDmaRequests();
+    ReadDmaRequest();
+    chk33->setEnabled(false);
+    const bool usart = DMA::IsUsartRequest(DMA::DmaRequest);
+    showDirection(usart ? DMA::DirectionOf(DMA::DmaRequest)
+                  : settings_.options.readFromMemory ? DMA::TransferDirection::Transmit
+                                                     : DMA::TransferDirection::Receive);
+    GenerateDmaCode();
+    if (!usart)
+        pnl67->setText(qs((settings_.options.readFromMemory ? "BuffTxd[" : "BuffRxd[") +
+                          settings_.options.bufferSize + "]"));
+}
+
+void DmaPage::showDirection(DMA::TransferDirection direction)
+{
+    const bool transmit = direction == DMA::TransferDirection::Transmit;
+    Diagram::setCaption(lbl124, transmit ? QStringLiteral("Источник") : QStringLiteral("Приемник"));
+    Diagram::setCaption(lbl123, transmit ? QStringLiteral("Приемник") : QStringLiteral("Источник"));
+    rb51->setEnabled(!transmit);
+    rb52->setEnabled(transmit);
+}
 
 // Changing a box from code runs its handler, so the pane is written as soon as an
 // increment is reset; for a USART request the last step writes it again from the whole
@@ -234,20 +276,7 @@ void DmaPage::SelectDmaRequest()
 
 void DmaPage::GenerateDmaCode()
 {
-    DMA::DmaOptions options;
-    options.bufferSize = str(cbb39->currentText());
-    options.peripheralSize = cbb37->currentIndex();
-    options.peripheralIncrement = chk33->isChecked();
-    options.memorySize = cbb38->currentIndex();
-    options.memoryIncrement = chk31->isChecked();
-    options.readFromMemory = rb52->isChecked();
-    options.priority = cbb40->currentIndex();
-    options.circular = chk32->isChecked();
-    options.halfTransferInterrupt = chk34->isChecked();
-    options.transferCompleteInterrupt = chk35->isChecked();
-    options.transferErrorInterrupt = chk36->isChecked();
-
-    const DMA::DmaCode code = DMA::GenerateDmaCode(options);
+    const DMA::DmaCode code = DMA::GenerateDmaCode(settings_.options);
     if (code.memoryCaption) pnl67->setText(qs(*code.memoryCaption));
     if (code.priorityEnabled) cbb40->setEnabled(*code.priorityEnabled);
     Diagram::setLines(mmo5, code.lines);

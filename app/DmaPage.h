@@ -18,14 +18,23 @@ class QScrollArea;
 
 class DmaPage : public Page {
 public:
-    explicit DmaPage(TForm1 &form);
+    DmaPage(TForm1 &form, const char *name);
 
     // Shows the requests of the chosen channel, takes the checked one, resets the options
     // the request implies and writes the code (the window's creation handler runs it).
     void SelectDmaRequest();
 
+    void store(BoardSettings &board) const override;
+
 private:
     void buildPage() override;
+    void setControls(const BoardSettings &board) override;
+    void showDerived() override;
+    // The captions and which direction takes input, for the request's direction.
+    void showDirection(DMA::TransferDirection direction);
+
+    DMA::DmaSettings settings_;
+    DMA::RequestButtons requests_;  // what the request buttons show
     void cbb35Change();
     void cbb38Change();
     void FillDmaRequests();

@@ -1,12 +1,20 @@
 // A tab page of the window: owns its controls, its handlers, its diagram and its pane, and
 // reaches nothing of the other pages. Handlers run through the window's error path.
+//
+// A page shows its tab's settings struct (a plain struct of the tab's module, part of
+// BoardSettings): each control is bound to one field, which follows the control whenever it
+// changes (by the user or from code), before the control's handler runs. The handlers and
+// generators compute from the struct, never from a caption read back.
 #pragma once
 
 #include <QWidget>
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 
+struct BoardSettings;
+class QLineEdit;
 class QAbstractButton;
 class QComboBox;
 class QPlainTextEdit;
@@ -27,11 +35,47 @@ public:
     // Builds the page's diagram, pane and handlers; once.
     void build();
     bool isBuilt() const { return built_; }
+
+    // ---- The tab's settings -----------------------------------------------------------------
+    // Copies the page's struct into its part of `board`.
+    virtual void store(BoardSettings &board) const = 0;
+    // Shows `board`'s part for this page: every control set to it (no handler runs for
+    // that), then everything the page derives from it (captions, colours, which parts show,
+    // which controls take input), and each pane holding its whole code. The page is built.
+    // Throws when a pane's code cannot be generated (the caller checks the settings first).
+    void show(const BoardSettings &board);
+
+    // ---- Tab dispatch -------------------------------------------------------------------
+    // Run for every page whenever another tab is brought to the front, before the front
+    // page's broughtToFront.
+    virtual void anyTabShown() {}
+    // Run when this page has been brought to the front.
+    virtual void broughtToFront() {}
     // Sets a tool tip, leaving it alone when it is already that text.
     static void setTip(QWidget *widget, const std::string &tip);
 
 protected:
     virtual void buildPage() = 0;
+    // The work of show(), with the page's handlers silenced while controls are set.
+    virtual void setControls(const BoardSettings &board) = 0;
+    virtual void showDerived() = 0;
+
+    // One-line bindings of a control to its field (see above). Connect them before the
+    // control's handlers.
+    void bind(QAbstractButton *box, bool &field);              // checked
+    void bind(QComboBox *combo, int &field);                  // item position
+    void bindText(QComboBox *combo, std::string &field);      // text shown
+    void bind(QSpinBox *spin, int &field);                    // value
+    void bindText(QLineEdit *edit, std::string &field);       // text
+    // A radio button that puts `value` into `field` when it becomes checked.
+    template <class E> void bindChoice(QRadioButton *radio, E &field, E value)
+    {
+        wireChecked(radio, [&field, value] { field = value; });
+    }
+    // Sets a control from code without its handler running (bindings still follow).
+    static void setBox(QAbstractButton *box, bool checked);
+    static void setItem(QComboBox *combo, int position);
+    static void setText(QComboBox *combo, const std::string &text);
     // Run by build() right after buildPage(): gives the page's labels the tool tips of their
     // start captions, before the user changes anything.
     virtual void tipStartState() {}
@@ -99,6 +143,10 @@ private:
     void wirePicked(QComboBox *combo, std::function<void()> handler);
     void wireConfirmed(QComboBox *combo, std::function<void()> handler);
     void wireValue(QSpinBox *spin, std::function<void()> handler);
+    void wireChecked(QRadioButton *radio, std::function<void()> onChecked);
+    // Runs a wired handler unless the page is showing settings.
+    void runHandler(const std::function<void()> &handler);
 
     bool built_ = false;
+    bool showing_ = false;  // show() is setting controls: their handlers do not run
 };

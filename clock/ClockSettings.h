@@ -6,6 +6,7 @@
 #include "clock/ClockTree.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,5 +89,28 @@ ClockOutputs PublishedClocks(const ClockSettings &settings, const std::string &s
 // diagram recalculated, then the whole InitClk (and NMI_Handler when HSE is used). Sets
 // IsF103 and ClockModel from the settings first. Throws as PublishedClocks.
 std::vector<std::string> ClockPane(const ClockSettings &settings, const std::string &separator);
+
+}  // namespace ToolsClock
+
+namespace ToolsClock {
+
+// The clock tab's published values and their change notification: the tab publishes after
+// each recalculation; a listener hears of every change of a value.
+class ClockFeed {
+public:
+    using Listener = std::function<void(const ClockOutputs &)>;
+    const ClockOutputs &values() const { return values_; }
+    void subscribe(Listener listener) { listeners_.push_back(std::move(listener)); }
+    void publish(const ClockOutputs &values)
+    {
+        if (values == values_) return;
+        values_ = values;
+        for (const Listener &listener : listeners_) listener(values_);
+    }
+
+private:
+    ClockOutputs values_;
+    std::vector<Listener> listeners_;
+};
 
 }  // namespace ToolsClock

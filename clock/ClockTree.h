@@ -102,6 +102,11 @@ struct Tree103 {
          lbl99Red = false;
 };
 
+// The diagrams as the window first shows them: the start selection and the captions of the
+// form description, before the first recalculation.
+Tree100 StartTree100();
+Tree103 StartTree103();
+
 // Recalculate one diagram and fill ClockModel. `separator` is the user's decimal separator.
 void SetClk_100(Tree100 &tree, const std::string &separator);
 void SetClk_103(Tree103 &tree, const std::string &separator);

@@ -1,5 +1,7 @@
 #include "GuiTest.h"
 
+#include "app/ClockPage.h"
+
 #include "app/Diagram.h"
 #include "clock/ClockTree.h"
 #include "clock/ToolsClock.h"
@@ -44,9 +46,25 @@ protected:
     }
 
     // Stands in for the clock tab: the caption one of its bus clock labels shows.
+    // Puts a caption on a bus clock label of the clock tab and publishes it, as the clock
+    // tab does after a recalculation.
     void setClockLabel(const char *name, const char *caption)
     {
         Diagram::setCaption(find<QLabel>(name), QString::fromUtf8(caption));
+        ToolsClock::ClockOutputs clock = window->tsCLK->feed().values();
+        const std::string label = name;
+        (label == "lbl48"      ? clock.pclk1F100
+         : label == "lbl49"    ? clock.pclk2F100
+         : label == "lblPCLK1" ? clock.pclk1F103
+                               : clock.pclk2F103) = caption;
+        window->tsCLK->feed().publish(clock);
+    }
+    // Publishes the device line as the clock tab's selector does.
+    void setLine(ToolsClock::DeviceLine line)
+    {
+        ToolsClock::ClockOutputs clock = window->tsCLK->feed().values();
+        clock.line = line;
+        window->tsCLK->feed().publish(clock);
     }
     // Selects the baud text and types over it, one key at a time; then confirms it with
     // Enter, unless `confirm` is false.
@@ -147,7 +165,7 @@ TEST_F(UsartGui, ShowingTheTabWritesTheDefaultDriverEachTime)
 TEST_F(UsartGui, BusClockComesFromTheClockTabByDeviceLine)
 {
     showTab("ts6");
-    ToolsClock::IsF103 = 1;
+    setLine(ToolsClock::DeviceLine::F103);
     setClockLabel("lblPCLK2", "72MHz");
     setClockLabel("lblPCLK1", "36MHz");
     setClockLabel("lbl48", "24MHz");
@@ -167,7 +185,7 @@ TEST_F(UsartGui, BusClockComesFromTheClockTabByDeviceLine)
     EXPECT_EQ(caption("lbl112"), "USART2EN[0] = ");
     EXPECT_EQ(caption("lbl108"), "0x0EA6");
 
-    ToolsClock::IsF103 = 0;  // back to STM32F100xx: PCLK1 is lbl48
+    setLine(ToolsClock::DeviceLine::F100);  // back to STM32F100xx: PCLK1 is lbl48
     click("chk28");
     EXPECT_EQ(caption("lbl111"), "24MHz");
     EXPECT_EQ(caption("lbl108"), "0x09C4");
