@@ -51,10 +51,12 @@ const std::vector<Part> &Parts()
         {"USART", "UsartInit", "настройка USART",
          [](const BoardSettings &s) {
              return usart::UsartPane(s.usart, ToolsClock::PublishedClocks(s.clock, kSeparator),
-                                     kSeparator);
+                                     kSeparator, core::CodeTarget::BoardFile);
          }},
         {"DMA1", "DmaInit", "настройка DMA1",
-         [](const BoardSettings &s) { return DMA::DmaPane(s.dma).lines; }},
+         [](const BoardSettings &s) {
+             return DMA::DmaPane(s.dma, core::CodeTarget::BoardFile).lines;
+         }},
         {"RTC", "RtcSetup", "настройка RTC",
          [](const BoardSettings &s) { return RTC::RtcPane(s.rtc); }},
         {"ADC1, «Время преобразования»", "Adc1SampleTimeInit",
