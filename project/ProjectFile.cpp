@@ -48,10 +48,14 @@ bool SaveText(const QString &path, const std::string &text, QString *error)
     if (path.isEmpty()) return fail(QStringLiteral("не задано имя файла"));
     if (QFileInfo(path).isDir()) return fail(QStringLiteral("это папка"));
     QSaveFile output(path);
-    if (!output.open(QIODevice::WriteOnly)) return fail(output.errorString());
+    // Unbuffered: a buffered QSaveFile loses the error of its last flush (a full disk) and
+    // commits the cut file over the old one; written straight, a short write is seen here.
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(output.errorString());
     const QByteArray bytes = QByteArray::fromStdString(text);
     if (output.write(bytes) != bytes.size()) {
-        const QString why = output.errorString();
+        QString why = output.errorString();
+        if (output.error() == QFileDevice::NoError || why.isEmpty() || why == QLatin1String("Unknown error"))
+            why = QStringLiteral("записано не всё (диск полон или файл слишком велик)");
         output.cancelWriting();
         return fail(why);
     }
