@@ -384,6 +384,24 @@ TEST(CommandLine, GenerateAndCheck)
         EXPECT_EQ(Korvel({"--check", path, out}).status, 0);
     }
 
+    // -o a pipe: written into it, and the pipe stays a pipe (an atomic rename would have put
+    // a file in its place, as it would over /dev/null).
+    const QString fifo = dir.filePath("pipe.c");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {fifo});
+    ASSERT_TRUE(reader.waitForStarted());
+    const Outcome piped = Korvel({"--generate", Examples().first(), "-o", fifo});
+    reader.waitForFinished(10000);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(reader.readAllStandardOutput().toStdString(),
+              project::ExportBoard(project::ReadProject(Examples().first()).settings,
+                                   project::ProjectName(Examples().first()))
+                  .code);
+    struct stat status {};
+    ASSERT_EQ(stat(fifo.toLocal8Bit().constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+
     const QString project = dir.filePath("board.korvel"), code = dir.filePath("board.c");
     BoardSettings settings;
     ASSERT_TRUE(project::SaveProject(project, settings));
