@@ -56,7 +56,9 @@ void EmitStartFunction(DmaCode &code)
                           "                                            //");
     EmitDmaLine(code, "//Argument: количество данных к обмену                                          //");
     EmitDmaLine(code, kSeparator);
-    EmitDmaLine(code, "unsigned char StartDMAChannel" + n + "(unsigned int LengthBufer)");
+    const bool board = code.target == core::CodeTarget::BoardFile;
+    EmitDmaLine(code, (board ? "void StartDMAChannel" : "unsigned char StartDMAChannel") + n +
+                          "(unsigned int LengthBufer)");
     OpenBody(code);
     EmitDmaLine(code, ChannelName() + "->CCR  &= ~DMA_CCR" + n +
                           "_EN;          //запретить работу канала");
@@ -106,7 +108,10 @@ void EmitStateFunction(DmaCode &code)
     EmitDmaLine(code, "unsigned char GetStateDMAChannel" + n + "(void)");
     OpenBody(code);
     EmitDmaLine(code, "if(DMA1->ISR & DMA_ISR_TCIF" + n + ") return 1;             //обмен окончен ");
-    EmitDmaLine(code, "                              return 0;             //обмен продолжается ");
+    if (code.target == core::CodeTarget::BoardFile)
+        EmitDmaLine(code, "return 0;" + std::string(43, ' ') + "//обмен продолжается ");
+    else
+        EmitDmaLine(code, "                              return 0;             //обмен продолжается ");
     CloseBody(code);
     EmitDmaLine(code, "  ");
 }
@@ -177,11 +182,12 @@ void CheckBufferSize(const std::string &text)
 
 void EmitDmaLine(DmaCode &code, const std::string &text) { code.lines.push_back(DmaIndent + text); }
 
-DmaCode GenerateDmaCode(const DmaOptions &options)
+DmaCode GenerateDmaCode(const DmaOptions &options, core::CodeTarget target)
 {
     const bool usart = IsUsartRequest(DmaRequest);
     if (usart) CheckBufferSize(options.bufferSize);
     DmaCode code;
+    code.target = target;
     DmaIndent.clear();
     if (usart) EmitUsartDmaInit(code, options);
     EmitStartFunction(code);
@@ -298,10 +304,10 @@ void SelectChannel(int channelIndex)
     ReadDmaRequest(buttons);
 }
 
-DmaCode DmaPane(const DmaSettings &settings)
+DmaCode DmaPane(const DmaSettings &settings, core::CodeTarget target)
 {
     SelectChannel(settings.channelIndex);
-    return GenerateDmaCode(settings.options);
+    return GenerateDmaCode(settings.options, target);
 }
 
 }  // namespace DMA

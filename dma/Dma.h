@@ -3,6 +3,8 @@
 // waits for it (by polling or in the channel's interrupt).
 #pragma once
 
+#include "core/CodeTarget.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -80,6 +82,7 @@ bool AnyInterrupt(const DmaOptions &options);
 
 // The whole pane, and what the run sets on the window besides it.
 struct DmaCode {
+    core::CodeTarget target = core::CodeTarget::Pane;
     std::vector<std::string> lines;
     std::optional<std::string> memoryCaption;  // caption of the memory box pnl67
     std::optional<bool> priorityEnabled;       // enabling of the priority selector cbb40
@@ -92,7 +95,11 @@ void CheckBufferSize(const std::string &text);
 
 // The code of the selected channel and request (DmaChannelText, DmaRequest). For a USART
 // request the buffer size is checked first, so a bad size leaves the pane as it was.
-DmaCode GenerateDmaCode(const DmaOptions &options);
+// For the whole board's file (`target` BoardFile) the start function is declared void, for
+// it returns nothing, and the state function's second return stands at the indent of the
+// first, where GCC's -Wreturn-type and -Wmisleading-indentation would warn about the pane's.
+DmaCode GenerateDmaCode(const DmaOptions &options,
+                        core::CodeTarget target = core::CodeTarget::Pane);
 
 // The pieces of the generator, each appending to `code` through EmitDmaLine.
 void EmitDmaLine(DmaCode &code, const std::string &text);
@@ -106,6 +113,6 @@ void SelectChannel(int channelIndex);
 
 // The tab's pane for `settings`: the channel and request selected, then the whole code.
 // Throws as GenerateDmaCode.
-DmaCode DmaPane(const DmaSettings &settings);
+DmaCode DmaPane(const DmaSettings &settings, core::CodeTarget target = core::CodeTarget::Pane);
 
 }  // namespace DMA

@@ -66,12 +66,12 @@ std::vector<Edit> EditScript(const std::vector<std::string> &a, const std::vecto
             if (i < n && j < m && a[head + i] == b[head + j]) {
                 edits.push_back({Op::Keep, head + i, head + j});
                 ++i, ++j;
-            } else if (j < m && (i == n || at(i, j + 1) >= at(i + 1, j))) {
-                edits.push_back({Op::Add, head + i, head + j});
-                ++j;
-            } else {
+            } else if (i < n && (j == m || at(i + 1, j) >= at(i, j + 1))) {
                 edits.push_back({Op::Remove, head + i, head + j});
                 ++i;
+            } else {
+                edits.push_back({Op::Add, head + i, head + j});
+                ++j;
             }
         }
     } else {

@@ -1,10 +1,251 @@
+// The whole board's code: every tab's code, as its module generates it, put together into one
+// C translation unit.
+//
+// A tab's code is of two sorts, often in one pane: definitions at file scope (functions, and
+// the buffers they use) and statements that set registers (the pin configuration, the ADC
+// sampling times). The definitions stand as they are; the statements of a pane go into a
+// function of their own. BoardInit then calls, tab by tab in the order of the parts below,
+// each pane's set-up function (the first function the pane defines, when it takes no
+// arguments and is not an interrupt handler) and its statement function.
 #include "project/Project.h"
+
+#include "clock/ClockCode.h"
+#include "core/Numbers.h"
+
+#include <functional>
+#include <regex>
+#include <stdexcept>
 
 namespace project {
 
-ExportResult ExportBoard(const BoardSettings &, const std::string &)
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The code is C, not a caption: numbers in its comments take the C decimal point whatever
+// the desktop's regional settings, so the file is the same on every machine.
+constexpr const char *kSeparator = ".";
+
+constexpr std::size_t kBannerWidth = 82;  // "//" + 80 characters, as the modules' banners
+
+// One pane of the board, in the order the chip needs them set up.
+struct Part {
+    const char *tab;        // the tab (and sub-tab) the code comes from, for comments and errors
+    const char *function;   // the name of the function its statements go into
+    const char *purpose;    // what that function does, for its banner
+    std::function<Lines(const BoardSettings &)> code;
+};
+
+const std::vector<Part> &Parts()
 {
-    return {};
+    static const std::vector<Part> parts = {
+        {"Тактирование", "", "",
+         [](const BoardSettings &s) { return ToolsClock::ClockPane(s.clock, kSeparator); }},
+        {"Порты", "PinInit", "тактирование порта и конфигурирование вывода",
+         [](const BoardSettings &s) {
+             Lines lines = gpio::PortClockCode(s.ports);
+             const Lines pin = gpio::GeneratePinConfig(s.ports);
+             lines.insert(lines.end(), pin.begin(), pin.end());
+             return lines;
+         }},
+        {"USART", "UsartInit", "настройка USART",
+         [](const BoardSettings &s) {
+             return usart::UsartPane(s.usart, ToolsClock::PublishedClocks(s.clock, kSeparator),
+                                     kSeparator, core::CodeTarget::BoardFile);
+         }},
+        {"DMA1", "DmaInit", "настройка DMA1",
+         [](const BoardSettings &s) {
+             return DMA::DmaPane(s.dma, core::CodeTarget::BoardFile).lines;
+         }},
+        {"RTC", "RtcSetup", "настройка RTC",
+         [](const BoardSettings &s) { return RTC::RtcPane(s.rtc); }},
+        {"ADC1, «Время преобразования»", "Adc1SampleTimeInit",
+         "тактирование АЦП и время выборки каналов",
+         [](const BoardSettings &s) { return ADC::AdcPane(s.adc, kSeparator).sampleTime; }},
+        {"ADC1, «Регулярная группа»", "Adc1RegularInit", "регулярная группа АЦП",
+         [](const BoardSettings &s) { return ADC::AdcPane(s.adc, kSeparator).regular; }},
+        {"ADC1, «Инжектированная группа»", "Adc1InjectedInit", "инжектированная группа АЦП",
+         [](const BoardSettings &s) { return ADC::AdcPane(s.adc, kSeparator).injected; }},
+        {"ADC1, «Оконный компаратор»", "Adc1WatchdogInit", "оконный компаратор АЦП",
+         [](const BoardSettings &s) { return ADC::AdcPane(s.adc, kSeparator).comparator; }},
+    };
+    return parts;
+}
+
+bool StartsAtColumnZero(const std::string &line)
+{
+    return !line.empty() && line[0] != ' ' && line[0] != '\t';
+}
+
+bool IsComment(const std::string &line) { return line.rfind("//", 0) == 0; }
+
+bool IsBlank(const std::string &line)
+{
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+std::string TrimRight(const std::string &line)
+{
+    const std::size_t end = line.find_last_not_of(" \t");
+    return end == std::string::npos ? std::string() : line.substr(0, end + 1);
+}
+
+// A function's head: at the left margin, not a comment, "name(parameters)" at its end.
+const std::regex &SignaturePattern()
+{
+    static const std::regex pattern(R"(^[A-Za-z_][A-Za-z0-9_ \*]*?\b([A-Za-z_][A-Za-z0-9_]*)\s*\(([^()]*)\)$)");
+    return pattern;
+}
+
+// A file-scope object such as "unsigned char BuffTxd[32];", as opposed to a statement.
+bool IsDeclaration(const std::string &line)
+{
+    static const std::regex pattern(
+        R"(^[A-Za-z_][A-Za-z0-9_ ]*\s[A-Za-z_][A-Za-z0-9_]*(\s*\[[^\]]*\])?\s*;.*$)");
+    return line.find("->") == std::string::npos && std::regex_match(line, pattern);
+}
+
+// A pane split into what stands at file scope and what goes into its statement function.
+struct SplitPane {
+    Lines fileScope;
+    Lines statements;
+    std::string setupFunction;  // empty when the pane has none
+};
+
+SplitPane Split(const Lines &pane)
+{
+    SplitPane split;
+    bool firstFunction = true;
+    Lines pending;  // comments and blank lines, which go with what follows them
+    const auto flushTo = [&](Lines &target) {
+        target.insert(target.end(), pending.begin(), pending.end());
+        pending.clear();
+    };
+    for (std::size_t i = 0; i < pane.size(); ++i) {
+        const std::string &line = pane[i];
+        if (IsBlank(line) || (IsComment(line) && StartsAtColumnZero(line))) {
+            pending.push_back(line);
+            continue;
+        }
+        std::smatch match;
+        const std::string head = TrimRight(line);
+        if (StartsAtColumnZero(line) && std::regex_match(head, match, SignaturePattern()) &&
+            i + 1 < pane.size() && TrimRight(pane[i + 1]) == "{") {
+            // The function and the comments above it, to its closing brace at the margin.
+            flushTo(split.fileScope);
+            std::size_t end = i + 1;
+            while (end < pane.size() && TrimRight(pane[end]) != "}") ++end;
+            if (end == pane.size())
+                throw std::runtime_error("функция " + match[1].str() + " не закрыта");
+            split.fileScope.insert(split.fileScope.end(), pane.begin() + i, pane.begin() + end + 1);
+            const std::string name = match[1].str();
+            const std::string parameters = TrimRight(match[2].str());
+            const bool handler = name.size() >= 7 && name.compare(name.size() - 7, 7, "Handler") == 0;
+            if (firstFunction && !handler && (parameters.empty() || parameters == "void"))
+                split.setupFunction = name;
+            firstFunction = false;
+            i = end;
+            continue;
+        }
+        if (StartsAtColumnZero(line) && IsDeclaration(line)) {
+            flushTo(split.fileScope);
+            split.fileScope.push_back(line);
+            continue;
+        }
+        flushTo(split.statements);
+        split.statements.push_back(line);
+    }
+    // Comments after the last code stay where that code went.
+    flushTo(split.statements.empty() ? split.fileScope : split.statements);
+    return split;
+}
+
+// A banner line "//text ... //" padded to the modules' width.
+std::string BannerLine(const std::string &text)
+{
+    std::string line = "//" + text;
+    const std::size_t width = Numbers::CharCount(line);
+    if (width + 2 < kBannerWidth) line.append(kBannerWidth - 2 - width, ' ');
+    else line += ' ';
+    return line + "//";
+}
+
+// "//==== Вкладка «USART» ====...", as wide as a banner: where a tab's code begins.
+std::string TabHeading(const std::string &tab)
+{
+    std::string line = "//==== Вкладка «" + tab + "» ";
+    const std::size_t width = Numbers::CharCount(line);
+    if (width < kBannerWidth) line.append(kBannerWidth - width, '=');
+    return line;
+}
+
+// The project's name as it may stand in a line comment: one line, no control characters.
+std::string CommentSafe(const std::string &text)
+{
+    std::string safe;
+    for (unsigned char c : text) safe += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
+    return safe;
+}
+
+void Append(std::string &out, const Lines &lines)
+{
+    for (const std::string &line : lines) out += line + "\n";
+}
+
+}  // namespace
+
+ExportResult ExportBoard(const BoardSettings &settings, const std::string &projectName)
+{
+    ExportResult result;
+    std::string out;
+    const std::string banner = ToolsClock::Banner;
+    out += banner + "\n";
+    out += BannerLine("Проект " + CommentSafe(projectName) + ": код настройки всей платы") + "\n";
+    out += BannerLine("Записан Korvel " + std::string(KorvelVersion()) +
+                      " из файла проекта; после правки проекта запишите") + "\n";
+    out += BannerLine("его заново (korvel --generate ПРОЕКТ.korvel -o ФАЙЛ.c)") + "\n";
+    out += banner + "\n";
+    out += "#include \"stm32f10x.h\"\n";
+
+    std::vector<std::string> calls;
+    for (const Part &part : Parts()) {
+        Lines pane;
+        SplitPane split;
+        try {
+            pane = part.code(settings);
+            split = Split(pane);
+        } catch (const std::exception &error) {
+            result.error = std::string("Вкладка «") + part.tab + "»: " + error.what();
+            return result;
+        }
+        if (pane.empty()) continue;
+        out += '\n';
+        out += TabHeading(part.tab);
+        out += '\n';
+        Append(out, split.fileScope);
+        if (!split.setupFunction.empty()) calls.push_back(split.setupFunction);
+        if (!split.statements.empty()) {
+            if (!split.fileScope.empty()) out += "\n";
+            out += banner + "\n" + BannerLine(std::string("Function: ") + part.purpose) + "\n" +
+                   banner + "\n";
+            out += std::string("void ") + part.function + "(void)\n{\n";
+            for (const std::string &line : split.statements)
+                out += (line.empty() ? line : "  " + line) + "\n";
+            out += "}\n";
+            calls.push_back(part.function);
+        }
+    }
+
+    out += "\n" + banner + "\n" +
+           BannerLine("Function: настройка всей платы, по порядку, который нужен контроллеру") +
+           "\n" + banner + "\n";
+    out += "void BoardInit(void)\n{\n";
+    for (const std::string &call : calls) out += "  " + call + "();\n";
+    out += "}\n";
+
+    result.ok = true;
+    result.code = out;
+    return result;
 }
 
 }  // namespace project

@@ -33,7 +33,8 @@ ReadResult ReadProject(const QString &path);
 // the old file is then as it was.
 bool SaveProject(const QString &path, const BoardSettings &settings, QString *error = nullptr);
 
-// Writes `text` to `path` the same way (the exported C file, `korvel --generate -o`).
+// Writes `text` to `path` the same way (the exported C file, `korvel --generate -o`); a path
+// that is a device or a pipe (/dev/stdout) is written straight, never replaced.
 bool SaveText(const QString &path, const std::string &text, QString *error = nullptr);
 
 // The project's name for the head comment of its code: the file's name without its folder

@@ -46,12 +46,25 @@ bool SaveText(const QString &path, const std::string &text, QString *error)
         return false;
     };
     if (path.isEmpty()) return fail(QStringLiteral("не задано имя файла"));
-    if (QFileInfo(path).isDir()) return fail(QStringLiteral("это папка"));
-    QSaveFile output(path);
-    if (!output.open(QIODevice::WriteOnly)) return fail(output.errorString());
+    const QFileInfo info(path);
+    if (info.isDir()) return fail(QStringLiteral("это папка"));
     const QByteArray bytes = QByteArray::fromStdString(text);
+    if (info.exists() && !info.isFile()) {
+        // A device or a pipe (-o /dev/stdout): nothing to rename over, and renaming a file
+        // over /dev/null would replace it. Written straight.
+        QFile device(path);
+        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(device.errorString());
+        if (device.write(bytes) != bytes.size()) return fail(device.errorString());
+        return true;
+    }
+    QSaveFile output(path);
+    // Unbuffered: a buffered QSaveFile loses the error of its last flush (a full disk) and
+    // commits the cut file over the old one; written straight, a short write is seen here.
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(output.errorString());
     if (output.write(bytes) != bytes.size()) {
-        const QString why = output.errorString();
+        QString why = output.errorString();
+        if (output.error() == QFileDevice::NoError || why.isEmpty() || why == QLatin1String("Unknown error"))
+            why = QStringLiteral("записано не всё (диск полон или файл слишком велик)");
         output.cancelWriting();
         return fail(why);
     }

@@ -27,20 +27,20 @@ std::vector<Table> BuildSchema()
     using namespace keys;
     std::vector<Table> tables;
 
-    tables.push_back({"ports", "вкладка «Порты»: один вывод порта", {
-        Choice("port", "порт", gpio::PortNames(),
+    tables.push_back({"ports", "the «Порты» tab: one port pin", {
+        Choice("port", "the port", gpio::PortNames(),
                [](auto &s) -> auto & { return s.ports.portIndex; }),
-        Integer("pin", "номер вывода", 0, 15, [](auto &s) -> auto & { return s.ports.pinIndex; }),
-        Choice("mode", "режим: вход или выход с его скоростью",
+        Integer("pin", "the pin number", 0, 15, [](auto &s) -> auto & { return s.ports.pinIndex; }),
+        Choice("mode", "input, or output with its speed (MODE[1:0])",
                {"input", "output_2mhz", "output_10mhz", "output_50mhz"},
                [](auto &s) -> auto & { return s.ports.mode; }),
-        Choice("input", "вид входа", {"analog", "digital"},
+        Choice("input", "analog or digital input", {"analog", "digital"},
                [](auto &s) -> auto & { return s.ports.inputKind; }),
-        Choice("pull", "подтягивающий резистор цифрового входа", {"none", "up", "down"},
+        Choice("pull", "pull resistor of a digital input", {"none", "up", "down"},
                [](auto &s) -> auto & { return s.ports.pull; }),
-        Choice("output_function", "назначение выхода", {"general_purpose", "alternate_function"},
+        Choice("output_function", "general purpose or alternate function output", {"general_purpose", "alternate_function"},
                [](auto &s) -> auto & { return s.ports.outputFunction; }),
-        Choice("output_type", "тип выхода", {"open_drain", "push_pull"},
+        Choice("output_type", "open-drain or push-pull output", {"open_drain", "push_pull"},
                [](auto &s) -> auto & { return s.ports.outputType; }),
     }});
     // The port and pin are held as positions and names; the names follow the positions.
@@ -53,191 +53,191 @@ std::vector<Table> BuildSchema()
         };
     }
 
-    tables.push_back({"clock", "вкладка «Тактирование»: линейка, автогенерация, подбор SYSCLK", {
-        Choice("device", "линейка микроконтроллеров", {"STM32F100xx", "STM32F103xx"},
+    tables.push_back({"clock", "the «Тактирование» tab: device line, autogeneration, the SYSCLK solver", {
+        Choice("device", "device line (selector cbb25)", {"STM32F100xx", "STM32F103xx"},
                [](auto &s) -> auto & { return s.clock.line; }),
-        Bool("autogenerate", "«Автогенерация»", [](auto &s) -> auto & { return s.clock.autoGenerate; }),
-        Text("solver_target", "поле «Подбор SYSCLK:», как введено", kTypedAllowed, TypedText,
+        Bool("autogenerate", "«Автогенерация»: the code follows every change", [](auto &s) -> auto & { return s.clock.autoGenerate; }),
+        Text("solver_target", "the «Подбор SYSCLK:» field, as typed", kTypedAllowed, TypedText,
              [](auto &s) -> auto & { return s.clock.solveTarget; }),
-        Bool("solver_usb_48mhz", "«USB 48MHz» подбора (STM32F103xx)",
+        Bool("solver_usb_48mhz", "the solver's «USB 48MHz» box (STM32F103xx)",
              [](auto &s) -> auto & { return s.clock.solveUsb48; }),
     }});
-    tables.push_back({"clock.stm32f100", "схема тактирования STM32F100xx", {
-        Bool("hsi_on", "генератор HSI включён", [](auto &s) -> auto & { return s.clock.f100.hsiOn; }),
-        Bool("hse_on", "генератор HSE включён", [](auto &s) -> auto & { return s.clock.f100.hseOn; }),
-        Text("hse", "кварц HSE, пункт списка или введённая частота (\"8MHz\")", kTypedAllowed,
+    tables.push_back({"clock.stm32f100", "the STM32F100xx clock diagram (kept while the other line is shown)", {
+        Bool("hsi_on", "HSI oscillator box", [](auto &s) -> auto & { return s.clock.f100.hsiOn; }),
+        Bool("hse_on", "HSE oscillator box", [](auto &s) -> auto & { return s.clock.f100.hseOn; }),
+        Text("hse", "HSE crystal: an item of the list or a typed frequency such as \"8MHz\"", kTypedAllowed,
              TypedText, [](auto &s) -> auto & { return s.clock.f100.hse; }),
-        Number("prediv1", "делитель PREDIV1",
+        Number("prediv1", "PREDIV1 divisor",
                {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"},
                [](auto &s) -> auto & { return s.clock.f100.prediv1; }),
-        Choice("pll_source", "источник PLL", {"hsi_div2", "prediv1"},
+        Choice("pll_source", "PLL input", {"hsi_div2", "prediv1"},
                [](auto &s) -> auto & { return s.clock.f100.pllFromHse; }),
-        Bool("pll_on", "PLL включён", [](auto &s) -> auto & { return s.clock.f100.pllOn; }),
-        Number("pll_multiplier", "множитель PLL",
+        Bool("pll_on", "PLL box", [](auto &s) -> auto & { return s.clock.f100.pllOn; }),
+        Number("pll_multiplier", "PLL factor",
                {"2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"},
                [](auto &s) -> auto & { return s.clock.f100.pllMul; }),
-        Choice("system_clock", "источник SYSCLK", {"hsi", "hse", "pll"},
+        Choice("system_clock", "system clock switch", {"hsi", "hse", "pll"},
                [](auto &s) -> auto & { return s.clock.f100.systemClock; }),
-        Number("ahb_prescaler", "делитель AHB", {"1", "2", "4", "8", "16", "64", "128", "256", "512"},
+        Number("ahb_prescaler", "AHB prescaler", {"1", "2", "4", "8", "16", "64", "128", "256", "512"},
                [](auto &s) -> auto & { return s.clock.f100.ahb; }),
-        Number("apb1_prescaler", "делитель APB1", {"1", "2", "4", "8", "16"},
+        Number("apb1_prescaler", "APB1 prescaler", {"1", "2", "4", "8", "16"},
                [](auto &s) -> auto & { return s.clock.f100.apb1; }),
-        Number("apb2_prescaler", "делитель APB2", {"1", "2", "4", "8", "16"},
+        Number("apb2_prescaler", "APB2 prescaler", {"1", "2", "4", "8", "16"},
                [](auto &s) -> auto & { return s.clock.f100.apb2; }),
-        Number("adc_prescaler", "делитель ADC", {"2", "4", "6", "8"},
+        Number("adc_prescaler", "ADC prescaler", {"2", "4", "6", "8"},
                [](auto &s) -> auto & { return s.clock.f100.adc; }),
     }});
-    tables.push_back({"clock.stm32f103", "схема тактирования STM32F103xx", {
-        Bool("hsi_on", "генератор HSI включён", [](auto &s) -> auto & { return s.clock.f103.hsiOn; }),
-        Bool("hse_on", "генератор HSE включён", [](auto &s) -> auto & { return s.clock.f103.hseOn; }),
-        Word("hse", "кварц HSE", ToolsClock::CrystalItems(ToolsClock::DeviceLine::F103),
+    tables.push_back({"clock.stm32f103", "the STM32F103xx clock diagram (kept while the other line is shown)", {
+        Bool("hsi_on", "HSI oscillator box", [](auto &s) -> auto & { return s.clock.f103.hsiOn; }),
+        Bool("hse_on", "HSE oscillator box", [](auto &s) -> auto & { return s.clock.f103.hseOn; }),
+        Word("hse", "HSE crystal", ToolsClock::CrystalItems(ToolsClock::DeviceLine::F103),
              [](auto &s) -> auto & { return s.clock.f103.hse; }),
-        Number("hse_divider", "делитель HSE перед PLL (PLLXTPRE)", {"1", "2"},
+        Number("hse_divider", "HSE divisor before the PLL (PLLXTPRE)", {"1", "2"},
                [](auto &s) -> auto & { return s.clock.f103.hseHalved; }),
-        Choice("pll_source", "источник PLL", {"hsi_div2", "hse"},
+        Choice("pll_source", "PLL input", {"hsi_div2", "hse"},
                [](auto &s) -> auto & { return s.clock.f103.pllFromHse; }),
-        Bool("pll_on", "PLL включён", [](auto &s) -> auto & { return s.clock.f103.pllOn; }),
-        Number("pll_multiplier", "множитель PLL",
+        Bool("pll_on", "PLL box", [](auto &s) -> auto & { return s.clock.f103.pllOn; }),
+        Number("pll_multiplier", "PLL factor",
                {"2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"},
                [](auto &s) -> auto & { return s.clock.f103.pllMul; }),
-        Number("usb_prescaler", "делитель USB", {"1", "1.5"},
+        Number("usb_prescaler", "USB prescaler", {"1", "1.5"},
                [](auto &s) -> auto & { return s.clock.f103.usb; }),
-        Choice("system_clock", "источник SYSCLK", {"hsi", "hse", "pll"},
+        Choice("system_clock", "system clock switch", {"hsi", "hse", "pll"},
                [](auto &s) -> auto & { return s.clock.f103.systemClock; }),
-        Number("ahb_prescaler", "делитель AHB", {"1", "2", "4", "8", "16", "64", "128", "256", "512"},
+        Number("ahb_prescaler", "AHB prescaler", {"1", "2", "4", "8", "16", "64", "128", "256", "512"},
                [](auto &s) -> auto & { return s.clock.f103.ahb; }),
-        Number("apb1_prescaler", "делитель APB1", {"1", "2", "4", "8", "16"},
+        Number("apb1_prescaler", "APB1 prescaler", {"1", "2", "4", "8", "16"},
                [](auto &s) -> auto & { return s.clock.f103.apb1; }),
-        Number("apb2_prescaler", "делитель APB2", {"1", "2", "4", "8", "16"},
+        Number("apb2_prescaler", "APB2 prescaler", {"1", "2", "4", "8", "16"},
                [](auto &s) -> auto & { return s.clock.f103.apb2; }),
-        Number("adc_prescaler", "делитель ADC", {"2", "4", "6", "8"},
+        Number("adc_prescaler", "ADC prescaler", {"2", "4", "6", "8"},
                [](auto &s) -> auto & { return s.clock.f103.adc; }),
     }});
 
-    tables.push_back({"usart", "вкладка «USART»", {
-        Choice("usart", "модуль", {"USART1", "USART2", "USART3"},
+    tables.push_back({"usart", "the «USART» tab", {
+        Choice("usart", "the USART", {"USART1", "USART2", "USART3"},
                [](auto &s) -> auto & { return s.usart.usartIndex; }),
-        Bool("remap", "выводы USART1 PB6/PB7 («Remap») вместо PA9/PA10",
+        Bool("remap", "USART1 on PB6/PB7 («Remap») instead of PA9/PA10",
              [](auto &s) -> auto & { return s.usart.remap; }),
-        Text("baud", "скорость обмена в бодах, как введена", kTypedAllowed, TypedText,
+        Text("baud", "baud rate, as typed", kTypedAllowed, TypedText,
              [](auto &s) -> auto & { return s.usart.baudText; }),
-        Number("word_length", "бит данных", {"8", "9"},
+        Number("word_length", "data bits", {"8", "9"},
                [](auto &s) -> auto & { return s.usart.wordLength; }),
-        Number("stop_bits", "стоп-битов", {"1", "0.5", "2", "1.5"},
+        Number("stop_bits", "stop bits", {"1", "0.5", "2", "1.5"},
                [](auto &s) -> auto & { return s.usart.stopBits; }),
-        Bool("clock_on", "«Тактирование USART»", [](auto &s) -> auto & { return s.usart.clockOn; }),
-        Bool("module_on", "«Модуль USART»", [](auto &s) -> auto & { return s.usart.moduleOn; }),
-        Bool("transmitter_on", "«Передатчик»", [](auto &s) -> auto & { return s.usart.transmitterOn; }),
-        Bool("receiver_on", "«Приемник»", [](auto &s) -> auto & { return s.usart.receiverOn; }),
-        Bool("tc_interrupt", "прерывание по завершении передачи (TCIE)",
+        Bool("clock_on", "«Тактирование USART» box", [](auto &s) -> auto & { return s.usart.clockOn; }),
+        Bool("module_on", "«Модуль USART» box", [](auto &s) -> auto & { return s.usart.moduleOn; }),
+        Bool("transmitter_on", "«Передатчик» box", [](auto &s) -> auto & { return s.usart.transmitterOn; }),
+        Bool("receiver_on", "«Приемник» box", [](auto &s) -> auto & { return s.usart.receiverOn; }),
+        Bool("tc_interrupt", "transmission-complete interrupt (TCIE)",
              [](auto &s) -> auto & { return s.usart.tcInterrupt; }),
-        Bool("rxne_interrupt", "прерывание по приёму (RXNEIE)",
+        Bool("rxne_interrupt", "receive interrupt (RXNEIE)",
              [](auto &s) -> auto & { return s.usart.rxneInterrupt; }),
     }});
 
-    tables.push_back({"dma", "вкладка «DMA1»: канал (с первым запросом его строки) и обмен", {
-        Number("channel", "канал DMA1", {"1", "2", "3", "4", "5", "6", "7"},
+    tables.push_back({"dma", "the «DMA1» tab: the channel (with the first request of its row) and the transfer", {
+        Number("channel", "DMA1 channel", {"1", "2", "3", "4", "5", "6", "7"},
                [](auto &s) -> auto & { return s.dma.channelIndex; }),
-        Text("buffer_size", "размер буфера, как введён", kTypedAllowed, TypedText,
+        Text("buffer_size", "buffer size, as typed", kTypedAllowed, TypedText,
              [](auto &s) -> auto & { return s.dma.options.bufferSize; }),
-        Choice("direction", "направление", {"from_peripheral", "from_memory"},
+        Choice("direction", "transfer direction", {"from_peripheral", "from_memory"},
                [](auto &s) -> auto & { return s.dma.options.readFromMemory; }),
-        Number("peripheral_size", "размер данных периферии, бит", {"8", "16", "32"},
+        Number("peripheral_size", "peripheral data size in bits", {"8", "16", "32"},
                [](auto &s) -> auto & { return s.dma.options.peripheralSize; }),
-        Bool("peripheral_increment", "инкремент адреса периферии",
+        Bool("peripheral_increment", "peripheral address increment",
              [](auto &s) -> auto & { return s.dma.options.peripheralIncrement; }),
-        Number("memory_size", "размер данных памяти, бит", {"8", "16", "32"},
+        Number("memory_size", "memory data size in bits", {"8", "16", "32"},
                [](auto &s) -> auto & { return s.dma.options.memorySize; }),
-        Bool("memory_increment", "инкремент адреса памяти",
+        Bool("memory_increment", "memory address increment",
              [](auto &s) -> auto & { return s.dma.options.memoryIncrement; }),
-        Bool("circular", "циклический режим", [](auto &s) -> auto & { return s.dma.options.circular; }),
-        Choice("priority", "приоритет канала", {"low", "medium", "high", "very_high"},
+        Bool("circular", "circular mode", [](auto &s) -> auto & { return s.dma.options.circular; }),
+        Choice("priority", "channel priority", {"low", "medium", "high", "very_high"},
                [](auto &s) -> auto & { return s.dma.options.priority; }),
-        Bool("half_transfer_interrupt", "прерывание «Завершение половины обмена»",
+        Bool("half_transfer_interrupt", "half-transfer interrupt",
              [](auto &s) -> auto & { return s.dma.options.halfTransferInterrupt; }),
-        Bool("transfer_complete_interrupt", "прерывание «Завершение обмена»",
+        Bool("transfer_complete_interrupt", "transfer-complete interrupt",
              [](auto &s) -> auto & { return s.dma.options.transferCompleteInterrupt; }),
-        Bool("transfer_error_interrupt", "прерывание «Ошибка обмена»",
+        Bool("transfer_error_interrupt", "transfer-error interrupt",
              [](auto &s) -> auto & { return s.dma.options.transferErrorInterrupt; }),
     }});
 
-    tables.push_back({"rtc", "вкладка «RTC»", {
-        Choice("source", "источник RTCCLK", {"lse", "lsi", "hse_div128"},
+    tables.push_back({"rtc", "the «RTC» tab", {
+        Choice("source", "RTCCLK source", {"lse", "lsi", "hse_div128"},
                [](auto &s) -> auto & { return s.rtc.source; }),
-        Choice("hse", "частота HSE для источника HSE/128", {"4MHz", "8MHz", "12MHz", "16MHz"},
+        Choice("hse", "HSE frequency for the HSE/128 source", {"4MHz", "8MHz", "12MHz", "16MHz"},
                [](auto &s) -> auto & { return s.rtc.hseIndex; }),
-        Bool("overflow_interrupt", "прерывание при переполнении счётчика",
+        Bool("overflow_interrupt", "counter overflow interrupt",
              [](auto &s) -> auto & { return s.rtc.overflowInterrupt; }),
-        Bool("alarm_interrupt", "прерывание будильника", [](auto &s) -> auto & { return s.rtc.alarmInterrupt; }),
-        Bool("second_interrupt", "секундное прерывание", [](auto &s) -> auto & { return s.rtc.secondInterrupt; }),
-        Bool("tamper_output_on", "выход TAMPER включён", [](auto &s) -> auto & { return s.rtc.tamperOn; }),
-        Choice("tamper_output", "сигнал на выходе TAMPER", {"rtcclk_div64", "second", "alarm"},
+        Bool("alarm_interrupt", "alarm interrupt", [](auto &s) -> auto & { return s.rtc.alarmInterrupt; }),
+        Bool("second_interrupt", "second interrupt", [](auto &s) -> auto & { return s.rtc.secondInterrupt; }),
+        Bool("tamper_output_on", "TAMPER output box", [](auto &s) -> auto & { return s.rtc.tamperOn; }),
+        Choice("tamper_output", "signal on the TAMPER output", {"rtcclk_div64", "second", "alarm"},
                [](auto &s) -> auto & { return s.rtc.tamperOutput; }),
     }});
 
-    tables.push_back({"adc", "вкладка «ADC1»: тактирование и время выборки", {
-        Number("clock_mhz", "частота ADCCLK, MHz",
+    tables.push_back({"adc", "the «ADC1» tab: its clock", {
+        Number("clock_mhz", "ADCCLK of the conversion-time sub-tab, MHz",
                {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"},
                [](auto &s) -> auto & { return s.adc.sampleTime.adcClockIndex; }),
-        Bool("temp_sensor_vref", "TSVREFE: датчик температуры и Vref подключены",
+        Bool("temp_sensor_vref", "TSVREFE: temperature sensor and Vref connected",
              [](auto &s) -> auto & { return s.adc.sampleTime.tempSensorVref; }),
     }});
     {
         std::vector<Key> times;
         for (int i = 0; i < ADC::kChannelCount; ++i)
             times.push_back(Number("channel_" + std::to_string(i),
-                                   "время выборки канала " + std::to_string(i),
+                                   "sampling time of channel " + std::to_string(i),
                                    {ADC::SampleCycles.begin(), ADC::SampleCycles.end()},
                                    [i](auto &s) -> auto & { return s.adc.sampleTime.sampleTimeIndex[i]; }));
-        tables.push_back({"adc.sample_time", "время выборки каналов 0 … 17, тактов ADCCLK", times});
+        tables.push_back({"adc.sample_time", "sampling time of channels 0 to 17, in ADCCLK cycles", times});
     }
     {
         std::vector<Key> injected = {
-            Number("conversions", "число преобразований", {"1", "2", "3", "4"},
+            Number("conversions", "number of conversions", {"1", "2", "3", "4"},
                    [](auto &s) -> auto & { return s.adc.injected.countIndex; }),
         };
         for (int i = 0; i < 4; ++i)
             injected.push_back(Integer("channel_" + std::to_string(i + 1),
-                                       "канал преобразования " + std::to_string(i + 1), 0,
+                                       "channel of conversion " + std::to_string(i + 1), 0,
                                        ADC::kChannelCount - 1, [i](auto &s) -> auto & {
                                            return s.adc.injected.channel[i];
                                        }));
         const std::vector<Key> rest = {
-            Bool("auto_injection", "JAUTO: автоматический запуск по окончании регулярной группы",
+            Bool("auto_injection", "JAUTO: automatic injection after the regular group",
                  [](auto &s) -> auto & { return s.adc.injected.autoInjection; }),
-            Bool("interrupt", "JEOCIE: прерывание", [](auto &s) -> auto & { return s.adc.injected.interrupt; }),
-            Bool("external_trigger", "JEXTTRIG: внешний запуск",
+            Bool("interrupt", "JEOCIE: interrupt", [](auto &s) -> auto & { return s.adc.injected.interrupt; }),
+            Bool("external_trigger", "JEXTTRIG: external trigger",
                  [](auto &s) -> auto & { return s.adc.injected.externalTrigger; }),
-            Choice("trigger", "JEXTSEL: источник запуска",
+            Choice("trigger", "JEXTSEL: trigger source",
                    {"tim1_trgo", "tim1_cc4", "tim2_trgo", "tim1_cc1", "tim3_cc4", "tim4_trgo",
                     "exti15_tim8_cc4", "jswstart"},
                    [](auto &s) -> auto & { return s.adc.injected.triggerIndex; }),
-            Number("timer_clock_mhz", "тактирование таймера запуска, MHz",
+            Number("timer_clock_mhz", "clock of the trigger timer, MHz (shown for a timer trigger)",
                    {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12",
                     "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24"},
                    [](auto &s) -> auto & { return s.adc.injected.timerClockIndex; }),
-            Text("timer_period", "период запуска, мкс, как введён", kTypedAllowed, TypedText,
+            Text("timer_period", "trigger period in µs, as typed", kTypedAllowed, TypedText,
                  [](auto &s) -> auto & { return s.adc.injected.timerPeriod; }),
         };
         injected.insert(injected.end(), rest.begin(), rest.end());
-        tables.push_back({"adc.injected", "инжектированная группа", injected});
+        tables.push_back({"adc.injected", "the injected group", injected});
     }
-    tables.push_back({"adc.comparator", "оконный компаратор (аналоговый сторож)", {
-        Integer("high", "верхний порог HTR", 0, 4095, [](auto &s) -> auto & { return s.adc.comparator.high; }),
-        Integer("low", "нижний порог LTR", 0, 4095, [](auto &s) -> auto & { return s.adc.comparator.low; }),
-        Bool("regular", "AWDEN: сторож регулярной группы",
+    tables.push_back({"adc.comparator", "the window comparator (analog watchdog)", {
+        Integer("high", "high threshold HTR", 0, 4095, [](auto &s) -> auto & { return s.adc.comparator.high; }),
+        Integer("low", "low threshold LTR", 0, 4095, [](auto &s) -> auto & { return s.adc.comparator.low; }),
+        Bool("regular", "AWDEN: watch the regular group",
              [](auto &s) -> auto & { return s.adc.comparator.regularWatched; }),
-        Bool("injected", "JAWDEN: сторож инжектированной группы",
+        Bool("injected", "JAWDEN: watch the injected group",
              [](auto &s) -> auto & { return s.adc.comparator.injectedWatched; }),
-        Choice("channels", "AWDSGL: все каналы или один", {"single", "all"},
+        Choice("channels", "AWDSGL: all channels or a single one", {"single", "all"},
                [](auto &s) -> auto & { return s.adc.comparator.allChannels; }),
-        Text("channel", "канал одиночного режима, как выбран (пусто, если список пуст)",
+        Text("channel", "the single channel, as picked (empty when the list is)",
              kTypedAllowed, TypedText, [](auto &s) -> auto & { return s.adc.comparator.channelText; }),
-        Bool("interrupt", "AWDIE: прерывание", [](auto &s) -> auto & { return s.adc.comparator.interrupt; }),
+        Bool("interrupt", "AWDIE: interrupt", [](auto &s) -> auto & { return s.adc.comparator.interrupt; }),
     }});
 
-    tables.push_back({"pinout", "вкладка «Справка»: таблица выводов", {
-        Choice("device", "линейка, чья таблица показана", {"STM32F100xx", "STM32F103xx"},
+    tables.push_back({"pinout", "the «Справка» tab: the pin table", {
+        Choice("device", "device line whose table is shown", {"STM32F100xx", "STM32F103xx"},
                [](auto &s) -> auto & { return s.help.line; }),
     }});
     return tables;
@@ -288,6 +288,47 @@ std::string ValueText(const Key &key, const Value &value)
         return TomlString(std::get<std::string>(value));
     }
     return {};
+}
+
+namespace {
+
+// What a key allows, in the words of the format document.
+std::string AllowedWords(const Key &key)
+{
+    switch (key.kind) {
+    case KeyKind::Bool:
+        return "`true`, `false`";
+    case KeyKind::Integer:
+        return "whole number " + std::to_string(key.minimum) + " to " + std::to_string(key.maximum);
+    case KeyKind::Choice: {
+        std::string text;
+        for (std::size_t i = 0; i < key.choices.size(); ++i)
+            text += (i ? ", `" : "`") + (key.numeric ? key.choices[i] : Quote(key.choices[i])) + "`";
+        return text;
+    }
+    case KeyKind::Text:
+        return "text: one line, up to 64 characters";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string FormatReference()
+{
+    const BoardSettings defaults;
+    std::string text;
+    for (const Table &table : Schema()) {
+        std::string meaning = table.meaning;
+        if (!meaning.empty() && meaning[0] >= 'a' && meaning[0] <= 'z') meaning[0] = char(meaning[0] - 32);
+        text += "\n### [" + table.name + "]\n\n" + meaning + ".\n\n";
+        text += "| key | values | default | meaning |\n|---|---|---|---|\n";
+        for (const Key &key : table.keys) {
+            text += "| `" + key.name + "` | " + AllowedWords(key) + " | `" + ValueText(key, key.get(defaults)) +
+                    "` | " + key.meaning + " |\n";
+        }
+    }
+    return text;
 }
 
 std::string TomlString(const std::string &text)

@@ -57,6 +57,11 @@ std::string AllowedText(const Key &key);
 // A value as it stands in the file: `"GPIOB"`, `512`, `true`.
 std::string ValueText(const Key &key, const Value &value);
 
+// The reference part of doc/project-format.md: per table its header and a Markdown table of
+// its keys with what each allows and its default. The document holds exactly this text
+// between the lines "<!-- keys -->" and "<!-- /keys -->"; a test keeps them equal.
+std::string FormatReference();
+
 // A TOML basic string: quotes, backslashes and control characters escaped, the rest (UTF-8
 // included) as it stands.
 std::string TomlString(const std::string &text);

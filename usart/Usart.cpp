@@ -258,6 +258,8 @@ void EmitUsartIrqHandler(UsartView &view)
         EmitUsartLine(view, "if((" + UsartName + "->SR & USART_SR_RXNE)!=0) ");
         EmitUsartLine(view, "{");
         EmitUsartLine(view, "  tmp = " + UsartName + "->DR;                                 //прочитать принятый байт ");
+        if (view.target == core::CodeTarget::BoardFile)
+            EmitUsartLine(view, "  (void)tmp;                                        //байт в tmp пока не используется");
         EmitUsartLine(view, "  //можно выполнить другие действия");
         EmitUsartLine(view, "}");
         EmitUsartLine(view, " ");
@@ -417,9 +419,10 @@ void RunUsart(UsartView &view, const UsartSettings &settings,
 
 std::vector<std::string> UsartPane(const UsartSettings &settings,
                                    const ToolsClock::ClockOutputs &clock,
-                                   const std::string &separator)
+                                   const std::string &separator, core::CodeTarget target)
 {
     UsartView view;
+    view.target = target;
     RunUsart(view, settings, clock, separator);
     return view.lines;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "clock/ClockSettings.h"
+#include "core/CodeTarget.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -81,6 +82,9 @@ struct UsartView {
     std::string separator = ".";    // the user's decimal separator
     UsartLabels labels;             // captions before the run in, after it out
     std::vector<std::string> lines; // the code pane
+    // For the whole board's file (BoardFile) the interrupt handler marks the received byte
+    // in `tmp` as used, where GCC's -Wunused-but-set-variable would warn about the pane's.
+    core::CodeTarget target = core::CodeTarget::Pane;
 };
 
 // Captions of the TX, RX, CTS and RTS pin panels for the selector entry `index` (default
@@ -159,6 +163,7 @@ void RunUsart(UsartView &view, const UsartSettings &settings,
 // The tab's pane for `settings` from the start captions: the lines of one whole run.
 std::vector<std::string> UsartPane(const UsartSettings &settings,
                                    const ToolsClock::ClockOutputs &clock,
-                                   const std::string &separator);
+                                   const std::string &separator,
+                                   core::CodeTarget target = core::CodeTarget::Pane);
 
 }  // namespace usart
