@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <exception>
 
@@ -126,15 +127,19 @@ void TForm1::fillRecentMenu()
     mnuFile->setToolTipsVisible(true);
 }
 
+// Written to the user's settings once the open or save is over: writing the file is
+// no part of showing the project.
 void TForm1::rememberRecent(const QString &path)
 {
-    KORVEL_STORE;
-    QStringList recent = store.value(QLatin1String(kRecentKey)).toStringList();
     const QString full = QFileInfo(path).absoluteFilePath();
-    recent.removeAll(full);
-    recent.prepend(full);
-    while (recent.size() > kRecentCount) recent.removeLast();
-    store.setValue(QLatin1String(kRecentKey), recent);
+    QTimer::singleShot(0, this, [full] {
+        KORVEL_STORE;
+        QStringList recent = store.value(QLatin1String(kRecentKey)).toStringList();
+        recent.removeAll(full);
+        recent.prepend(full);
+        while (recent.size() > kRecentCount) recent.removeLast();
+        store.setValue(QLatin1String(kRecentKey), recent);
+    });
 }
 
 // ---- Title and unsaved state --------------------------------------------------------------

@@ -404,6 +404,7 @@ TEST_F(ProjectGui, FileMenuAndRecentProjects)
         EXPECT_EQ(commands[i].first->shortcut(), QKeySequence(QString::fromLatin1(commands[i].second)));
     }
     for (int i = 0; i < 7; ++i) ASSERT_TRUE(window->saveProject(file(("p" + std::to_string(i) + ".korvel").c_str())));
+    QCoreApplication::processEvents();  // the recent list is written once each save is over
     emit menu->aboutToShow();
     QStringList recent;
     for (QAction *a : menu->actions())
