@@ -132,10 +132,10 @@ void PortsPage::UpdatePinFields()
 // The port and pin name the register and the bits, so the tips follow those lists too.
 void PortsPage::tipPinFields()
 {
-    const gpio::PinConfig pin = readPin();
-    const std::string mode = Diagram::str(lbl157->text()), cnf = Diagram::str(lbl158->text());
-    setTip(lbl157, gpio::ModeFieldTip(mode, pin));
-    setTip(lbl158, gpio::CnfFieldTip(cnf, mode, pin));
+    const gpio::PinConfig &pin = readPin();
+    const gpio::PinFieldCaptions f = gpio::PinFields(pin);
+    setTip(lbl157, gpio::ModeFieldTip(f.mode, pin));
+    setTip(lbl158, gpio::CnfFieldTip(f.cnf, f.mode, pin));
 }
 
 void PortsPage::GeneratePinConfig() { Diagram::setLines(mmo9, gpio::GeneratePinConfig(readPin())); }
