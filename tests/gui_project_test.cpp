@@ -12,10 +12,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -415,6 +419,39 @@ TEST_F(ProjectGui, FileMenuAndRecentProjects)
     const QList<QAction *> all = menu->actions();
     EXPECT_LT(all.indexOf(window->actExport), all.indexOf(menu->findChild<QAction *>("actRecent1")));
     EXPECT_LT(all.indexOf(menu->findChild<QAction *>("actRecent5")), all.indexOf(window->actQuit));
+}
+
+// A project file dropped on the window opens; anything else is not taken.
+TEST_F(ProjectGui, ADroppedProjectFileOpens)
+{
+    showTab("ts3");
+    click("rb54");
+    const QString path = file("dropped.korvel");
+    ASSERT_TRUE(window->saveProject(path));
+    const BoardSettings saved = window->settings();
+    answer = TForm1::UnsavedAnswer::Discard;
+    window->newProject();
+    ASSERT_EQ(window->settings(), BoardSettings{});
+
+    auto drop = [this](const QString &dropped) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(dropped)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        const bool taken = enter.isAccepted();
+        if (taken) {
+            QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.get(), &event);
+            QCoreApplication::processEvents();
+        }
+        return taken;
+    };
+    EXPECT_FALSE(drop(file("notes.txt")));
+    EXPECT_EQ(window->projectPath(), "");
+    EXPECT_TRUE(drop(path));
+    EXPECT_EQ(window->projectPath(), path);
+    EXPECT_EQ(window->settings(), saved);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 // `korvel FILE`: the window starts as always and then shows the file.
