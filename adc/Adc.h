@@ -77,6 +77,7 @@ struct InjectedForm {
     int triggerIndex = 7;               // JEXTSEL
     bool autoInjection = false;         // JAUTO
     bool interrupt = false;             // JEOCIE
+    std::uint8_t isF103 = 0;            // device line of the clock tab: names the ADC interrupt
     // The timer settings shown for a timer trigger; the code does not use them.
     int timerClockIndex = 13;           // cbb70: MHz - 1
     std::string timerPeriod;            // medt1, microseconds as typed
@@ -121,6 +122,7 @@ struct ComparatorForm {
     bool allChannels = true;           // AWDSGL = 0
     std::string channelText = "0";     // the single channel, empty when the list is empty
     bool interrupt = false;            // AWDIE
+    std::uint8_t isF103 = 0;           // device line of the clock tab: names the ADC interrupt
     bool operator==(const ComparatorForm &) const = default;
 };
 
@@ -143,8 +145,16 @@ struct AdcPanes {
     std::vector<std::string> comparator;   // mmo11
     std::vector<std::string> whole;        // mmo12, empty
 };
-// Throws as GenerateWindowComparatorCode.
-AdcPanes AdcPane(const AdcSettings &settings, const std::string &separator);
+// `isF103`: the clock tab's device line, which names the ADC's interrupt. Throws as
+// GenerateWindowComparatorCode.
+AdcPanes AdcPane(const AdcSettings &settings, std::uint8_t isF103, const std::string &separator);
+
+
+// The ADC's interrupt in the NVIC and a handler that tests and clears `flag` ("JEOC",
+// "AWD"): ADC1_2 on STM32F103xx, ADC1 alone on STM32F100xx.
+void AppendAdcInterrupt(std::vector<std::string> &out, std::uint8_t isF103);
+void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103, const std::string &flag,
+                         const std::string &cause);
 
 // Throws Numbers::ConversionError when the single channel is not a whole number.
 std::vector<std::string> GenerateWindowComparatorCode(const ComparatorForm &form);

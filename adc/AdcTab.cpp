@@ -13,13 +13,17 @@ SampleTimeForm FormOf(const SampleTimeSettings &s)
     return form;
 }
 
-AdcPanes AdcPane(const AdcSettings &s, const std::string &separator)
+AdcPanes AdcPane(const AdcSettings &s, std::uint8_t isF103, const std::string &separator)
 {
     AdcPanes panes;
     SampleTimeForm form = FormOf(s.sampleTime);
     panes.sampleTime = GenerateSampleTimeCode(form, separator);
-    panes.injected = GenerateInjectedCode(s.injected);
-    panes.comparator = GenerateWindowComparatorCode(s.comparator);
+    InjectedForm injected = s.injected;
+    injected.isF103 = isF103;
+    panes.injected = GenerateInjectedCode(injected);
+    ComparatorForm comparator = s.comparator;
+    comparator.isF103 = isF103;
+    panes.comparator = GenerateWindowComparatorCode(comparator);
     return panes;
 }
 

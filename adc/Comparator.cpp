@@ -60,6 +60,11 @@ std::vector<std::string> GenerateWindowComparatorCode(const ComparatorForm &form
     out.push_back(form.interrupt
                       ? "ADC1->CR1   |=   ADC_CR1_AWDIE;                    //разрешить запрос прерывания от оконного компаратора"
                       : "ADC1->CR1   &=  ~ADC_CR1_AWDIE;                    //запретить запрос прерывания от оконного компаратора");
+    if (form.interrupt) {
+        AppendAdcInterrupt(out, form.isF103);
+        AppendAdcIrqHandler(out, form.isF103, "AWD",
+                            "//причина прерывания - сработал оконный компаратор");
+    }
     return out;
 }
 

@@ -49,6 +49,34 @@ constexpr const char *kSequenceLength[4] = {
 
 }  // namespace
 
+namespace {
+const char *const kBanner =
+    "//********************************************************************************";
+}
+
+void AppendAdcInterrupt(std::vector<std::string> &out, std::uint8_t isF103)
+{
+    out.push_back(isF103 == 1
+                      ? "NVIC_EnableIRQ (ADC1_2_IRQn);                      //разрешить прерывание от ADC в контроллере прерываний"
+                      : "NVIC_EnableIRQ (ADC1_IRQn);                        //разрешить прерывание от ADC в контроллере прерываний");
+}
+
+void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103, const std::string &flag,
+                         const std::string &cause)
+{
+    // The flags of ADC_SR are cleared by writing 0; a 1 leaves the others as they are.
+    const std::string pad(flag.size() < 4 ? 4 - flag.size() : 0, ' ');
+    for (const std::string &line : std::vector<std::string>{
+             " ", kBanner,
+             "//function обработчик прерывания ADC1                                            //",
+             kBanner,
+             isF103 == 1 ? "void ADC1_2_IRQHandler (void)" : "void ADC1_IRQHandler (void)", "{",
+             "  " + cause, "  if(ADC1->SR & ADC_SR_" + flag + ")", "  {",
+             "    ADC1->SR &= ~ADC_SR_" + flag + ";" + pad + "    //сбросить флаг (обязательно!!!)",
+             "    //выполняем какие-то действия", "  }", "}"})
+        out.push_back(line);
+}
+
 std::vector<int> InjectedChannels(const InjectedForm &form)
 {
     return std::vector<int>(form.channel.begin(), form.channel.begin() + form.countIndex + 1);
@@ -113,6 +141,9 @@ std::vector<std::string> GenerateInjectedCode(const InjectedForm &form)
     out.push_back("//Настройка управляющих регистров");
     out.push_back("ADC1->CR1    =   0;                                //предочистка первого управляющего регистра");
     out.push_back("ADC1->CR2    =   0;                                //предочистка второго управляющего регистра");
+    // Without SCAN only the first conversion of the group runs.
+    if (channels.size() > 1)
+        out.push_back("ADC1->CR1   |=   ADC_CR1_SCAN;                     //режим сканирования: преобразовать все каналы группы");
     if (form.externalTrigger) {
         out.push_back("ADC1->CR2   |=   " + std::to_string(form.triggerIndex) +
                       "<<12;                            //источник внешнего запуска - " +
@@ -121,8 +152,10 @@ std::vector<std::string> GenerateInjectedCode(const InjectedForm &form)
     }
     if (form.autoInjection)
         out.push_back("ADC1->CR1   |=   ADC_CR1_JAUTO;                    //разрешить автоматический запуск по окончанию преобраз. группы");
-    if (form.interrupt)
+    if (form.interrupt) {
         out.push_back("ADC1->CR1   |=   ADC_CR1_JEOCIE;                   //разрешить прерывание по окончанию преобраз.");
+        AppendAdcInterrupt(out, form.isF103);
+    }
 
     for (const char *line : {
              " ",
@@ -136,6 +169,9 @@ std::vector<std::string> GenerateInjectedCode(const InjectedForm &form)
         out.push_back(line);
     if (form.triggerIndex == 7 && form.externalTrigger)
         out.push_back("ADC1->CR2   |=   ADC_CR2_JSWSTART;                 //программный запуск преобраз.");
+    if (form.interrupt)
+        AppendAdcIrqHandler(out, form.isF103, "JEOC",
+                            "//причина прерывания - окончание преобразования инжектированной группы");
     return out;
 }
 

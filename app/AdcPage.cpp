@@ -115,12 +115,8 @@ void AdcPage::tipStartState()
 void AdcPage::buildPage()
 {
     QVBoxLayout *layout = column();
-    scbAdc = new QScrollArea(this);
-    scbAdc->setObjectName(QStringLiteral("scbAdc"));
-    scbAdc->setFrameShape(QFrame::NoFrame);
+    scbAdc = new Diagram::ScrollBox(this, "scbAdc", 340);
     scbAdc->setWidgetResizable(true);
-    scbAdc->setFixedHeight(340);
-    scbAdc->setFocusPolicy(Qt::NoFocus);  // the Tab key goes to the controls it shows
     pgc1 = new QTabWidget;
     pgc1->setObjectName(QStringLiteral("pgc1"));
     scbAdc->setWidget(pgc1);
@@ -216,9 +212,18 @@ void AdcPage::chk5Click()
 
 // ---- Injected group ----------------------------------------------------------------------
 
+void AdcPage::followDeviceLine()
+{
+    if (!mmo10->toPlainText().isEmpty() && injectedLine_ != line_) GenerateInjectedCode();
+    if (!mmo11->toPlainText().isEmpty() && comparatorLine_ != line_)
+        GenerateWindowComparatorCode();
+}
+
 void AdcPage::GenerateInjectedCode()
 {
-    Diagram::setLines(mmo10, ADC::GenerateInjectedCode(settings_.injected));
+    ADC::InjectedForm settings = settings_.injected;
+    settings.isF103 = injectedLine_ = line_;
+    Diagram::setLines(mmo10, ADC::GenerateInjectedCode(settings));
 }
 
 // Only the selectors of active conversions take input. The comparator's channel list is
@@ -285,7 +290,9 @@ void AdcPage::FillComparatorChannelList()
 
 void AdcPage::GenerateWindowComparatorCode()
 {
-    Diagram::setLines(mmo11, ADC::GenerateWindowComparatorCode(settings_.comparator));
+    ADC::ComparatorForm settings = settings_.comparator;
+    settings.isF103 = comparatorLine_ = line_;
+    Diagram::setLines(mmo11, ADC::GenerateWindowComparatorCode(settings));
 }
 
 void AdcPage::se2Change() { GenerateWindowComparatorCode(); }

@@ -3,9 +3,12 @@
 // with their sampling times, the injected group and the window comparator.
 #pragma once
 
+#include <cstdint>
+
 #include "app/Page.h"
 
 #include "adc/Adc.h"
+#include "clock/ClockSettings.h"
 
 #include <array>
 
@@ -16,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
-class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 
@@ -27,11 +29,23 @@ public:
     // Rewrites the conversion-time pane and the time labels (the tab coming to the front
     // runs it).
     void GenerateSampleTimeCode();
+    // The panes that name the ADC's interrupt (ADC1_2 on STM32F103xx, ADC1 on STM32F100xx)
+    // written again when the clock tab's device line changed since they were written.
+    void followDeviceLine();
+
+    // The clock tab's device line, as it publishes it.
+    void setDeviceLine(ToolsClock::DeviceLine line) { line_ = line == ToolsClock::DeviceLine::F103 ? 1 : 0; }
 
     void store(BoardSettings &board) const override;
-    void broughtToFront() override { GenerateSampleTimeCode(); }
+    void broughtToFront() override
+    {
+        GenerateSampleTimeCode();
+        followDeviceLine();
+    }
 
 private:
+    std::uint8_t line_ = 0;                               // the clock tab's device line
+    std::uint8_t injectedLine_ = 0, comparatorLine_ = 0;  // device line of each pane's code
     void buildPage() override;
     void setControls(const BoardSettings &board) override;
     void showDerived() override;
@@ -45,7 +59,7 @@ private:
     void buildInjectedDiagram();
     void buildComparatorDiagram();
 
-    QScrollArea *scbAdc = nullptr;
+    Diagram::ScrollBox *scbAdc = nullptr;
     QTabWidget *pgc1 = nullptr;
     QWidget *ts2 = nullptr, *ts4 = nullptr, *ts5 = nullptr, *ts9 = nullptr, *ts10 = nullptr;
     QPlainTextEdit *mmo2 = nullptr, *mmo1 = nullptr, *mmo10 = nullptr, *mmo11 = nullptr,

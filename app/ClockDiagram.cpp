@@ -237,7 +237,7 @@ void ClockPage::buildDiagram(bool f103)
         drawVWire(a, x + 65, 240, 252);
         Diagram::Place b = drawBlock(a, QRect(x, 252, 130, 52));
         drawText(b, QString::fromLatin1(name), {6, 4});
-        made.field = text(b, fieldName, fieldCaption, {34, 4});
+        made.field = text(b, fieldName, fieldCaption, {36, 4});  // a blank after the title
         made.prescaler = Diagram::dropDown(b, prescalerName, apbItems(), 0, QRect(6, 24, 100, 21));
         drawHWire(a, x + 130, wireEnd, 268);
         drawText(a, pclkCaption, {labelX, 272});

@@ -84,7 +84,7 @@ void ClockPage::buildPage()
     chk23 = Diagram::checkBox(tlb1, "chk23", QStringLiteral("Автогенерация"), {});
     tlb1->addWidget(chk23);
     buildSolver();
-    pnl8 = Diagram::area(this, "pnl8", QSize(854, 320));
+    scbClock = scrollBox("scbClock", "pnl8", QSize(854, 320), 320, &pnl8);
     pnl8->setFixedHeight(320);
     // Each line's diagram on a canvas of its own: the one not chosen is hidden as a whole,
     // so none of its controls is seen, clicked or reached by the keyboard, and it keeps
@@ -92,7 +92,7 @@ void ClockPage::buildPage()
     f100Diagram = Diagram::area(pnl8, "f100Diagram", QSize(854, 320));
     pnl100 = Diagram::area(pnl8, "pnl100", QSize(854, 345));
     pnl100->hide();
-    mmo4 = underDiagram(layout, pnl8, "spl3", 3, &spl3, "mmo4");
+    mmo4 = underDiagram(layout, scbClock, "spl3", 3, &spl3, "mmo4");
 
     onPicked(cbb25, &ClockPage::cbb25Change);
     onClick(btn3, &ClockPage::btn3Click);
@@ -173,6 +173,7 @@ void ClockPage::publish()
     out.pclk1F100 = shown100_.lbl48, out.pclk2F100 = shown100_.lbl49, out.adcF100 = shown100_.lbl51;
     out.pclk1F103 = shown103_.lblPCLK1, out.pclk2F103 = shown103_.lblPCLK2;
     out.adcF103 = shown103_.lbl82;
+    out.f100 = shown100_.mhz, out.f103 = shown103_.mhz;
     feed_.publish(out);
 }
 
@@ -380,7 +381,9 @@ void ClockPage::cbb25Change()
     const auto showDiagram = [this, position] {
         pnl100->setVisible(position != 0);
         f100Diagram->setVisible(position == 0);
-        pnl8->setFixedHeight(position != 0 ? 345 : 320);
+        const int height = position != 0 ? 345 : 320;
+        pnl8->setFixedHeight(height);
+        scbClock->setHeight(height);
         refreshSolveTargets();
     };
     TForm1::thenWriteBack([&] { SetClk(); }, showDiagram);

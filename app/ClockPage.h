@@ -3,6 +3,8 @@
 // or the snippet of the last option changed.
 #pragma once
 
+#include "clock/ClockTree.h"
+
 #include "app/Page.h"
 
 #include "clock/ClockSettings.h"
@@ -61,6 +63,7 @@ private:
     QToolButton *btn3 = nullptr;
     QCheckBox *chk23 = nullptr;
     QWidget *spl3 = nullptr;
+    Diagram::ScrollBox *scbClock = nullptr;  // scroll box holding pnl8
     Diagram::Canvas *pnl8 = nullptr;       // the tab's diagram panel, holding both diagrams
     Diagram::Canvas *f100Diagram = nullptr;  // STM32F100xx diagram, inside pnl8
     Diagram::Canvas *pnl100 = nullptr;     // STM32F103xx diagram, inside pnl8

@@ -82,6 +82,7 @@ void ClockPage::buildSolver()
 {
     addGap(tlb1, 16);
     lblSolve = new QLabel(QStringLiteral("Подбор SYSCLK:"), tlb1);
+    lblSolve->setTextFormat(Qt::PlainText);
     lblSolve->setObjectName(QStringLiteral("lblSolve"));
     tlb1->addWidget(lblSolve);
     addGap(tlb1, 4);
@@ -110,8 +111,7 @@ void ClockPage::buildSolver()
 
     // Typing and picking a target change nothing: the button or Enter runs the solver.
     onClick(btnSolve, &ClockPage::btnSolveClick);
-    connect(cbbSolveTarget->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { handle([this] { btnSolveClick(); }); });
+    onEnter(cbbSolveTarget, &ClockPage::btnSolveClick);
 }
 
 void ClockPage::refreshSolveTargets()

@@ -24,6 +24,7 @@
 #include <QHelpEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -67,16 +68,23 @@ protected:
 };
 
 // A spin edit of whole non-negative numbers takes digits only: no sign, no group
-// separator (Qt would read "12,5" as 125 once the range reaches 1000), no exponent.
+// separator (Qt would read "12,5" as 125 once the range reaches 1000), no exponent. It
+// shows its value in ASCII digits in every locale, as the generated code writes it, and
+// reads the digits of any script as they are typed or pasted ("٢٠٠٠" becomes "2000"), so
+// that no edit is refused for the digits it was written in.
 class DigitsSpin : public QSpinBox {
 public:
-    using QSpinBox::QSpinBox;
+    // A locale set on the widget itself stays when the window's changes.
+    explicit DigitsSpin(QWidget *parent) : QSpinBox(parent) { setLocale(QLocale::c()); }
 
 protected:
     QValidator::State validate(QString &input, int &pos) const override
     {
-        for (QChar ch : input)
-            if (ch < u'0' || ch > u'9') return QValidator::Invalid;
+        for (QChar &ch : input) {
+            if (ch >= u'0' && ch <= u'9') continue;
+            if (!ch.isDigit()) return QValidator::Invalid;
+            ch = QChar(u'0' + ch.digitValue());
+        }
         return QSpinBox::validate(input, pos);
     }
 };
@@ -100,7 +108,10 @@ protected:
         const int room = parentWidget() ? parentWidget()->height() - height() - 30 : 10000;
         int h = grabHeight_ + e->globalPosition().toPoint().y() - grabY_;
         h = std::clamp(h, 30, std::max(30, room));
-        above_->setFixedHeight(h);
+        if (auto *box = dynamic_cast<ScrollBox *>(above_))
+            box->setHeight(h);
+        else
+            above_->setFixedHeight(h);
     }
 
 private:
@@ -378,6 +389,7 @@ QLabel *captionBlock(Place parent, const char *name, const QString &caption, QRe
                      bool silver, Qt::Alignment alignment)
 {
     auto *l = named(new QLabel(caption, parent.host), name, parent.at(geometry));
+    l->setTextFormat(Qt::PlainText);
     l->setFrameStyle(QFrame::Panel | QFrame::Raised);
     l->setLineWidth(1);
     l->setAlignment(alignment);
@@ -541,10 +553,18 @@ void drawTip(Place place, QRect where, const QString &tip)
     place.canvas()->addTip(place.at(where), tip);
 }
 
+namespace {
+// A disabled caption is etched: painted once more a pixel to the right and down. An
+// auto-sized label keeps that pixel, so a label a rule disables shows its caption whole.
+void roomForEtching(QLabel *label) { label->setContentsMargins(0, 0, 1, 1); }
+}  // namespace
+
 QLabel *text(Place parent, const char *name, const QString &caption, QPoint at)
 {
     auto *l = new QLabel(caption, parent.host);
+    l->setTextFormat(Qt::PlainText);
     l->setObjectName(QString::fromLatin1(name));
+    roomForEtching(l);
     l->move(parent.at(at));
     l->adjustSize();
     return l;
@@ -553,7 +573,9 @@ QLabel *text(Place parent, const char *name, const QString &caption, QPoint at)
 QLabel *value(Place parent, const char *name, const QString &caption, QPoint at)
 {
     auto *l = new QLabel(parent.host);
+    l->setTextFormat(Qt::PlainText);
     l->setObjectName(QString::fromLatin1(name));
+    roomForEtching(l);
     l->setFont(monoFont());
     l->move(parent.at(at));
     setCaption(l, caption);
@@ -645,6 +667,54 @@ QSpinBox *spin(Place parent, const char *name, int minimum, int maximum, int val
     return s;
 }
 
+ScrollBox::ScrollBox(QWidget *parent, const char *name, int height)
+    : QScrollArea(parent), height_(height)
+{
+    setObjectName(QString::fromLatin1(name));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // the Tab key goes to the controls it shows
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+}
+
+void ScrollBox::setHeight(int height)
+{
+    height_ = height;
+    updateGeometry();
+}
+
+namespace {
+// The least room the content of a scroll box takes: a diagram area its size, an inner tab
+// set its own least size.
+QSize contentSize(const QWidget *content)
+{
+    return content ? content->minimumSize().expandedTo(content->minimumSizeHint()) : QSize(0, 0);
+}
+}  // namespace
+
+bool ScrollBox::narrower() const { return contentSize(widget()).width() > width(); }
+
+QSize ScrollBox::sizeHint() const
+{
+    const int bar = narrower_ ? horizontalScrollBar()->sizeHint().height() : 0;
+    return {contentSize(widget()).width(), height_ + bar};
+}
+
+QSize ScrollBox::minimumSizeHint() const
+{
+    // Room for a corner of the diagram and the scroll bars.
+    const int room = 4 * fontMetrics().height();
+    return {room, std::min(room, height_)};
+}
+
+void ScrollBox::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    if (narrower() != narrower_) {
+        narrower_ = !narrower_;
+        updateGeometry();
+    }
+}
+
 QWidget *splitBar(QWidget *parent, const char *name, QWidget *above, int thickness)
 {
     auto *bar = new SplitBar(parent, above);
@@ -660,6 +730,10 @@ QPlainTextEdit *codePane(QWidget *parent, const char *name)
     pane->setFont(monoFont());
     pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The pane takes the height the diagram leaves; in a window too small for both it gives
+    // way first, down to three lines, before the diagram above it must scroll.
+    pane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    pane->setMinimumHeight(3 * QFontMetrics(pane->font()).lineSpacing() + 2 * pane->frameWidth() + 8);
     // Lets the last lines scroll up to the middle of the pane. Besides, a pane that stops at
     // its last line lays out a whole screenful from the end on every new text just to size
     // its scroll bar, which doubles the cost of writing a pane.

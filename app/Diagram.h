@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QFont>
 #include <QRect>
+#include <QScrollArea>
 #include <QString>
 #include <QStringList>
 
@@ -161,6 +162,9 @@ QSize textSize(const QFont &face, const QString &caption);
 // A tool tip over a painted part.
 void drawTip(Place place, QRect where, const QString &tip);
 
+// Labels show their captions as plain text, never as markup: some show what the user typed
+// (the crystal of the HSE selector), and a Qt label would show "<img src=...>" as a picture,
+// opening the file.
 // A label sized to its caption at (x, y); captions may hold "\n" for two lines.
 QLabel *text(Place parent, const char *name, const QString &caption, QPoint at);
 // A value label in the code face (frequencies and other changing values).
@@ -187,6 +191,27 @@ QPushButton *button(Place parent, const char *name, const QString &caption, QRec
 // A spin edit; with a non-negative range it takes typed digits only.
 QSpinBox *spin(Place parent, const char *name, int minimum, int maximum, int value,
                QRect geometry);
+
+// The scroll box a diagram sits in: as high as it is asked to be (the diagram's height, or
+// where the splitter under it was dragged), and as much higher as the horizontal scroll bar
+// takes while the tab is narrower than the diagram; lower in a window too small for it, the
+// diagram then scrolls both ways instead of being cut off.
+class ScrollBox : public QScrollArea {
+public:
+    ScrollBox(QWidget *parent, const char *name, int height);
+    void setHeight(int height);
+    int wantedHeight() const { return height_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool narrower() const;  // the tab shows less than the diagram's width
+    int height_;
+    bool narrower_ = false;
+};
 
 // A splitter bar `thickness` pixels high under `above`: dragging it sets the height of
 // `above`, the widget below takes the rest of the tab.

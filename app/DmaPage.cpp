@@ -165,10 +165,11 @@ void DmaPage::buildPage()
     requests_[0].checked = true;
     requests_[0].enabled = true;
 
-    // Channel, request or buffer size: the whole selection again.
+    // Channel or request: the whole selection again. The buffer size is a number in the
+    // code, not another channel: it only writes the code again and resets nothing.
     onPicked(cbb35, &DmaPage::cbb35Change);
-    onPicked(cbb39, &DmaPage::cbb35Change);
-    onConfirmed(cbb39, &DmaPage::cbb35Change);
+    onPicked(cbb39, &DmaPage::cbb38Change);
+    onConfirmed(cbb39, &DmaPage::cbb38Change);
     for (QRadioButton *rb : requests) onChosen(rb, &DmaPage::cbb35Change);
     // Any option: the code again.
     for (QComboBox *c : {cbb37, cbb38, cbb40}) onPicked(c, &DmaPage::cbb38Change);

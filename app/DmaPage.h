@@ -14,7 +14,6 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
-class QScrollArea;
 
 class DmaPage : public Page {
 public:
@@ -42,7 +41,7 @@ private:
     void GenerateDmaCode();
 
     QWidget *spl1 = nullptr;
-    QScrollArea *scbDma = nullptr;
+    Diagram::ScrollBox *scbDma = nullptr;
     Diagram::Canvas *pnlDmaDiagram = nullptr;
     QPlainTextEdit *mmo5 = nullptr;
     QComboBox *cbb35 = nullptr;            // channel

@@ -77,11 +77,14 @@ void HelpPage::buildPage()
     for (int row = 0; row < Help::kGridRows; ++row)
         for (int column = 0; column < Help::kGridColumns; ++column)
             sg->setItem(row, column, new QTableWidgetItem);
-    // The left part of the tab: the columns, the frame and the scroll bar.
-    sg->setFixedWidth(total + 2 * sg->frameWidth() + sg->verticalScrollBar()->sizeHint().width() + 2);
+    // The left part of the tab: the columns, the frame and the scroll bar; narrower in a
+    // window too small for it, the grid then scrolls across.
+    sg->setMaximumWidth(total + 2 * sg->frameWidth() + sg->verticalScrollBar()->sizeHint().width() + 2);
+    sg->setMinimumWidth(widths[0] + widths[1]);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(sg, 1, Qt::AlignLeft);
+    row->addWidget(sg, 1);
+    row->addStretch(0);
     layout->addLayout(row, 1);
 
     tabOrder({cbb17, sg});  // Tab: the selector, then the grid

@@ -5,11 +5,13 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 Page::Page(TForm1 &form, const char *name) : form(form)
@@ -126,11 +128,27 @@ void Page::setText(QComboBox *combo, const std::string &text)
     else if (combo->isEditable() && combo->currentText() != shown)
         combo->setEditText(shown);
 }
+namespace {
+void showTip(QWidget *widget, const QString &text)
+{
+    if (widget->toolTip() != text) widget->setToolTip(text);
+}
+}  // namespace
 
 void Page::setTip(QWidget *widget, const std::string &tip)
 {
-    const QString text = QString::fromStdString(tip);
-    if (widget->toolTip() != text) widget->setToolTip(text);
+    QString text = QString::fromStdString(tip);
+    // A tool tip is shown as markup when it looks like markup (Qt::mightBeRichText).
+    if (Qt::mightBeRichText(text)) text = Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+    showTip(widget, text);
+}
+
+void Page::setRichTip(QWidget *widget, const std::string &tip)
+{
+    if (!tip.empty() && tip.front() == '<')
+        showTip(widget, QString::fromStdString(tip));
+    else
+        setTip(widget, tip);
 }
 
 void Page::setChecked(QAbstractButton *button, bool checked) { form.setChecked(button, checked); }
@@ -156,11 +174,17 @@ void Page::wireChosen(QRadioButton *radio, std::function<void()> handler)
 
 void Page::wirePicked(QComboBox *combo, std::function<void()> handler)
 {
-    connect(combo, &QComboBox::activated, this, [this, handler] { runHandler(handler); });
+    connect(combo, &QComboBox::activated, this, [this, combo, handler] {
+        // A typed text that names an item is picked by the selector itself when it is
+        // confirmed, before the confirmation reaches wireConfirmed: that text has been read.
+        if (QLineEdit *edit = combo->lineEdit()) edit->setModified(false);
+        runHandler(handler);
+    });
 }
 
 // User confirmed typed text (Enter or leaving the field), once per change: half-typed text
-// raises nothing and a bad text is told once, as typed.
+// raises nothing and a bad text is told once, as typed. Enter and leaving the field after
+// it, or the selector picking the item the text names, are one confirmation.
 void Page::wireConfirmed(QComboBox *combo, std::function<void()> handler)
 {
     QLineEdit *edit = combo->lineEdit();
@@ -169,6 +193,35 @@ void Page::wireConfirmed(QComboBox *combo, std::function<void()> handler)
         edit->setModified(false);
         runHandler(handler);
     });
+}
+
+namespace {
+// Sees each key press once, as the application delivers it to the field.
+class EnterKey : public QObject {
+public:
+    EnterKey(QObject *field, std::function<void()> pressed) : QObject(field), pressed_(std::move(pressed))
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) pressed_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> pressed_;
+};
+}  // namespace
+
+void Page::wireEnter(QComboBox *combo, std::function<void()> handler)
+{
+    new EnterKey(combo->lineEdit(), [this, handler] { runHandler(handler); });
 }
 
 void Page::wireValue(QSpinBox *spin, std::function<void()> handler)
@@ -193,16 +246,12 @@ QVBoxLayout *Page::column()
     return layout;
 }
 
-QScrollArea *Page::scrollBox(const char *name, const char *areaName, QSize size, int height,
-                             Diagram::Canvas **area)
+Diagram::ScrollBox *Page::scrollBox(const char *name, const char *areaName, QSize size,
+                                    int height, Diagram::Canvas **area)
 {
-    auto *box = new QScrollArea(this);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setFrameShape(QFrame::NoFrame);
-    box->setFocusPolicy(Qt::NoFocus);  // the Tab key goes to the controls it shows
+    auto *box = new Diagram::ScrollBox(this, name, height);
     *area = Diagram::area(nullptr, areaName, size);
     box->setWidget(*area);
-    box->setFixedHeight(height);
     QPalette pal = box->palette();
     pal.setColor(QPalette::Window, Diagram::kBackground);
     box->setPalette(pal);

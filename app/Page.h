@@ -26,6 +26,7 @@ class TForm1;
 
 namespace Diagram {
 class Canvas;
+class ScrollBox;
 }
 
 class Page : public QWidget {
@@ -51,8 +52,13 @@ public:
     virtual void anyTabShown() {}
     // Run when this page has been brought to the front.
     virtual void broughtToFront() {}
-    // Sets a tool tip, leaving it alone when it is already that text.
+    // Sets a tool tip, leaving it alone when it is already that text. A tip is plain text
+    // (lines broken by '\n'); one that Qt would take for markup is escaped, since a tip may
+    // quote what the user typed.
     static void setTip(QWidget *widget, const std::string &tip);
+    // Sets a tool tip written as rich text (a table), which escapes every text it quotes; a
+    // tip that starts with no tag is plain text, as for setTip.
+    static void setRichTip(QWidget *widget, const std::string &tip);
 
 protected:
     virtual void buildPage() = 0;
@@ -107,6 +113,12 @@ protected:
     {
         wireConfirmed(combo, bound(handler));
     }
+    // Enter pressed in a selector's edit field, once per key press (an editable QComboBox
+    // hands the key its field ignores back to the field, which reports it again).
+    template <class P> void onEnter(QComboBox *combo, void (P::*handler)())
+    {
+        wireEnter(combo, bound(handler));
+    }
     template <class P> void onValue(QSpinBox *spin, void (P::*handler)())
     {
         wireValue(spin, bound(handler));
@@ -120,9 +132,10 @@ protected:
 
     // Page layouts: the page as one column.
     QVBoxLayout *column();
-    // A scroll box showing a light-green diagram area of `size`, `height` pixels high.
-    QScrollArea *scrollBox(const char *name, const char *areaName, QSize size, int height,
-                           Diagram::Canvas **area);
+    // A scroll box showing a light-green diagram area of `size`, `height` pixels high (less
+    // in a window too small for it).
+    Diagram::ScrollBox *scrollBox(const char *name, const char *areaName, QSize size, int height,
+                                  Diagram::Canvas **area);
     // Below the diagram area `top` in `layout`: a splitter bar `barHeight` pixels high
     // sharing the height between the two (none when `barName` is null), and the code pane
     // taking the rest.
@@ -142,6 +155,7 @@ private:
     void wireChosen(QRadioButton *radio, std::function<void()> handler);
     void wirePicked(QComboBox *combo, std::function<void()> handler);
     void wireConfirmed(QComboBox *combo, std::function<void()> handler);
+    void wireEnter(QComboBox *combo, std::function<void()> handler);
     void wireValue(QSpinBox *spin, std::function<void()> handler);
     void wireChecked(QRadioButton *radio, std::function<void()> onChecked);
     // Runs a wired handler unless the page is showing settings.

@@ -14,7 +14,6 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QScrollArea;
 
 class PortsPage : public Page {
 public:
@@ -61,7 +60,7 @@ private:
     void btn7Click();
     void btn8Click();
 
-    QScrollArea *scbPorts = nullptr;            // scroll box holding the pin diagram
+    Diagram::ScrollBox *scbPorts = nullptr;            // scroll box holding the pin diagram
     Diagram::Canvas *pnlPortsDiagram = nullptr;  // the light-green drawing area inside it
     QPlainTextEdit *mmo9 = nullptr;
     // Action buttons (block on the left of the drawing).

@@ -124,7 +124,7 @@ void RtcPage::buildPage()
     rb58 = Diagram::radio(pnlTamperSelect, "rb58", {}, QRect(6, 60, 18, 16));
     for (QRadioButton *rb : {rb56, rb57, rb58}) rb->hide();
     drawHWire(a, 768, 778, 272);
-    chk38 = Diagram::checkBox(a, "chk38", QStringLiteral("TAMPER"), QRect(776, 262, 62, 20));
+    chk38 = Diagram::checkBox(a, "chk38", QStringLiteral("TAMPER"), QRect(776, 262, 64, 20));
     chk38->setEnabled(false);
     lbl133 = text(a, "lbl133", QStringLiteral("1 Hz"), {782, 286});
     lbl133->hide();

@@ -12,7 +12,6 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
-class QScrollArea;
 class QSpinBox;
 
 class RtcPage : public Page {
@@ -40,7 +39,7 @@ private:
     void chk41Click();
 
     QWidget *spl4 = nullptr;
-    QScrollArea *scbRtc = nullptr;
+    Diagram::ScrollBox *scbRtc = nullptr;
     Diagram::Canvas *pnlRtcDiagram = nullptr;
     QPlainTextEdit *mmo8 = nullptr;
     // Clock sources and their selector (rb53 LSE, rb54 LSI, rb55 HSE/128), HSE frequency.

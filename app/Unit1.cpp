@@ -23,7 +23,7 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
+#include <memory>
 
 #include "clock/ToolsClock.h"
 
@@ -34,10 +34,8 @@ namespace {
 TForm1::ErrorSink &errorSink()
 {
     static TForm1::ErrorSink sink = [](const QString &message) {
-        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
-                        QMessageBox::Ok, Form1);
-        box.setTextFormat(Qt::PlainText);  // the text may quote what the user typed or a file
-        box.exec();
+        std::unique_ptr<QMessageBox> box(TForm1::errorBox(message));
+        box->exec();
     };
     return sink;
 }
@@ -159,11 +157,16 @@ void TForm1::makePages()
     ts3 = pageOf<RtcPage>(pages_);
     ts7 = pageOf<AdcPage>(pages_);
     ts1 = pageOf<HelpPage>(pages_);
-    // What the USART tab uses of the clock tab.
+    // What the USART and ADC1 tabs use of the clock tab.
     if (tsCLK && ts6) {
         UsartPage *usartPage = ts6;
         tsCLK->feed().subscribe(
             [usartPage](const ToolsClock::ClockOutputs &clock) { usartPage->setClock(clock); });
+    }
+    if (tsCLK && ts7) {
+        AdcPage *adcPage = ts7;
+        tsCLK->feed().subscribe(
+            [adcPage](const ToolsClock::ClockOutputs &clock) { adcPage->setDeviceLine(clock.line); });
     }
     pages_.front()->build();
     PageControl1->setCurrentIndex(0);
@@ -210,6 +213,15 @@ TForm1::~TForm1()
 void TForm1::setErrorSink(ErrorSink sink) { errorSink() = std::move(sink); }
 
 void TForm1::reportError(const QString &message) { errorSink()(message); }
+
+QMessageBox *TForm1::errorBox(const QString &message)
+{
+    auto *box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(),
+                                message, QMessageBox::Ok, Form1);
+    // The message quotes what the user typed: shown as typed, never read as markup.
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
 
 void TForm1::handle(const std::function<void()> &handler)
 {

@@ -29,6 +29,7 @@ class QAbstractButton;
 class QAction;
 class QMenu;
 class QMenuBar;
+class QMessageBox;
 class QTabWidget;
 class RtcPage;
 class UsartPage;
@@ -57,6 +58,9 @@ public:
     using ErrorSink = std::function<void(const QString &message)>;
     static void setErrorSink(ErrorSink sink);
     static void reportError(const QString &message);
+    // The message box the default sink shows for `message`, not shown yet: plain text, as
+    // the message may quote what the user typed. The caller owns it.
+    static QMessageBox *errorBox(const QString &message);
 
     // Runs a handler. An error ends the handler where it was raised and never reaches
     // Qt's event loop: at the outermost handler its text is reported; inside a handler

@@ -56,13 +56,12 @@ void UsartPage::buildPage()
 {
     // The diagram panel above the splitter and the pane; the USART selector heads the
     // diagram (it sits on the USART block, drawn below).
-    pnl46 = Diagram::area(this, "pnl46", QSize(854, 330));
-    pnl46->setFixedHeight(330);
+    scbUsart = scrollBox("scbUsart", "pnl46", QSize(854, 330), 330, &pnl46);
     cbbUsartNumb = Diagram::dropDown(pnl46, "cbbUsartNumb",
                                      {QStringLiteral("USART1"), QStringLiteral("USART2"),
                                       QStringLiteral("USART3")},
                                      0, QRect(224, 16, 84, 22));
-    mmo7 = underDiagram(column(), pnl46, "spl2", 3, &spl2, "mmo7");
+    mmo7 = underDiagram(column(), scbUsart, "spl2", 3, &spl2, "mmo7");
 
     using Diagram::drawWire;
     using Diagram::text;
@@ -314,7 +313,7 @@ void UsartPage::GenerateUsartCode()
 void UsartPage::showTips(const usart::UsartLabels &labels, const std::string &baudText,
                          const std::string &separator)
 {
-    setTip(cbb34, usart::BaudTableTip(labels, baudText, separator));
+    setRichTip(cbb34, usart::BaudTableTip(labels, baudText, separator));
     setTip(lbl108, usart::BrrTip(labels, usart::UsartName, separator));
     const std::string enable = usart::ClockEnableTip(labels);
     setTip(lbl112, enable);

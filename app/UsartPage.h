@@ -52,6 +52,7 @@ private:
     usart::UsartLabels labels_;
 
     QWidget *spl2 = nullptr;
+    Diagram::ScrollBox *scbUsart = nullptr;  // scroll box holding the diagram
     Diagram::Canvas *pnl46 = nullptr;      // the diagram
     QComboBox *cbbUsartNumb = nullptr;
     QPlainTextEdit *mmo7 = nullptr;

@@ -1,6 +1,10 @@
 #include "clock/ClockCode.h"
 
+#include "clock/ClockLimits.h"
+#include "core/Numbers.h"
+
 #include <cstdlib>
+#include <iterator>
 
 namespace ToolsClock {
 
@@ -21,85 +25,182 @@ void EmitHseStart(Lines &lines)
     AppendClockLine(lines, "  RCC->CR   |=  RCC_CR_CSSON;            //Разрешить работу системы защиты сбоя HSE");
 }
 
-void EmitPllSetup(Lines &lines, const ClockModelRecord &model)
+namespace {
+
+// A line that writes a whole field in one store, so that no intermediate value is ever in
+// the register, with its comment in the column of the long store lines.
+std::string storeLine(const std::string &code, const std::string &comment)
+{
+    constexpr std::size_t kCommentColumn = 70;
+    std::string line = code;
+    line.append(line.size() < kCommentColumn ? kCommentColumn - line.size() : 1, ' ');
+    return line + comment;
+}
+
+std::string fieldStore(const std::string &reg, const std::string &mask, const std::string &value,
+                       const std::string &comment)
+{
+    return storeLine("  " + reg + " = (" + reg + " & ~" + mask + ") | " + value + ";", comment);
+}
+
+// The PLL input divider, written while the PLL is off: PLLXTPRE on STM32F103xx, PREDIV1
+// on STM32F100xx. Only HSE passes through it.
+void pllInputDivider(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103)
+{
+    if (model.PllSrcFlag == 0) return;
+    if (isF103 == 1) {
+        if (model.PllInDiv == "1")
+            AppendClockLine(lines, "  RCC->CFGR &= ~RCC_CFGR_PLLXTPRE;       //Не использовать делитель HSE");
+        else
+            AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_PLLXTPRE;       //Использовать делитель HSE");
+        return;
+    }
+    AppendClockLine(lines, "  //Настройка делителя HSI");
+    AppendClockLine(lines, fieldStore("RCC->CFGR2", "RCC_CFGR2_PREDIV1",
+                                      "RCC_CFGR2_PREDIV1_DIV" + model.PllInDiv,
+                                      "// Делить частоту HSE на " + model.PllInDiv));
+}
+
+// The PLL: off and stopped, then source, input divider and factor (the chip ignores them
+// while the PLL runs), then on and ready.
+void pllSetup(Lines &lines, const ClockModelRecord &model, const std::uint8_t *isF103)
 {
     AppendClockLine(lines, "  //Настройка PLL ");
+    AppendClockLine(lines, "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL");
+    AppendClockLine(lines, "  while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL");
     if (model.PllSrcFlag != 0)
         AppendClockLine(lines, "  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE");
     else
         AppendClockLine(lines, "  RCC->CFGR  &= ~RCC_CFGR_PLLSRC;        //Источником сигнала для PLL выбран HSI с делением на 2");
-    AppendClockLine(lines, "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL");
-    AppendClockLine(lines, "  RCC->CFGR &= ~RCC_CFGR_PLLMULL;        //Очистить PLLMULL");
+    if (isF103 != nullptr) pllInputDivider(lines, model, *isF103);
     const std::string n = std::to_string(model.PllMul);
-    // One blank less before the comment for a two-digit factor keeps the comment column.
-    const char *comment = model.PllMul < 10 ? "       //Коефициент умножения = "
-                                            : "      //Коефициент умножения = ";
-    AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_PLLMULL" + n + ";" + comment + n);
+    AppendClockLine(lines, fieldStore("RCC->CFGR", "RCC_CFGR_PLLMULL", "RCC_CFGR_PLLMULL" + n,
+                                      "//Коефициент умножения = " + n));
     AppendClockLine(lines, "  RCC->CR   |=  RCC_CR_PLLON;            //Включить генератор PLL");
     AppendClockLine(lines, "  while((RCC->CR & RCC_CR_PLLRDY)==0) {} //Ожидание готовности PLL");
 }
 
-void EmitSwitchToPll(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103)
+// SYSCLK of the diagram: HCLK times the AHB divisor.
+long double systemClockOf(const ClockModelRecord &model)
 {
-    // The flash wait states follow SYSCLK, the PLL clock the code switches to; the AHB
-    // divider is written only afterwards, so HCLK alone would understate the flash speed.
     const long ahb = std::strtol(model.AhbDiv.c_str(), nullptr, 10);
-    const long double sysClk = model.HclkMHz * (ahb > 0 ? ahb : 1);
-    if (isF103 == 1 && sysClk > 24) {
+    return model.HclkMHz * (ahb > 0 ? ahb : 1);
+}
+
+// The flash wait states SYSCLK needs, set while SYSCLK is still HSI: going up they are in
+// place before the faster clock, going down they follow the switch to the slower one.
+void flashLatency(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103)
+{
+    if (isF103 != 1) return;
+    const long double sysClk = Numbers::RoundTo15(systemClockOf(model));
+    if (sysClk > 24) {
         AppendClockLine(lines, "  //Частота  SystemCoreClock выше 24 MHz - разрешить буфер предварительной выборки FLASH");
         AppendClockLine(lines, "  FLASH->ACR|=  FLASH_ACR_PRFTBE;        //Включить буфер предварительной выборки");
-        AppendClockLine(lines, "  FLASH->ACR&= ~FLASH_ACR_LATENCY;       //Очистить FLASH_ACR_LATENCY");
         if (sysClk > 48)
-            AppendClockLine(lines, "  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта");
+            AppendClockLine(lines, fieldStore("FLASH->ACR", "FLASH_ACR_LATENCY", "FLASH_ACR_LATENCY_2", "//Пропускать 2 такта"));
         else
-            AppendClockLine(lines, "  FLASH->ACR |= FLASH_ACR_LATENCY_1;     //Пропускать 1 такт");
-        AppendClockLine(lines, "");
+            AppendClockLine(lines, fieldStore("FLASH->ACR", "FLASH_ACR_LATENCY", "FLASH_ACR_LATENCY_1", "//Пропускать 1 такт"));
+    } else {
+        AppendClockLine(lines, "  //Частота  SystemCoreClock не выше 24 MHz - FLASH без пропуска тактов");
+        AppendClockLine(lines, "  FLASH->ACR&= ~FLASH_ACR_LATENCY;       //Очистить FLASH_ACR_LATENCY");
     }
-    EmitPllSetup(lines, model);
+    AppendClockLine(lines, "");
+}
+
+void switchTo(Lines &lines, const char *source, const char *sws)
+{
+    AppendClockLine(lines, fieldStore("RCC->CFGR", "RCC_CFGR_SW", std::string("RCC_CFGR_SW_") + source,
+                                      std::string("//Выбрать источником тактового сигнала ") + source));
+    std::string wait = std::string("  while((RCC->CFGR&RCC_CFGR_SWS)!=") + sws + "){}";
+    wait.append(wait.size() < 41 ? 41 - wait.size() : 0, ' ');
+    AppendClockLine(lines, wait + "//Ожидание переключения на " + source);
+}
+
+}  // namespace
+
+void EmitPllSetup(Lines &lines, const ClockModelRecord &model) { pllSetup(lines, model, nullptr); }
+
+void EmitSwitchToHsi(Lines &lines)
+{
+    AppendClockLine(lines, "  RCC->CR   |=  RCC_CR_HSION;            //Включить генератор HSI");
+    AppendClockLine(lines, "  while((RCC->CR & RCC_CR_HSIRDY)==0) {} //Ожидание готовности HSI");
+    switchTo(lines, "HSI", "0x00");
+}
+
+void EmitSwitchToPll(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103)
+{
+    flashLatency(lines, model, isF103);
+    pllSetup(lines, model, &isF103);
     AppendClockLine(lines, "");
     AppendClockLine(lines, "  //Переключиться на тактирование от PLL");
-    AppendClockLine(lines, "  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала");
-    AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_SW_PLL;         //Выбрать источником тактового сигнала PLL");
-    AppendClockLine(lines, "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL");
+    switchTo(lines, "PLL", "0x08");
 }
 
 void EmitBusDividers(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103)
 {
-    if (model.AhbDiv != "1") {
-        AppendClockLine(lines, "  //Настроить делитель для AHB");
-        AppendClockLine(lines, "  RCC->CFGR &= ~RCC_CFGR_HPRE;           //Очистка битов предделителя \"AHB Prescaler\"");
-        AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_HPRE_DIV" + model.AhbDiv +
-                                   ";      //Установить \"AHB Prescaler\" равным " + model.AhbDiv);
-        AppendClockLine(lines, "");
-    }
-    if (model.Apb1Div != "1") {
-        AppendClockLine(lines, "  //Настроить делитель для шины APB1");
-        AppendClockLine(lines, "  RCC->CFGR &= ~RCC_CFGR_PPRE1;          //Очистка битов предделителя \"APB1 Prescaler\"");
-        AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_PPRE1_DIV" + model.Apb1Div +
-                                   ";     //Установить \"APB1 Prescaler\" равным " + model.Apb1Div);
-        AppendClockLine(lines, "");
-    }
-    if (model.Apb2Div != "1") {
-        AppendClockLine(lines, "  //Настроить делитель для шины APB2");
-        AppendClockLine(lines, "  RCC->CFGR &= ~RCC_CFGR_PPRE2;          //Очистка битов предделителя \"APB2 Prescaler\"");
-        AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_PPRE2_DIV" + model.Apb2Div +
-                                   ";     //Установить \"APB2 Prescaler\" равным " + model.Apb2Div);
-        AppendClockLine(lines, "");
-    }
-    if (model.AdcDiv != "2") {
-        AppendClockLine(lines, "  //Настроить делитель для ADC");
-        AppendClockLine(lines, "  RCC->CFGR &= ~RCC_CFGR_ADCPRE;             //Очистка битов предделителя \"ADC Prescaler\"");
-        AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_ADCPRE_DIV" + model.AdcDiv +
-                                   ";        //Установить \"ADC Prescaler\" равным " + model.AdcDiv);
-        AppendClockLine(lines, "");
-    }
-    // USB runs from the PLL only; its prescaler resets to 1.5, so only 1 is written.
+    AppendClockLine(lines, "  //Настроить делитель для AHB");
+    AppendClockLine(lines, fieldStore("RCC->CFGR", "RCC_CFGR_HPRE", "RCC_CFGR_HPRE_DIV" + model.AhbDiv,
+                                      "//Установить \"AHB Prescaler\" равным " + model.AhbDiv));
+    AppendClockLine(lines, "");
+    AppendClockLine(lines, "  //Настроить делитель для шины APB1");
+    AppendClockLine(lines, fieldStore("RCC->CFGR", "RCC_CFGR_PPRE1", "RCC_CFGR_PPRE1_DIV" + model.Apb1Div,
+                                      "//Установить \"APB1 Prescaler\" равным " + model.Apb1Div));
+    AppendClockLine(lines, "");
+    AppendClockLine(lines, "  //Настроить делитель для шины APB2");
+    AppendClockLine(lines, fieldStore("RCC->CFGR", "RCC_CFGR_PPRE2", "RCC_CFGR_PPRE2_DIV" + model.Apb2Div,
+                                      "//Установить \"APB2 Prescaler\" равным " + model.Apb2Div));
+    AppendClockLine(lines, "");
+    AppendClockLine(lines, "  //Настроить делитель для ADC");
+    AppendClockLine(lines, fieldStore("RCC->CFGR", "RCC_CFGR_ADCPRE", "RCC_CFGR_ADCPRE_DIV" + model.AdcDiv,
+                                      "//Установить \"ADC Prescaler\" равным " + model.AdcDiv));
+    AppendClockLine(lines, "");
+    // USB runs from the PLL only.
     const bool pll = model.Source == SourcePllHsi || model.Source == SourcePllHse;
-    if (isF103 == 1 && pll && model.UsbDiv == "1") {
+    if (isF103 == 1 && pll) {
         AppendClockLine(lines, "  //Настроить делитель для USB");
-        AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1");
+        if (model.UsbDiv == "1.5")
+            AppendClockLine(lines, "  RCC->CFGR &= ~RCC_CFGR_USBPRE;         //Предделитель для USB равен 1.5");
+        else
+            AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1");
         AppendClockLine(lines, "");
     }
+}
+
+std::string ClocksOverLimits(const ClockModelRecord &model, std::uint8_t isF103)
+{
+    const bool f103 = isF103 == 1;
+    const auto divisor = [](const std::string &text) {
+        const long value = std::strtol(text.c_str(), nullptr, 10);
+        return value > 0 ? value : 1;
+    };
+    const long double hclk = model.HclkMHz, pclk2 = hclk / divisor(model.Apb2Div);
+    struct Limited {
+        const char *name;
+        long double mhz;
+        int limit;
+    };
+    const Limited clocks[] = {
+        {"SYSCLK", systemClockOf(model), f103 ? MaxHclk103 : MaxHclk100},
+        {"HCLK", hclk, f103 ? MaxHclk103 : MaxHclk100},
+        {"PCLK1", hclk / divisor(model.Apb1Div), f103 ? MaxPclk1_103 : MaxHclk100},
+        {"PCLK2", pclk2, f103 ? MaxPclk2_103 : MaxHclk100},
+        {"ADCCLK", pclk2 / divisor(model.AdcDiv), f103 ? MaxAdcClk103 : MaxAdcClk100},
+    };
+    std::vector<Limited> over(std::begin(clocks), std::end(clocks));
+    // USB takes PLLCLK through its prescaler, and 48 MHz at most, where the code sets it up.
+    const bool pll = model.Source == SourcePllHsi || model.Source == SourcePllHse;
+    if (f103 && pll)
+        over.push_back({"USBCLK", systemClockOf(model) / (model.UsbDiv == "1.5" ? 1.5L : 1),
+                        UsbClock103});
+    std::string names;
+    for (const Limited &c : over) {
+        const long double mhz = Numbers::RoundTo15(c.mhz);
+        if (mhz <= c.limit) continue;
+        if (!names.empty()) names += ", ";
+        names += std::string(c.name) + " " + Numbers::FormatGeneral(mhz, ".") + " MHz > " +
+                 std::to_string(c.limit) + " MHz";
+    }
+    return names;
 }
 
 void EmitNmiHandler(Lines &lines)
@@ -120,21 +221,6 @@ void EmitNmiHandler(Lines &lines)
 
 namespace {
 
-void hseDividerBeforePll(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103)
-{
-    if (isF103 == 1) {
-        if (model.PllInDiv == "1")
-            AppendClockLine(lines, "  RCC->CFGR &= ~RCC_CFGR_PLLXTPRE;       //Не использовать делитель HSE");
-        else
-            AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_PLLXTPRE;       //Использовать делитель HSE");
-        return;
-    }
-    AppendClockLine(lines, "  //Настройка делителя HSI");
-    AppendClockLine(lines, "  RCC->CFGR2 &= ~RCC_CFGR2_PREDIV1;      //Предочистка делителя HSE");
-    AppendClockLine(lines, "  RCC->CFGR2 |=  RCC_CFGR2_PREDIV1_DIV" + model.PllInDiv +
-                               "; // Делить частоту HSE на " + model.PllInDiv);
-}
-
 void hseHeader(Lines &lines, const char *comment)
 {
     AppendClockLine(lines, comment);
@@ -146,9 +232,8 @@ void hseHeader(Lines &lines, const char *comment)
     AppendClockLine(lines, "");
 }
 
-void hseFooter(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103)
+void hseFooter(Lines &lines)
 {
-    EmitBusDividers(lines, model, isF103);
     AppendClockLine(lines, "  return 0;                              //Все ok, работаем от HSE");
     AppendClockLine(lines, "}");
     AppendClockLine(lines, "");
@@ -160,7 +245,11 @@ void hseFooter(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103)
 Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::string &device)
 {
     Lines lines;
-    lines.reserve(64);
+    lines.reserve(80);
+    // A diagram over the chip's limits still gets its code, with a warning on top.
+    const std::string over = ClocksOverLimits(model, isF103);
+    if (!over.empty())
+        AppendClockLine(lines, "//Внимание! Частота выше допустимой: " + over);
     AppendClockLine(lines, Banner);
     AppendClockLine(lines, "//Function: настройкa системы тактирования контроллера " + device +
                                "              //");
@@ -170,40 +259,48 @@ Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::s
         AppendClockLine(lines, Banner);
         AppendClockLine(lines, "void InitClk()");
         AppendClockLine(lines, "{");
-        AppendClockLine(lines, "  RCC->CR   |=  RCC_CR_HSION;            //Включить генератор HSI");
-        AppendClockLine(lines, "  while((RCC->CR & RCC_CR_HSIRDY)==0) {} //Ожидание готовности HSI");
-        AppendClockLine(lines, "  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала");
-        AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_SW_HSI;         //Выбрать источником тактового сигнала HSI");
+        EmitSwitchToHsi(lines);
+        AppendClockLine(lines, "");
         EmitBusDividers(lines, model, isF103);
+        flashLatency(lines, model, isF103);
         AppendClockLine(lines, "}");
     }
     if (source == SourceHse) {
         const std::string comment = "//          источник сигнала - HSE генератор с кварцем " +
                                     model.HseText + "                     //";
         hseHeader(lines, comment.c_str());
-        AppendClockLine(lines, "  //Подключить систему к HSE");
-        AppendClockLine(lines, "  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала");
-        AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_SW_HSE;         //Выбрать источником тактового сигнала HSE");
+        AppendClockLine(lines, "  //Перейти на HSI на время настройки делителей");
+        EmitSwitchToHsi(lines);
         AppendClockLine(lines, "");
-        hseFooter(lines, model, isF103);
+        EmitBusDividers(lines, model, isF103);
+        flashLatency(lines, model, isF103);
+        AppendClockLine(lines, "  //Подключить систему к HSE");
+        switchTo(lines, "HSE", "0x04");
+        AppendClockLine(lines, "");
+        hseFooter(lines);
     }
     if (source == SourcePllHse) {
         const std::string comment = "//          источник сигнала - HSE генератор с кварцем " +
                                     model.HseText + " через PLL           //";
         hseHeader(lines, comment.c_str());
-        hseDividerBeforePll(lines, model, isF103);
+        AppendClockLine(lines, "  //Перейти на HSI на время настройки PLL");
+        EmitSwitchToHsi(lines);
         AppendClockLine(lines, "");
+        EmitBusDividers(lines, model, isF103);
         EmitSwitchToPll(lines, model, isF103);
         AppendClockLine(lines, "");
-        hseFooter(lines, model, isF103);
+        hseFooter(lines);
     }
     if (source == SourcePllHsi) {
         AppendClockLine(lines, "//          источник сигнала - внутренний RC генератор через умножитель         //");
         AppendClockLine(lines, Banner);
         AppendClockLine(lines, "void InitClk()");
         AppendClockLine(lines, "{");
-        EmitSwitchToPll(lines, model, isF103);
+        AppendClockLine(lines, "  //Перейти на HSI на время настройки PLL");
+        EmitSwitchToHsi(lines);
+        AppendClockLine(lines, "");
         EmitBusDividers(lines, model, isF103);
+        EmitSwitchToPll(lines, model, isF103);
         AppendClockLine(lines, "}");
     }
     return lines;

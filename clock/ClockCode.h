@@ -21,11 +21,18 @@ void AppendClockLine(Lines &lines, const std::string &text);
 
 // Steps of InitClk, each appending at the end of `lines`.
 void EmitHseStart(Lines &lines);
+// The PLL alone (the snippet of the PLL factor handlers): off, source, factor, on.
 void EmitPllSetup(Lines &lines, const ClockModelRecord &model);
+// SYSCLK to HSI, where the PLL and every divider may change safely.
+void EmitSwitchToHsi(Lines &lines);
+// From HSI to the PLL: flash wait states, the PLL with its input divider, the switch.
 void EmitSwitchToPll(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103);
-// The prescaler groups, each only away from its reset value; on STM32F103xx the PLL
-// variants also set the USB prescaler when it is undivided (USBPRE resets to PLL / 1.5).
+// Every prescaler of the diagram, each field in one store whatever its reset value; on
+// STM32F103xx the PLL variants also set the USB prescaler.
 void EmitBusDividers(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103);
+// The clocks of the diagram above the chip's limits, "HCLK 48 MHz > 24 MHz, ...";
+// empty when every clock is within them.
+std::string ClocksOverLimits(const ClockModelRecord &model, std::uint8_t isF103);
 void EmitNmiHandler(Lines &lines);
 
 // The whole pane: InitClk of `device` ("STM32F100xx"/"STM32F103xx"), and NMI_Handler when

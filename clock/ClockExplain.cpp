@@ -19,7 +19,8 @@ struct Shown {
     std::optional<long double> mhz;
 };
 
-Shown shown(const std::string &caption, const std::string &separator)
+Shown shown(const std::string &caption, const std::string &separator,
+            std::optional<long double> exact = std::nullopt)
 {
     Shown s;
     std::string text = caption;
@@ -30,6 +31,8 @@ Shown shown(const std::string &caption, const std::string &separator)
     s.number = text;
     try {
         s.mhz = ParseFrequencyText(caption, separator);
+        // The clock itself where the tree gives it: the caption may be cut.
+        if (exact) s.mhz = Numbers::RoundTo15(*exact);
     } catch (const Numbers::ConversionError &) {
     }
     return s;
@@ -39,9 +42,9 @@ std::string megahertz(int value) { return std::to_string(value) + " MHz"; }
 
 // "PCLK1 = 72 MHz: больше допустимых 36 MHz на 36 MHz".
 std::string judged(const std::string &name, const std::string &caption, int limit, bool over,
-                   const std::string &separator)
+                   const std::string &separator, std::optional<long double> exact)
 {
-    const Shown s = shown(caption, separator);
+    const Shown s = shown(caption, separator, exact);
     if (!s.mhz)
         return name + ": надпись «" + caption + "» не является частотой; допустимо не больше " +
                megahertz(limit);
@@ -56,9 +59,21 @@ std::string judged(const std::string &name, const std::string &caption, int limi
            " (надпись показывает частоту не полностью)";
 }
 
-std::string usbTip(const std::string &caption, bool red, const std::string &separator)
+// A label the diagram never paints, whose value another label's colour judges: its tip gives
+// the value and the limit but no verdict, as the label itself stays black. Within the limit
+// it says so, as a black label does.
+std::string unpainted(const std::string &name, const std::string &caption, int limit, bool over,
+                      const std::string &separator, std::optional<long double> exact)
 {
-    const Shown s = shown(caption, separator);
+    const Shown s = shown(caption, separator, exact);
+    if (!s.mhz || !over) return judged(name, caption, limit, false, separator, exact);
+    return name + " = " + s.number + " MHz, допустимо не больше " + megahertz(limit);
+}
+
+std::string usbTip(const std::string &caption, bool red, const std::string &separator,
+                   std::optional<long double> exact)
+{
+    const Shown s = shown(caption, separator, exact);
     const std::string need = "USB нужна ровно " + megahertz(UsbClock103);
     if (!s.mhz) return "USBCLK: надпись «" + caption + "» не является частотой; " + need;
     const std::string head = "USBCLK = " + s.number + " MHz: ";
@@ -80,7 +95,8 @@ const char kPaintedByHclk[] = "цвет надписи SYSCLK решает HCLK,
 }  // namespace
 
 std::string FrequencyTip(LimitedClock clock, std::uint8_t isF103, const std::string &caption,
-                         bool red, const std::string &separator, const std::string &hclkCaption)
+                         bool red, const std::string &separator, const std::string &hclkCaption,
+                         std::optional<long double> mhz, std::optional<long double> hclkMhz)
 {
     const bool f103 = isF103 != 0;
     const int maxHclk = f103 ? MaxHclk103 : MaxHclk100;
@@ -89,29 +105,29 @@ std::string FrequencyTip(LimitedClock clock, std::uint8_t isF103, const std::str
         const Shown s = shown(caption, separator);
         const std::string sysclk =
             s.mhz ? "SYSCLK = " + s.number + " MHz" : "SYSCLK: надпись «" + caption + "»";
-        return sysclk + "\n" + judged("HCLK", hclkCaption, maxHclk, red, separator) + "\n(" +
+        return sysclk + "\n" + judged("HCLK", hclkCaption, maxHclk, red, separator, hclkMhz) + "\n(" +
                kPaintedByHclk + ")";
     }
     case LimitedClock::Hclk:
-        return judged("HCLK", caption, maxHclk, red, separator) + "\n(" + kPaintedByHclk + ")";
+        return unpainted("HCLK", caption, maxHclk, red, separator, mhz) + "\n(" + kPaintedByHclk + ")";
     case LimitedClock::Pclk1:
     case LimitedClock::Pclk2: {
         const std::string name = clock == LimitedClock::Pclk1 ? "PCLK1" : "PCLK2";
         if (f103)
             return judged(name, caption,
                           clock == LimitedClock::Pclk1 ? MaxPclk1_103 : MaxPclk2_103, red,
-                          separator);
+                          separator, mhz);
         // The bus never runs faster than HCLK: a bus over the limit means HCLK is over it
         // too, and the SYSCLK label shows that in red.
-        const std::optional<long double> mhz = shown(caption, separator).mhz;
-        return judged(name, caption, MaxHclk100, mhz && *mhz > MaxHclk100, separator) +
+        const std::optional<long double> value = shown(caption, separator, mhz).mhz;
+        return unpainted(name, caption, MaxHclk100, value && *value > MaxHclk100, separator, mhz) +
                "\n(у STM32F100xx шины APB1 и APB2 ограничены той же частотой, что и HCLK; "
                "превышение отмечает красным надпись SYSCLK)";
     }
     case LimitedClock::AdcClk:
-        return judged("ADCCLK", caption, f103 ? MaxAdcClk103 : MaxAdcClk100, red, separator);
+        return judged("ADCCLK", caption, f103 ? MaxAdcClk103 : MaxAdcClk100, red, separator, mhz);
     case LimitedClock::UsbClk:
-        return usbTip(caption, red, separator);
+        return usbTip(caption, red, separator, mhz);
     }
     return {};
 }
@@ -119,23 +135,25 @@ std::string FrequencyTip(LimitedClock clock, std::uint8_t isF103, const std::str
 FrequencyTips100 FrequencyTipsOf(const Tree100 &t, const std::string &sep)
 {
     FrequencyTips100 tips;
-    tips.lbl41 = FrequencyTip(LimitedClock::Sysclk, 0, t.lbl41, t.lbl41Red, sep, t.lbl44);
-    tips.lbl44 = FrequencyTip(LimitedClock::Hclk, 0, t.lbl44, t.lbl41Red, sep);
-    tips.lbl48 = FrequencyTip(LimitedClock::Pclk1, 0, t.lbl48, false, sep);
-    tips.lbl49 = FrequencyTip(LimitedClock::Pclk2, 0, t.lbl49, false, sep);
-    tips.lbl51 = FrequencyTip(LimitedClock::AdcClk, 0, t.lbl51, t.lbl51Red, sep);
+    const Frequencies &f = t.mhz;
+    tips.lbl41 = FrequencyTip(LimitedClock::Sysclk, 0, t.lbl41, t.lbl41Red, sep, t.lbl44, f.sysClk, f.hclk);
+    tips.lbl44 = FrequencyTip(LimitedClock::Hclk, 0, t.lbl44, t.lbl41Red, sep, {}, f.hclk);
+    tips.lbl48 = FrequencyTip(LimitedClock::Pclk1, 0, t.lbl48, false, sep, {}, f.pclk1);
+    tips.lbl49 = FrequencyTip(LimitedClock::Pclk2, 0, t.lbl49, false, sep, {}, f.pclk2);
+    tips.lbl51 = FrequencyTip(LimitedClock::AdcClk, 0, t.lbl51, t.lbl51Red, sep, {}, f.adcClk);
     return tips;
 }
 
 FrequencyTips103 FrequencyTipsOf(const Tree103 &t, const std::string &sep)
 {
     FrequencyTips103 tips;
-    tips.lbl75 = FrequencyTip(LimitedClock::Sysclk, 1, t.lbl75, t.lbl75Red, sep, t.lbl78);
-    tips.lbl78 = FrequencyTip(LimitedClock::Hclk, 1, t.lbl78, t.lbl75Red, sep);
-    tips.lblPCLK1 = FrequencyTip(LimitedClock::Pclk1, 1, t.lblPCLK1, t.lblPCLK1Red, sep);
-    tips.lblPCLK2 = FrequencyTip(LimitedClock::Pclk2, 1, t.lblPCLK2, t.lblPCLK2Red, sep);
-    tips.lbl82 = FrequencyTip(LimitedClock::AdcClk, 1, t.lbl82, t.lbl82Red, sep);
-    tips.lbl99 = FrequencyTip(LimitedClock::UsbClk, 1, t.lbl99, t.lbl99Red, sep);
+    const Frequencies &f = t.mhz;
+    tips.lbl75 = FrequencyTip(LimitedClock::Sysclk, 1, t.lbl75, t.lbl75Red, sep, t.lbl78, f.sysClk, f.hclk);
+    tips.lbl78 = FrequencyTip(LimitedClock::Hclk, 1, t.lbl78, t.lbl75Red, sep, {}, f.hclk);
+    tips.lblPCLK1 = FrequencyTip(LimitedClock::Pclk1, 1, t.lblPCLK1, t.lblPCLK1Red, sep, {}, f.pclk1);
+    tips.lblPCLK2 = FrequencyTip(LimitedClock::Pclk2, 1, t.lblPCLK2, t.lblPCLK2Red, sep, {}, f.pclk2);
+    tips.lbl82 = FrequencyTip(LimitedClock::AdcClk, 1, t.lbl82, t.lbl82Red, sep, {}, f.adcClk);
+    tips.lbl99 = FrequencyTip(LimitedClock::UsbClk, 1, t.lbl99, t.lbl99Red, sep, {}, f.usbClk);
     return tips;
 }
 

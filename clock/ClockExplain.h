@@ -6,6 +6,7 @@
 #include "clock/ClockTree.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ToolsClock {
@@ -22,20 +23,27 @@ enum class LimitedClock {
 
 // The tool tip of a frequency label: the clock, its value as the label shows it, its
 // limit and, when the label is over it, by how much ("PCLK1 = 72 MHz: больше допустимых
-// 36 MHz на 36 MHz"); the USB label says that USB needs exactly 48 MHz.
+// 36 MHz на 36 MHz"); the USB label says that USB needs exactly 48 MHz. A tip says a clock
+// is over its limit only where the diagram paints that label red: the HCLK label and the
+// STM32F100xx bus labels stay black (the SYSCLK label's colour tells), so above the limit
+// their tips give the value and the limit without a verdict.
 //   isF103      the line of the diagram the label is on (0 STM32F100xx, 1 STM32F103xx);
 //   caption     the label's caption, a FrequencyText;
 //   red         whether the calculator painted the limit as broken: the label's own colour,
 //               and for the HCLK label the colour of the SYSCLK label. STM32F100xx paints
 //               neither bus clock; their tips compare the value with the HCLK limit the
 //               buses share, and `red` is not used;
-//   hclkCaption for the SYSCLK label only: the caption of the HCLK label.
+//   hclkCaption for the SYSCLK label only: the caption of the HCLK label;
+//   mhz, hclkMhz the clocks as the tree computes them, where known: the caption is cut to
+//               five characters, the comparison with the limit takes the clock itself.
 // The USB tip compares the value with 48 MHz whatever the colour: the label is black
 // before the first recalculation although it shows 8 MHz.
 // A caption that is not a frequency gives a tip that says so; nothing throws.
 std::string FrequencyTip(LimitedClock clock, std::uint8_t isF103, const std::string &caption,
                          bool red, const std::string &separator,
-                         const std::string &hclkCaption = {});
+                         const std::string &hclkCaption = {},
+                         std::optional<long double> mhz = std::nullopt,
+                         std::optional<long double> hclkMhz = std::nullopt);
 
 // The tips of every limited label of a diagram as the calculator left it, also after a
 // run that stopped half-way (the captions and colours the tree holds are the ones shown).

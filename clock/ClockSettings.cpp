@@ -57,6 +57,7 @@ ClockOutputs PublishedClocks(const ClockSettings &s, const std::string &separato
     }
     out.pclk1F100 = t100.lbl48, out.pclk2F100 = t100.lbl49, out.adcF100 = t100.lbl51;
     out.pclk1F103 = t103.lblPCLK1, out.pclk2F103 = t103.lblPCLK2, out.adcF103 = t103.lbl82;
+    out.f100 = t100.mhz, out.f103 = t103.mhz;
     return out;
 }
 

@@ -73,6 +73,9 @@ struct ClockOutputs {
     DeviceLine line = DeviceLine::F100;
     std::string pclk1F100 = "8MHz", pclk2F100 = "8MHz", adcF100 = "4MHz";
     std::string pclk1F103 = "8MHz", pclk2F103 = "8MHz", adcF103 = "4MHz";
+    // The clocks of each diagram at full precision, as the calculator made them: what other
+    // tabs compute with (the captions only show them).
+    Frequencies f100, f103;
     bool operator==(const ClockOutputs &) const = default;
 };
 

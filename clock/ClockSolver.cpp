@@ -3,6 +3,7 @@
 #include "clock/ClockLimits.h"
 #include "clock/ToolsClock.h"
 #include "core/Numbers.h"
+#include "core/Quoted.h"
 
 #include <algorithm>
 #include <tuple>
@@ -22,25 +23,18 @@ const std::vector<std::string> &UsualSolveTargets(DeviceLine line)
 long double ReadSolveTarget(const std::string &text, DeviceLine line,
                             const std::string &separator)
 {
-    std::string number = text;
-    while (!number.empty() && (number.back() == ' ' || number.back() == '\t')) number.pop_back();
-    if (number.size() >= 3 && number.compare(number.size() - 3, 3, "MHz") == 0)
-        number.erase(number.size() - 3);
-
-    long double mhz = 0;
-    try {
-        mhz = Numbers::ParseDecimal(number, separator);
-    } catch (const Numbers::ConversionError &) {
-        throw SolveTargetError("\"" + text + "\" не является частотой в MHz");
-    }
-    if (!(mhz > 0))
-        throw SolveTargetError("Частота SYSCLK \"" + text + "\" должна быть больше нуля");
+    const std::optional<long double> mhz = ReadTypedMHz(text, separator, UnitMHz::Optional);
+    if (!mhz)
+        throw SolveTargetError(Quote::Typed(text) + " не является частотой в MHz: " +
+                               TypedMHzForm(separator, UnitMHz::Optional));
+    if (!(*mhz > 0))
+        throw SolveTargetError("Частота SYSCLK " + Quote::Typed(text) + " должна быть больше нуля");
     const long double limit = SysClkLimit(line);
-    if (mhz > limit)
-        throw SolveTargetError("Частота SYSCLK \"" + text + "\" выше предела " +
+    if (*mhz > limit)
+        throw SolveTargetError("Частота SYSCLK " + Quote::Typed(text) + " выше предела " +
                                FormatFrequencyText(limit, separator) + " для " +
                                (line == DeviceLine::F103 ? "STM32F103xx" : "STM32F100xx"));
-    return mhz;
+    return *mhz;
 }
 
 namespace {
@@ -92,7 +86,7 @@ struct PllInput {
     bool fromHse;
     int position;     // PREDIV1 position on STM32F100xx, 1 for PLLXTPRE on STM32F103xx
     int divisor;      // what rule 6 compares: 2 for HSI/2
-    long double mhz;  // the PLL input caption read back
+    long double mhz;  // the PLL input
 };
 
 // One way to a clock at the system clock switch (or, for USB, out of the PLL).
@@ -102,7 +96,7 @@ struct Path {
     int factor;       // 1 straight from the oscillator
     bool fromHse;
     int divisor;      // 1 straight from the oscillator
-    long double mhz;  // the caption read back
+    long double mhz;  // the clock at the switch (15 digits)
 };
 
 // Rules 5, 6 and 7: fed by HSE first, then the smaller divider, then the smaller factor.
@@ -134,28 +128,26 @@ public:
     Search(DeviceLine line, const std::string &hse, const std::string &separator)
         : line_(line), hse_(hse), separator_(separator)
     {
-        inputs_.push_back({false, 0, 2, 4});  // HSI/2: the caption "4MHz"
+        inputs_.push_back({false, 0, 2, 4});  // HSI/2
         // The diagram reads the crystal here exactly as it will when the setting is made; a
-        // text it cannot read stops the search with the diagram's own error.
+        // text it cannot read stops the search with the diagram's own error. Every clock is
+        // taken at the value the tree computes, not as its caption cuts it.
         if (line_ == DeviceLine::F100) {
             Tree100 t = hseTree100();
             SetClk_100(t, separator_);
-            hseMhz_ = read(t.lbl41);
-            inputs_.push_back({true, 0, 1, read(t.lbl40)});
-            const long double crystal = read(t.hse);
-            for (int divisor = 2; divisor <= 16; ++divisor)
-                inputs_.push_back({true, divisor - 1, divisor,
-                                   read(FormatFrequencyText(crystal / divisor, separator_))});
+            hseMhz_ = Numbers::RoundTo15(t.mhz.sysClk);
+            for (int divisor = 1; divisor <= 16; ++divisor)
+                inputs_.push_back({true, divisor - 1, divisor, t.mhz.hse / divisor});
         } else {
             Tree103 t = hseTree103(false);
             SetClk_103(t, separator_);
-            hseMhz_ = read(t.lbl75);
-            inputs_.push_back({true, 0, 1, read(t.lbl74)});
+            hseMhz_ = Numbers::RoundTo15(t.mhz.sysClk);
+            inputs_.push_back({true, 0, 1, t.mhz.pllIn});
             // Halving needs a whole number of MHz; otherwise the diagram refuses PLLXTPRE.
             Tree103 halved = hseTree103(true);
             try {
                 SetClk_103(halved, separator_);
-                inputs_.push_back({true, 1, 2, read(halved.lbl74)});
+                inputs_.push_back({true, 1, 2, halved.mhz.pllIn});
             } catch (const Numbers::ConversionError &) {
             }
         }
@@ -183,11 +175,6 @@ public:
     }
 
 private:
-    long double read(const std::string &caption) const
-    {
-        return ParseFrequencyText(caption, separator_);
-    }
-
     Tree100 hseTree100() const
     {
         Tree100 t;
@@ -207,10 +194,10 @@ private:
         return t;
     }
 
-    // The PLLCLK caption of an input and a factor, read back (the calculator's step).
+    // PLLCLK of an input and a factor, as the calculator computes it (15 digits).
     long double pllCaption(int input, int factor) const
     {
-        return read(FormatFrequencyText(inputs_[input].mhz * factor, separator_));
+        return Numbers::RoundTo15(inputs_[input].mhz * factor);
     }
 
     Path pllPath(int input, int factor, long double mhz) const
@@ -332,13 +319,13 @@ private:
                 t.hse = hse_;
                 SelectSetting(s, t);
                 SetClk_100(t, separator_);
-                return read(t.lbl41) == target && !t.lbl41Red && !t.lbl51Red;
+                return Numbers::RoundTo15(t.mhz.sysClk) == target && !t.lbl41Red && !t.lbl51Red;
             }
             Tree103 t;
             t.hse = hse_;
             SelectSetting(s, t);
             SetClk_103(t, separator_);
-            return read(t.lbl75) == target && !t.lbl75Red && !t.lblPCLK1Red && !t.lblPCLK2Red &&
+            return Numbers::RoundTo15(t.mhz.sysClk) == target && !t.lbl75Red && !t.lblPCLK1Red && !t.lblPCLK2Red &&
                    !t.lbl82Red && !(usb48 && t.lbl99Red);
         } catch (const Numbers::ConversionError &) {
             return false;
@@ -393,7 +380,7 @@ private:
 
     DeviceLine line_;
     std::string hse_, separator_;
-    long double hseMhz_ = 0;        // the SYSCLK caption with HSE on the switch, read back
+    long double hseMhz_ = 0;        // SYSCLK with HSE on the switch
     std::vector<PllInput> inputs_;  // HSI/2 first
     bool usbPllSearched_ = false;
     std::optional<Path> usbPll_;

@@ -57,9 +57,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads a target SYSCLK: a number of MHz, with or without "MHz" after it, written with the
-// user's decimal separator; blanks around it are ignored. Throws SolveTargetError for a text
-// that is not such a number, for zero or less, and for more than SysClkLimit(line).
+// Reads a target SYSCLK: a typed frequency as the crystal selector takes it (ReadTypedMHz),
+// here with or without "MHz" after the number. Throws SolveTargetError for a text that is not
+// such a number (the message names the form), for zero, and for more than SysClkLimit(line).
 long double ReadSolveTarget(const std::string &text, DeviceLine line,
                             const std::string &separator);
 

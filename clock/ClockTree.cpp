@@ -58,6 +58,17 @@ std::string systemClock(const Tree &tree, const std::string &hseCaption,
     return text;
 }
 
+// SYSCLK in MHz for the source the switch chose just now.
+long double systemClockMHz(const Frequencies &f)
+{
+    switch (ClockModel.Source) {
+    case SourceHse: return f.hse;
+    case SourcePllHsi:
+    case SourcePllHse: return f.pllClk;
+    default: return 8;
+    }
+}
+
 }  // namespace
 
 Tree100 StartTree100()
@@ -87,6 +98,7 @@ Tree103 StartTree103()
 void SetClk_100(Tree100 &t, const std::string &sep)
 {
     ClockModel.PllSrcFlag = t.pllSrcHsi ? 0 : -1;
+    Frequencies &f = t.mhz;
 
     const int ahb = AhbDivisor(t.ahb);
     ClockModel.AhbDiv = std::to_string(ahb);
@@ -95,47 +107,56 @@ void SetClk_100(Tree100 &t, const std::string &sep)
     ClockModel.HseText = t.hse;
 
     const int prediv = t.prediv1 + 1;
-    const long double prediv1Out = ParseCrystalText(t.hse, sep) / prediv;
+    f.hse = ParseCrystalText(t.hse, sep);
+    const long double prediv1Out = f.hse / prediv;
     t.lbl43 = FormatFrequencyText(prediv1Out, sep);
     ClockModel.PllInDiv = std::to_string(prediv);
 
     t.lbl40 = t.pllSrcHse ? t.lbl43 : "4MHz";
+    f.pllIn = t.pllSrcHse ? prediv1Out : 4;
 
-    const long double pllClk = ParseFrequencyText(t.lbl40, sep) * (t.pllMul + 2);
+    f.pllClk = f.pllIn * (t.pllMul + 2);
     ClockModel.PllMul = t.pllMul + 2;
-    t.lbl13 = FormatFrequencyText(pllClk, sep);
+    t.lbl13 = FormatFrequencyText(f.pllClk, sep);
 
     const std::string sysClk = systemClock(t, t.lbl39, t.lbl13);
     t.lbl41 = sysClk;
+    f.sysClk = systemClockMHz(f);
 
-    const long double hclk = ParseFrequencyText(sysClk, sep) / ahb;
+    const long double hclk = f.sysClk / ahb;
+    f.hclk = hclk;
     ClockModel.HclkMHz = hclk;
-    t.lbl41Red = hclk > MaxHclk100;
+    t.lbl41Red = Numbers::RoundTo15(hclk) > MaxHclk100;
     t.lbl44 = FormatFrequencyText(hclk, sep);
 
     t.lbl45 = FormatFrequencyText(hclk / 8, sep);
 
     const int apb1 = ApbDivisor(t.apb1);
     ClockModel.Apb1Div = std::to_string(apb1);
-    t.lbl48 = FormatFrequencyText(hclk / apb1, sep);
+    f.pclk1 = hclk / apb1;
+    t.lbl48 = FormatFrequencyText(f.pclk1, sep);
 
     const int apb2 = ApbDivisor(t.apb2);
     ClockModel.Apb2Div = std::to_string(apb2);
     const long double pclk2 = hclk / apb2;
+    f.pclk2 = pclk2;
     t.lbl49 = FormatFrequencyText(pclk2, sep);
 
     const int adc = AdcDivisor(t.adc);
     ClockModel.AdcDiv = std::to_string(adc);
     const long double adcClk = pclk2 / adc;
+    f.adcClk = adcClk;
     t.lbl51 = FormatFrequencyText(adcClk, sep);
-    t.lbl51Red = adcClk > MaxAdcClk100;
+    t.lbl51Red = Numbers::RoundTo15(adcClk) > MaxAdcClk100;
 
+    f.usbClk = f.pllClk;
     ClockModel.UsbDiv.clear();
 }
 
 void SetClk_103(Tree103 &t, const std::string &sep)
 {
     ClockModel.PllSrcFlag = t.pllSrcHsi ? 0 : -1;
+    Frequencies &f = t.mhz;
 
     const int ahb = AhbDivisor(t.ahb);
     ClockModel.AhbDiv = std::to_string(ahb);
@@ -149,19 +170,31 @@ void SetClk_103(Tree103 &t, const std::string &sep)
     mhz.append("MHz");
     t.lbl77 = mhz;
     ClockModel.PllInDiv.assign(1, t.xtpreOff ? '1' : '2');
+    // A typed HSE text is read where the signal path first needs it, so that an unreadable
+    // text stops the recalculation at the same step as ever.
+    try {
+        f.hse = ParseFrequencyText(t.hse, sep);
+    } catch (const Numbers::ConversionError &) {
+    }
+    const long double xtpreOut = t.xtpreOn ? f.hse / 2 : f.hse;
 
     t.lbl74 = t.pllSrcHse ? t.lbl77 : "4MHz";
+    f.pllIn = t.pllSrcHse ? xtpreOut : 4;
+    ParseFrequencyText(t.lbl74, sep);
 
-    const long double pllClk = ParseFrequencyText(t.lbl74, sep) * (t.pllMul + 2);
+    f.pllClk = f.pllIn * (t.pllMul + 2);
     ClockModel.PllMul = t.pllMul + 2;
-    t.lbl55 = FormatFrequencyText(pllClk, sep);
+    t.lbl55 = FormatFrequencyText(f.pllClk, sep);
 
     const std::string sysClk = systemClock(t, t.lbl73, t.lbl55);
     t.lbl75 = sysClk;
+    ParseFrequencyText(sysClk, sep);
+    f.sysClk = systemClockMHz(f);
 
-    const long double hclk = ParseFrequencyText(sysClk, sep) / ahb;
+    const long double hclk = f.sysClk / ahb;
+    f.hclk = hclk;
     ClockModel.HclkMHz = hclk;
-    t.lbl75Red = hclk > MaxHclk103;
+    t.lbl75Red = Numbers::RoundTo15(hclk) > MaxHclk103;
     t.lbl78 = FormatFrequencyText(hclk, sep);
 
     t.lbl79 = FormatFrequencyText(hclk / 8, sep);
@@ -170,26 +203,30 @@ void SetClk_103(Tree103 &t, const std::string &sep)
     const int apb1 = ApbDivisor(t.apb1);
     ClockModel.Apb1Div = std::to_string(apb1);
     const long double pclk1 = Numbers::RoundTo15(hclk / apb1);
+    f.pclk1 = hclk / apb1;
     t.lblPCLK1Red = pclk1 > MaxPclk1_103;
     t.lblPCLK1 = FormatFrequencyText(pclk1, sep);
 
     const int apb2 = ApbDivisor(t.apb2);
     ClockModel.Apb2Div = std::to_string(apb2);
     const long double pclk2 = hclk / apb2;
+    f.pclk2 = pclk2;
     t.lblPCLK2Red = Numbers::RoundTo15(pclk2) > MaxPclk2_103;
     t.lblPCLK2 = FormatFrequencyText(pclk2, sep);
 
     const int adc = AdcDivisor(t.adc);
     ClockModel.AdcDiv = std::to_string(adc);
     const long double adcClk = pclk2 / adc;
+    f.adcClk = adcClk;
     t.lbl82 = FormatFrequencyText(adcClk, sep);
-    t.lbl82Red = adcClk > MaxAdcClk103;
+    t.lbl82Red = Numbers::RoundTo15(adcClk) > MaxAdcClk103;
 
-    // USB runs from the PLLCLK caption; only exactly 48 MHz is right for it.
-    long double usb = ParseFrequencyText(t.lbl55, sep);
-    if (t.usb == 1) usb = Numbers::RoundTo15(usb / 1.5L);
+    // USB runs from PLLCLK; only exactly 48 MHz is right for it.
+    long double usb = f.pllClk;
+    if (t.usb == 1) usb = usb / 1.5L;
+    f.usbClk = usb;
     ClockModel.UsbDiv = t.usb == 1 ? "1.5" : "1";
-    t.lbl99Red = usb != UsbClock103;
+    t.lbl99Red = Numbers::RoundTo15(usb) != UsbClock103;
     t.lbl99 = FormatFrequencyText(usb, sep);
 }
 

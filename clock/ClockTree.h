@@ -22,6 +22,22 @@ enum : std::uint8_t {
     SourcePllHse = 5,  // PLL fed by HSE
 };
 
+// The clocks of one diagram in MHz as the chip makes them: each block computes from the
+// exact value of the block before it, the captions only show these values. Everything that
+// reads a clock (the USART divisor, the solver, the tips, the limits) takes it from here.
+struct Frequencies {
+    long double hse = 8;       // HSE crystal
+    long double pllIn = 4;     // PLL input: HSI/2, or HSE after PREDIV1/PLLXTPRE
+    long double pllClk = 8;    // PLLCLK
+    long double sysClk = 8;    // SYSCLK
+    long double hclk = 8;      // HCLK
+    long double pclk1 = 8;     // PCLK1
+    long double pclk2 = 8;     // PCLK2
+    long double adcClk = 4;    // ADCCLK
+    long double usbClk = 8;    // USBCLK (STM32F103xx)
+    bool operator==(const Frequencies &) const = default;
+};
+
 // What the InitClk generator needs from the last recalculation. Zero before the first.
 struct ClockModelRecord {
     std::uint8_t Source = 0;
@@ -70,6 +86,7 @@ struct Tree100 {
     std::string lbl48, lbl49;  // PCLK1, PCLK2
     std::string lbl51;         // ADCCLK
     bool lbl41Red = false, lbl51Red = false;
+    Frequencies mhz;           // what the labels show, at full precision
 };
 
 // The STM32F103xx diagram.
@@ -98,6 +115,7 @@ struct Tree103 {
     std::string lblPCLK1, lblPCLK2;
     std::string lbl82;       // ADCCLK
     std::string lbl99;       // USBCLK
+    Frequencies mhz;         // what the labels show, at full precision
     bool lbl75Red = false, lblPCLK1Red = false, lblPCLK2Red = false, lbl82Red = false,
          lbl99Red = false;
 };

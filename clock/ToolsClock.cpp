@@ -1,6 +1,7 @@
 #include "clock/ToolsClock.h"
 
 #include "core/Numbers.h"
+#include "core/Quoted.h"
 
 namespace ToolsClock {
 
@@ -19,45 +20,59 @@ long double ParseFrequencyText(const std::string &text, const std::string &separ
         return Numbers::ParseDecimal(number, separator);
     } catch (const Numbers::ConversionError &) {
         // Tell the whole text the user sees, not the part left without its unit.
-        throw Numbers::ConversionError("\"" + text + "\" не является частотой в MHz");
+        throw Numbers::ConversionError(Quote::Typed(text) + " не является частотой в MHz");
     }
+}
+
+std::optional<long double> ReadTypedMHz(const std::string &text, const std::string &separator,
+                                        UnitMHz unit)
+{
+    static const std::string kUnit = "MHz";
+    std::string number = text;
+    if (number.size() >= kUnit.size() &&
+        number.compare(number.size() - kUnit.size(), kUnit.size(), kUnit) == 0)
+        number.erase(number.size() - kUnit.size());
+    else if (unit == UnitMHz::Required)
+        return std::nullopt;
+
+    // Digits, then optionally the separator and digits.
+    const auto digitsFrom = [&number](std::size_t i) {
+        while (i < number.size() && number[i] >= '0' && number[i] <= '9') ++i;
+        return i;
+    };
+    std::size_t i = digitsFrom(0);
+    if (i == 0) return std::nullopt;
+    if (i < number.size()) {
+        if (separator.empty() || number.compare(i, separator.size(), separator) != 0)
+            return std::nullopt;
+        const std::size_t fraction = i + separator.size();
+        i = digitsFrom(fraction);
+        if (i == fraction || i != number.size()) return std::nullopt;
+    }
+    try {
+        return Numbers::ParseDecimal(number, separator);
+    } catch (const Numbers::ConversionError &) {  // too many digits to hold
+        return std::nullopt;
+    }
+}
+
+std::string TypedMHzForm(const std::string &separator, UnitMHz unit)
+{
+    const std::string examples = "\"8MHz\" или \"23" + separator + "99MHz\"";
+    return unit == UnitMHz::Required
+               ? "нужно число и сразу за ним \"MHz\", например " + examples
+               : "нужно число, можно и сразу за ним \"MHz\", например \"8\", " + examples;
 }
 
 long double ParseCrystalText(const std::string &text, const std::string &separator)
 {
-    const auto refuse = [&text]() -> long double {
+    const std::optional<long double> mhz = ReadTypedMHz(text, separator, UnitMHz::Required);
+    if (!mhz || *mhz < kCrystalMinMHz || *mhz > kCrystalMaxMHz)
         throw Numbers::ConversionError(
-            "\"" + text + "\" не является частотой кварца: нужно число от " +
+            Quote::Typed(text) + " не является частотой кварца: нужно число от " +
             std::to_string(kCrystalMinMHz) + " до " + std::to_string(kCrystalMaxMHz) +
             " и сразу за ним \"MHz\", например \"8MHz\"");
-    };
-    static const std::string unit = "MHz";
-    if (text.size() <= unit.size() || text.compare(text.size() - unit.size(), unit.size(), unit) != 0)
-        return refuse();
-    const std::string number = text.substr(0, text.size() - unit.size());
-
-    // Digits, then optionally the separator and digits: no sign, blank or exponent.
-    const auto digitsFrom = [&number](std::size_t i) {
-        std::size_t end = i;
-        while (end < number.size() && number[end] >= '0' && number[end] <= '9') ++end;
-        return end;
-    };
-    std::size_t i = digitsFrom(0);
-    if (i == 0) return refuse();
-    if (i < number.size()) {
-        if (separator.empty() || number.compare(i, separator.size(), separator) != 0) return refuse();
-        const std::size_t fraction = i + separator.size();
-        i = digitsFrom(fraction);
-        if (i == fraction || i != number.size()) return refuse();
-    }
-    long double mhz = 0;
-    try {
-        mhz = Numbers::ParseDecimal(number, separator);
-    } catch (const Numbers::ConversionError &) {  // too many digits to hold
-        return refuse();
-    }
-    if (mhz < kCrystalMinMHz || mhz > kCrystalMaxMHz) return refuse();
-    return mhz;
+    return *mhz;
 }
 
 }  // namespace ToolsClock

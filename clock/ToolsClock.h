@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ToolsClock {
@@ -19,11 +20,22 @@ std::string FormatFrequencyText(long double mhz, const std::string &separator);
 // rest as a decimal number. Throws Numbers::ConversionError when that is not a number.
 long double ParseFrequencyText(const std::string &text, const std::string &separator);
 
-// Reads the crystal frequency typed into the STM32F100xx HSE selector: a decimal number
-// (digits, optionally `separator` and more digits) followed directly by "MHz", from 4 to
-// 24 MHz, the crystals that line's HSE oscillator takes. Unlike a label, the text is not
-// cut blindly: "31250" or "-8MHz" are refused. Throws Numbers::ConversionError naming the
-// text and the rule.
+// A frequency typed by the user, in the one form every frequency field takes: a number of
+// MHz as the diagram writes it, digits, optionally `separator` and more digits, then "MHz"
+// directly after it (where `unit` allows, the "MHz" may be left off). No sign, blank,
+// exponent or other digits. "8MHz", "23.99MHz"; not "24 MHz", "+24MHz", "24e0MHz", "24.MHz".
+enum class UnitMHz { Required, Optional };
+// The value, or nothing when the text does not have that form (or has too many digits).
+std::optional<long double> ReadTypedMHz(const std::string &text, const std::string &separator,
+                                        UnitMHz unit);
+// The form in words, for the message that refuses a text: "нужно число и сразу за ним
+// \"MHz\", например \"8MHz\" или \"23.99MHz\"" (with `separator` in the example).
+std::string TypedMHzForm(const std::string &separator, UnitMHz unit);
+
+// Reads the crystal frequency typed into the STM32F100xx HSE selector: a typed frequency
+// with its unit (ReadTypedMHz), from 4 to 24 MHz, the crystals that line's HSE oscillator
+// takes. Unlike a label, the text is not cut blindly: "31250" or "-8MHz" are refused.
+// Throws Numbers::ConversionError naming the text and the rule.
 long double ParseCrystalText(const std::string &text, const std::string &separator);
 inline constexpr int kCrystalMinMHz = 4;
 inline constexpr int kCrystalMaxMHz = 24;

@@ -1,5 +1,7 @@
 #include "core/Numbers.h"
 
+#include "core/Quoted.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -21,7 +23,7 @@ std::string trimmed(const std::string &text)
 
 [[noreturn]] void notANumber(const std::string &text)
 {
-    throw ConversionError("\"" + text + "\" не является числом");
+    throw ConversionError(Quote::Typed(text) + " не является числом");
 }
 
 }  // namespace

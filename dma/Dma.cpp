@@ -1,6 +1,7 @@
 #include "dma/Dma.h"
 
 #include "core/Numbers.h"
+#include "core/Quoted.h"
 
 namespace DMA {
 
@@ -176,8 +177,8 @@ void CheckBufferSize(const std::string &text)
     bool plain = !text.empty() && text.size() <= 5 && text[0] != '0';
     for (char c : text) plain = plain && c >= '0' && c <= '9';
     if (plain && std::stol(text) <= 65535) return;
-    throw Numbers::ConversionError("\"" + text +
-                                   "\" не является размером буфера (целое число от 1 до 65535)");
+    throw Numbers::ConversionError(Quote::Typed(text) +
+                                   " не является размером буфера (целое число от 1 до 65535)");
 }
 
 void EmitDmaLine(DmaCode &code, const std::string &text) { code.lines.push_back(DmaIndent + text); }

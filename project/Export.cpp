@@ -61,13 +61,13 @@ const std::vector<Part> &Parts()
          [](const BoardSettings &s) { return RTC::RtcPane(s.rtc); }},
         {"ADC1, «Время преобразования»", "Adc1SampleTimeInit",
          "тактирование АЦП и время выборки каналов",
-         [](const BoardSettings &s) { return ADC::AdcPane(s.adc, kSeparator).sampleTime; }},
+         [](const BoardSettings &s) { return ADC::AdcPane(s.adc, s.clock.line == ToolsClock::DeviceLine::F103, kSeparator).sampleTime; }},
         {"ADC1, «Регулярная группа»", "Adc1RegularInit", "регулярная группа АЦП",
-         [](const BoardSettings &s) { return ADC::AdcPane(s.adc, kSeparator).regular; }},
+         [](const BoardSettings &s) { return ADC::AdcPane(s.adc, s.clock.line == ToolsClock::DeviceLine::F103, kSeparator).regular; }},
         {"ADC1, «Инжектированная группа»", "Adc1InjectedInit", "инжектированная группа АЦП",
-         [](const BoardSettings &s) { return ADC::AdcPane(s.adc, kSeparator).injected; }},
+         [](const BoardSettings &s) { return ADC::AdcPane(s.adc, s.clock.line == ToolsClock::DeviceLine::F103, kSeparator).injected; }},
         {"ADC1, «Оконный компаратор»", "Adc1WatchdogInit", "оконный компаратор АЦП",
-         [](const BoardSettings &s) { return ADC::AdcPane(s.adc, kSeparator).comparator; }},
+         [](const BoardSettings &s) { return ADC::AdcPane(s.adc, s.clock.line == ToolsClock::DeviceLine::F103, kSeparator).comparator; }},
     };
     return parts;
 }

@@ -14,6 +14,11 @@ const std::string kNoIndent;
 const std::string kBodyIndent = "  ";
 const std::string kBlockIndent = "    ";
 
+const char *const kWaitRtoff =
+    "while(!(RTC->CRL & RTC_CRL_RTOFF)){}  //дождаться окончания записи в регистры RTC";
+const char *const kAccessorWaitRtoff =
+    "while(!(RTC->CRL & RTC_CRL_RTOFF)){} //дождаться окончания записи в регистры RTC";
+
 const char *const kBanner =
     "//********************************************************************************";
 
@@ -91,13 +96,29 @@ void EmitRtcInit(RtcCodePane &pane, const RtcCodeSettings &s)
                 "//разрешить тактирование модулей управления питанием и управлением резервной "
                 "областью",
                 "RCC->APB1ENR |= RCC_APB1ENR_PWREN | RCC_APB1ENR_BKPEN;",
-                "//разрешить доступ к области резервных данных", "PWR->CR |= PWR_CR_DBP;",
-                "//если часы выключены - инициализировать их",
+                "//разрешить доступ к области резервных данных", "PWR->CR |= PWR_CR_DBP;"});
+    // The RC oscillator and HSE are outside the backup domain: a system reset stops them,
+    // so they are started on every call, before the RTC is selected or written.
+    if (s.source == RtcClockSource::Lsi)
+        emit(pane, {"//включить внутренний RC-генератор 40 kHz и дождаться его пуска",
+                    "RCC->CSR |= RCC_CSR_LSION;",
+                    "while ((RCC->CSR & RCC_CSR_LSIRDY) != RCC_CSR_LSIRDY){}"});
+    if (s.source == RtcClockSource::HseDiv128)
+        emit(pane, {"//включить генератор HSE и дождаться его пуска", "RCC->CR |= RCC_CR_HSEON;",
+                    "while ((RCC->CR & RCC_CR_HSERDY) != RCC_CR_HSERDY){}"});
+    emit(pane, {"//если часы выключены - инициализировать их",
                 "if ((RCC->BDCR & RCC_BDCR_RTCEN) != RCC_BDCR_RTCEN)", "{"});
 
     RtcIndent = kBlockIndent;
     emit(pane, {"//выполнить сброс области резервных данных", "RCC->BDCR |=  RCC_BDCR_BDRST;",
-                "RCC->BDCR &= ~RCC_BDCR_BDRST;", "//управление тактированием"});
+                "RCC->BDCR &= ~RCC_BDCR_BDRST;"});
+    // The crystal is in the backup domain, which the reset above has just stopped: it is
+    // started here, and runs on across system resets.
+    if (s.source == RtcClockSource::Lse)
+        emit(pane, {"//включить внешний генератор 32768 и дождаться его пуска",
+                    "RCC->BDCR |= RCC_BDCR_LSEON;",
+                    "while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}"});
+    EmitRtcLine(pane, "//управление тактированием");
     switch (s.source) {
     case RtcClockSource::Lse:
         EmitRtcLine(pane, "RCC->BDCR |=  RCC_BDCR_RTCSEL_LSE;     //внешний кварц 32768");
@@ -109,9 +130,22 @@ void EmitRtcInit(RtcCodePane &pane, const RtcCodeSettings &s)
         EmitRtcLine(pane, "RCC->BDCR |=  RCC_BDCR_RTCSEL_HSE;     //HSE-генератор / 128");
         break;
     }
-    emit(pane, {"RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование", " ",
+    // Every write to the RTC waits for the one before to finish (RTOFF); the registers
+    // written in configuration mode take effect when it is left.
+    emit(pane, {"RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование", " ", kWaitRtoff,
                 "RTC->CRL  |=  RTC_CRL_CNF;             //разрешить изменение регистров RTC"});
     for (const std::string &line : RtcPrescalerTable(s.clockText)) EmitRtcLine(pane, line);
+    emit(pane, {"RTC->CRL  &= ~RTC_CRL_CNF;             //запретить изменение регистров RTC",
+                kWaitRtoff, " ", "result = 1;"});
+
+    RtcIndent = kBodyIndent;
+    EmitRtcLine(pane, "}");
+
+    // Everything below runs on every call: a system reset clears the interrupt enables and
+    // RSF while the backup domain keeps the RTC running.
+    emit(pane, {" ", "//дождаться синхронизации регистров RTC после сброса",
+                "RTC->CRL &= (uint16_t)~RTC_CRL_RSF;",
+                "while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}", kWaitRtoff});
     if (s.secondInterrupt)
         EmitRtcLine(pane, "RTC->CRH  |=  RTC_CRH_SECIE;           //разрешить прерывание от "
                           "секундных импульсов");
@@ -121,24 +155,6 @@ void EmitRtcInit(RtcCodePane &pane, const RtcCodeSettings &s)
     if (s.overflowInterrupt)
         EmitRtcLine(pane, "RTC->CRH  |=  RTC_CRH_OWIE;            //прерывание при переполнении "
                           "счетного регистра");
-    EmitRtcLine(pane, "RTC->CRL  &= ~RTC_CRL_CNF;             //запретить изменение регистров RTC");
-
-    // The oscillator that feeds RTCCLK must run before the registers can synchronise: the
-    // crystal is off after the backup-domain reset above, the RC oscillator after any reset.
-    if (s.source == RtcClockSource::Lse)
-        emit(pane, {" ", "//включить внешний генератор 32768 и дождаться его пуска",
-                    "RCC->BDCR |= RCC_BDCR_LSEON;",
-                    "while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}"});
-    if (s.source == RtcClockSource::Lsi)
-        emit(pane, {" ", "//включить внутренний RC-генератор 40 kHz и дождаться его пуска",
-                    "RCC->CSR |= RCC_CSR_LSION;",
-                    "while ((RCC->CSR & RCC_CSR_LSIRDY) != RCC_CSR_LSIRDY){}"});
-
-    emit(pane, {" ", "RTC->CRL &= (uint16_t)~RTC_CRL_RSF;",
-                "while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}", " ", "result = 1;"});
-
-    RtcIndent = kBodyIndent;
-    EmitRtcLine(pane, "}");
     if (s.anyInterrupt())
         EmitRtcLine(pane, "NVIC_EnableIRQ (RTC_IRQn);               //вызвать функцию, которая "
                           "разрешит прерывание от модуля RTC");
@@ -203,18 +219,20 @@ void EmitRtcAccessors(RtcCodePane &pane)
          "//argument записываемые данные                                                  //",
          "//return   none                                                                 //",
          "void RTC_SetCounter (uint32_t value)",
-         {"RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования",
+         {kAccessorWaitRtoff,
+          "RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования",
           "RTC->CNTH = value>>16;      //записать новое значение счетного регистра",
           "RTC->CNTL = value;          //",
-          "RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования"}},
+          "RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования", kAccessorWaitRtoff}},
         {"//function записывает данные в сигнальный регистр RTC                           //",
          "//argument записываемые данные                                                  //",
          "//return   none                                                                 //",
          "void RTC_SetAlarm (uint32_t value)",
-         {"RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования",
+         {kAccessorWaitRtoff,
+          "RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования",
           "RTC->ALRH = value>>16;      //записать новое значение сигнального регистра",
           "RTC->ALRL = value;          //",
-          "RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования"}},
+          "RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования", kAccessorWaitRtoff}},
     };
     for (const Accessor &a : accessors) {
         RtcIndent = kNoIndent;

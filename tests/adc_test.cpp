@@ -335,18 +335,58 @@ TEST(AdcInjectedCode, TriggerAutoInjectionAndInterrupt)
     off.externalTrigger = false;
     EXPECT_TRUE(SameLines(join(head, kCalibration), ADC::GenerateInjectedCode(off)));
 
+    // JEOCIE: the ADC's interrupt in the NVIC, named by the device line, and a handler that
+    // tests and clears JEOC.
     ADC::InjectedForm timer;
     timer.triggerIndex = 4;
     timer.autoInjection = true;
     timer.interrupt = true;
+    const auto handler = [](const char *name) {
+        return Lines{" ",
+                     "//********************************************************************************",
+                     "//function обработчик прерывания ADC1                                            //",
+                     "//********************************************************************************",
+                     name, "{",
+                     "  //причина прерывания - окончание преобразования инжектированной группы",
+                     "  if(ADC1->SR & ADC_SR_JEOC)", "  {",
+                     "    ADC1->SR &= ~ADC_SR_JEOC;    //сбросить флаг (обязательно!!!)",
+                     "    //выполняем какие-то действия", "  }", "}"};
+    };
+    const Lines trigger = {
+        "ADC1->CR2   |=   4<<12;                            //источник внешнего запуска - Timer3 CC4",
+        "ADC1->CR2   |=   ADC_CR2_JEXTTRIG;                 //разрешить внешний запуск",
+        "ADC1->CR1   |=   ADC_CR1_JAUTO;                    //разрешить автоматический запуск по окончанию преобраз. группы",
+        "ADC1->CR1   |=   ADC_CR1_JEOCIE;                   //разрешить прерывание по окончанию преобраз."};
     EXPECT_TRUE(SameLines(
-        join(join(head,
-                  {"ADC1->CR2   |=   4<<12;                            //источник внешнего запуска - Timer3 CC4",
-                   "ADC1->CR2   |=   ADC_CR2_JEXTTRIG;                 //разрешить внешний запуск",
-                   "ADC1->CR1   |=   ADC_CR1_JAUTO;                    //разрешить автоматический запуск по окончанию преобраз. группы",
-                   "ADC1->CR1   |=   ADC_CR1_JEOCIE;                   //разрешить прерывание по окончанию преобраз."}),
-             kCalibration),
+        join(join(join(join(head, trigger),
+                       {"NVIC_EnableIRQ (ADC1_IRQn);                        //разрешить прерывание от ADC в контроллере прерываний"}),
+                  kCalibration),
+             handler("void ADC1_IRQHandler (void)")),
         ADC::GenerateInjectedCode(timer)));
+    timer.isF103 = 1;
+    EXPECT_TRUE(SameLines(
+        join(join(join(join(head, trigger),
+                       {"NVIC_EnableIRQ (ADC1_2_IRQn);                      //разрешить прерывание от ADC в контроллере прерываний"}),
+                  kCalibration),
+             handler("void ADC1_2_IRQHandler (void)")),
+        ADC::GenerateInjectedCode(timer)));
+}
+
+// More than one conversion: SCAN, or only the first of them runs.
+TEST(AdcInjectedCode, ScanForMoreThanOneConversion)
+{
+    const std::string scan =
+        "ADC1->CR1   |=   ADC_CR1_SCAN;                     //режим сканирования: преобразовать все каналы группы";
+    for (int count = 1; count <= 4; ++count) {
+        ADC::InjectedForm form;
+        form.countIndex = count - 1;
+        const Lines lines = ADC::GenerateInjectedCode(form);
+        const auto cr2 = std::find(lines.begin(), lines.end(),
+                                   "ADC1->CR2    =   0;                                //предочистка второго управляющего регистра");
+        ASSERT_NE(cr2, lines.end());
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), scan), count > 1 ? 1 : 0) << count;
+        if (count > 1) EXPECT_EQ(*(cr2 + 1), scan) << count;
+    }
 }
 
 TEST(AdcInjectedCode, Indicators)
@@ -424,20 +464,31 @@ TEST(AdcWindowComparator, OneChannelAllBitsSet)
         "ADC1->CR1   |=   ADC_CR1_JAWDEN;                   //оконный компаратор подключен к инжект. группе",
         "ADC1->CR1   |=   ADC_CR1_AWDEN;                    //оконный компаратор подключен к регулярной группе",
         "ADC1->CR1   |=   ADC_CR1_AWDSGL;                   //проверять один канал, заданный в AWDCH"};
-    const std::string interrupt =
-        "ADC1->CR1   |=   ADC_CR1_AWDIE;                    //разрешить запрос прерывания от оконного компаратора";
+    // AWDIE: the ADC's interrupt in the NVIC and a handler that tests and clears AWD.
+    const Lines interrupt = {
+        "ADC1->CR1   |=   ADC_CR1_AWDIE;                    //разрешить запрос прерывания от оконного компаратора",
+        "NVIC_EnableIRQ (ADC1_IRQn);                        //разрешить прерывание от ADC в контроллере прерываний",
+        " ",
+        "//********************************************************************************",
+        "//function обработчик прерывания ADC1                                            //",
+        "//********************************************************************************",
+        "void ADC1_IRQHandler (void)", "{",
+        "  //причина прерывания - сработал оконный компаратор",
+        "  if(ADC1->SR & ADC_SR_AWD)", "  {",
+        "    ADC1->SR &= ~ADC_SR_AWD;     //сбросить флаг (обязательно!!!)",
+        "    //выполняем какие-то действия", "  }", "}"};
     EXPECT_TRUE(SameLines(
-        join(head, {"ADC1->CR1   &=  ~ADC_CR1_AWDCH;                    //предочистка разрядов AWDCH",
-                    "ADC1->CR1   |=   5;                                //проверяемый канал", interrupt}),
-        ADC::GenerateWindowComparatorCode(form)));
+        join(join(head, {"ADC1->CR1   &=  ~ADC_CR1_AWDCH;                    //предочистка разрядов AWDCH",
+                    "ADC1->CR1   |=   5;                                //проверяемый канал"}),
+        interrupt), ADC::GenerateWindowComparatorCode(form)));
     form.channelText = "12";
     EXPECT_TRUE(SameLines(
-        join(head, {"ADC1->CR1   &=  ~ADC_CR1_AWDCH;                    //предочистка разрядов AWDCH",
-                    "ADC1->CR1   |=   12;                               //проверяемый канал", interrupt}),
-        ADC::GenerateWindowComparatorCode(form)));
+        join(join(head, {"ADC1->CR1   &=  ~ADC_CR1_AWDCH;                    //предочистка разрядов AWDCH",
+                    "ADC1->CR1   |=   12;                               //проверяемый канал"}),
+        interrupt), ADC::GenerateWindowComparatorCode(form)));
     // An empty channel list: no AWDCH lines.
     form.channelText = "";
-    EXPECT_TRUE(SameLines(join(head, {interrupt}), ADC::GenerateWindowComparatorCode(form)));
+    EXPECT_TRUE(SameLines(join(head, interrupt), ADC::GenerateWindowComparatorCode(form)));
 }
 
 TEST(AdcWindowComparator, ChannelListHoldsTheDistinctInjectedChannels)

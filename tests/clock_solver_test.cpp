@@ -61,13 +61,13 @@ Shown show(DeviceLine line, const std::string &hse, const ClockSetting &s, const
         t.hse = hse;
         SelectSetting(s, t);
         SetClk_100(t, sep);
-        return {t.lbl41, ParseFrequencyText(t.lbl41, sep), t.lbl41Red || t.lbl51Red, false};
+        return {t.lbl41, Numbers::RoundTo15(t.mhz.sysClk), t.lbl41Red || t.lbl51Red, false};
     }
     Tree103 t;
     t.hse = hse;
     SelectSetting(s, t);
     SetClk_103(t, sep);
-    return {t.lbl75, ParseFrequencyText(t.lbl75, sep),
+    return {t.lbl75, Numbers::RoundTo15(t.mhz.sysClk),
             t.lbl75Red || t.lblPCLK1Red || t.lblPCLK2Red || t.lbl82Red, t.lbl99Red};
 }
 
@@ -312,8 +312,8 @@ TEST(ClockSolver, KnownAnswers)
          "HSE, AHB /1, APB1 /1, APB2 /1, ADC /2"},
         {"HSE over HSI, then the smallest PREDIV1 of 3, 6, 9, 12, 15", DeviceLine::F100, "12MHz",
          8, false, "PLL HSE/3 x2, AHB /1, APB1 /1, APB2 /1, ADC /2"},
-        {"a cut caption is reached as shown", DeviceLine::F100, "8MHz", 23.99L, false,
-         "PLL HSE/3 x9, AHB /1, APB1 /1, APB2 /1, ADC /2"},
+        {"a cut caption is no clock: 8 / 3 x 9 is 24, and 23.99 out of reach", DeviceLine::F100,
+         "8MHz", 23.99L, false, "none below 22.4 above 24"},
         {"the PLL from HSE over HSI/2 at the same factor", DeviceLine::F100, "4MHz", 24, false,
          "PLL HSE/1 x6, AHB /1, APB1 /1, APB2 /1, ADC /2"},
         {"PLLXTPRE off over on, and over HSI/2", DeviceLine::F103, "8MHz", 32, false,
@@ -372,7 +372,7 @@ TEST(ClockSolver, ReadsTheHseTextAsTheDiagramDoes)
         }
     }
     // The same text with the user's separator is a crystal; PLLXTPRE refuses to halve it,
-    // the switch shows it uncut, PREDIV1 cuts it.
+    // the switch and the PLL take it as it is.
     auto solved = [](DeviceLine line, const char *hse, long double target, const char *sep) {
         const ClockSolution got = SolveClock(line, hse, target, false, sep);
         return got.found ? describe(line, got.setting) : "none";
@@ -382,8 +382,9 @@ TEST(ClockSolver, ReadsTheHseTextAsTheDiagramDoes)
     EXPECT_EQ(solved(DeviceLine::F103, "7.5MHz", 11.25L, "."), "none");  // 3.75 x 3
     EXPECT_EQ(solved(DeviceLine::F100, "7.3728MHz", 7.3728L, "."),
               "HSE, AHB /1, APB1 /1, APB2 /1, ADC /2");
-    EXPECT_EQ(solved(DeviceLine::F100, "7.3728MHz", 14.74L, "."),  // 7.372 x 2
+    EXPECT_EQ(solved(DeviceLine::F100, "7.3728MHz", 14.7456L, "."),  // 7.3728 x 2
               "PLL HSE/1 x2, AHB /1, APB1 /1, APB2 /1, ADC /2");
+    EXPECT_EQ(solved(DeviceLine::F100, "7.3728MHz", 14.74L, "."), "none");  // only its caption
 }
 
 TEST(ClockSolver, ReadsTheTargetText)
@@ -396,7 +397,7 @@ TEST(ClockSolver, ReadsTheTargetText)
     } cases[] = {
         {"72MHz", DeviceLine::F103, ".", 72},
         {"72", DeviceLine::F103, ".", 72},
-        {" 36 MHz ", DeviceLine::F103, ".", 36},
+        {" 36 MHz ", DeviceLine::F103, ".", 0},
         {"23.99", DeviceLine::F100, ".", 23.99L},
         {"23,99MHz", DeviceLine::F100, ",", 23.99L},
         {"0.5MHz", DeviceLine::F100, ".", 0.5L},
@@ -431,6 +432,31 @@ TEST(ClockSolver, ReadsTheTargetText)
         ADD_FAILURE() << "80MHz accepted";
     } catch (const SolveTargetError &e) {
         EXPECT_STREQ(e.what(), "Частота SYSCLK \"80MHz\" выше предела 72MHz для STM32F103xx");
+    }
+}
+
+// The target field and the crystal selector read a typed frequency by one rule: each text
+// that one takes the other takes too (within the crystal's 4 to 24 MHz), and a refusal names
+// the form.
+TEST(ClockSolver, TargetAndCrystalReadFrequenciesAlike)
+{
+    for (const char *text : {"24MHz", "8MHz", "12.5MHz", "08MHz", "24 MHz", "+24MHz", "24e0MHz",
+                             "24.MHz", ".5MHz", " 8MHz", "8MHz ", "8mhz", "８MHz", "8\tMHz"}) {
+        bool crystal = true, target = true;
+        try {
+            ParseCrystalText(text, ".");
+        } catch (const Numbers::ConversionError &) {
+            crystal = false;
+        }
+        try {
+            ReadSolveTarget(text, DeviceLine::F100, ".");
+        } catch (const SolveTargetError &e) {
+            target = false;
+            EXPECT_NE(std::string(e.what()).find("например \"8\", \"8MHz\" или \"23.99MHz\""),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(crystal, target) << text;
     }
 }
 

@@ -108,16 +108,18 @@ TEST_F(ClockTree, Stm32f100Selections)
              t.ahb = 8, t.apb2 = 4, t.adc = 3;
          }, ".", "8MHz 8MHz 8MHz 4MHz 8MHz 8MHz 0.015MHz 0.001MHz 0.015MHz 0.000MHz 0.000MHz",
          "0 0 8MHz 1 2 512 1 16 8 0.015625"},
-        {"the cut PREDIV1 output is what the PLL multiplies", [](Tree100 &t) {
-             t.prediv1 = 2, pllFromHse(t), t.pllMul = 7, switchTo(t, 'P');
-         }, ".", "8MHz 8MHz 2.666MHz 2.666MHz 23.99MHz 23.99MHz 23.99MHz 2.998MHz 23.99MHz "
-                 "23.99MHz 11.99MHz",
-         "5 -1 8MHz 3 9 1 1 1 2 23.99"},
+        {"the PLL multiplies the exact PREDIV1 output, its caption only shows it (24 MHz, black)",
+         [](Tree100 &t) { t.prediv1 = 2, pllFromHse(t), t.pllMul = 7, switchTo(t, 'P'); }, ".",
+         "8MHz 8MHz 2.666MHz 2.666MHz 24MHz 24MHz 24MHz 3MHz 24MHz 24MHz 12MHz",
+         "5 -1 8MHz 3 9 1 1 1 2 24"},
         {"the same with a decimal comma", [](Tree100 &t) {
              t.prediv1 = 2, pllFromHse(t), t.pllMul = 7, switchTo(t, 'P');
-         }, ",", "8MHz 8MHz 2,666MHz 2,666MHz 23,99MHz 23,99MHz 23,99MHz 2,998MHz 23,99MHz "
-                 "23,99MHz 11,99MHz",
-         "5 -1 8MHz 3 9 1 1 1 2 23.99"},
+         }, ",", "8MHz 8MHz 2,666MHz 2,666MHz 24MHz 24MHz 24MHz 3MHz 24MHz 24MHz 12MHz",
+         "5 -1 8MHz 3 9 1 1 1 2 24"},
+        {"a third of a crystal through the PLL: every block from the exact value", [](Tree100 &t) {
+             t.hse = "4MHz", t.prediv1 = 2, pllFromHse(t), t.pllMul = 4, switchTo(t, 'P'), t.apb2 = 2;
+         }, ".", "4MHz 4MHz 1.333MHz 1.333MHz 8MHz 8MHz 8MHz 1MHz 8MHz 2MHz 1MHz",
+         "5 -1 4MHz 3 6 1 1 4 2 8"},
         {"a typed crystal PREDIV1 divides as it stands", [](Tree100 &t) {
              t.hse = "12.5MHz", t.prediv1 = 4, pllFromHse(t), t.pllMul = 2, switchTo(t, 'P'), t.apb1 = 4;
          }, ".", "12.5MHz 12.5MHz 2.5MHz 2.5MHz 10MHz 10MHz 10MHz 1.25MHz 0.625MHz 10MHz 5MHz",
@@ -335,11 +337,12 @@ const char *const kHseStart =
 
 }  // namespace
 
-TEST(ClockCode, HsiListingHasElevenLines)
+// Start selection on STM32F100xx: SYSCLK to HSI and wait for the switch, every divider
+// written whatever its reset value, each in one store.
+TEST(ClockCode, HsiListing)
 {
     const Lines lines =
         ClockCode(modelOf(SourceHsi, 0, "8MHz", "1", 2, "1", "1", "1", "2", 8), 0, "STM32F100xx");
-    EXPECT_EQ(lines.size(), 11u);
     EXPECT_EQ(listing(lines),
               "//********************************************************************************\n"
               "//Function: настройкa системы тактирования контроллера STM32F100xx              //\n"
@@ -349,82 +352,119 @@ TEST(ClockCode, HsiListingHasElevenLines)
               "{\n"
               "  RCC->CR   |=  RCC_CR_HSION;            //Включить генератор HSI\n"
               "  while((RCC->CR & RCC_CR_HSIRDY)==0) {} //Ожидание готовности HSI\n"
-              "  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала\n"
-              "  RCC->CFGR |=  RCC_CFGR_SW_HSI;         //Выбрать источником тактового сигнала HSI\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_HSI;           //Выбрать источником тактового сигнала HSI\n"
+              "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x00){}//Ожидание переключения на HSI\n"
+              "\n"
+              "  //Настроить делитель для AHB\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_HPRE) | RCC_CFGR_HPRE_DIV1;      //Установить \"AHB Prescaler\" равным 1\n"
+              "\n"
+              "  //Настроить делитель для шины APB1\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PPRE1) | RCC_CFGR_PPRE1_DIV1;    //Установить \"APB1 Prescaler\" равным 1\n"
+              "\n"
+              "  //Настроить делитель для шины APB2\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PPRE2) | RCC_CFGR_PPRE2_DIV1;    //Установить \"APB2 Prescaler\" равным 1\n"
+              "\n"
+              "  //Настроить делитель для ADC\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_ADCPRE) | RCC_CFGR_ADCPRE_DIV2;  //Установить \"ADC Prescaler\" равным 2\n"
+              "\n"
               "}\n");
     for (const std::string &line : lines)
         if (line.rfind("//", 0) == 0) EXPECT_EQ(Numbers::CharCount(line), 82u) << line;
 }
 
+// STM32F103xx at 72 MHz with USB: HSE started, SYSCLK to HSI, the final dividers and wait
+// states while on HSI, the PLL stopped before its fields are written, then the switch.
 TEST(ClockCode, Stm32f103HseThroughPllAt72MHz)
 {
     ClockModelRecord m = modelOf(SourcePllHse, -1, "8MHz", "1", 9, "1", "2", "1", "6", 72);
-    m.UsbDiv = "1";
-    const Lines lines = ClockCode(m, 1, "STM32F103xx");
-    EXPECT_EQ(lines.size(), 62u);
-    EXPECT_EQ(listing(lines),
-              std::string(
-                  "//********************************************************************************\n"
-                  "//Function: настройкa системы тактирования контроллера STM32F103xx              //\n"
-                  "//          источник сигнала - HSE генератор с кварцем 8MHz через PLL           //\n"
-                  "//return:   0 - ok; 1 - генератор HSE не запустился                             //\n"
-                  "//********************************************************************************\n"
-                  "unsigned char InitClk()\n"
-                  "{\n") +
-                  kHseStart +
-                  "\n"
-                  "  RCC->CFGR &= ~RCC_CFGR_PLLXTPRE;       //Не использовать делитель HSE\n"
-                  "\n"
-                  "  //Частота  SystemCoreClock выше 24 MHz - разрешить буфер предварительной выборки FLASH\n"
-                  "  FLASH->ACR|=  FLASH_ACR_PRFTBE;        //Включить буфер предварительной выборки\n"
-                  "  FLASH->ACR&= ~FLASH_ACR_LATENCY;       //Очистить FLASH_ACR_LATENCY\n"
-                  "  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта\n"
-                  "\n"
-                  "  //Настройка PLL \n"
-                  "  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE\n"
-                  "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
-                  "  RCC->CFGR &= ~RCC_CFGR_PLLMULL;        //Очистить PLLMULL\n"
-                  "  RCC->CFGR |=  RCC_CFGR_PLLMULL9;       //Коефициент умножения = 9\n"
-                  "  RCC->CR   |=  RCC_CR_PLLON;            //Включить генератор PLL\n"
-                  "  while((RCC->CR & RCC_CR_PLLRDY)==0) {} //Ожидание готовности PLL\n"
-                  "\n"
-                  "  //Переключиться на тактирование от PLL\n"
-                  "  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала\n"
-                  "  RCC->CFGR |=  RCC_CFGR_SW_PLL;         //Выбрать источником тактового сигнала PLL\n"
-                  "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL\n"
-                  "\n"
-                  "  //Настроить делитель для шины APB1\n"
-                  "  RCC->CFGR &= ~RCC_CFGR_PPRE1;          //Очистка битов предделителя \"APB1 Prescaler\"\n"
-                  "  RCC->CFGR |=  RCC_CFGR_PPRE1_DIV2;     //Установить \"APB1 Prescaler\" равным 2\n"
-                  "\n"
-                  "  //Настроить делитель для ADC\n"
-                  "  RCC->CFGR &= ~RCC_CFGR_ADCPRE;             //Очистка битов предделителя \"ADC Prescaler\"\n"
-                  "  RCC->CFGR |=  RCC_CFGR_ADCPRE_DIV6;        //Установить \"ADC Prescaler\" равным 6\n"
-                  "\n"
-                  "  //Настроить делитель для USB\n"
-                  "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1\n"
-                  "\n"
-                  "  return 0;                              //Все ok, работаем от HSE\n"
-                  "}\n"
-                  "\n" +
-                  kNmi);
+    m.UsbDiv = "1.5";
+    EXPECT_EQ(listing(ClockCode(m, 1, "STM32F103xx")),
+              "//********************************************************************************\n"
+              "//Function: настройкa системы тактирования контроллера STM32F103xx              //\n"
+              "//          источник сигнала - HSE генератор с кварцем 8MHz через PLL           //\n"
+              "//return:   0 - ok; 1 - генератор HSE не запустился                             //\n"
+              "//********************************************************************************\n"
+              "unsigned char InitClk()\n"
+              "{\n"
+              "  unsigned long int TimeOut = 10000;         \n"
+              "\n"
+              "  //Запустить HSE\n"
+              "  RCC->CR   |=  RCC_CR_HSEON;            //Включить генератор HSE\n"
+              "  while((RCC->CR & RCC_CR_HSERDY)==0)    //Ожидание готовности HSE\n"
+              "  if(TimeOut) TimeOut--; else break;\n"
+              "  if(TimeOut==0) return 1;               //Ошибка!!! Генератор HSE не запустился\n"
+              "  RCC->CR   |=  RCC_CR_CSSON;            //Разрешить работу системы защиты сбоя HSE\n"
+              "\n"
+              "  //Перейти на HSI на время настройки PLL\n"
+              "  RCC->CR   |=  RCC_CR_HSION;            //Включить генератор HSI\n"
+              "  while((RCC->CR & RCC_CR_HSIRDY)==0) {} //Ожидание готовности HSI\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_HSI;           //Выбрать источником тактового сигнала HSI\n"
+              "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x00){}//Ожидание переключения на HSI\n"
+              "\n"
+              "  //Настроить делитель для AHB\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_HPRE) | RCC_CFGR_HPRE_DIV1;      //Установить \"AHB Prescaler\" равным 1\n"
+              "\n"
+              "  //Настроить делитель для шины APB1\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PPRE1) | RCC_CFGR_PPRE1_DIV2;    //Установить \"APB1 Prescaler\" равным 2\n"
+              "\n"
+              "  //Настроить делитель для шины APB2\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PPRE2) | RCC_CFGR_PPRE2_DIV1;    //Установить \"APB2 Prescaler\" равным 1\n"
+              "\n"
+              "  //Настроить делитель для ADC\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_ADCPRE) | RCC_CFGR_ADCPRE_DIV6;  //Установить \"ADC Prescaler\" равным 6\n"
+              "\n"
+              "  //Настроить делитель для USB\n"
+              "  RCC->CFGR &= ~RCC_CFGR_USBPRE;         //Предделитель для USB равен 1.5\n"
+              "\n"
+              "  //Частота  SystemCoreClock выше 24 MHz - разрешить буфер предварительной выборки FLASH\n"
+              "  FLASH->ACR|=  FLASH_ACR_PRFTBE;        //Включить буфер предварительной выборки\n"
+              "  FLASH->ACR = (FLASH->ACR & ~FLASH_ACR_LATENCY) | FLASH_ACR_LATENCY_2; //Пропускать 2 такта\n"
+              "\n"
+              "  //Настройка PLL \n"
+              "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
+              "  while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL\n"
+              "  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE\n"
+              "  RCC->CFGR &= ~RCC_CFGR_PLLXTPRE;       //Не использовать делитель HSE\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PLLMULL) | RCC_CFGR_PLLMULL9;    //Коефициент умножения = 9\n"
+              "  RCC->CR   |=  RCC_CR_PLLON;            //Включить генератор PLL\n"
+              "  while((RCC->CR & RCC_CR_PLLRDY)==0) {} //Ожидание готовности PLL\n"
+              "\n"
+              "  //Переключиться на тактирование от PLL\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_PLL;           //Выбрать источником тактового сигнала PLL\n"
+              "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL\n"
+              "\n"
+              "  return 0;                              //Все ok, работаем от HSE\n"
+              "}\n"
+              "\n"
+              "//********************************************************************************\n"
+              "//Function: обработчик прерывания при сбое генератора HSE                       //\n"
+              "//********************************************************************************\n"
+              "void NMI_Handler(void)\n"
+              "{\n"
+              "  //Сбросить флаг системы контроля сбоя HSE \n"
+              "  if (RCC->CIR & RCC_CIR_CSSF) RCC->CIR |= RCC_CIR_CSSC;  \n"
+              "\n"
+              "  //Если контроллер здесь, значит HSE не работает\n"
+              "  //Что-то можно предпринять: перезапустить генератор, дать сигнал аврии и т.п.\n"
+              "}\n"
+              "//********************************************************************************\n");
 }
 
-// USBPRE resets to PLL / 1.5: the PLL variants of STM32F103xx write it when USB takes the
-// PLL clock undivided, after the ADC group. Nothing else writes it.
+// USBPRE is written in both directions by the PLL variants of STM32F103xx, after the ADC
+// group; nothing else writes it.
 TEST(ClockCode, UsbPrescalerGroup)
 {
-    const Lines group = {"  //Настроить делитель для USB",
-                         "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1", ""};
+    const std::string one = "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1";
+    const std::string oneAndHalf = "  RCC->CFGR &= ~RCC_CFGR_USBPRE;         //Предделитель для USB равен 1.5";
     struct Case {
         std::uint8_t source, isF103;
         const char *usb;
-        bool written;
+        const std::string *written;
     } cases[] = {
-        {SourcePllHse, 1, "1", true},    {SourcePllHsi, 1, "1", true},
-        {SourcePllHse, 1, "1.5", false}, {SourcePllHsi, 1, "1.5", false},
-        {SourceHse, 1, "1", false},      {SourceHsi, 1, "1", false},
-        {SourcePllHsi, 0, "1", false},   {SourcePllHsi, 0, "", false},
+        {SourcePllHse, 1, "1", &one},          {SourcePllHsi, 1, "1", &one},
+        {SourcePllHse, 1, "1.5", &oneAndHalf}, {SourcePllHsi, 1, "1.5", &oneAndHalf},
+        {SourceHse, 1, "1", nullptr},          {SourceHsi, 1, "1", nullptr},
+        {SourcePllHsi, 0, "1", nullptr},       {SourcePllHsi, 0, "", nullptr},
     };
     for (const Case &c : cases) {
         ClockModelRecord m = modelOf(c.source, 0, "8MHz", "1", 6, "1", "1", "1", "2", 24);
@@ -432,161 +472,238 @@ TEST(ClockCode, UsbPrescalerGroup)
         Lines lines;
         EmitBusDividers(lines, m, c.isF103);
         const std::string what = std::to_string(c.source) + " " + std::to_string(c.isF103) + " " + c.usb;
-        EXPECT_EQ(listing(lines), c.written ? listing(group) : "\n") << what;
+        ASSERT_EQ(lines.size(), c.written ? 15u : 12u) << what;
+        if (c.written) {
+            EXPECT_EQ(listing(Lines(lines.begin() + 12, lines.end())),
+                      "  //Настроить делитель для USB\n" + *c.written + "\n\n")
+                << what;
+        }
         const Lines all = ClockCode(m, c.isF103, "STM32F103xx");
-        EXPECT_EQ(std::count(all.begin(), all.end(), group[1]), c.written ? 1 : 0) << what;
+        EXPECT_EQ(std::count(all.begin(), all.end(), one) + std::count(all.begin(), all.end(), oneAndHalf),
+                  c.written ? 1 : 0)
+            << what;
     }
-
-    // HSI/2 through the PLL: the group closes the function.
-    ClockModelRecord m = modelOf(SourcePllHsi, 0, "8MHz", "1", 6, "1", "1", "1", "4", 24);
-    m.UsbDiv = "1";
-    const Lines lines = ClockCode(m, 1, "STM32F103xx");
-    EXPECT_EQ(listing(Lines(lines.end() - 9, lines.end())),
-              "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL\n"
-              "  //Настроить делитель для ADC\n"
-              "  RCC->CFGR &= ~RCC_CFGR_ADCPRE;             //Очистка битов предделителя \"ADC Prescaler\"\n"
-              "  RCC->CFGR |=  RCC_CFGR_ADCPRE_DIV4;        //Установить \"ADC Prescaler\" равным 4\n"
-              "\n"
-              "  //Настроить делитель для USB\n"
-              "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1\n"
-              "\n"
-              "}\n");
 }
 
+// HSE as SYSCLK: moved to HSI first (SystemInit may have left the PLL running at 72 MHz),
+// dividers and zero wait states there, then the switch to HSE and its wait.
 TEST(ClockCode, HseAsSystemClockWithEveryDivider)
 {
     const Lines lines = ClockCode(
         modelOf(SourceHse, 0, "16MHz", "1", 2, "512", "16", "8", "8", 16.0L / 512), 1,
         "STM32F103xx");
     EXPECT_EQ(listing(lines),
-              std::string(
-                  "//********************************************************************************\n"
-                  "//Function: настройкa системы тактирования контроллера STM32F103xx              //\n"
-                  "//          источник сигнала - HSE генератор с кварцем 16MHz                     //\n"
-                  "//return:   0 - ok; 1 - генератор HSE не запустился                             //\n"
-                  "//********************************************************************************\n"
-                  "unsigned char InitClk()\n"
-                  "{\n") +
-                  kHseStart +
-                  "\n"
-                  "  //Подключить систему к HSE\n"
-                  "  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала\n"
-                  "  RCC->CFGR |=  RCC_CFGR_SW_HSE;         //Выбрать источником тактового сигнала HSE\n"
-                  "\n"
-                  "  //Настроить делитель для AHB\n"
-                  "  RCC->CFGR &= ~RCC_CFGR_HPRE;           //Очистка битов предделителя \"AHB Prescaler\"\n"
-                  "  RCC->CFGR |=  RCC_CFGR_HPRE_DIV512;      //Установить \"AHB Prescaler\" равным 512\n"
-                  "\n"
-                  "  //Настроить делитель для шины APB1\n"
-                  "  RCC->CFGR &= ~RCC_CFGR_PPRE1;          //Очистка битов предделителя \"APB1 Prescaler\"\n"
-                  "  RCC->CFGR |=  RCC_CFGR_PPRE1_DIV16;     //Установить \"APB1 Prescaler\" равным 16\n"
-                  "\n"
-                  "  //Настроить делитель для шины APB2\n"
-                  "  RCC->CFGR &= ~RCC_CFGR_PPRE2;          //Очистка битов предделителя \"APB2 Prescaler\"\n"
-                  "  RCC->CFGR |=  RCC_CFGR_PPRE2_DIV8;     //Установить \"APB2 Prescaler\" равным 8\n"
-                  "\n"
-                  "  //Настроить делитель для ADC\n"
-                  "  RCC->CFGR &= ~RCC_CFGR_ADCPRE;             //Очистка битов предделителя \"ADC Prescaler\"\n"
-                  "  RCC->CFGR |=  RCC_CFGR_ADCPRE_DIV8;        //Установить \"ADC Prescaler\" равным 8\n"
-                  "\n"
-                  "  return 0;                              //Все ok, работаем от HSE\n"
-                  "}\n"
-                  "\n" +
-                  kNmi);
+              "//********************************************************************************\n"
+              "//Function: настройкa системы тактирования контроллера STM32F103xx              //\n"
+              "//          источник сигнала - HSE генератор с кварцем 16MHz                     //\n"
+              "//return:   0 - ok; 1 - генератор HSE не запустился                             //\n"
+              "//********************************************************************************\n"
+              "unsigned char InitClk()\n"
+              "{\n"
+              "  unsigned long int TimeOut = 10000;         \n"
+              "\n"
+              "  //Запустить HSE\n"
+              "  RCC->CR   |=  RCC_CR_HSEON;            //Включить генератор HSE\n"
+              "  while((RCC->CR & RCC_CR_HSERDY)==0)    //Ожидание готовности HSE\n"
+              "  if(TimeOut) TimeOut--; else break;\n"
+              "  if(TimeOut==0) return 1;               //Ошибка!!! Генератор HSE не запустился\n"
+              "  RCC->CR   |=  RCC_CR_CSSON;            //Разрешить работу системы защиты сбоя HSE\n"
+              "\n"
+              "  //Перейти на HSI на время настройки делителей\n"
+              "  RCC->CR   |=  RCC_CR_HSION;            //Включить генератор HSI\n"
+              "  while((RCC->CR & RCC_CR_HSIRDY)==0) {} //Ожидание готовности HSI\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_HSI;           //Выбрать источником тактового сигнала HSI\n"
+              "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x00){}//Ожидание переключения на HSI\n"
+              "\n"
+              "  //Настроить делитель для AHB\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_HPRE) | RCC_CFGR_HPRE_DIV512;    //Установить \"AHB Prescaler\" равным 512\n"
+              "\n"
+              "  //Настроить делитель для шины APB1\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PPRE1) | RCC_CFGR_PPRE1_DIV16;   //Установить \"APB1 Prescaler\" равным 16\n"
+              "\n"
+              "  //Настроить делитель для шины APB2\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PPRE2) | RCC_CFGR_PPRE2_DIV8;    //Установить \"APB2 Prescaler\" равным 8\n"
+              "\n"
+              "  //Настроить делитель для ADC\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_ADCPRE) | RCC_CFGR_ADCPRE_DIV8;  //Установить \"ADC Prescaler\" равным 8\n"
+              "\n"
+              "  //Частота  SystemCoreClock не выше 24 MHz - FLASH без пропуска тактов\n"
+              "  FLASH->ACR&= ~FLASH_ACR_LATENCY;       //Очистить FLASH_ACR_LATENCY\n"
+              "\n"
+              "  //Подключить систему к HSE\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_HSE;           //Выбрать источником тактового сигнала HSE\n"
+              "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x04){}//Ожидание переключения на HSE\n"
+              "\n"
+              "  return 0;                              //Все ok, работаем от HSE\n"
+              "}\n"
+              "\n"
+              "//********************************************************************************\n"
+              "//Function: обработчик прерывания при сбое генератора HSE                       //\n"
+              "//********************************************************************************\n"
+              "void NMI_Handler(void)\n"
+              "{\n"
+              "  //Сбросить флаг системы контроля сбоя HSE \n"
+              "  if (RCC->CIR & RCC_CIR_CSSF) RCC->CIR |= RCC_CIR_CSSC;  \n"
+              "\n"
+              "  //Если контроллер здесь, значит HSE не работает\n"
+              "  //Что-то можно предпринять: перезапустить генератор, дать сигнал аврии и т.п.\n"
+              "}\n"
+              "//********************************************************************************\n");
 }
 
 TEST(ClockCode, Stm32f100Prediv1AndHsiPllListings)
 {
-    // HSE 8 MHz, PREDIV1 2, factor 6: 24 MHz, and STM32F100xx has no flash lines at any speed.
+    // HSE 8 MHz, PREDIV1 2, factor 6: 24 MHz. PREDIV1 is written in one store while the PLL
+    // is off, and STM32F100xx has no flash lines at any speed.
     const Lines prediv = ClockCode(
         modelOf(SourcePllHse, -1, "8MHz", "2", 6, "1", "1", "1", "2", 24), 0, "STM32F100xx");
-    EXPECT_EQ(listing(Lines(prediv.begin() + 15, prediv.begin() + 20)),
-              "\n"
+    const auto stopped = std::find(prediv.begin(), prediv.end(),
+                                   "  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE");
+    ASSERT_NE(stopped, prediv.end());
+    EXPECT_EQ(listing(Lines(stopped - 2, stopped + 3)),
+              "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
+              "  while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL\n"
+              "  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE\n"
               "  //Настройка делителя HSI\n"
-              "  RCC->CFGR2 &= ~RCC_CFGR2_PREDIV1;      //Предочистка делителя HSE\n"
-              "  RCC->CFGR2 |=  RCC_CFGR2_PREDIV1_DIV2; // Делить частоту HSE на 2\n"
-              "\n");
+              "  RCC->CFGR2 = (RCC->CFGR2 & ~RCC_CFGR2_PREDIV1) | RCC_CFGR2_PREDIV1_DIV2; // Делить частоту HSE на 2\n");
     for (const std::string &line : prediv) EXPECT_EQ(line.find("FLASH"), std::string::npos);
 
     const Lines hsiPll = ClockCode(
         modelOf(SourcePllHsi, 0, "8MHz", "1", 16, "1", "1", "1", "2", 64), 0, "STM32F100xx");
     EXPECT_EQ(listing(hsiPll),
+              "//Внимание! Частота выше допустимой: SYSCLK 64 MHz > 24 MHz, HCLK 64 MHz > 24 MHz, PCLK1 64 MHz > 24 MHz, PCLK2 64 MHz > 24 MHz, ADCCLK 32 MHz > 12 MHz\n"
               "//********************************************************************************\n"
               "//Function: настройкa системы тактирования контроллера STM32F100xx              //\n"
               "//          источник сигнала - внутренний RC генератор через умножитель         //\n"
               "//********************************************************************************\n"
               "void InitClk()\n"
               "{\n"
+              "  //Перейти на HSI на время настройки PLL\n"
+              "  RCC->CR   |=  RCC_CR_HSION;            //Включить генератор HSI\n"
+              "  while((RCC->CR & RCC_CR_HSIRDY)==0) {} //Ожидание готовности HSI\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_HSI;           //Выбрать источником тактового сигнала HSI\n"
+              "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x00){}//Ожидание переключения на HSI\n"
+              "\n"
+              "  //Настроить делитель для AHB\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_HPRE) | RCC_CFGR_HPRE_DIV1;      //Установить \"AHB Prescaler\" равным 1\n"
+              "\n"
+              "  //Настроить делитель для шины APB1\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PPRE1) | RCC_CFGR_PPRE1_DIV1;    //Установить \"APB1 Prescaler\" равным 1\n"
+              "\n"
+              "  //Настроить делитель для шины APB2\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PPRE2) | RCC_CFGR_PPRE2_DIV1;    //Установить \"APB2 Prescaler\" равным 1\n"
+              "\n"
+              "  //Настроить делитель для ADC\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_ADCPRE) | RCC_CFGR_ADCPRE_DIV2;  //Установить \"ADC Prescaler\" равным 2\n"
+              "\n"
               "  //Настройка PLL \n"
-              "  RCC->CFGR  &= ~RCC_CFGR_PLLSRC;        //Источником сигнала для PLL выбран HSI с делением на 2\n"
               "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
-              "  RCC->CFGR &= ~RCC_CFGR_PLLMULL;        //Очистить PLLMULL\n"
-              "  RCC->CFGR |=  RCC_CFGR_PLLMULL16;      //Коефициент умножения = 16\n"
+              "  while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL\n"
+              "  RCC->CFGR  &= ~RCC_CFGR_PLLSRC;        //Источником сигнала для PLL выбран HSI с делением на 2\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PLLMULL) | RCC_CFGR_PLLMULL16;   //Коефициент умножения = 16\n"
               "  RCC->CR   |=  RCC_CR_PLLON;            //Включить генератор PLL\n"
               "  while((RCC->CR & RCC_CR_PLLRDY)==0) {} //Ожидание готовности PLL\n"
               "\n"
               "  //Переключиться на тактирование от PLL\n"
-              "  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала\n"
-              "  RCC->CFGR |=  RCC_CFGR_SW_PLL;         //Выбрать источником тактового сигнала PLL\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_PLL;           //Выбрать источником тактового сигнала PLL\n"
               "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL\n"
               "}\n");
 }
 
+// The wait states follow SYSCLK (HCLK times the AHB divisor) and are set on HSI, before
+// the PLL: on STM32F103xx always, none above nothing on STM32F100xx.
 TEST(ClockCode, FlashWaitStatesFollowTheSystemClock)
 {
-    // The first line of EmitSwitchToPll's output: the flash block starts with its comment,
-    // otherwise the PLL set-up comes first.
+    const std::string none =
+        "  //Частота  SystemCoreClock не выше 24 MHz - FLASH без пропуска тактов\n"
+        "  FLASH->ACR&= ~FLASH_ACR_LATENCY;       //Очистить FLASH_ACR_LATENCY\n\n";
+    const auto some = [](const char *latency) {
+        return std::string(
+                   "  //Частота  SystemCoreClock выше 24 MHz - разрешить буфер предварительной выборки FLASH\n"
+                   "  FLASH->ACR|=  FLASH_ACR_PRFTBE;        //Включить буфер предварительной выборки\n") +
+               latency + "\n\n";
+    };
+    const std::string one = some("  FLASH->ACR = (FLASH->ACR & ~FLASH_ACR_LATENCY) | FLASH_ACR_LATENCY_1; //Пропускать 1 такт");
+    const std::string two = some("  FLASH->ACR = (FLASH->ACR & ~FLASH_ACR_LATENCY) | FLASH_ACR_LATENCY_2; //Пропускать 2 такта");
     struct Case {
         int pllMul;
         const char *ahb;
         long double hclk;
-        const char *latency;  // nullptr: no flash lines
+        const std::string *flash;
     } cases[] = {
-        {6, "1", 24, nullptr},  // HSI/2 x 6: exactly 24 MHz
-        {7, "1", 28, "  FLASH->ACR |= FLASH_ACR_LATENCY_1;     //Пропускать 1 такт"},
-        {12, "1", 48, "  FLASH->ACR |= FLASH_ACR_LATENCY_1;     //Пропускать 1 такт"},
-        {13, "1", 52, "  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта"},
-        {16, "1", 128, "  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта"},
-        // AHB 4 after a 64 MHz PLL: HCLK 16, but the switch runs the flash at 64.
-        {16, "4", 16, "  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта"},
-        {12, "4", 12, "  FLASH->ACR |= FLASH_ACR_LATENCY_1;     //Пропускать 1 такт"},
-        {6, "4", 6, nullptr},
+        {6, "1", 24, &none},  // HSI/2 x 6: exactly 24 MHz
+        {7, "1", 28, &one},   {12, "1", 48, &one}, {13, "1", 52, &two}, {16, "1", 128, &two},
+        // AHB 4 after a 64 MHz PLL: HCLK 16, but the flash runs at SYSCLK, 64.
+        {16, "4", 16, &two},  {12, "4", 12, &one}, {6, "4", 6, &none},
     };
     for (const Case &c : cases) {
         ClockModelRecord m = modelOf(SourcePllHsi, 0, "8MHz", "1", c.pllMul, c.ahb, "1", "1", "2", c.hclk);
+        const std::string what = std::to_string(c.pllMul) + " / " + c.ahb;
         Lines lines;
         EmitSwitchToPll(lines, m, 1);
-        const std::string what = std::to_string(c.pllMul) + " / " + c.ahb;
-        if (!c.latency) {
-            EXPECT_EQ(lines.size(), 12u) << what;
-            EXPECT_EQ(lines[0], "  //Настройка PLL ") << what;
-            continue;
-        }
-        ASSERT_EQ(lines.size(), 17u) << what;
-        EXPECT_EQ(listing(Lines(lines.begin(), lines.begin() + 5)),
-                  std::string(
-                      "  //Частота  SystemCoreClock выше 24 MHz - разрешить буфер предварительной выборки FLASH\n"
-                      "  FLASH->ACR|=  FLASH_ACR_PRFTBE;        //Включить буфер предварительной выборки\n"
-                      "  FLASH->ACR&= ~FLASH_ACR_LATENCY;       //Очистить FLASH_ACR_LATENCY\n") +
-                      c.latency + "\n\n")
-            << what;
+        const std::size_t flashLines = c.flash == &none ? 3 : 4;
+        ASSERT_EQ(lines.size(), flashLines + 11) << what;
+        EXPECT_EQ(listing(Lines(lines.begin(), lines.begin() + flashLines)), *c.flash) << what;
+        EXPECT_EQ(lines[flashLines], "  //Настройка PLL ") << what;
         lines.clear();
         EmitSwitchToPll(lines, m, 0);
-        EXPECT_EQ(lines.size(), 12u) << what;
+        EXPECT_EQ(lines.size(), 11u) << what;
     }
 }
 
-TEST(ClockCode, PllFactorLineKeepsItsCommentColumn)
+// The PLL alone, as the factor handlers show it: stopped before its fields are written.
+TEST(ClockCode, PllSetupSnippet)
 {
     ClockModelRecord m = modelOf(SourcePllHse, -1, "8MHz", "1", 9, "1", "1", "1", "2", 72);
     Lines nine;
     EmitPllSetup(nine, m);
+    EXPECT_EQ(listing(nine),
+              "  //Настройка PLL \n"
+              "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
+              "  while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL\n"
+              "  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PLLMULL) | RCC_CFGR_PLLMULL9;    //Коефициент умножения = 9\n"
+              "  RCC->CR   |=  RCC_CR_PLLON;            //Включить генератор PLL\n"
+              "  while((RCC->CR & RCC_CR_PLLRDY)==0) {} //Ожидание готовности PLL\n");
     m.PllMul = 10;
     Lines ten;
     EmitPllSetup(ten, m);
-    EXPECT_EQ(nine[4], "  RCC->CFGR |=  RCC_CFGR_PLLMULL9;       //Коефициент умножения = 9");
-    EXPECT_EQ(ten[4], "  RCC->CFGR |=  RCC_CFGR_PLLMULL10;      //Коефициент умножения = 10");
-    EXPECT_EQ(nine[1], "  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE");
+    EXPECT_EQ(ten[4], "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PLLMULL) | RCC_CFGR_PLLMULL10;   //Коефициент умножения = 10");
+}
+
+// A diagram over the chip's limits gets its code with a warning line on top that names
+// every clock over its limit; a diagram within them gets none.
+TEST(ClockCode, WarningLineForClocksOverTheirLimits)
+{
+    struct Case {
+        std::uint8_t isF103;
+        ClockModelRecord model;
+        const char *warning;
+    } cases[] = {
+        {0, modelOf(SourcePllHse, -1, "24MHz", "1", 2, "2", "1", "1", "2", 24),
+         "//Внимание! Частота выше допустимой: SYSCLK 48 MHz > 24 MHz"},
+        {0, modelOf(SourcePllHsi, 0, "8MHz", "1", 16, "1", "1", "1", "2", 64),
+         "//Внимание! Частота выше допустимой: SYSCLK 64 MHz > 24 MHz, HCLK 64 MHz > 24 MHz, "
+         "PCLK1 64 MHz > 24 MHz, PCLK2 64 MHz > 24 MHz, ADCCLK 32 MHz > 12 MHz"},
+        {1, modelOf(SourcePllHse, -1, "8MHz", "1", 9, "1", "1", "1", "4", 72),
+         "//Внимание! Частота выше допустимой: PCLK1 72 MHz > 36 MHz, ADCCLK 18 MHz > 14 MHz, "
+         "USBCLK 72 MHz > 48 MHz"},
+        {1, modelOf(SourcePllHse, -1, "8MHz", "1", 9, "1", "2", "1", "6", 72),
+         "//Внимание! Частота выше допустимой: USBCLK 72 MHz > 48 MHz"},  // USB undivided
+        {0, modelOf(SourcePllHse, -1, "8MHz", "3", 9, "1", "1", "1", "2", 24), nullptr},
+    };
+    ClockModelRecord usb15 = modelOf(SourcePllHse, -1, "8MHz", "1", 9, "1", "2", "1", "6", 72);
+    usb15.UsbDiv = "1.5";
+    EXPECT_EQ(ClockCode(usb15, 1, "STM32F103xx")[0], Banner);  // 72 MHz with USB at 48
+    for (const Case &c : cases) {
+        const Lines lines = ClockCode(c.model, c.isF103, c.isF103 ? "STM32F103xx" : "STM32F100xx");
+        if (c.warning) {
+            EXPECT_EQ(lines[0], c.warning);
+            EXPECT_EQ(lines[1], Banner);
+        } else {
+            EXPECT_EQ(lines[0], Banner);
+        }
+    }
 }
 
 TEST(ClockSnippets, FieldLabelsAndLines)

@@ -134,32 +134,33 @@ TEST(ClockFrequencyTip, RedAndBlackLabelsOfBothLines)
          },
          std::string("SYSCLK = 48 MHz\nHCLK = 24 MHz: не больше допустимых 24 MHz") +
              kPaintedByHclk},
-        {"F100 HCLK label follows the SYSCLK colour",
+        // The HCLK label stays black: its tip gives the limit, the SYSCLK label the verdict.
+        {"F100 HCLK over the limit, its label black",
          [] {
              Tree100 t = pll48();
              SetClk_100(t, ",");
              return FrequencyTipsOf(t, ",").lbl44;
          },
-         std::string("HCLK = 48 MHz: больше допустимых 24 MHz на 24 MHz") + kPaintedByHclk},
+         std::string("HCLK = 48 MHz, допустимо не больше 24 MHz") + kPaintedByHclk},
         {"F100 bus clock over the HCLK limit it shares",
          [] {
              Tree100 t = pll48();
              SetClk_100(t, ",");
              return FrequencyTipsOf(t, ",").lbl48;
          },
-         std::string("PCLK1 = 48 MHz: больше допустимых 24 MHz на 24 MHz") + kF100Buses},
+         std::string("PCLK1 = 48 MHz, допустимо не больше 24 MHz") + kF100Buses},
         {"F100 ADCCLK with a fraction and the comma",
          [] {
              Tree100 t;
              t.hse = "20MHz";
              t.prediv1 = 2;  // 6.666 MHz
              t.pllSrcHsi = false, t.pllSrcHse = true;
-             t.pllMul = 1;  // x3: 19.99 MHz
+             t.pllMul = 0;  // x2: 13.33 MHz
              t.swHsi = false, t.swPll = true;
              SetClk_100(t, ",");
              return FrequencyTipsOf(t, ",").lbl51;
          },
-         "ADCCLK = 9,995 MHz: не больше допустимых 12 MHz"},
+         "ADCCLK = 6,666 MHz: не больше допустимых 12 MHz"},
         {"F100 ADCCLK over by a fraction",
          [] { return FrequencyTip(LimitedClock::AdcClk, 0, "12,5MHz", true, ","); },
          "ADCCLK = 12,5 MHz: больше допустимых 12 MHz на 0,5 MHz"},
@@ -180,7 +181,8 @@ TEST(ClockFrequencyTip, RedAndBlackLabelsOfBothLines)
     for (const Case &c : cases) EXPECT_EQ(c.tip(), c.expected) << c.what;
 }
 
-// Whatever the selection, a tip says "over" exactly when its label is red.
+// Whatever the selection, a tip says "over" exactly when its label is red; the HCLK label,
+// never painted, never says it.
 TEST(ClockFrequencyTip, SaysOverExactlyWhenTheLabelIsRed)
 {
     using namespace ToolsClock;
@@ -203,6 +205,7 @@ TEST(ClockFrequencyTip, SaysOverExactlyWhenTheLabelIsRed)
                             const std::string state = std::string(hse) + " x" +
                                                       std::to_string(mul + 2) + " " + t.lbl78;
                             ASSERT_EQ(over(tips.lbl75), t.lbl75Red) << state << '\n' << tips.lbl75;
+                            ASSERT_FALSE(over(tips.lbl78)) << state << '\n' << tips.lbl78;
                             ASSERT_EQ(over(tips.lblPCLK1), t.lblPCLK1Red) << state;
                             ASSERT_EQ(over(tips.lblPCLK2), t.lblPCLK2Red) << state;
                             ASSERT_EQ(over(tips.lbl82), t.lbl82Red) << state;
@@ -365,6 +368,7 @@ TEST(UsartTip, BrrAndClockEnableBit)
 {
     usart::UsartLabels labels;
     labels.busFrequency = "72MHz";
+    labels.busMHz = 72;
     labels.brr = "0x1D4C";
     EXPECT_EQ(usart::BrrTip(labels, "", "."),
               "USART1_BRR = 0x1D4C: DIV_Mantissa (биты 15:4) = 468, DIV_Fraction (биты 3:0) = 12\n"
@@ -372,6 +376,7 @@ TEST(UsartTip, BrrAndClockEnableBit)
               "при PCLK2 = 72 MHz скорость обмена 9600 бод");
 
     labels.busName = "PCLK1", labels.busFrequency = "36MHz", labels.brr = "0x0139";
+    labels.busMHz = 36;
     EXPECT_EQ(usart::BrrTip(labels, "USART2", ","),
               "USART2_BRR = 0x0139: DIV_Mantissa (биты 15:4) = 19, DIV_Fraction (биты 3:0) = 9\n"
               "USARTDIV = 19 + 9/16 = 19,5625\n"
@@ -424,6 +429,7 @@ TEST(UsartBaudTable, FastBusWithThePoint)
 {
     usart::UsartLabels labels;
     labels.busFrequency = "72MHz";
+    labels.busMHz = 72;
     EXPECT_EQ(usart::BaudTableTip(labels, "9600", "."),
               std::string("<p><b>USART_BRR при PCLK2 = 72 MHz</b></p>\n") + kBaudHead +
                   "<tr><td align=\"right\">1200</td><td>0xEA60</td><td align=\"right\">0</td><td></td></tr>\n"
@@ -450,6 +456,7 @@ TEST(UsartBaudTable, SlowBusWithTheCommaAndATypedRate)
     usart::UsartLabels labels;
     labels.busName = "PCLK1";
     labels.busFrequency = "0,562MHz";
+    labels.busMHz = 0.562L;
     const std::string red = "<font color=\"#ff0000\">";
     const std::string unreachable =
         "</font></td><td>" + red + "—</font></td><td align=\"right\">" + red +
@@ -474,6 +481,7 @@ TEST(UsartBaudTable, MantissaTooWideTypedTextAndUnreadableBus)
 {
     usart::UsartLabels labels;
     labels.busFrequency = "128MHz";  // 1200 baud needs a mantissa of 6666
+    labels.busMHz = 128;
     const std::string tip = usart::BaudTableTip(labels, "96 00", ".");
     EXPECT_NE(tip.find("<tr><td align=\"right\"><font color=\"#ff0000\">1200</font></td>"),
               std::string::npos);
@@ -486,9 +494,6 @@ TEST(UsartBaudTable, MantissaTooWideTypedTextAndUnreadableBus)
     EXPECT_NE(usart::BaudTableTip(labels, "0", ".").find("<p>Скорость 0 бод не задаёт делитель</p>"),
               std::string::npos);
 
-    labels.busFrequency = "8.5MHz";  // the point while the user writes the comma
-    EXPECT_EQ(usart::BaudTableTip(labels, "9600", ","),
-              "Частота шины PCLK2 «8.5MHz» не является частотой в MHz: таблицу скоростей не построить");
 }
 
 // ---- RTC -----------------------------------------------------------------------------------
@@ -622,6 +627,7 @@ TEST(UsartBaudTable, UnreachableExactlyWhenTheGeneratorRefuses)
     for (const Case &c : cases) {
         usart::UsartLabels labels;
         labels.busFrequency = c.bus;
+        labels.busMHz = std::stold(c.bus);
         const std::string tip = usart::BaudTableTip(labels, c.baud, ".");
         const std::size_t typed = tip.find(std::string("<b>") + c.baud + "</b>");
         ASSERT_NE(typed, std::string::npos) << c.bus << " " << c.baud;
@@ -630,6 +636,7 @@ TEST(UsartBaudTable, UnreachableExactlyWhenTheGeneratorRefuses)
 
         usart::UsartView view;
         view.clock.pclk2F100 = c.bus;
+        view.clock.pclk2F100MHz = std::stold(c.bus);
         view.settings.baudText = c.baud;
         bool refused = false;
         try {

@@ -344,10 +344,25 @@ TEST_F(AdcGuiTest, ThresholdsAndInterrupt)
     }
     EXPECT_EQ(paneLines("mmo11").value(2), "ADC1->LTR    =   1999;                             //нижний предел");
 
+    // The interrupt: AWDIE, the ADC's line in the NVIC and a handler for AWD, named by the
+    // clock tab's device line, and named anew when that line changes.
     click("chk9");
     EXPECT_TRUE(find<QLabel>("lbl220")->isVisible());
-    EXPECT_EQ(paneLines("mmo11").last(),
-              "ADC1->CR1   |=   ADC_CR1_AWDIE;                    //разрешить запрос прерывания от оконного компаратора");
+    const QStringList lines = paneLines("mmo11");
+    const auto awdie = lines.indexOf(
+        "ADC1->CR1   |=   ADC_CR1_AWDIE;                    //разрешить запрос прерывания от оконного компаратора");
+    ASSERT_GE(awdie, 0);
+    EXPECT_EQ(lines.value(awdie + 1),
+              "NVIC_EnableIRQ (ADC1_IRQn);                        //разрешить прерывание от ADC в контроллере прерываний");
+    EXPECT_TRUE(lines.contains("void ADC1_IRQHandler (void)"));
+    EXPECT_TRUE(lines.contains("    ADC1->SR &= ~ADC_SR_AWD;     //сбросить флаг (обязательно!!!)"));
+    EXPECT_EQ(lines.last(), "}");
+    showTab("tsCLK");
+    pick("cbb25", "STM32F103xx");
+    showTab("ts7");
+    EXPECT_TRUE(paneLines("mmo11").contains("void ADC1_2_IRQHandler (void)"));
+    EXPECT_TRUE(paneLines("mmo11").contains(
+        "NVIC_EnableIRQ (ADC1_2_IRQn);                      //разрешить прерывание от ADC в контроллере прерываний"));
     click("chk9");
     EXPECT_FALSE(find<QLabel>("lbl220")->isVisible());
 }

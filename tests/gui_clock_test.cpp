@@ -33,24 +33,43 @@ protected:
     int lineCount() { return pane("mmo4").split(QLatin1Char('\n')).size(); }
 };
 
-const char *const kHsiListing =
-    "//********************************************************************************\n"
-    "//Function: настройкa системы тактирования контроллера STM32F100xx              //\n"
-    "//          источник сигнала - внутренний RC генератор                          //\n"
-    "//********************************************************************************\n"
-    "void InitClk()\n"
-    "{\n"
-    "  RCC->CR   |=  RCC_CR_HSION;            //Включить генератор HSI\n"
-    "  while((RCC->CR & RCC_CR_HSIRDY)==0) {} //Ожидание готовности HSI\n"
-    "  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала\n"
-    "  RCC->CFGR |=  RCC_CFGR_SW_HSI;         //Выбрать источником тактового сигнала HSI";
+// The start selection's InitClk of STM32F100xx, with the AHB divisor `ahb`.
+QString hsiListing(const char *ahb = "1")
+{
+    return QString::fromUtf8(
+               "//********************************************************************************\n"
+               "//Function: настройкa системы тактирования контроллера STM32F100xx              //\n"
+               "//          источник сигнала - внутренний RC генератор                          //\n"
+               "//********************************************************************************\n"
+               "void InitClk()\n"
+               "{\n"
+               "  RCC->CR   |=  RCC_CR_HSION;            //Включить генератор HSI\n"
+               "  while((RCC->CR & RCC_CR_HSIRDY)==0) {} //Ожидание готовности HSI\n"
+               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_HSI;           //Выбрать источником тактового сигнала HSI\n"
+               "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x00){}//Ожидание переключения на HSI\n"
+               "\n"
+               "  //Настроить делитель для AHB\n"
+               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_HPRE) | RCC_CFGR_HPRE_DIV%1;      //Установить \"AHB Prescaler\" равным %1\n"
+               "\n"
+               "  //Настроить делитель для шины APB1\n"
+               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PPRE1) | RCC_CFGR_PPRE1_DIV1;    //Установить \"APB1 Prescaler\" равным 1\n"
+               "\n"
+               "  //Настроить делитель для шины APB2\n"
+               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PPRE2) | RCC_CFGR_PPRE2_DIV1;    //Установить \"APB2 Prescaler\" равным 1\n"
+               "\n"
+               "  //Настроить делитель для ADC\n"
+               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_ADCPRE) | RCC_CFGR_ADCPRE_DIV2;  //Установить \"ADC Prescaler\" равным 2\n"
+               "\n"
+               "}")
+        .arg(QString::fromUtf8(ahb));
+}
 
 const char *const kPllSetupHsi =
     "  //Настройка PLL \n"
-    "  RCC->CFGR  &= ~RCC_CFGR_PLLSRC;        //Источником сигнала для PLL выбран HSI с делением на 2\n"
     "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
-    "  RCC->CFGR &= ~RCC_CFGR_PLLMULL;        //Очистить PLLMULL\n"
-    "  RCC->CFGR |=  RCC_CFGR_PLLMULL9;       //Коефициент умножения = 9\n"
+    "  while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL\n"
+    "  RCC->CFGR  &= ~RCC_CFGR_PLLSRC;        //Источником сигнала для PLL выбран HSI с делением на 2\n"
+    "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PLLMULL) | RCC_CFGR_PLLMULL9;    //Коефициент умножения = 9\n"
     "  RCC->CR   |=  RCC_CR_PLLON;            //Включить генератор PLL\n"
     "  while((RCC->CR & RCC_CR_PLLRDY)==0) {} //Ожидание готовности PLL";
 
@@ -134,7 +153,7 @@ TEST_F(ClockTab, GenerateButtonBeforeAnyOtherControl)
         autogeneration(on);
         EXPECT_EQ(pane("mmo4"), "") << on;  // ticking the box alone runs nothing
         click("btn3");
-        EXPECT_TRUE(SameText(QString::fromUtf8(kHsiListing) + "\n}", pane("mmo4"))) << on;
+        EXPECT_TRUE(SameText(hsiListing(), pane("mmo4"))) << on;
         EXPECT_EQ(caption("lbl41"), "8MHz");
         EXPECT_EQ(ToolsClock::ClockModel.AdcDiv, "2");
     }
@@ -152,19 +171,15 @@ TEST_F(ClockTab, SameClicksWithAutogenerationOffAndOn)
         EXPECT_EQ(caption("lbl12"), "PLLMUL[3:0]=0111");
         EXPECT_EQ(caption("lbl13"), "36MHz");
         if (on)
-            EXPECT_TRUE(SameText(QString::fromUtf8(kHsiListing) + "\n}", pane("mmo4")));
+            EXPECT_TRUE(SameText(hsiListing(), pane("mmo4")));
         else
             EXPECT_TRUE(SameText(QString::fromUtf8(kPllSetupHsi), pane("mmo4")));
 
         pick("cbb26", "Делить на 8");
         EXPECT_EQ(caption("lbl23"), "HPRE[3:0]=1010");
         EXPECT_EQ(caption("lbl44"), "1MHz");
-        const QString ahb = QString::fromUtf8(
-            "  //Настроить делитель для AHB\n"
-            "  RCC->CFGR &= ~RCC_CFGR_HPRE;           //Очистка битов предделителя \"AHB Prescaler\"\n"
-            "  RCC->CFGR |=  RCC_CFGR_HPRE_DIV8;      //Установить \"AHB Prescaler\" равным 8\n");
         if (on)
-            EXPECT_TRUE(SameText(QString::fromUtf8(kHsiListing) + "\n" + ahb + "\n}", pane("mmo4")));
+            EXPECT_TRUE(SameText(hsiListing("8"), pane("mmo4")));
         else
             EXPECT_TRUE(SameText(QString::fromUtf8(
                                      "RCC->CFGR &= ~RCC_CFGR_HPRE;         //Очистка битов предделителя \"AHB Prescaler\"\n"
@@ -271,22 +286,26 @@ TEST_F(ClockTab, DeviceSelectorShowsTheStm32f103Diagram)
     pick("cbb33", "делить на 6");
     EXPECT_EQ(caption("lbl82"), "12MHz");
     EXPECT_FALSE(red("lbl82"));
-    EXPECT_EQ(lineCount(), 62);  // with the USB group: USB takes the PLL clock undivided
-    EXPECT_TRUE(pane("mmo4").contains("  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта\n"));
+    // With the USB group, USB taking the PLL clock undivided: 72 MHz, above its 48, and the
+    // code says so on its first line.
+    EXPECT_EQ(lineCount(), 70);
+    EXPECT_TRUE(pane("mmo4").startsWith("//Внимание! Частота выше допустимой: USBCLK 72 MHz > 48 MHz\n"));
+    const char *const twoWaitStates =
+        "  FLASH->ACR = (FLASH->ACR & ~FLASH_ACR_LATENCY) | FLASH_ACR_LATENCY_2; //Пропускать 2 такта\n";
+    EXPECT_TRUE(pane("mmo4").contains(twoWaitStates));
     EXPECT_TRUE(pane("mmo4").contains(
-        "  RCC->CFGR |=  RCC_CFGR_ADCPRE_DIV6;        //Установить \"ADC Prescaler\" равным 6\n"
+        "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_ADCPRE) | RCC_CFGR_ADCPRE_DIV6;  //Установить \"ADC Prescaler\" равным 6\n"
         "\n"
         "  //Настроить делитель для USB\n"
         "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1\n"
-        "\n"
-        "  return 0;"));
+        "\n"));
 
     // AHB 4: HCLK 18 MHz, but the PLL still runs the flash at 72.
     pick("cbb30", "Делить на 4");
     EXPECT_EQ(caption("lbl92"), "HPRE[3:0]=1001");
     EXPECT_EQ(caption("lbl78"), "18MHz");
-    EXPECT_TRUE(pane("mmo4").contains("  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта\n"));
-    EXPECT_TRUE(pane("mmo4").contains("  RCC->CFGR |=  RCC_CFGR_HPRE_DIV4;      //"));
+    EXPECT_TRUE(pane("mmo4").contains(twoWaitStates));
+    EXPECT_TRUE(pane("mmo4").contains("  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_HPRE) | RCC_CFGR_HPRE_DIV4;      //"));
 
     autogeneration(false);
     pick("cbb29", "Делить на 1.5");

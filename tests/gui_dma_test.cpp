@@ -118,7 +118,7 @@ void DMA1_Channel1_IRQHandler (void)
 }
   )code";
 
-// Channel 4 after the buffer size "64" was picked: sizes and circular mode back to the defaults.
+// Channel 4 at the default choices with the buffer size "64".
 const char *const kChannel4Buffer64 = R"code(unsigned char BuffTxd[64];      //буфер передатчика
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART1 (передача данных)            //
@@ -497,7 +497,7 @@ TEST_F(GuiDma, Channel1IsADeadEnd)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(GuiDma, BufferSizeChangeResetsSizesAndCircularMode)
+TEST_F(GuiDma, BufferSizeChangeKeepsTheChoices)
 {
     pick("cbb37", "16 бит");
     pick("cbb38", "16 бит");
@@ -505,10 +505,18 @@ TEST_F(GuiDma, BufferSizeChangeResetsSizesAndCircularMode)
     EXPECT_TRUE(pane("mmo5").startsWith("uint16_t BuffTxd[32];      //буфер передатчика\n"));
     EXPECT_TRUE(pane("mmo5").contains("DMA1_Channel4->CCR  |=  DMA_CCR4_CIRC;"));
     pick("cbb39", "64");
-    EXPECT_EQ(cbb("cbb37")->currentIndex(), 0);
-    EXPECT_EQ(cbb("cbb38")->currentIndex(), 0);
-    EXPECT_FALSE(chk("chk32")->isChecked());
+    // The size is a number in the code: sizes and circular mode stay as the user set them.
+    EXPECT_EQ(cbb("cbb37")->currentIndex(), 1);
+    EXPECT_EQ(cbb("cbb38")->currentIndex(), 1);
+    EXPECT_TRUE(chk("chk32")->isChecked());
     EXPECT_EQ(caption("pnl67"), "BuffTxd[64]");
+    EXPECT_TRUE(pane("mmo5").startsWith("uint16_t BuffTxd[64];      //буфер передатчика\n"));
+    EXPECT_TRUE(pane("mmo5").contains("DMA1_Channel4->CNDTR =  64;"));
+    EXPECT_TRUE(pane("mmo5").contains("DMA1_Channel4->CCR  |=  DMA_CCR4_CIRC;"));
+    // Back to the defaults, the code is the whole channel-4 code at 64 elements.
+    pick("cbb37", "8 бит");
+    pick("cbb38", "8 бит");
+    click("chk32");
     EXPECT_TRUE(SameText(kChannel4Buffer64, pane("mmo5")));
     EXPECT_TRUE(errors.isEmpty());
 }

@@ -60,24 +60,38 @@ private:
         const QWidget *owner;
         QString name;
         QRect rect;
+        bool bare;  // a text on its own (painted, or a frameless label), not inside a control
     };
     QList<Caption> captions;
 
-    void addCaption(const QWidget *owner, const QString &name, QRect rect)
+    void addCaption(const QWidget *owner, const QString &name, QRect rect, bool bare = false)
     {
         if (!rect.isEmpty())
-            captions << Caption{owner, name, QRect(owner->mapTo(owner->window(), rect.topLeft()), rect.size())};
+            captions << Caption{owner, name, QRect(owner->mapTo(owner->window(), rect.topLeft()), rect.size()),
+                                bare};
     }
 
-    // Two captions of the view that share a pixel run together. A selector or spin edit
-    // and its own edit field are one caption.
+    // Two captions of the view that share a pixel run together, and so do two bare texts on
+    // one line with less than a blank between them (a block's title and the field label
+    // beside it read as one word). A selector or spin edit and its own edit field are one
+    // caption.
     void checkOverlaps(const QString &where)
     {
         QSet<QString> told;
+        const int blank = qCeil(QFontMetricsF(Diagram::uiFont()).horizontalAdvance(QLatin1Char(' ')));
+        auto tooClose = [blank](const Caption &x, const Caption &y) {
+            const QRect a = x.rect, b = y.rect;
+            if (a.intersects(b)) return true;
+            if (!x.bare || !y.bare) return false;
+            const int sharedHeight = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
+            if (2 * sharedHeight < std::min(a.height(), b.height())) return false;  // other lines
+            const int gap = a.left() < b.left() ? b.left() - a.right() - 1 : a.left() - b.right() - 1;
+            return gap < blank;
+        };
         for (qsizetype i = 0; i < captions.size(); ++i) {
             for (qsizetype j = i + 1; j < captions.size(); ++j) {
                 const Caption &a = captions[i], &b = captions[j];
-                if (!a.rect.intersects(b.rect)) continue;
+                if (!tooClose(a, b)) continue;
                 auto ownField = [](const QWidget *x, const QWidget *y) {
                     return qobject_cast<const QLineEdit *>(y) && y->parentWidget() == x;
                 };
@@ -107,7 +121,8 @@ private:
         for (const Diagram::Canvas::Item &item : canvas->items()) {
             if (item.kind != Diagram::Canvas::Item::Text) continue;
             const QRect shown = canvas->textRect(item);
-            addCaption(canvas, QStringLiteral("text \"%1\" on %2").arg(item.text, nameOf(canvas)), shown);
+            addCaption(canvas, QStringLiteral("text \"%1\" on %2").arg(item.text, nameOf(canvas)), shown,
+                       true);
             if (!report) continue;
             // The exact extent across: as wide as the face lays the text out, placed by the
             // alignment within the item's rectangle.
@@ -292,7 +307,17 @@ private:
             return false;
         }
 
-        addCaption(w, nameOf(w) + QStringLiteral(" \"") + text + QLatin1Char('"'), shown);
+        // A disabled caption is etched: the style paints it once more a pixel to the right and
+        // down, in the light colour, and that copy must show whole too (on a label it may lie
+        // in the label's margin).
+        auto *label = qobject_cast<QLabel *>(w);
+        if (!w->isEnabled() && style->styleHint(QStyle::SH_EtchDisabledText, nullptr, w)) {
+            needed += 1;
+            if (label) room += label->contentsMargins().right();
+            if (!shown.isEmpty()) shown.adjust(0, 0, 1, 1);
+        }
+        addCaption(w, nameOf(w) + QStringLiteral(" \"") + text + QLatin1Char('"'), shown,
+                   label && label->frameWidth() == 0);
         if (!report) return true;
         if (overhangs(needed, room, w))
             misfits << describe(where, w, text,
@@ -369,9 +394,9 @@ TEST(FitCheck, ReportsCutCaptionsOnly)
 {
     QWidget host;
     host.setFont(Diagram::uiFont());
-    host.resize(400, 500);
+    host.resize(400, 600);
     auto *block = new QWidget(&host);
-    block->setGeometry(0, 0, 300, 500);
+    block->setGeometry(0, 0, 300, 600);
     const QString caption = QStringLiteral("Делить на 1.5");
     const int width = QFontMetrics(host.font()).horizontalAdvance(caption);
     int y = 0;
@@ -421,6 +446,20 @@ TEST(FitCheck, ReportsCutCaptionsOnly)
     auto *next = new QLabel(caption, block);
     next->setObjectName(QStringLiteral("runInto"));
     next->setGeometry(4 + width - 2, y - 26, width + 2, 24);
+    // A disabled label as wide as its caption: its etched copy is cut.
+    place(new QLabel(caption, block), "disabledCut",
+          qRound(QFontMetricsF(host.font()).horizontalAdvance(caption)));
+    block->findChild<QLabel *>("disabledCut")->setEnabled(false);
+    // A block's title painted one pixel before a label, and one a blank and more before it.
+    auto *canvas = new Diagram::Canvas(block);
+    canvas->setObjectName(QStringLiteral("titles"));
+    canvas->setGeometry(0, y, 300, 40);
+    y += 42;
+    const int title = QFontMetrics(host.font()).boundingRect(QStringLiteral("APB1")).right() + 1;
+    Diagram::drawText(canvas, QStringLiteral("APB1"), {4, 2});
+    Diagram::text(canvas, "closeField", QStringLiteral("PPRE1"), {4 + title + 1, 2});
+    Diagram::drawText(canvas, QStringLiteral("APB2"), {4, 20});
+    Diagram::text(canvas, "spacedField", QStringLiteral("PPRE2"), {4 + title + 8, 20});
     auto *group = new QGroupBox(caption, block);
     place(group, "groupFits", width + 40);
     group = new QGroupBox(caption, block);
@@ -434,7 +473,7 @@ TEST(FitCheck, ReportsCutCaptionsOnly)
     cut.removeDuplicates();
     cut.sort();
     EXPECT_EQ(cut.join(QLatin1Char(' ')).toStdString(),
-              "boxCut buttonCut comboCut editCutText groupCut hangingOverTheEdge labelCut "
-              "radioCut runsOn speedCut twoLinesCut")
+              "boxCut buttonCut comboCut disabledCut editCutText groupCut hangingOverTheEdge "
+              "labelCut radioCut runsOn speedCut text twoLinesCut")
         << fit.misfits.join(QLatin1Char('\n')).toStdString();
 }

@@ -228,9 +228,9 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
         expect("mmo7", [&] { return usart::UsartPane(s.usart, ToolsClock::PublishedClocks(s.clock, sep), sep); });
         expect("mmo5", [&] { return DMA::DmaPane(s.dma).lines; });
         expect("mmo8", [&] { return RTC::RtcPane(s.rtc); });
-        expect("mmo2", [&] { return ADC::AdcPane(s.adc, sep).sampleTime; });
-        expect("mmo10", [&] { return ADC::AdcPane(s.adc, sep).injected; });
-        expect("mmo11", [&] { return ADC::AdcPane(s.adc, sep).comparator; });
+        expect("mmo2", [&] { return ADC::AdcPane(s.adc, s.clock.line == ToolsClock::DeviceLine::F103, sep).sampleTime; });
+        expect("mmo10", [&] { return ADC::AdcPane(s.adc, s.clock.line == ToolsClock::DeviceLine::F103, sep).injected; });
+        expect("mmo11", [&] { return ADC::AdcPane(s.adc, s.clock.line == ToolsClock::DeviceLine::F103, sep).comparator; });
         EXPECT_EQ(paneOf("mmo1"), "");
         EXPECT_EQ(paneOf("mmo12"), "");
 

@@ -1,9 +1,11 @@
 #include "GuiTest.h"
 
+#include "app/Diagram.h"
 #include "usart/Usart.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -179,5 +181,43 @@ TEST(ProgramStart, FrontTabFirstThenTheWholeWindowBeforeAnyInput)
     window.reset();
     TForm1::setErrorSink([](const QString &message) {
         ADD_FAILURE() << "message outside a test: " << message.toStdString();
+    });
+}
+
+// A window smaller than the diagrams (a 640x480 screen, a quarter of it at scale 3) keeps the
+// size it is given, and every diagram scrolls across its whole extent instead of being cut.
+TEST_F(GuiTest, SmallWindowScrollsEveryDiagram)
+{
+    for (const QSize size : {QSize(640, 480), QSize(320, 240)}) {
+        window->resize(size);
+        QStringList boxes;
+        forEachView([&](const QString &view) {
+            EXPECT_EQ(window->size(), size) << view.toStdString();
+            for (auto *box : window->findChildren<Diagram::ScrollBox *>()) {
+                if (!box->isVisible()) continue;
+                boxes << box->objectName();
+                const QWidget *diagram = box->widget();
+                const QWidget *shown = box->viewport();
+                EXPECT_EQ(box->horizontalScrollBar()->maximum(),
+                          std::max(0, diagram->width() - shown->width()))
+                    << view.toStdString() << " " << box->objectName().toStdString();
+                EXPECT_EQ(box->verticalScrollBar()->maximum(),
+                          std::max(0, diagram->height() - shown->height()))
+                    << view.toStdString() << " " << box->objectName().toStdString();
+                EXPECT_GT(shown->height(), 0) << view.toStdString();
+            }
+        });
+        boxes.removeDuplicates();
+        boxes.sort();
+        EXPECT_EQ(boxes.join(QLatin1Char(' ')).toStdString(),
+                  "scbAdc scbClock scbDma scbPorts scbRtc scbUsart");
+    }
+    // Back at its own size, each diagram shows whole again, with no scroll bar.
+    window->resize(862, 597);
+    forEachView([&](const QString &view) {
+        for (auto *box : window->findChildren<Diagram::ScrollBox *>())
+            if (box->isVisible())
+                EXPECT_FALSE(box->horizontalScrollBar()->isVisible() || box->verticalScrollBar()->isVisible())
+                    << view.toStdString() << " " << box->objectName().toStdString();
     });
 }

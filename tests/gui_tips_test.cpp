@@ -198,7 +198,7 @@ TEST_F(Tips, ClockF103LimitsAndFields)
         "HSE halved");
 }
 
-// STM32F100xx with the comma: a cut fraction in the captions and the tips alike; then HCLK
+// STM32F100xx with the comma: a fraction cut in the captions and the tips alike; then HCLK
 // over its limit, and brought back under it by the AHB divider.
 TEST_F(Tips, ClockF100WithTheComma)
 {
@@ -207,21 +207,21 @@ TEST_F(Tips, ClockF100WithTheComma)
     pick("cbb20", "20MHz");
     pick("cbb21", "Делить на 3");
     click("rb25");
-    pick("cbb19", "умножить на 3");
+    pick("cbb19", "умножить на 2");
     click("rb27");
-    ASSERT_EQ(caption("lbl41"), "19,99MHz");
+    ASSERT_EQ(caption("lbl41"), "13,33MHz");
     expectTips(
         {
-            {"lbl41", (std::string("SYSCLK = 19,99 MHz\nHCLK = 19,99 MHz: не больше допустимых 24 MHz") +
+            {"lbl41", (std::string("SYSCLK = 13,33 MHz\nHCLK = 13,33 MHz: не больше допустимых 24 MHz") +
                        kPaintedByHclk).c_str()},
-            {"lbl48", "PCLK1 = 19,99 MHz: не больше допустимых 24 MHz\n(у STM32F100xx шины APB1 и APB2 "
+            {"lbl48", "PCLK1 = 13,33 MHz: не больше допустимых 24 MHz\n(у STM32F100xx шины APB1 и APB2 "
                       "ограничены той же частотой, что и HCLK; превышение отмечает красным надпись SYSCLK)"},
-            {"lbl51", "ADCCLK = 9,995 MHz: не больше допустимых 12 MHz"},
+            {"lbl51", "ADCCLK = 6,666 MHz: не больше допустимых 12 MHz"},
             {"lbl16", "RCC_CFGR2, биты 3:0 PREDIV1 = 0010: PREDIV1 делит HSE на 3"},
             {"lbl10", "RCC_CFGR, бит 16 PLLSRC = 1: на вход PLL подаётся HSE через делитель PREDIV1"},
-            {"lbl12", "RCC_CFGR, биты 21:18 PLLMUL = 0001: PLL умножает на 3"},
+            {"lbl12", "RCC_CFGR, биты 21:18 PLLMUL = 0000: PLL умножает на 2"},
         },
-        "19,99 MHz");
+        "13,33 MHz");
 
     pick("cbb20", "24MHz");
     pick("cbb21", "Делить на 1");
@@ -391,7 +391,8 @@ TEST_F(Tips, UsartBaudTableBrrAndClockEnable)
     errors.clear();
     pick("cbb34", "9600");
 
-    // The clock tab at 19,99 MHz on both buses, read with the comma, then with the point.
+    // The clock tab at 20 MHz (20 / 3 x 3) on both buses, read with the comma, then with the
+    // point: the table takes the bus clock itself, not a caption cut to 19.99.
     for (const char *separator : {",", "."}) {
         Diagram::setDecimalSeparator(separator);
         showTab("tsCLK");
@@ -403,10 +404,9 @@ TEST_F(Tips, UsartBaudTableBrrAndClockEnable)
         click("rb27");
         showTab("ts6");
         const bool comma = *separator == ',';
-        tableHas({comma ? "<p><b>USART_BRR при PCLK2 = 19,99 MHz</b></p>"
-                        : "<p><b>USART_BRR при PCLK2 = 19.99 MHz</b></p>",
-                  row("115200", "0x00AE", comma ? "-0,27" : "-0.27", "", false),
-                  row("921600", "0x0016", comma ? "-1,43" : "-1.43", "", false)},
+        tableHas({"<p><b>USART_BRR при PCLK2 = 20 MHz</b></p>",
+                  row("115200", "0x00AE", comma ? "-0,22" : "-0.22", "", false),
+                  row("921600", "0x0016", comma ? "-1,38" : "-1.38", "", false)},
                  separator);
     }
     Diagram::setDecimalSeparator(".");
@@ -474,4 +474,55 @@ TEST_F(Tips, AdcConversionTimesAndFields)
                 {"lbl225", "ADC_CR1, бит 9 AWDSGL = 1: оконный компаратор проверяет один канал, "
                            "заданный в AWDCH (биты 4:0)"}},
                "watchdog");
+}
+
+// Over-limit settings of both lines, made as a user makes them: at each, every limited label's
+// tip says the clock is over its limit exactly when the label is red (the HCLK label and the
+// STM32F100xx bus labels stay black whatever their value, and so do their tips).
+TEST_F(Tips, OverLimitTipsFollowTheLabelColours)
+{
+    struct Setting {
+        const char *what;
+        bool f103;
+        std::vector<std::pair<const char *, const char *>> picks;  // selector, item
+        std::vector<const char *> clicks;
+    };
+    const Setting settings[] = {
+        {"F103 HSE 16 MHz x9: SYSCLK 144 MHz", true,
+         {{"cbb28", "16MHz"}, {"cbb27", "умножить на 9"}}, {"rb30", "rb32"}},
+        {"F103 SYSCLK 144 MHz, AHB / 2", true,
+         {{"cbb28", "16MHz"}, {"cbb27", "умножить на 9"}, {"cbb30", "Делить на 2"}}, {"rb30", "rb32"}},
+        {"F103 HSI/2 x16, USB / 1.5", true,
+         {{"cbb27", "умножить на 16"}, {"cbb29", "Делить на 1.5"}, {"cbb31", "делить на 2"}}, {"rb29", "rb32"}},
+        {"F100 HSE 24 MHz x2: SYSCLK 48 MHz", false,
+         {{"cbb20", "24MHz"}, {"cbb19", "умножить на 2"}}, {"rb25", "rb27"}},
+        {"F100 HSI/2 x16, APB2 / 2", false,
+         {{"cbb19", "умножить на 16"}, {"cbb23", "делить на 2"}, {"cbb24", "делить на 4"}}, {"rb24", "rb27"}},
+    };
+    const auto saysOver = [](const QString &tip) {
+        return tip.contains(QString::fromUtf8(": больше допустимых")) ||
+               tip.contains(QString::fromUtf8("USB нужна ровно"));
+    };
+    for (const Setting &s : settings) {
+        showTab("tsCLK");
+        pick("cbb25", s.f103 ? 1 : 0);
+        for (const auto &[combo, item] : s.picks) pick(combo, QString::fromUtf8(item));
+        for (const char *radio : s.clicks) click(radio);
+        ASSERT_TRUE(errors.isEmpty()) << s.what << ": " << errors.join(" | ").toStdString();
+        const std::vector<const char *> limited =
+            s.f103 ? std::vector<const char *>{"lbl75", "lbl78", "lblPCLK1", "lblPCLK2", "lbl82", "lbl99"}
+                   : std::vector<const char *>{"lbl41", "lbl44", "lbl48", "lbl49", "lbl51"};
+        bool anyRed = false;
+        for (const char *name : limited) {
+            const bool red = Diagram::isRed(find<QLabel>(name));
+            anyRed = anyRed || red;
+            EXPECT_EQ(saysOver(tip(name)), red) << s.what << ": " << name << " " << caption(name).toStdString()
+                                                << "\n" << tip(name).toStdString();
+        }
+        EXPECT_TRUE(anyRed) << s.what << ": no label over its limit";
+        pick("cbb25", 0);
+        window.reset();  // the next setting from the start state
+        window = std::make_unique<TForm1>();
+        window->show();
+    }
 }

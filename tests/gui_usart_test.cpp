@@ -45,20 +45,6 @@ protected:
         Diagram::setDecimalSeparator(".");
     }
 
-    // Stands in for the clock tab: the caption one of its bus clock labels shows.
-    // Puts a caption on a bus clock label of the clock tab and publishes it, as the clock
-    // tab does after a recalculation.
-    void setClockLabel(const char *name, const char *caption)
-    {
-        Diagram::setCaption(find<QLabel>(name), QString::fromUtf8(caption));
-        ToolsClock::ClockOutputs clock = window->tsCLK->feed().values();
-        const std::string label = name;
-        (label == "lbl48"      ? clock.pclk1F100
-         : label == "lbl49"    ? clock.pclk2F100
-         : label == "lblPCLK1" ? clock.pclk1F103
-                               : clock.pclk2F103) = caption;
-        window->tsCLK->feed().publish(clock);
-    }
     // Publishes the device line as the clock tab's selector does.
     void setLine(ToolsClock::DeviceLine line)
     {
@@ -161,16 +147,25 @@ TEST_F(UsartGui, ShowingTheTabWritesTheDefaultDriverEachTime)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-// A change on the clock tab reaches the USART box and code the next time the tab is shown.
+// A change on the clock tab reaches the USART box and code the next time the tab is shown;
+// the divisor takes the bus clock the clock tree computes, not its caption: 8 MHz / 3 x 9
+// is 24 MHz, whose BRR at 9600 baud is 0x09C4 (its caption cut to "23.99MHz" gave 0x09C3).
 TEST_F(UsartGui, BusClockComesFromTheClockTabByDeviceLine)
 {
     showTab("ts6");
-    setLine(ToolsClock::DeviceLine::F103);
-    setClockLabel("lblPCLK2", "72MHz");
-    setClockLabel("lblPCLK1", "36MHz");
-    setClockLabel("lbl48", "24MHz");
-    EXPECT_EQ(caption("lbl111"), "8MHz");  // nothing regenerates by itself
     showTab("tsCLK");
+    pick("cbb21", "Делить на 3");
+    click("rb25");
+    pick("cbb19", "умножить на 9");
+    click("rb27");
+    ASSERT_EQ(caption("lbl43"), "2.666MHz");
+    ASSERT_EQ(caption("lbl48"), "24MHz");
+    pick("cbb25", "STM32F103xx");
+    click("rb30");
+    pick("cbb27", "умножить на 9");
+    click("rb32");
+    pick("cbb31", "делить на 2");
+    EXPECT_EQ(ToolsClock::IsF103, 1);
     showTab("ts6");
     EXPECT_EQ(caption("lbl110"), "PCLK2");
     EXPECT_EQ(caption("lbl111"), "72MHz");
@@ -231,14 +226,21 @@ TEST_F(UsartGui, ClockTabChangesReachTheUsartTabWhenItIsShown)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-// The longest error texts (15 digits behind a run of zeros) show whole in their group.
+// The longest error texts (15 digits behind a run of zeros) show whole in their group:
+// 16 MHz / 11 x 16 gives PCLK2 23.27 MHz, and 2400 baud an error of 15 digits.
 TEST_F(UsartGui, LongErrorTextShowsWhole)
 {
-    setClockLabel("lbl49", "33.42MHz");
+    showTab("tsCLK");
+    pick("cbb20", "16MHz");
+    pick("cbb21", "Делить на 11");
+    click("rb25");
+    pick("cbb19", "умножить на 16");
+    click("rb27");
+    ASSERT_EQ(caption("lbl49"), "23.27MHz");
     showTab("ts6");
     pick("cbb34", "2400");
     QLabel *error = find<QLabel>("lbl114");
-    ASSERT_EQ(error->text(), "-0.00000000000000000693889390390723");
+    ASSERT_EQ(error->text(), "-0.000312499999882816");
     EXPECT_GE(error->width(), error->fontMetrics().horizontalAdvance(error->text()));
     EXPECT_TRUE(error->parentWidget()->contentsRect().contains(error->geometry()))
         << error->geometry().right() << " > " << error->parentWidget()->contentsRect().right();
@@ -388,32 +390,36 @@ TEST_F(UsartGui, UnusableBaudOrBusClockKeepsWhatWasWritten)
         EXPECT_EQ(caption("lbl114"), error) << c.typed;
     }
 
-    // The clock tab shows what cannot be read, then a zero bus clock.
+    // The slowest bus the clock tab makes (8 MHz / 512 / 16, its caption "0.000MHz")
+    // reaches no rate near 9600: the run stops before BRR.
     typeBaud("9600");
     EXPECT_EQ(caption("lbl113"), "1");
     EXPECT_EQ(caption("lbl114"), "0.04");
     errors.clear();
-    setClockLabel("lbl49", "MHz");
-    showTab("ts11");
+    showTab("tsCLK");
+    pick("cbb26", "Делить на 512");
+    pick("cbb23", "делить на 16");
     showTab("ts6");
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors.last(), "\"MHz\" не является частотой в MHz");
-    EXPECT_EQ(caption("lbl111"), "MHz");
+    EXPECT_EQ(caption("lbl111"), "0.000MHz");
     EXPECT_EQ(paneLines().size(), 15);
-
-    // A zero bus clock reaches no rate: the run stops before BRR.
-    setClockLabel("lbl49", "0MHz");
     click("chk24");  // the clock box goes off, but the run stops before its label
-    EXPECT_EQ(errors.last(), "Скорость обмена 9600 бод недостижима при частоте шины 0MHz: при "
-                             "этой частоте не достигается ни одна скорость");
+    EXPECT_EQ(errors.last(), "Скорость обмена 9600 бод недостижима при частоте шины 0.000MHz: "
+                             "достижимы скорости от 1 до 61 бод");
     EXPECT_EQ(caption("lbl108"), "0x0341");
     EXPECT_EQ(caption("lbl114"), "0.04");
     EXPECT_EQ(caption("lbl113"), "1");
     EXPECT_EQ(paneLines().size(), 15);
     EXPECT_EQ(paneLines().last(), "  GPIOA->CRH   |=   GPIO_CRH_CNF10_0;                  //Вход, третье состояние");
 
+    // HSI/2 x 9: 36 MHz (above the limit of STM32F100xx, yet a bus clock all the same).
     errors.clear();
-    setClockLabel("lbl49", "36MHz");
+    showTab("tsCLK");
+    pick("cbb26", "Делить на 1");
+    pick("cbb23", "делить на 1");
+    pick("cbb19", "умножить на 9");
+    click("rb27");
+    showTab("ts6");
     pick("cbb34", "76800");
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(caption("lbl108"), "0x01D5");
@@ -479,7 +485,11 @@ TEST_F(UsartGui, TypedRateIsReadWhenConfirmed)
 TEST_F(UsartGui, ErrorTextInTheUsersNumberFormat)
 {
     Diagram::setDecimalSeparator(",");
-    setClockLabel("lbl49", "13,5MHz");
+    showTab("tsCLK");
+    type("cbb20", "13,5MHz");
+    QTest::keyClick(find<QComboBox>("cbb20")->lineEdit(), Qt::Key_Return);
+    click("rb28");
+    ASSERT_EQ(caption("lbl49"), "13,5MHz");
     showTab("ts6");
     pick("cbb34", "38400");
     EXPECT_TRUE(errors.isEmpty());

@@ -1,5 +1,6 @@
 #include "usart/Usart.h"
 
+#include "clock/ToolsClock.h"
 #include "core/Numbers.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,20 @@ std::string joined(const std::vector<std::string> &lines)
     return all;
 }
 
-// A USART1 view on an STM32F100xx whose PCLK2 reads "72MHz" and PCLK1 "36MHz".
+// A USART1 view on an STM32F100xx whose PCLK2 is 72 MHz and PCLK1 36 MHz.
 UsartView clockedView()
 {
     UsartView view;
-    view.clock.pclk2F100 = "72MHz";
-    view.clock.pclk1F100 = "36MHz";
+    view.clock.pclk2F100 = "72MHz", view.clock.pclk2F100MHz = 72;
+    view.clock.pclk1F100 = "36MHz", view.clock.pclk1F100MHz = 36;
     return view;
+}
+
+// The bus clock as the clock tab shows it, and its value: read from the caption unless
+// given (the caption cuts it to five characters).
+long double busValue(const char *caption, const char *separator, long double exact)
+{
+    return exact != 0 ? exact : ToolsClock::ParseFrequencyText(caption, separator);
 }
 
 class UsartModule : public ::testing::Test {
@@ -47,6 +55,7 @@ TEST_F(UsartModule, BaudRateDivisorAndErrorText)
 {
     struct Case {
         const char *bus, *baud, *separator, *brr, *error;
+        long double exact = 0;
     };
     const Case cases[] = {
         {"72MHz", "9600", ".", "0x1D4C", "0"},
@@ -57,9 +66,13 @@ TEST_F(UsartModule, BaudRateDivisorAndErrorText)
         {"8MHz", "115200", ".", "0x0045", "0.64"},                  // S = 5.44 kept
         {"13.5MHz", "38400", ".", "0x0160", "-0.124444444444444"},  // 16 sixteenths carried
         {"13,5MHz", "38400", ",", "0x0160", "-0,124444444444444"},
-        // The bus clock is used as the label shows it: 562000 Hz, not 562500.
-        {"0.562MHz", "2400", ".", "0x00EA", "0.0711743772241993"},
-        {"0,562MHz", "9600", ",", "0x003B", "-0,782918149466192"},
+        // The bus clock is used as the clock tree computes it, not as its label cuts it.
+        {"0.562MHz", "2400", ".", "0x00EA", "0.0711743772241993", 0.562L},
+        {"0.562MHz", "2400", ".", "0x00EA", "0.16", 0.5625L},
+        {"0,562MHz", "9600", ",", "0x003B", "-0,782918149466192", 0.562L},
+        {"0,562MHz", "9600", ",", "0x003B", "-0,693333333333333", 0.5625L},
+        // 24 MHz from 8 MHz / 3 x 9: the caption reads 23.99 at most, the chip runs at 24.
+        {"24MHz", "9600", ".", "0x09C4", "0", 8.0L / 3 * 9},
         {"8MHz", "300", ".", "0x682B", "-0.00125"},
         {"8MHz", "123", ".", "0xFE11", "-0.000537499999999996"},   // the lowest rate at 8 MHz
         {"8MHz", "500000", ".", "0x0010", "0"},                     // the highest: USARTDIV 1
@@ -69,6 +82,7 @@ TEST_F(UsartModule, BaudRateDivisorAndErrorText)
         UsartView view;
         view.separator = c.separator;
         view.labels.busFrequency = c.bus;
+        view.labels.busMHz = busValue(c.bus, c.separator, c.exact);
         view.settings.baudText = c.baud;
         usart::EmitUsartBaudRate(view);
         EXPECT_EQ(view.labels.brr, c.brr) << c.bus << " " << c.baud;
@@ -99,7 +113,7 @@ TEST_F(UsartModule, BusClockLabelsByUsartAndDeviceLine)
     for (const Case &c : cases) {
         usart::UsartName = c.usart;
         UsartView view;
-        view.clock = {"48MHz", "49MHz", "36MHz", "72MHz"};
+        view.clock = {"48MHz", "49MHz", "36MHz", "72MHz", 48, 49, 36, 72};
         view.isF103 = c.isF103;
         usart::GenerateUsartCode(view);
         EXPECT_EQ(view.labels.busName, c.name) << c.usart;
@@ -118,6 +132,7 @@ TEST_F(UsartModule, UnusableBaudOrBusClockStopsTheRunAtTheDivisor)
     struct Case {
         const char *bus, *baud, *message;
         Kind kind;
+        long double exact = 0;
     };
     const Case cases[] = {
         {"72MHz", "96a0", "\"96a0\" не является числом", Conversion},
@@ -125,7 +140,6 @@ TEST_F(UsartModule, UnusableBaudOrBusClockStopsTheRunAtTheDivisor)
         {"72MHz", "0", "Деление на ноль: скорость обмена 0 бод", Division},
         {"72MHz", "-9600", "\"-9600\": скорость обмена не может быть отрицательной", Conversion},
         {"72MHz", "99999999999", "\"99999999999\" не является 32-битным целым числом", Conversion},
-        {"?MHz", "9600", "\"?MHz\" не является частотой в MHz", Conversion},
         // BRR 0x1E848 would leave 0xE848 in the register, another rate altogether.
         {"8MHz", "64", "Скорость обмена 64 бод недостижима при частоте шины 8MHz: "
                        "достижимы скорости от 123 до 500000 бод", Range},
@@ -135,16 +149,15 @@ TEST_F(UsartModule, UnusableBaudOrBusClockStopsTheRunAtTheDivisor)
                        "достижимы скорости от 1099 до 4500000 бод", Range},
         {"0.562MHz", "115200", "Скорость обмена 115200 бод недостижима при частоте шины 0.562MHz: "
                                "достижимы скорости от 9 до 35125 бод", Range},
-        // A zero bus clock (the cut caption of a very slow one) reaches no rate.
-        {"0MHz", "9600", "Скорость обмена 9600 бод недостижима при частоте шины 0MHz: "
-                         "при этой частоте не достигается ни одна скорость", Range},
+        // The slowest bus, 8 MHz / 512 / 16, whose caption reads 0: it still reaches a few rates.
         {"0.000MHz", "2400", "Скорость обмена 2400 бод недостижима при частоте шины 0.000MHz: "
-                             "при этой частоте не достигается ни одна скорость", Range},
+                             "достижимы скорости от 1 до 61 бод", Range, 8.0L / 512 / 16},
     };
     for (const Case &c : cases) {
         usart::UsartName.clear();
         UsartView view = clockedView();
         view.clock.pclk2F100 = c.bus;
+        view.clock.pclk2F100MHz = busValue(c.bus, ".", c.exact);
         view.settings.baudText = c.baud;
         view.labels.brr = view.labels.errorPercent = view.labels.clockEnableBit = "old";
         std::string message;

@@ -2,6 +2,7 @@
 
 #include "clock/ToolsClock.h"
 #include "core/Numbers.h"
+#include "core/Quoted.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,10 +50,10 @@ std::int32_t ParseBaudRate(const std::string &text)
     const long long rate = Numbers::ParseInteger(text);
     if (rate < std::numeric_limits<std::int32_t>::min() ||
         rate > std::numeric_limits<std::int32_t>::max())
-        throw Numbers::ConversionError("\"" + text + "\" не является 32-битным целым числом");
+        throw Numbers::ConversionError(Quote::Typed(text) + " не является 32-битным целым числом");
     if (rate < 0)
-        throw Numbers::ConversionError("\"" + text +
-                                       "\": скорость обмена не может быть отрицательной");
+        throw Numbers::ConversionError(Quote::Typed(text) +
+                                       ": скорость обмена не может быть отрицательной");
     return static_cast<std::int32_t>(rate);
 }
 
@@ -143,18 +144,26 @@ void SetBusClockLabels(UsartView &view)
     const bool apb2 = isUsart1();
     view.labels.busName = apb2 ? "PCLK2" : "PCLK1";
     view.labels.busPrescaler = apb2 ? "От APB2 Prescaler" : "От APB1 Prescaler";
-    if (view.isF103 != 0)
+    if (view.isF103 != 0) {
         view.labels.busFrequency = apb2 ? view.clock.pclk2F103 : view.clock.pclk1F103;
-    else
+        view.labels.busMHz = apb2 ? view.clock.pclk2F103MHz : view.clock.pclk1F103MHz;
+    } else {
         view.labels.busFrequency = apb2 ? view.clock.pclk2F100 : view.clock.pclk1F100;
+        view.labels.busMHz = apb2 ? view.clock.pclk2F100MHz : view.clock.pclk1F100MHz;
+    }
 }
 
 void SetClockEnableLabel(UsartView &view) { view.labels.clockEnableName = UsartName + "EN[0] = "; }
 
+long double BusHz(const UsartLabels &labels)
+{
+    return Numbers::RoundTo15(labels.busMHz * 1000000);
+}
+
 void EmitUsartBaudRate(UsartView &view)
 {
-    const long double busHz =
-        ToolsClock::ParseFrequencyText(view.labels.busFrequency, view.separator) * 1000000;
+    // The bus clock as the clock tree computes it, not its caption cut to five characters.
+    const long double busHz = BusHz(view.labels);
     const std::int32_t baud = ParseBaudRate(view.settings.baudText);
     const BaudRateDivisor divisor = ComputeBaudRateDivisor(busHz, baud);
     // A 12-bit mantissa and a 4-bit fraction: anything else would program another rate.
@@ -402,7 +411,8 @@ namespace usart {
 
 BusClockCaptions BusClocksOf(const ToolsClock::ClockOutputs &clock)
 {
-    return {clock.pclk1F100, clock.pclk2F100, clock.pclk1F103, clock.pclk2F103};
+    return {clock.pclk1F100,      clock.pclk2F100,      clock.pclk1F103,      clock.pclk2F103,
+            clock.f100.pclk1, clock.f100.pclk2, clock.f103.pclk1, clock.f103.pclk2};
 }
 
 void RunUsart(UsartView &view, const UsartSettings &settings,

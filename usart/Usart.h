@@ -56,12 +56,15 @@ struct UsartSettings {
     bool operator==(const UsartSettings &) const = default;
 };
 
-// Captions of the clock diagram's bus clock labels, FrequencyTexts such as "36MHz".
+// The clock diagram's bus clocks: the captions of its labels, FrequencyTexts such as
+// "36MHz", shown on the USART diagram, and the values they show in MHz, from which the
+// divisor is computed.
 struct BusClockCaptions {
     std::string pclk1F100 = "8MHz";  // lbl48
     std::string pclk2F100 = "8MHz";  // lbl49
     std::string pclk1F103 = "8MHz";  // lblPCLK1
     std::string pclk2F103 = "8MHz";  // lblPCLK2
+    long double pclk1F100MHz = 8, pclk2F100MHz = 8, pclk1F103MHz = 8, pclk2F103MHz = 8;
 };
 
 // Captions of the labels of the USART diagram that the generator writes.
@@ -73,6 +76,7 @@ struct UsartLabels {
     std::string clockEnableBit = "1";                   // lbl113
     std::string brr = "0x0000";                         // lbl108
     std::string errorPercent = "0";                     // lbl114
+    long double busMHz = 8;                             // the bus clock lbl111 shows, in MHz
 };
 
 struct UsartView {
@@ -86,6 +90,9 @@ struct UsartView {
     // in `tmp` as used, where GCC's -Wunused-but-set-variable would warn about the pane's.
     core::CodeTarget target = core::CodeTarget::Pane;
 };
+
+// The bus clock of the USART in Hz, as the clock tree computes it (15 significant digits).
+long double BusHz(const UsartLabels &labels);
 
 // Captions of the TX, RX, CTS and RTS pin panels for the selector entry `index` (default
 // pin group).

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <vector>
 
 namespace usart {
@@ -39,15 +38,6 @@ std::string trimmed(const std::string &text)
     return text.substr(begin, end - begin);
 }
 
-// The bus clock in Hz as the divisor reads it from the label, nothing when it cannot.
-std::optional<long double> busHz(const std::string &caption, const std::string &separator)
-{
-    try {
-        return ToolsClock::ParseFrequencyText(caption, separator) * 1000000;
-    } catch (const Numbers::ConversionError &) {
-        return std::nullopt;
-    }
-}
 
 // "PCLK2 = 72 MHz": the bus name and the frequency as its label shows it.
 std::string busText(const UsartLabels &labels)
@@ -109,10 +99,8 @@ std::string cell(const std::string &text, bool right, const Row &row)
 std::string BaudTableTip(const UsartLabels &labels, const std::string &baudText,
                          const std::string &separator)
 {
-    const std::optional<long double> hz = busHz(labels.busFrequency, separator);
-    if (!hz)
-        return "Частота шины " + labels.busName + " «" + labels.busFrequency +
-               "» не является частотой в MHz: таблицу скоростей не построить";
+    // The bus clock as the divisor reads it: the clock tree's value, not the caption.
+    const long double hz = BusHz(labels);
 
     // The typed rate joins the table when it is a rate and not already listed.
     std::int32_t typed = 0;  // 0: no rate typed that gives a divisor
@@ -132,7 +120,7 @@ std::string BaudTableTip(const UsartLabels &labels, const std::string &baudText,
     out += "<tr><th align=\"right\">бод</th><th align=\"left\">USART_BRR</th>"
            "<th align=\"right\">ошибка, %</th><th></th></tr>\n";
     for (std::int32_t baud : rates) {
-        Row row = rowOf(*hz, baud, separator);
+        Row row = rowOf(hz, baud, separator);
         row.typed = typed == baud;
         out += "<tr>" + cell(std::to_string(baud), true, row) + cell(row.brr, false, row) +
                cell(row.error, true, row) + cell(row.note, false, row) + "</tr>\n";
@@ -165,10 +153,10 @@ std::string BrrTip(const UsartLabels &labels, const std::string &usartName,
     tip += "\nUSARTDIV = " + std::to_string(mantissa) + " + " + std::to_string(fraction) +
            "/16 = " + Numbers::FormatGeneral(usartDiv, separator);
     if (mantissa == 0) return tip + ": меньше 1, с таким делителем USART не работает";
-    const std::optional<long double> hz = busHz(labels.busFrequency, separator);
-    if (hz && *hz > 0)
+    const long double hz = BusHz(labels);
+    if (hz > 0)
         tip += "\nпри " + busText(labels) + " скорость обмена " +
-               std::to_string(std::llround(*hz / (16 * usartDiv))) + " бод";
+               std::to_string(std::llround(hz / (16 * usartDiv))) + " бод";
     return tip;
 }
 

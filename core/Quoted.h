@@ -1,0 +1,21 @@
+// A text the user typed, pasted or loaded, quoted inside a message: short enough that the
+// explanation after it always shows, and with every character visible.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace Quote {
+
+// How many characters of a typed text a message quotes.
+inline constexpr std::size_t kQuotedChars = 40;
+
+// The text in double quotes: its first kQuotedChars characters, then "…" when it is longer;
+// a control character (NUL, tab, line break, escape, DEL, the C1 range) shown as a visible
+// escape ("\0", "\t", "\n", "\r", "\x1B", "\u0085"; also the line separators and the marks
+// that turn the writing direction), so that it can neither end the message
+// (a message is read as a C string) nor break its lines. `utf8` is UTF-8; a byte that is not
+// part of a valid sequence is shown as "\xNN" as well.
+std::string Typed(const std::string &utf8);
+
+}  // namespace Quote

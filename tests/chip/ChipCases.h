@@ -1,0 +1,153 @@
+// The diagram settings the register model runs: the same table feeds the program that
+// writes the generated code into a C++ file and the test that runs it.
+#pragma once
+
+#include "adc/Adc.h"
+#include "clock/ClockCode.h"
+#include "clock/ClockTree.h"
+#include "rtc/Rtc.h"
+
+#include <string>
+#include <vector>
+
+namespace chipcases {
+
+// One clock diagram. Positions are those of the selectors.
+struct ClockCase {
+    const char *name;
+    bool f103;
+    const char *hse;      // HSE selector text
+    int prediv1 = 0;      // F100: divisor - 1
+    bool xtpre = false;   // F103: HSE / 2 before the PLL
+    bool pllFromHse = false;
+    int pllMul = 0;       // factor - 2
+    char sw = 'I';        // 'I' HSI, 'E' HSE, 'P' PLL
+    int ahb = 0, apb1 = 0, apb2 = 0, adc = 0, usb = 0;
+};
+
+inline const std::vector<ClockCase> &ClockCases()
+{
+    static const std::vector<ClockCase> cases = {
+        // STM32F103xx
+        {"f103_hsi", true, "8MHz"},
+        {"f103_hse8_dividers", true, "8MHz", 0, false, false, 0, 'E', 1, 0, 1, 1},
+        {"f103_pll72_usb", true, "8MHz", 0, false, true, 7, 'P', 0, 1, 0, 2, 1},
+        {"f103_pll72_usb1", true, "8MHz", 0, false, true, 7, 'P', 0, 1, 0, 2, 0},
+        {"f103_hsi_pll48", true, "8MHz", 0, false, false, 10, 'P', 0, 1, 0, 1, 0},
+        {"f103_xtpre_pll36", true, "12MHz", 0, true, true, 4, 'P', 0, 0, 0, 1, 0},
+        {"f103_pll64_ahb2", true, "16MHz", 0, false, true, 2, 'P', 1, 0, 0, 1, 0},
+        {"f103_pll56_apb2_2", true, "16MHz", 0, true, true, 5, 'P', 0, 1, 1, 1, 0},
+        // STM32F100xx
+        {"f100_hsi", false, "8MHz"},
+        {"f100_hsi_dividers", false, "8MHz", 0, false, false, 0, 'I', 2, 1, 3, 3},
+        {"f100_prediv3_pll24", false, "8MHz", 2, false, true, 7, 'P', 0, 0, 0, 0},
+        {"f100_hsi_pll24", false, "8MHz", 0, false, false, 4, 'P', 0, 1, 0, 1},
+        {"f100_hse24", false, "24MHz", 0, false, false, 0, 'E', 0, 0, 0, 0},
+        {"f100_prediv2_pll20", false, "8MHz", 1, false, true, 3, 'P', 1, 1, 1, 0},
+    };
+    return cases;
+}
+
+inline ToolsClock::Tree100 Tree100Of(const ClockCase &c)
+{
+    ToolsClock::Tree100 t;
+    t.hse = c.hse, t.prediv1 = c.prediv1;
+    t.pllSrcHsi = !c.pllFromHse, t.pllSrcHse = c.pllFromHse, t.pllMul = c.pllMul;
+    t.swHsi = c.sw == 'I', t.swHse = c.sw == 'E', t.swPll = c.sw == 'P';
+    t.ahb = c.ahb, t.apb1 = c.apb1, t.apb2 = c.apb2, t.adc = c.adc;
+    return t;
+}
+
+inline ToolsClock::Tree103 Tree103Of(const ClockCase &c)
+{
+    ToolsClock::Tree103 t;
+    t.hse = c.hse, t.xtpreOff = !c.xtpre, t.xtpreOn = c.xtpre;
+    t.pllSrcHsi = !c.pllFromHse, t.pllSrcHse = c.pllFromHse, t.pllMul = c.pllMul;
+    t.swHsi = c.sw == 'I', t.swHse = c.sw == 'E', t.swPll = c.sw == 'P';
+    t.ahb = c.ahb, t.apb1 = c.apb1, t.apb2 = c.apb2, t.adc = c.adc, t.usb = c.usb;
+    return t;
+}
+
+// Recalculates the diagram: ClockModel holds it afterwards. Returns its clocks.
+inline ToolsClock::Frequencies Recalculate(const ClockCase &c)
+{
+    if (c.f103) {
+        ToolsClock::Tree103 t = Tree103Of(c);
+        ToolsClock::SetClk_103(t, ".");
+        return t.mhz;
+    }
+    ToolsClock::Tree100 t = Tree100Of(c);
+    ToolsClock::SetClk_100(t, ".");
+    return t.mhz;
+}
+
+inline ToolsClock::Lines ClockCodeOf(const ClockCase &c)
+{
+    Recalculate(c);
+    return ToolsClock::ClockCode(ToolsClock::ClockModel, c.f103 ? 1 : 0,
+                                 c.f103 ? "STM32F103xx" : "STM32F100xx");
+}
+
+// One RTC tab.
+struct RtcCase {
+    const char *name;
+    RTC::RtcClockSource source;
+    int hseIndex;
+    bool second, alarm, overflow;
+};
+
+inline const std::vector<RtcCase> &RtcCases()
+{
+    using S = RTC::RtcClockSource;
+    static const std::vector<RtcCase> cases = {
+        {"rtc_lse_all", S::Lse, 1, true, true, true},
+        {"rtc_lse_alarm", S::Lse, 1, false, true, false},
+        {"rtc_lsi_second", S::Lsi, 1, true, false, false},
+        {"rtc_hse12_overflow", S::HseDiv128, 2, false, false, true},
+        {"rtc_lse_none", S::Lse, 1, false, false, false},
+    };
+    return cases;
+}
+
+inline RTC::RtcCodePane RtcCodeOf(const RtcCase &c)
+{
+    RTC::RtcDiagram d;
+    d.source = c.source, d.hseIndex = c.hseIndex;
+    RTC::UpdateRtcDiagram(d);
+    RTC::RtcCodeSettings s;
+    s.source = c.source, s.clockText = d.clockText;
+    s.secondInterrupt = c.second, s.alarmInterrupt = c.alarm, s.overflowInterrupt = c.overflow;
+    return RTC::GenerateRtcCode(s);
+}
+
+// One injected group.
+struct AdcCase {
+    const char *name;
+    bool f103;
+    int count;  // conversions
+    int channel[4];
+    bool interrupt;
+};
+
+inline const std::vector<AdcCase> &AdcCases()
+{
+    static const std::vector<AdcCase> cases = {
+        {"adc_three", true, 3, {9, 0, 11, 0}, false},
+        {"adc_one", true, 1, {5, 0, 0, 0}, true},
+        {"adc_four_f100", false, 4, {1, 2, 3, 16}, true},
+        {"adc_two", true, 2, {12, 3, 0, 0}, false},
+    };
+    return cases;
+}
+
+inline std::vector<std::string> AdcCodeOf(const AdcCase &c)
+{
+    ADC::InjectedForm form;
+    form.countIndex = c.count - 1;
+    for (int k = 0; k < 4; ++k) form.channel[k] = c.channel[k];
+    form.interrupt = c.interrupt;
+    form.isF103 = c.f103 ? 1 : 0;
+    return ADC::GenerateInjectedCode(form);
+}
+
+}  // namespace chipcases

@@ -1,0 +1,453 @@
+#include "chip/ChipModel.h"
+
+#include "chip/stm32f10x_bits.h"
+
+#include <cmath>
+
+namespace chip {
+
+Chip *current = nullptr;
+
+namespace {
+
+// Accesses until a flag follows its cause. Small, but more than one poll: code that does
+// not wait sees the old state.
+constexpr int kOscillatorStart = 5;   // HSE, LSE
+constexpr int kRcStart = 3;           // HSI, LSI
+constexpr int kPllLock = 4;
+constexpr int kSwitch = 2;            // SWS after SW
+constexpr int kRtcSync = 4;           // RSF, RTOFF: a few RTCCLK cycles
+constexpr int kCalibration = 4;
+constexpr int kConversion = 3;
+constexpr long long kHangAccesses = 5000000;
+
+constexpr std::uint32_t kPllFields = RCC_CFGR_PLLSRC | RCC_CFGR_PLLXTPRE | RCC_CFGR_PLLMULL;
+
+bool is(std::uint32_t value, std::uint32_t bit) { return (value & bit) != 0; }
+
+int ahbDivisor(std::uint32_t cfgr)
+{
+    const std::uint32_t code = (cfgr & RCC_CFGR_HPRE) >> 4;
+    static const int divisors[] = {2, 4, 8, 16, 64, 128, 256, 512};
+    return code < 8 ? 1 : divisors[code - 8];
+}
+
+int apbDivisor(std::uint32_t field)
+{
+    return field < 4 ? 1 : 1 << (field - 3);
+}
+
+std::string mhz(long double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6Lg MHz", value);
+    return text;
+}
+
+}  // namespace
+
+// ---- Register handles -------------------------------------------------------------------
+
+Register::operator std::uint32_t() const { return current->read(id_); }
+
+Register &Register::operator=(std::uint32_t value)
+{
+    current->write(id_, value);
+    return *this;
+}
+
+// ---- States -----------------------------------------------------------------------------
+
+Chip::Chip(Line line, long double hseMHz) : line_(line), hseMHz_(hseMHz) { powerOn(); }
+
+void Chip::resetSystem()
+{
+    // Everything but the backup domain: RCC_BDCR, the RTC's prescaler, divider, counter
+    // and alarm stay; the RTC control registers, LSI and every bus clock return to reset.
+    const std::uint32_t keep[] = {reg_[RCC_BDCR], reg_[RTC_PRLH], reg_[RTC_PRLL],
+                                  reg_[RTC_DIVH], reg_[RTC_DIVL], reg_[RTC_CNTH],
+                                  reg_[RTC_CNTL], reg_[RTC_ALRH], reg_[RTC_ALRL]};
+    for (std::uint32_t &r : reg_) r = 0;
+    reg_[RCC_BDCR] = keep[0], reg_[RTC_PRLH] = keep[1], reg_[RTC_PRLL] = keep[2];
+    reg_[RTC_DIVH] = keep[3], reg_[RTC_DIVL] = keep[4], reg_[RTC_CNTH] = keep[5];
+    reg_[RTC_CNTL] = keep[6], reg_[RTC_ALRH] = keep[7], reg_[RTC_ALRL] = keep[8];
+    reg_[RCC_CR] = RCC_CR_HSION | RCC_CR_HSIRDY | (16u << 3);
+    reg_[RCC_AHBENR] = 0x14;
+    reg_[FLASH_ACR] = FLASH_ACR_PRFTBE | FLASH_ACR_PRFTBS;
+    reg_[RTC_CRL] = RTC_CRL_RTOFF;  // RSF cleared: the registers are not synchronised yet
+    staged_.clear();
+    writeCycle_ = false;
+    hsiRdy_ = hseRdy_ = pllRdy_ = sws_ = lsiRdy_ = rsf_ = rtoff_ = cal_ = rstcal_ = jeoc_ = {};
+    enabledIrqs.clear();
+    for (bool &over : startedOver_) over = false;
+}
+
+void Chip::resetBackupDomain()
+{
+    reg_[RCC_BDCR] = 0;
+    reg_[RTC_PRLH] = 0, reg_[RTC_PRLL] = 0x8000;
+    reg_[RTC_DIVH] = 0, reg_[RTC_DIVL] = 0x8000;
+    reg_[RTC_CNTH] = reg_[RTC_CNTL] = 0;
+    reg_[RTC_ALRH] = reg_[RTC_ALRL] = 0xFFFF;
+    lseRdy_ = {};
+}
+
+void Chip::powerOn()
+{
+    resetBackupDomain();
+    resetSystem();
+    violations.clear();
+    ignoredWrites.clear();
+}
+
+void Chip::systemInit()
+{
+    // STM32F103xx: 72 MHz from an 8 MHz crystal (HSE x 9), APB1 /2, two wait states.
+    // STM32F100xx: 24 MHz on the PLL (HSE / 2 x 6), no wait states.
+    reg_[RCC_CR] |= RCC_CR_HSEON | RCC_CR_HSERDY | RCC_CR_PLLON | RCC_CR_PLLRDY;
+    if (line_ == Line::F103) {
+        reg_[RCC_CFGR] = RCC_CFGR_PLLSRC | RCC_CFGR_PLLMULL9 | RCC_CFGR_PPRE1_DIV2 |
+                         RCC_CFGR_SW_PLL | RCC_CFGR_SWS_PLL;
+        reg_[FLASH_ACR] = FLASH_ACR_PRFTBE | FLASH_ACR_PRFTBS | FLASH_ACR_LATENCY_2;
+    } else {
+        reg_[RCC_CFGR2] = RCC_CFGR2_PREDIV1_DIV2;
+        reg_[RCC_CFGR] = RCC_CFGR_PLLSRC | RCC_CFGR_PLLMULL6 | RCC_CFGR_SW_PLL | RCC_CFGR_SWS_PLL;
+    }
+    checkLimits();
+}
+
+void Chip::systemReset() { resetSystem(); }
+
+// ---- Clocks -----------------------------------------------------------------------------
+
+Clocks Chip::clocks() const
+{
+    Clocks c;
+    const std::uint32_t cfgr = reg_[RCC_CFGR];
+    long double pllIn = 4;
+    if (is(cfgr, RCC_CFGR_PLLSRC)) {
+        if (line_ == Line::F103)
+            pllIn = hseMHz_ / (is(cfgr, RCC_CFGR_PLLXTPRE) ? 2 : 1);
+        else
+            pllIn = hseMHz_ / ((reg_[RCC_CFGR2] & RCC_CFGR2_PREDIV1) + 1);
+    }
+    const std::uint32_t mul = (cfgr & RCC_CFGR_PLLMULL) >> 18;
+    c.pllClk = pllIn * (mul >= 14 ? 16 : mul + 2);
+    switch ((cfgr & RCC_CFGR_SWS) >> 2) {
+    case 0: c.sysClk = 8; break;
+    case 1: c.sysClk = hseMHz_; break;
+    default: c.sysClk = c.pllClk; break;
+    }
+    c.hclk = c.sysClk / ahbDivisor(cfgr);
+    c.pclk1 = c.hclk / apbDivisor((cfgr & RCC_CFGR_PPRE1) >> 8);
+    c.pclk2 = c.hclk / apbDivisor((cfgr & RCC_CFGR_PPRE2) >> 11);
+    c.adcClk = c.pclk2 / (2 * (((cfgr & RCC_CFGR_ADCPRE) >> 14) + 1));
+    const long double sys = std::round(c.sysClk * 1e9L) / 1e9L;
+    c.latencyNeeded = line_ == Line::F100 ? 0 : sys <= 24 ? 0 : sys <= 48 ? 1 : 2;
+    return c;
+}
+
+void Chip::checkLimits()
+{
+    const Clocks c = clocks();
+    const bool f103 = line_ == Line::F103;
+    struct Limit {
+        const char *name;
+        long double value;
+        int max;
+    };
+    const Limit limits[] = {
+        {"SYSCLK", c.sysClk, f103 ? 72 : 24}, {"HCLK", c.hclk, f103 ? 72 : 24},
+        {"PCLK1", c.pclk1, f103 ? 36 : 24},   {"PCLK2", c.pclk2, f103 ? 72 : 24},
+        {"ADCCLK", c.adcClk, f103 ? 14 : 12},
+    };
+    const bool first = accesses == 0;
+    for (int i = 0; i < 5; ++i) {
+        const bool over = limits[i].value > limits[i].max + 1e-9L;
+        if (first) startedOver_[i] = over;
+        if (!over) startedOver_[i] = false;
+        if (over && !startedOver_[i])
+            note(violations, std::string(limits[i].name) + " " + mhz(limits[i].value) +
+                                 " above " + std::to_string(limits[i].max) + " MHz");
+    }
+    const int latency = static_cast<int>(reg_[FLASH_ACR] & FLASH_ACR_LATENCY);
+    if (first) startedOver_[5] = latency < c.latencyNeeded;
+    if (latency >= c.latencyNeeded) startedOver_[5] = false;
+    if (latency < c.latencyNeeded && !startedOver_[5])
+        note(violations, "flash latency " + std::to_string(latency) + " at SYSCLK " +
+                             mhz(c.sysClk));
+}
+
+void Chip::note(std::vector<std::string> &list, const std::string &text)
+{
+    if (list.empty() || list.back() != text) list.push_back(text);
+}
+
+// ---- Hardware between accesses ----------------------------------------------------------
+
+bool Chip::follow(RegisterId id, std::uint32_t flag, bool wanted, Delay &delay, int after)
+{
+    if (is(reg_[id], flag) == wanted) {
+        delay.left = -1;
+        return false;
+    }
+    if (delay.left < 0) delay.left = after;
+    if (--delay.left > 0) return false;
+    delay.left = -1;
+    reg_[id] = wanted ? reg_[id] | flag : reg_[id] & ~flag;
+    return true;
+}
+
+bool Chip::rtcClockRuns() const
+{
+    const std::uint32_t bdcr = reg_[RCC_BDCR];
+    if (!is(bdcr, RCC_BDCR_RTCEN)) return false;
+    switch (bdcr & RCC_BDCR_RTCSEL) {
+    case RCC_BDCR_RTCSEL_LSE: return is(bdcr, RCC_BDCR_LSERDY);
+    case RCC_BDCR_RTCSEL_LSI: return is(reg_[RCC_CSR], RCC_CSR_LSIRDY);
+    case RCC_BDCR_RTCSEL_HSE: return is(reg_[RCC_CR], RCC_CR_HSERDY);
+    default: return false;
+    }
+}
+
+void Chip::step()
+{
+    if (++accesses > kHangAccesses) throw Hang("the code waits for a flag that never comes");
+    const std::uint32_t cr = reg_[RCC_CR], cfgr = reg_[RCC_CFGR];
+    follow(RCC_CR, RCC_CR_HSIRDY, is(cr, RCC_CR_HSION), hsiRdy_, kRcStart);
+    follow(RCC_CR, RCC_CR_HSERDY, is(cr, RCC_CR_HSEON), hseRdy_, kOscillatorStart);
+    const bool pllInput = is(cfgr, RCC_CFGR_PLLSRC) ? is(cr, RCC_CR_HSERDY) : is(cr, RCC_CR_HSIRDY);
+    follow(RCC_CR, RCC_CR_PLLRDY, is(cr, RCC_CR_PLLON) && pllInput, pllRdy_, kPllLock);
+
+    // SWS follows SW once the chosen clock is ready.
+    const std::uint32_t sw = cfgr & RCC_CFGR_SW, sws = (cfgr & RCC_CFGR_SWS) >> 2;
+    const bool ready = sw == RCC_CFGR_SW_HSI   ? is(reg_[RCC_CR], RCC_CR_HSIRDY)
+                       : sw == RCC_CFGR_SW_HSE ? is(reg_[RCC_CR], RCC_CR_HSERDY)
+                       : sw == RCC_CFGR_SW_PLL ? is(reg_[RCC_CR], RCC_CR_PLLRDY)
+                                               : false;
+    if (sw != sws && ready) {
+        if (sws_.left < 0) sws_.left = kSwitch;
+        if (--sws_.left <= 0) {
+            sws_.left = -1;
+            reg_[RCC_CFGR] = (reg_[RCC_CFGR] & ~RCC_CFGR_SWS) | (sw << 2);
+        }
+    } else {
+        sws_.left = -1;
+    }
+
+    follow(RCC_BDCR, RCC_BDCR_LSERDY, is(reg_[RCC_BDCR], RCC_BDCR_LSEON), lseRdy_, kOscillatorStart);
+    follow(RCC_CSR, RCC_CSR_LSIRDY, is(reg_[RCC_CSR], RCC_CSR_LSION), lsiRdy_, kRcStart);
+
+    // The RTC: synchronisation and the write cycle both need RTCCLK.
+    if (rtcClockRuns()) {
+        follow(RTC_CRL, RTC_CRL_RSF, true, rsf_, kRtcSync);
+        if (writeCycle_ && follow(RTC_CRL, RTC_CRL_RTOFF, true, rtoff_, kRtcSync)) {
+            for (const auto &[id, value] : staged_) reg_[id] = value;
+            staged_.clear();
+            writeCycle_ = false;
+        }
+    }
+
+    // The ADC: calibration and an injected conversion.
+    if (is(reg_[ADC_CR2], ADC_CR2_ADON)) {
+        follow(ADC_CR2, ADC_CR2_RSTCAL, false, rstcal_, kCalibration);
+        if (!is(reg_[ADC_CR2], ADC_CR2_RSTCAL))
+            follow(ADC_CR2, ADC_CR2_CAL, false, cal_, kCalibration);
+    }
+    if (is(reg_[ADC_CR2], ADC_CR2_JSWSTART) && jeoc_.left < 0) jeoc_.left = kConversion;
+    if (jeoc_.left >= 0 && --jeoc_.left <= 0) {
+        jeoc_.left = -1;
+        reg_[ADC_CR2] &= ~ADC_CR2_JSWSTART;
+        // A sequence of JL+1 conversions runs JSQ(4-JL) up to JSQ4; without SCAN only the
+        // first of them. Each result names its channel: 0x100 + channel.
+        const std::uint32_t jsqr = reg_[ADC_JSQR], length = ((jsqr >> 20) & 3) + 1;
+        const std::uint32_t runs = is(reg_[ADC_CR1], ADC_CR1_SCAN) ? length : 1;
+        for (std::uint32_t k = 0; k < runs; ++k) {
+            const std::uint32_t field = 4 - length + k;  // JSQ1 is field 0
+            reg_[ADC_JDR1 + k] = 0x100 | ((jsqr >> (5 * field)) & 0x1F);
+        }
+        reg_[ADC_SR] |= ADC_SR_JEOC | ADC_SR_JSTRT;
+    }
+    checkLimits();
+}
+
+void Chip::idle(int count)
+{
+    for (int i = 0; i < count; ++i) step();
+}
+
+// ---- Reads and writes -------------------------------------------------------------------
+
+std::uint32_t Chip::read(RegisterId id)
+{
+    step();
+    return reg_[id];
+}
+
+bool Chip::backupWritable() const { return is(reg_[PWR_CR], PWR_CR_DBP); }
+
+void Chip::write(RegisterId id, std::uint32_t value)
+{
+    step();
+    std::uint32_t &r = reg_[id];
+    const std::uint32_t old = r;
+    const std::uint32_t sws = (reg_[RCC_CFGR] & RCC_CFGR_SWS) >> 2;
+    switch (id) {
+    case RCC_CR: {
+        const std::uint32_t readOnly = RCC_CR_HSIRDY | RCC_CR_HSERDY | RCC_CR_PLLRDY;
+        std::uint32_t next = (value & ~readOnly) | (old & readOnly);
+        const bool pllSrcHse = is(reg_[RCC_CFGR], RCC_CFGR_PLLSRC);
+        // A clock that drives SYSCLK, directly or through the PLL, cannot be stopped.
+        if (!is(next, RCC_CR_HSION) && (sws == 0 || (sws == 2 && !pllSrcHse))) next |= RCC_CR_HSION;
+        if (!is(next, RCC_CR_HSEON) && (sws == 1 || (sws == 2 && pllSrcHse))) next |= RCC_CR_HSEON;
+        if (!is(next, RCC_CR_PLLON) && sws == 2) next |= RCC_CR_PLLON;
+        if (next != ((value & ~readOnly) | (old & readOnly)))
+            note(ignoredWrites, "RCC_CR: a clock that drives SYSCLK cannot be switched off");
+        r = next;
+        break;
+    }
+    case RCC_CFGR: {
+        std::uint32_t next = (value & ~RCC_CFGR_SWS) | (old & RCC_CFGR_SWS);
+        // The PLL's source, input divider and factor can be written only while it is off.
+        if (is(reg_[RCC_CR], RCC_CR_PLLON) && ((next ^ old) & kPllFields)) {
+            note(ignoredWrites, "RCC_CFGR: PLL fields written while the PLL is on");
+            next = (next & ~kPllFields) | (old & kPllFields);
+        }
+        if ((next & RCC_CFGR_SW) == 3) next = (next & ~RCC_CFGR_SW) | (old & RCC_CFGR_SW);
+        r = next;
+        break;
+    }
+    case RCC_CFGR2:
+        if (line_ == Line::F103) break;
+        if (is(reg_[RCC_CR], RCC_CR_PLLON) && ((value ^ old) & RCC_CFGR2_PREDIV1)) {
+            note(ignoredWrites, "RCC_CFGR2: PREDIV1 written while the PLL is on");
+            value = (value & ~RCC_CFGR2_PREDIV1) | (old & RCC_CFGR2_PREDIV1);
+        }
+        r = value;
+        break;
+    case RCC_BDCR: {
+        if (!backupWritable()) {
+            note(ignoredWrites, "RCC_BDCR written without DBP");
+            break;
+        }
+        if (is(value, RCC_BDCR_BDRST)) {
+            resetBackupDomain();
+            reg_[RCC_BDCR] = RCC_BDCR_BDRST;
+            break;
+        }
+        std::uint32_t next = (value & ~RCC_BDCR_LSERDY) | (old & RCC_BDCR_LSERDY);
+        // RTCSEL is set once; only a backup domain reset clears it.
+        if ((old & RCC_BDCR_RTCSEL) != 0 && ((next ^ old) & RCC_BDCR_RTCSEL)) {
+            note(ignoredWrites, "RCC_BDCR: RTCSEL changed without a backup domain reset");
+            next = (next & ~RCC_BDCR_RTCSEL) | (old & RCC_BDCR_RTCSEL);
+        }
+        r = next;
+        break;
+    }
+    case RCC_CSR:
+        r = (value & ~RCC_CSR_LSIRDY) | (old & RCC_CSR_LSIRDY);
+        break;
+    case PWR_CR:
+        if (!is(reg_[RCC_APB1ENR], RCC_APB1ENR_PWREN)) {
+            note(ignoredWrites, "PWR_CR written with its clock off");
+            break;
+        }
+        r = value;
+        break;
+    case FLASH_ACR: {
+        std::uint32_t next = value & (FLASH_ACR_LATENCY | FLASH_ACR_HLFCYA | FLASH_ACR_PRFTBE);
+        if (is(next, FLASH_ACR_PRFTBE)) next |= FLASH_ACR_PRFTBS;
+        // The prefetch buffer may be switched only below 24 MHz and with AHB undivided.
+        if ((next ^ old) & FLASH_ACR_PRFTBE) {
+            const Clocks c = clocks();
+            if (c.sysClk >= 24 || c.hclk != c.sysClk)
+                note(violations, "prefetch buffer switched at SYSCLK " + mhz(c.sysClk));
+        }
+        r = next;
+        break;
+    }
+    case RTC_CRH: case RTC_CRL: case RTC_PRLH: case RTC_PRLL: case RTC_DIVH: case RTC_DIVL:
+    case RTC_CNTH: case RTC_CNTL: case RTC_ALRH: case RTC_ALRL:
+        writeRtc(id, value);
+        break;
+    case ADC_SR: case ADC_CR1: case ADC_CR2: case ADC_SMPR1: case ADC_SMPR2: case ADC_JOFR1:
+    case ADC_JOFR2: case ADC_JOFR3: case ADC_JOFR4: case ADC_HTR: case ADC_LTR: case ADC_SQR1:
+    case ADC_SQR2: case ADC_SQR3: case ADC_JSQR:
+        writeAdc(id, value);
+        break;
+    case ADC_JDR1: case ADC_JDR2: case ADC_JDR3: case ADC_JDR4: case ADC_DR:
+        break;  // read only
+    default:
+        r = value;
+        break;
+    }
+    checkLimits();
+}
+
+void Chip::writeRtc(RegisterId id, std::uint32_t value)
+{
+    const bool interface = is(reg_[RCC_APB1ENR], RCC_APB1ENR_PWREN) &&
+                           is(reg_[RCC_APB1ENR], RCC_APB1ENR_BKPEN) && backupWritable();
+    if (!interface) {
+        note(ignoredWrites, "RTC written without access to the backup domain");
+        return;
+    }
+    // While the last write is still on its way (RTOFF = 0) no RTC register takes another.
+    if (!is(reg_[RTC_CRL], RTC_CRL_RTOFF)) {
+        note(ignoredWrites, "RTC written while RTOFF = 0");
+        return;
+    }
+    value &= 0xFFFF;
+    std::uint32_t &r = reg_[id];
+    switch (id) {
+    case RTC_CRH:
+        r = value & (RTC_CRH_SECIE | RTC_CRH_ALRIE | RTC_CRH_OWIE);
+        break;
+    case RTC_CRL: {
+        const std::uint32_t clearable = RTC_CRL_RSF | RTC_CRL_OWF | RTC_CRL_ALRF | RTC_CRL_SECF;
+        const bool leaving = is(r, RTC_CRL_CNF) && !is(value, RTC_CRL_CNF);
+        r = (r & ~RTC_CRL_CNF) | (value & RTC_CRL_CNF);
+        r &= ~(clearable & ~value);  // flags are cleared by writing 0
+        if (leaving) {
+            // Leaving configuration mode starts the write of what was written in it.
+            writeCycle_ = true;
+            r &= ~RTC_CRL_RTOFF;
+        }
+        break;
+    }
+    default:
+        if (!is(reg_[RTC_CRL], RTC_CRL_CNF)) {
+            note(ignoredWrites, "RTC counter, alarm or prescaler written outside configuration mode");
+            return;
+        }
+        staged_.emplace_back(id, value);
+        break;
+    }
+}
+
+void Chip::writeAdc(RegisterId id, std::uint32_t value)
+{
+    if (!is(reg_[RCC_APB2ENR], RCC_APB2ENR_ADC1EN)) {
+        note(ignoredWrites, "ADC1 written with its clock off");
+        return;
+    }
+    std::uint32_t &r = reg_[id];
+    if (id == ADC_SR) {
+        r &= value;  // flags are cleared by writing 0
+        return;
+    }
+    if (id != ADC_CR2) {
+        r = value;
+        return;
+    }
+    const std::uint32_t old = r;
+    r = value;
+    // Calibration and the software start of the injected group act only on a running ADC.
+    if (!is(old, ADC_CR2_ADON)) r &= ~(ADC_CR2_CAL | ADC_CR2_RSTCAL | ADC_CR2_JSWSTART);
+    const bool softwareStart = (value & ADC_CR2_JEXTSEL) == ADC_CR2_JEXTSEL && is(value, ADC_CR2_JEXTTRIG);
+    if (!softwareStart) r &= ~ADC_CR2_JSWSTART;
+    // CAL and RSTCAL are cleared by the hardware only.
+    r |= old & (ADC_CR2_CAL | ADC_CR2_RSTCAL) & (is(old, ADC_CR2_ADON) ? ~0u : 0u);
+}
+
+}  // namespace chip

@@ -1,0 +1,122 @@
+// A register model of STM32F100xx and STM32F103xx for running generated code in the tests.
+//
+// The register blocks are objects: every read and write of a register goes through the
+// model, which applies the chip's rules as the reference manual states them (RM0008, RM0041):
+// ready flags follow their ON bits a few accesses later, SWS follows SW once the chosen
+// clock is ready, the PLL fields and PLLON are protected while the PLL is on or drives
+// SYSCLK, the backup domain is write-protected until DBP, the RTC takes writes only while
+// RTOFF is 1 and applies those of configuration mode when CNF is cleared, RSF is set a few
+// accesses after it was cleared while RTCCLK runs. After every access the model computes
+// the clocks and the flash wait states and notes every limit passed on the way.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace chip {
+
+enum RegisterId : int {
+    FLASH_ACR,
+    RCC_CR, RCC_CFGR, RCC_CIR, RCC_APB2RSTR, RCC_APB1RSTR, RCC_AHBENR, RCC_APB2ENR,
+    RCC_APB1ENR, RCC_BDCR, RCC_CSR, RCC_AHBRSTR, RCC_CFGR2,
+    PWR_CR, PWR_CSR,
+    RTC_CRH, RTC_CRL, RTC_PRLH, RTC_PRLL, RTC_DIVH, RTC_DIVL, RTC_CNTH, RTC_CNTL, RTC_ALRH,
+    RTC_ALRL,
+    ADC_SR, ADC_CR1, ADC_CR2, ADC_SMPR1, ADC_SMPR2, ADC_JOFR1, ADC_JOFR2, ADC_JOFR3,
+    ADC_JOFR4, ADC_HTR, ADC_LTR, ADC_SQR1, ADC_SQR2, ADC_SQR3, ADC_JSQR, ADC_JDR1, ADC_JDR2,
+    ADC_JDR3, ADC_JDR4, ADC_DR,
+    GPIOA_CRL, GPIOA_CRH, GPIOB_CRL, GPIOB_CRH, GPIOC_CRL, GPIOC_CRH,
+    RegisterCount
+};
+
+enum class Line { F100, F103 };
+
+// One register of a block: reads and writes go to the running model.
+class Register {
+public:
+    explicit constexpr Register(RegisterId id) : id_(id) {}
+    Register(const Register &) = delete;
+    Register &operator=(const Register &) = delete;
+    operator std::uint32_t() const;
+    Register &operator=(std::uint32_t value);
+    Register &operator|=(std::uint32_t value) { return *this = std::uint32_t(*this) | value; }
+    Register &operator&=(std::uint32_t value) { return *this = std::uint32_t(*this) & value; }
+
+private:
+    RegisterId id_;
+};
+
+// The clocks in MHz as the registers make them now.
+struct Clocks {
+    long double sysClk = 8, hclk = 8, pclk1 = 8, pclk2 = 8, adcClk = 4, pllClk = 8;
+    int latencyNeeded = 0;
+};
+
+// The generated code looped for ever (a flag that never comes).
+struct Hang : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Chip {
+public:
+    Chip(Line line, long double hseMHz);
+
+    // Start states: power-on (everything at reset, backup domain too), the state the
+    // vendor's startup code leaves (SYSCLK on the PLL), and a system reset, which keeps the
+    // backup domain, RTC and LSE running.
+    void powerOn();
+    void systemInit();
+    void systemReset();
+
+    std::uint32_t read(RegisterId id);
+    void write(RegisterId id, std::uint32_t value);
+    // Runs the hardware for `accesses` bus accesses without the code touching anything.
+    void idle(int accesses);
+
+    // The register as it is, without counting an access.
+    std::uint32_t peek(RegisterId id) const { return reg_[id]; }
+    Clocks clocks() const;
+    Line line() const { return line_; }
+
+    // What went wrong on the way, one text per event: a clock over its limit, too few wait
+    // states, a write the chip ignored.
+    std::vector<std::string> violations;
+    std::vector<std::string> ignoredWrites;
+    std::set<int> enabledIrqs;
+    long long accesses = 0;
+
+private:
+    struct Delay {
+        int left = -1;
+    };
+    // Moves `flag` in `id` towards `wanted` after `delay` accesses; true when it moved.
+    bool follow(RegisterId id, std::uint32_t flag, bool wanted, Delay &delay, int after);
+    void step();
+    void checkLimits();
+    void resetBackupDomain();
+    void resetSystem();
+    bool rtcClockRuns() const;
+    bool backupWritable() const;
+    void writeRtc(RegisterId id, std::uint32_t value);
+    void writeAdc(RegisterId id, std::uint32_t value);
+    void note(std::vector<std::string> &list, const std::string &text);
+
+    Line line_;
+    long double hseMHz_;
+    std::uint32_t reg_[RegisterCount] = {};
+    Delay hsiRdy_, hseRdy_, pllRdy_, sws_, lseRdy_, lsiRdy_, rsf_, rtoff_, cal_, rstcal_, jeoc_;
+    // Writes of configuration mode, applied when CNF is cleared and the write cycle ends.
+    std::vector<std::pair<RegisterId, std::uint32_t>> staged_;
+    bool writeCycle_ = false;
+    // Clocks that were over their limits in the start state may stay there until they first
+    // come within: the code cannot help where it starts.
+    bool startedOver_[6] = {};
+};
+
+// The model the register blocks talk to.
+extern Chip *current;
+
+}  // namespace chip

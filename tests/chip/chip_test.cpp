@@ -1,0 +1,233 @@
+// The generated code run on the register model, from the states a real board is in:
+// power-on, after the startup code's SystemInit, after a system reset with the backup
+// domain running, and a second run of the same code.
+#include "chip/ChipCases.h"
+#include "chip/ChipModel.h"
+#include "chip/GeneratedCode.h"
+#include "chip/stm32f10x_bits.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using chip::Chip;
+using chip::Line;
+
+namespace {
+
+// The model the generated code talks to while a test runs.
+struct Running {
+    explicit Running(Line line, long double hseMHz) : chip(line, hseMHz) { chip::current = &chip; }
+    ~Running() { chip::current = nullptr; }
+    Chip chip;
+};
+
+std::string joined(const std::vector<std::string> &texts)
+{
+    std::string all;
+    for (const std::string &t : texts) all += "\n  " + t;
+    return all;
+}
+
+enum class Start { PowerOn, SystemInit, Twice, SystemInitTwice };
+const char *nameOf(Start s)
+{
+    switch (s) {
+    case Start::PowerOn: return "power-on";
+    case Start::SystemInit: return "SystemInit";
+    case Start::Twice: return "power-on, run twice";
+    case Start::SystemInitTwice: return "SystemInit, run twice";
+    }
+    return "";
+}
+
+// Register fields as the reference manual encodes the diagram's choices.
+std::uint32_t hpreOf(int position)
+{
+    static const std::uint32_t codes[] = {0, 8, 9, 10, 11, 12, 13, 14, 15};
+    return codes[position] << 4;
+}
+std::uint32_t ppreOf(int position, int shift)
+{
+    static const std::uint32_t codes[] = {0, 4, 5, 6, 7};
+    return codes[position] << shift;
+}
+
+// What the registers must hold after InitClk for the diagram `c`.
+void expectDiagram(const Chip &chip, const chipcases::ClockCase &c, const std::string &where)
+{
+    SCOPED_TRACE(where);
+    const std::uint32_t cfgr = chip.peek(chip::RCC_CFGR);
+    const std::uint32_t sws = c.sw == 'I' ? 0 : c.sw == 'E' ? 1 : 2;
+    EXPECT_EQ((cfgr & RCC_CFGR_SW), sws);
+    EXPECT_EQ((cfgr & RCC_CFGR_SWS) >> 2, sws);
+    EXPECT_EQ(cfgr & RCC_CFGR_HPRE, hpreOf(c.ahb));
+    EXPECT_EQ(cfgr & RCC_CFGR_PPRE1, ppreOf(c.apb1, 8));
+    EXPECT_EQ(cfgr & RCC_CFGR_PPRE2, ppreOf(c.apb2, 11));
+    EXPECT_EQ(cfgr & RCC_CFGR_ADCPRE, std::uint32_t(c.adc) << 14);
+    if (c.sw == 'P') {
+        EXPECT_EQ((cfgr & RCC_CFGR_PLLMULL) >> 18, std::uint32_t(c.pllMul));
+        EXPECT_EQ((cfgr & RCC_CFGR_PLLSRC) != 0, c.pllFromHse);
+        if (c.f103 && c.pllFromHse) EXPECT_EQ((cfgr & RCC_CFGR_PLLXTPRE) != 0, c.xtpre);
+        if (!c.f103 && c.pllFromHse)
+            EXPECT_EQ(chip.peek(chip::RCC_CFGR2) & RCC_CFGR2_PREDIV1, std::uint32_t(c.prediv1));
+        if (c.f103) EXPECT_EQ((cfgr & RCC_CFGR_USBPRE) != 0, c.usb == 0);
+    }
+    // The clocks of the chip are those the diagram computes.
+    const ToolsClock::Frequencies want = chipcases::Recalculate(c);
+    const chip::Clocks got = chip.clocks();
+    EXPECT_NEAR(double(got.sysClk), double(want.sysClk), 1e-9);
+    EXPECT_NEAR(double(got.hclk), double(want.hclk), 1e-9);
+    EXPECT_NEAR(double(got.pclk1), double(want.pclk1), 1e-9);
+    EXPECT_NEAR(double(got.pclk2), double(want.pclk2), 1e-9);
+    EXPECT_NEAR(double(got.adcClk), double(want.adcClk), 1e-9);
+    if (c.f103) EXPECT_EQ(int(chip.peek(chip::FLASH_ACR) & FLASH_ACR_LATENCY), got.latencyNeeded);
+}
+
+}  // namespace
+
+// Every diagram of the table, on its line, from each start state: the registers end as the
+// diagram shows, no clock passes its limit and the flash never waits too little on the way,
+// and the chip ignores no write.
+TEST(ChipInitClk, EndsAsTheDiagramFromEveryStartWithinTheLimits)
+{
+    for (const chipcases::ClockCase &c : chipcases::ClockCases()) {
+        for (Start start : {Start::PowerOn, Start::SystemInit, Start::Twice, Start::SystemInitTwice}) {
+            const std::string where = std::string(c.name) + " from " + nameOf(start);
+            SCOPED_TRACE(where);
+            Running run(c.f103 ? Line::F103 : Line::F100, std::stold(std::string(c.hse)));
+            if (start == Start::SystemInit || start == Start::SystemInitTwice) run.chip.systemInit();
+            const auto &initClk = GeneratedInitClk().at(c.name);
+            const int runs = start == Start::Twice || start == Start::SystemInitTwice ? 2 : 1;
+            for (int i = 0; i < runs; ++i) EXPECT_EQ(initClk(), 0);
+            expectDiagram(run.chip, c, where);
+            EXPECT_TRUE(run.chip.violations.empty()) << joined(run.chip.violations);
+            EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
+        }
+    }
+}
+
+// One diagram after another on the same chip, as a board whose firmware changes its mind:
+// each ends as its own diagram, within the limits on the way.
+TEST(ChipInitClk, EveryDiagramAfterEveryOtherOfItsLine)
+{
+    for (const chipcases::ClockCase &first : chipcases::ClockCases()) {
+        for (const chipcases::ClockCase &second : chipcases::ClockCases()) {
+            if (first.f103 != second.f103 || std::string(first.hse) != second.hse) continue;
+            const std::string where = std::string(second.name) + " after " + first.name;
+            SCOPED_TRACE(where);
+            Running run(first.f103 ? Line::F103 : Line::F100, std::stold(std::string(first.hse)));
+            GeneratedInitClk().at(first.name)();
+            GeneratedInitClk().at(second.name)();
+            expectDiagram(run.chip, second, where);
+            EXPECT_TRUE(run.chip.violations.empty()) << joined(run.chip.violations);
+            EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
+        }
+    }
+}
+
+namespace {
+
+std::uint32_t crhOf(const chipcases::RtcCase &c)
+{
+    return (c.second ? RTC_CRH_SECIE : 0) | (c.alarm ? RTC_CRH_ALRIE : 0) |
+           (c.overflow ? RTC_CRH_OWIE : 0);
+}
+
+std::uint32_t reloadOf(const chipcases::RtcCase &c)
+{
+    switch (c.source) {
+    case RTC::RtcClockSource::Lse: return 32767;
+    case RTC::RtcClockSource::Lsi: return 39999;
+    case RTC::RtcClockSource::HseDiv128: return (4000000u * (c.hseIndex + 1)) / 128 - 1;
+    }
+    return 0;
+}
+
+std::uint32_t rtcselOf(const chipcases::RtcCase &c)
+{
+    switch (c.source) {
+    case RTC::RtcClockSource::Lse: return RCC_BDCR_RTCSEL_LSE;
+    case RTC::RtcClockSource::Lsi: return RCC_BDCR_RTCSEL_LSI;
+    case RTC::RtcClockSource::HseDiv128: return RCC_BDCR_RTCSEL_HSE;
+    }
+    return 0;
+}
+
+void expectRtcRunning(const Chip &chip, const chipcases::RtcCase &c)
+{
+    const std::uint32_t bdcr = chip.peek(chip::RCC_BDCR);
+    EXPECT_NE(bdcr & RCC_BDCR_RTCEN, 0u);
+    EXPECT_EQ(bdcr & RCC_BDCR_RTCSEL, rtcselOf(c));
+    EXPECT_EQ((chip.peek(chip::RTC_PRLH) << 16) | chip.peek(chip::RTC_PRLL), reloadOf(c));
+    EXPECT_EQ(chip.peek(chip::RTC_CRH), crhOf(c));
+    EXPECT_NE(chip.peek(chip::RTC_CRL) & RTC_CRL_RSF, 0u);
+    EXPECT_NE(chip.peek(chip::RTC_CRL) & RTC_CRL_RTOFF, 0u);
+    EXPECT_EQ(chip.enabledIrqs.count(RTC_IRQn), crhOf(c) != 0 ? 1u : 0u);
+}
+
+}  // namespace
+
+// RtcInit from power-on sets the RTC up; after a system reset, which keeps the backup
+// domain and the RTC running but clears the interrupt enables and RSF, it leaves the clock
+// as it is and gives the interrupts back.
+TEST(ChipRtc, InitThenSystemResetKeepsTheClockAndItsInterrupts)
+{
+    for (const chipcases::RtcCase &c : chipcases::RtcCases()) {
+        SCOPED_TRACE(c.name);
+        Running run(Line::F103, 4 * (c.hseIndex + 1));
+        const RtcFunctions &rtc = GeneratedRtc().at(c.name);
+        EXPECT_EQ(rtc.init(), 1);
+        expectRtcRunning(run.chip, c);
+        rtc.setCounter(0x12345);
+
+        run.chip.systemReset();
+        EXPECT_EQ(run.chip.peek(chip::RTC_CRH), 0u);
+        EXPECT_EQ(rtc.init(), 0);
+        expectRtcRunning(run.chip, c);
+        EXPECT_EQ(rtc.getCounter(), 0x12345u);  // the backup domain kept the counter
+
+        EXPECT_EQ(rtc.init(), 0);  // and once more without a reset
+        expectRtcRunning(run.chip, c);
+        EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
+    }
+}
+
+// Writes right after one another: each waits for the one before, so none is lost.
+TEST(ChipRtc, AlarmRightAfterCounterTakesEffect)
+{
+    for (const chipcases::RtcCase &c : chipcases::RtcCases()) {
+        SCOPED_TRACE(c.name);
+        Running run(Line::F100, 4 * (c.hseIndex + 1));
+        const RtcFunctions &rtc = GeneratedRtc().at(c.name);
+        rtc.init();
+        rtc.setCounter(0x00010002);
+        rtc.setAlarm(0x00030004);
+        rtc.setCounter(0x00050006);
+        EXPECT_EQ(rtc.getCounter(), 0x00050006u);
+        EXPECT_EQ(rtc.getAlarm(), 0x00030004u);
+        EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
+    }
+}
+
+// The injected group converts every channel of its sequence, each into its JDR, and its
+// interrupt reaches the NVIC when JEOCIE is set.
+TEST(ChipAdc, InjectedGroupConvertsEveryChannel)
+{
+    for (const chipcases::AdcCase &c : chipcases::AdcCases()) {
+        SCOPED_TRACE(c.name);
+        Running run(c.f103 ? Line::F103 : Line::F100, 8);
+        // The ADC's bus clock, which the sampling-time code of the tab switches on.
+        run.chip.write(chip::RCC_APB2ENR, RCC_APB2ENR_ADC1EN);
+        GeneratedAdc().at(c.name)();
+        run.chip.idle(10);
+        EXPECT_NE(run.chip.peek(chip::ADC_SR) & ADC_SR_JEOC, 0u);
+        for (int k = 0; k < 4; ++k) {
+            const std::uint32_t want = k < c.count ? 0x100u | std::uint32_t(c.channel[k]) : 0u;
+            EXPECT_EQ(run.chip.peek(chip::RegisterId(chip::ADC_JDR1 + k)), want) << "JDR" << k + 1;
+        }
+        EXPECT_EQ(run.chip.enabledIrqs.count(c.f103 ? ADC1_2_IRQn : ADC1_IRQn), c.interrupt ? 1u : 0u);
+        EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
+    }
+}

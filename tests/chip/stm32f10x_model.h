@@ -1,0 +1,63 @@
+// The device header the generated code is compiled against in the tests: the register and
+// bit names of the STM32F10x family, the register blocks being objects of the register
+// model (ChipModel.h), so that every access goes through the chip's rules.
+#pragma once
+
+#include "chip/ChipModel.h"
+#include "chip/stm32f10x_bits.h"
+
+#include <cstdint>
+#include <set>
+
+namespace chip {
+
+struct FlashBlock {
+    Register ACR{FLASH_ACR};
+};
+struct RccBlock {
+    Register CR{RCC_CR}, CFGR{RCC_CFGR}, CIR{RCC_CIR}, APB2RSTR{RCC_APB2RSTR},
+        APB1RSTR{RCC_APB1RSTR}, AHBENR{RCC_AHBENR}, APB2ENR{RCC_APB2ENR}, APB1ENR{RCC_APB1ENR},
+        BDCR{RCC_BDCR}, CSR{RCC_CSR}, AHBRSTR{RCC_AHBRSTR}, CFGR2{RCC_CFGR2};
+};
+struct PwrBlock {
+    Register CR{PWR_CR}, CSR{PWR_CSR};
+};
+struct RtcBlock {
+    Register CRH{RTC_CRH}, CRL{RTC_CRL}, PRLH{RTC_PRLH}, PRLL{RTC_PRLL}, DIVH{RTC_DIVH},
+        DIVL{RTC_DIVL}, CNTH{RTC_CNTH}, CNTL{RTC_CNTL}, ALRH{RTC_ALRH}, ALRL{RTC_ALRL};
+};
+struct AdcBlock {
+    Register SR{ADC_SR}, CR1{ADC_CR1}, CR2{ADC_CR2}, SMPR1{ADC_SMPR1}, SMPR2{ADC_SMPR2},
+        JOFR1{ADC_JOFR1}, JOFR2{ADC_JOFR2}, JOFR3{ADC_JOFR3}, JOFR4{ADC_JOFR4}, HTR{ADC_HTR},
+        LTR{ADC_LTR}, SQR1{ADC_SQR1}, SQR2{ADC_SQR2}, SQR3{ADC_SQR3}, JSQR{ADC_JSQR},
+        JDR1{ADC_JDR1}, JDR2{ADC_JDR2}, JDR3{ADC_JDR3}, JDR4{ADC_JDR4}, DR{ADC_DR};
+};
+struct GpioBlock {
+    Register CRL, CRH;
+};
+
+inline FlashBlock flashBlock;
+inline RccBlock rccBlock;
+inline PwrBlock pwrBlock;
+inline RtcBlock rtcBlock;
+inline AdcBlock adc1Block;
+inline GpioBlock gpioaBlock{Register(GPIOA_CRL), Register(GPIOA_CRH)};
+inline GpioBlock gpiobBlock{Register(GPIOB_CRL), Register(GPIOB_CRH)};
+inline GpioBlock gpiocBlock{Register(GPIOC_CRL), Register(GPIOC_CRH)};
+
+}  // namespace chip
+
+#define FLASH (&chip::flashBlock)
+#define RCC (&chip::rccBlock)
+#define PWR (&chip::pwrBlock)
+#define RTC (&chip::rtcBlock)
+#define ADC1 (&chip::adc1Block)
+#define GPIOA (&chip::gpioaBlock)
+#define GPIOB (&chip::gpiobBlock)
+#define GPIOC (&chip::gpiocBlock)
+
+using std::uint16_t;
+using std::uint32_t;
+using std::uint8_t;
+
+inline void NVIC_EnableIRQ(int irq) { chip::current->enabledIrqs.insert(irq); }
