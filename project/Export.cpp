@@ -10,6 +10,7 @@
 #include "project/Project.h"
 
 #include "clock/ClockCode.h"
+#include "clock/ToolsClock.h"
 #include "core/Numbers.h"
 
 #include <functional>
@@ -223,6 +224,45 @@ std::string CommentSafe(const std::string &text)
     return safe;
 }
 
+// The module state that the generators set from the settings they run for. The window's
+// pages hold theirs in it; an export from the window leaves it as it found it.
+class ModuleStateKept {
+public:
+    ModuleStateKept()
+        : isF103_(ToolsClock::IsF103), clockModel_(ToolsClock::ClockModel),
+          usartName_(usart::UsartName), usart1Remap_(usart::Usart1Remap),
+          usartIndent_(usart::UsartIndent), dmaChannel_(DMA::DmaChannelText),
+          dmaRequest_(DMA::DmaRequest), dmaIndent_(DMA::DmaIndent), rtcIndent_(RTC::RtcIndent),
+          sampleTimes_(ADC::SampleTimeIndex), analogPorts_(ADC::AnalogPortLines)
+    {
+    }
+    ~ModuleStateKept()
+    {
+        ToolsClock::IsF103 = isF103_;
+        ToolsClock::ClockModel = clockModel_;
+        usart::UsartName = usartName_;
+        usart::Usart1Remap = usart1Remap_;
+        usart::UsartIndent = usartIndent_;
+        DMA::DmaChannelText = dmaChannel_;
+        DMA::DmaRequest = dmaRequest_;
+        DMA::DmaIndent = dmaIndent_;
+        RTC::RtcIndent = rtcIndent_;
+        ADC::SampleTimeIndex = sampleTimes_;
+        ADC::AnalogPortLines = analogPorts_;
+    }
+    ModuleStateKept(const ModuleStateKept &) = delete;
+    ModuleStateKept &operator=(const ModuleStateKept &) = delete;
+
+private:
+    std::uint8_t isF103_;
+    ToolsClock::ClockModelRecord clockModel_;
+    std::string usartName_;
+    std::int32_t usart1Remap_;
+    std::string usartIndent_, dmaChannel_, dmaRequest_, dmaIndent_, rtcIndent_;
+    std::array<std::uint8_t, ADC::kChannelCount> sampleTimes_;
+    std::vector<std::string> analogPorts_;
+};
+
 void Append(std::string &out, const Lines &lines)
 {
     for (const std::string &line : lines) out += line + "\n";
@@ -232,6 +272,7 @@ void Append(std::string &out, const Lines &lines)
 
 ExportResult ExportBoard(const BoardSettings &settings, const std::string &projectName)
 {
+    const ModuleStateKept kept;
     ExportResult result;
     std::string out;
     const std::string banner = ToolsClock::Banner;
