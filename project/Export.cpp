@@ -29,19 +29,31 @@ constexpr const char *kSeparator = ".";
 
 constexpr std::size_t kBannerWidth = 82;  // "//" + 80 characters, as the modules' banners
 
+// A generator's refusal that belongs to a whole tab rather than to the part that ran it.
+struct TabError : std::runtime_error {
+    TabError(std::string where, const std::string &what) : std::runtime_error(what), tab(std::move(where)) {}
+    std::string tab;
+};
+
 // What one run of a generator gives for several parts (the ADC1 sub-tabs), kept for them.
 struct Panes {
     std::optional<ADC::AdcPanes> adc;
     const ADC::AdcPanes &Adc(const BoardSettings &s)
     {
-        if (!adc) adc = ADC::AdcPane(s.adc, kSeparator);
+        if (!adc) {
+            try {
+                adc = ADC::AdcPane(s.adc, kSeparator);
+            } catch (const std::exception &error) {
+                throw TabError("Вкладка «ADC1»", error.what());
+            }
+        }
         return *adc;
     }
 };
 
 // One pane of the board, in the order the chip needs them set up.
 struct Part {
-    const char *tab;        // the tab (and sub-tab) the code comes from, for comments and errors
+    const char *tab;        // where the code comes from ("Вкладка «USART»"), for comments and errors
     const char *function;   // the name of the function its statements go into
     const char *purpose;    // what that function does, for its banner
     std::function<Lines(const BoardSettings &, Panes &)> code;
@@ -50,35 +62,35 @@ struct Part {
 const std::vector<Part> &Parts()
 {
     static const std::vector<Part> parts = {
-        {"Тактирование", "", "",
+        {"Вкладка «Тактирование»", "", "",
          [](const BoardSettings &s, Panes &) { return ToolsClock::ClockPane(s.clock, kSeparator); }},
-        {"Порты", "PinInit", "тактирование порта и конфигурирование вывода",
+        {"Вкладка «Порты»", "PinInit", "тактирование порта и конфигурирование вывода",
          [](const BoardSettings &s, Panes &) {
              Lines lines = gpio::PortClockCode(s.ports);
              const Lines pin = gpio::GeneratePinConfig(s.ports);
              lines.insert(lines.end(), pin.begin(), pin.end());
              return lines;
          }},
-        {"USART", "UsartInit", "настройка USART",
+        {"Вкладка «USART»", "UsartInit", "настройка USART",
          [](const BoardSettings &s, Panes &) {
              return usart::UsartPane(s.usart, ToolsClock::PublishedClocks(s.clock, kSeparator),
                                      kSeparator, core::CodeTarget::BoardFile);
          }},
-        {"DMA1", "DmaInit", "настройка DMA1",
+        {"Вкладка «DMA1»", "DmaInit", "настройка DMA1",
          [](const BoardSettings &s, Panes &) {
              return DMA::DmaPane(s.dma, core::CodeTarget::BoardFile).lines;
          }},
-        {"RTC", "RtcSetup", "настройка RTC",
+        {"Вкладка «RTC»", "RtcSetup", "настройка RTC",
          [](const BoardSettings &s, Panes &) { return RTC::RtcPane(s.rtc); }},
-        {"ADC1, «Время преобразования»", "Adc1SampleTimeInit",
+        {"Вкладка «ADC1», «Время преобразования»", "Adc1SampleTimeInit",
          "тактирование АЦП и время выборки каналов",
-         [](const BoardSettings &s, Panes &) { return ADC::AdcPane(s.adc, kSeparator).sampleTime; }},
-        {"ADC1, «Регулярная группа»", "Adc1RegularInit", "регулярная группа АЦП",
-         [](const BoardSettings &s, Panes &) { return ADC::AdcPane(s.adc, kSeparator).regular; }},
-        {"ADC1, «Инжектированная группа»", "Adc1InjectedInit", "инжектированная группа АЦП",
-         [](const BoardSettings &s, Panes &) { return ADC::AdcPane(s.adc, kSeparator).injected; }},
-        {"ADC1, «Оконный компаратор»", "Adc1WatchdogInit", "оконный компаратор АЦП",
-         [](const BoardSettings &s, Panes &) { return ADC::AdcPane(s.adc, kSeparator).comparator; }},
+         [](const BoardSettings &s, Panes &p) { return p.Adc(s).sampleTime; }},
+        {"Вкладка «ADC1», «Регулярная группа»", "Adc1RegularInit", "регулярная группа АЦП",
+         [](const BoardSettings &s, Panes &p) { return p.Adc(s).regular; }},
+        {"Вкладка «ADC1», «Инжектированная группа»", "Adc1InjectedInit", "инжектированная группа АЦП",
+         [](const BoardSettings &s, Panes &p) { return p.Adc(s).injected; }},
+        {"Вкладка «ADC1», «Оконный компаратор»", "Adc1WatchdogInit", "оконный компаратор АЦП",
+         [](const BoardSettings &s, Panes &p) { return p.Adc(s).comparator; }},
     };
     return parts;
 }
@@ -207,10 +219,10 @@ std::string BannerLine(const std::string &text)
     return line + "//";
 }
 
-// "//==== Вкладка «USART» ====...", as wide as a banner: where a tab's code begins.
+// "//==== Вкладка «USART» =====...", as wide as a banner: where a tab's code begins.
 std::string TabHeading(const std::string &tab)
 {
-    std::string line = "//==== Вкладка «" + tab + "» ";
+    std::string line = "//==== " + tab + " ";
     const std::size_t width = Numbers::CharCount(line);
     if (width < kBannerWidth) line.append(kBannerWidth - width, '=');
     return line;
@@ -292,8 +304,11 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
         try {
             pane = part.code(settings, panes);
             split = Split(pane);
+        } catch (const TabError &error) {
+            result.error = error.tab + ": " + error.what();
+            return result;
         } catch (const std::exception &error) {
-            result.error = std::string("Вкладка «") + part.tab + "»: " + error.what();
+            result.error = std::string(part.tab) + ": " + error.what();
             return result;
         }
         if (pane.empty()) continue;
