@@ -221,6 +221,9 @@ void DmaPage::showDerived()
     showDirection(usart ? DMA::DirectionOf(DMA::DmaRequest)
                   : settings_.options.readFromMemory ? DMA::TransferDirection::Transmit
                                                      : DMA::TransferDirection::Receive);
+    // Without a USART request the code sets up no channel: the priority takes input as for
+    // the options' interrupts.
+    if (!usart) cbb40->setEnabled(DMA::AnyInterrupt(settings_.options));
     GenerateDmaCode();
     if (!usart)
         pnl67->setText(qs((settings_.options.readFromMemory ? "BuffTxd[" : "BuffRxd[") +

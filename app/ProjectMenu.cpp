@@ -27,6 +27,8 @@ namespace {
 
 constexpr int kRecentCount = 5;
 const char *const kRecentKey = "recentProjects";
+// The one thing Korvel stores: ~/.config/korvel/korvel.conf.
+#define KORVEL_STORE QSettings store(QStringLiteral("korvel"), QStringLiteral("korvel"))
 const char *const kProjectFilter = "Проект Korvel (*.korvel)";
 const char *const kCodeFilter = "Код C (*.c)";
 
@@ -104,7 +106,8 @@ void TForm1::fillRecentMenu()
         delete action;
     }
     recentActions_.clear();
-    const QStringList recent = QSettings().value(QLatin1String(kRecentKey)).toStringList();
+    KORVEL_STORE;
+    const QStringList recent = store.value(QLatin1String(kRecentKey)).toStringList();
     QAction *before = nullptr;
     const QList<QAction *> actions = mnuFile->actions();
     const int separator = actions.indexOf(recentSeparator_);
@@ -125,7 +128,7 @@ void TForm1::fillRecentMenu()
 
 void TForm1::rememberRecent(const QString &path)
 {
-    QSettings store;
+    KORVEL_STORE;
     QStringList recent = store.value(QLatin1String(kRecentKey)).toStringList();
     const QString full = QFileInfo(path).absoluteFilePath();
     recent.removeAll(full);
@@ -193,8 +196,9 @@ bool TForm1::saveProject(const QString &path, QString *error)
     return true;
 }
 
-// Checks that every pane's code can be generated for `board` (the window stays as it is
-// when not), then shows it on every page.
+// Reads and checks the whole file first; only a file that reads shows, on every page. A
+// typed value a tab cannot generate code for (the window lets the user type and save it)
+// still shows, as the window showed it: that tab's error becomes a warning of the open.
 bool TForm1::openProject(const QString &path, QString *error)
 {
     const project::ReadResult read = project::ReadProject(path);
@@ -202,19 +206,9 @@ bool TForm1::openProject(const QString &path, QString *error)
         if (error) *error = Diagram::qs(read.error.text());
         return false;
     }
-    const project::ExportResult code = project::ExportBoard(read.settings, project::ProjectName(path));
-    if (!code.ok) {
-        if (error) *error = fileNameOf(path) + QStringLiteral(": ") + Diagram::qs(code.error);
-        return false;
-    }
-    try {
-        showBoard(read.settings);
-    } catch (const std::exception &e) {
-        if (error) *error = fileNameOf(path) + QStringLiteral(": ") + QString::fromUtf8(e.what());
-        return false;
-    }
     openWarnings_.clear();
     for (const project::Problem &warning : read.warnings) openWarnings_ << Diagram::qs(warning.text());
+    showBoard(read.settings);
     projectPath_ = path;
     savedSettings_ = settings();
     modified_ = false;
@@ -227,11 +221,13 @@ void TForm1::showBoard(const BoardSettings &board)
 {
     buildRemainingTabs();
     showingBoard_ = true;
-    try {
-        for (Page *page : pages_) page->show(board);
-    } catch (...) {
-        showingBoard_ = false;
-        throw;
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        try {
+            pages_[i]->show(board);
+        } catch (const std::exception &e) {
+            openWarnings_ << QString::fromUtf8(tabs_[i].caption) + QStringLiteral(": ") +
+                                 QString::fromUtf8(e.what());
+        }
     }
     showingBoard_ = false;
 }

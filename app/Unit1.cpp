@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "clock/ToolsClock.h"
 
@@ -176,6 +177,18 @@ void TForm1::buildRemainingTabs()
     setWindowIcon(QIcon(new AppIconEngine));
 
     handle([this] { FormCreate(); });
+    if (!openWhenBuilt_.isEmpty()) openWhenBuilt(std::exchange(openWhenBuilt_, QString()));
+}
+
+void TForm1::openWhenBuilt(const QString &path)
+{
+    if (!remainingTabsBuilt_) {
+        openWhenBuilt_ = path;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, path] { handle([this, path] { openProjectAsked(path); }); },
+        Qt::QueuedConnection);
 }
 
 bool TForm1::event(QEvent *event)

@@ -119,6 +119,9 @@ public:
     bool saveProjectAsked();
     bool saveProjectAs();
     void exportCode();
+    // Opens `path` as "Открыть…" does, once the window is whole (after the first paint of a
+    // front-first start): `korvel FILE`.
+    void openWhenBuilt(const QString &path);
 
     // ---- Shell -------------------------------------------------------------------------
     QWidget *pnlMain = nullptr;           // the panel filling the window
@@ -162,6 +165,7 @@ private:
     QAction *recentSeparator_ = nullptr;  // before the recent projects, after "Экспорт кода…"
     std::vector<QAction *> recentActions_;
     bool remainingTabsBuilt_ = true;
+    QString openWhenBuilt_;
     int handlerDepth_ = 0;
     std::exception_ptr pendingError_;
 };

@@ -25,9 +25,7 @@ int main(int argc, char *argv[])
     // The window, `korvel [FILE]`; Qt takes its own options (-platform, -style) first.
     QApplication app(argc, argv);
     const QString file = project::WindowFile(QCoreApplication::arguments());
-    TForm1 *window = StartMainWindow();
-    // `file`, when not empty, is the project to open in the window: TForm1::openProject.
-    (void)file;
+    TForm1 *window = StartMainWindow(file);  // opens `file`, when given, once the window is whole
     const int result = app.exec();
     delete window;
     return result;

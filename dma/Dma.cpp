@@ -47,10 +47,6 @@ void CloseBody(DmaCode &code)
     EmitDmaLine(code, "}");
 }
 
-bool AnyInterrupt(const DmaOptions &o)
-{
-    return o.halfTransferInterrupt || o.transferCompleteInterrupt || o.transferErrorInterrupt;
-}
 
 void EmitStartFunction(DmaCode &code)
 {
@@ -131,6 +127,11 @@ std::string BufferElementType(int memorySize)
 }
 
 }  // namespace
+
+bool AnyInterrupt(const DmaOptions &o)
+{
+    return o.halfTransferInterrupt || o.transferCompleteInterrupt || o.transferErrorInterrupt;
+}
 
 const RequestRow &DmaRequestMap(int channel) { return kRequestMap.at(channel - 1); }
 

@@ -77,6 +77,9 @@ struct DmaSettings {
     bool operator==(const DmaSettings &) const = default;
 };
 
+// Whether any of the channel's interrupts is chosen.
+bool AnyInterrupt(const DmaOptions &options);
+
 // The whole pane, and what the run sets on the window besides it.
 struct DmaCode {
     core::CodeTarget target = core::CodeTarget::Pane;
