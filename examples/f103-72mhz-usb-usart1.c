@@ -22,33 +22,43 @@ unsigned char InitClk()
   if(TimeOut==0) return 1;               //Ошибка!!! Генератор HSE не запустился
   RCC->CR   |=  RCC_CR_CSSON;            //Разрешить работу системы защиты сбоя HSE
 
-  RCC->CFGR &= ~RCC_CFGR_PLLXTPRE;       //Не использовать делитель HSE
+  //Перейти на HSI на время настройки PLL
+  RCC->CR   |=  RCC_CR_HSION;            //Включить генератор HSI
+  while((RCC->CR & RCC_CR_HSIRDY)==0) {} //Ожидание готовности HSI
+  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_HSI;           //Выбрать источником тактового сигнала HSI
+  while((RCC->CFGR&RCC_CFGR_SWS)!=0x00){}//Ожидание переключения на HSI
+
+  //Настроить делитель для AHB
+  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_HPRE) | RCC_CFGR_HPRE_DIV1;      //Установить "AHB Prescaler" равным 1
+
+  //Настроить делитель для шины APB1
+  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PPRE1) | RCC_CFGR_PPRE1_DIV2;    //Установить "APB1 Prescaler" равным 2
+
+  //Настроить делитель для шины APB2
+  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PPRE2) | RCC_CFGR_PPRE2_DIV1;    //Установить "APB2 Prescaler" равным 1
+
+  //Настроить делитель для ADC
+  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_ADCPRE) | RCC_CFGR_ADCPRE_DIV6;  //Установить "ADC Prescaler" равным 6
+
+  //Настроить делитель для USB
+  RCC->CFGR &= ~RCC_CFGR_USBPRE;         //Предделитель для USB равен 1.5
 
   //Частота  SystemCoreClock выше 24 MHz - разрешить буфер предварительной выборки FLASH
   FLASH->ACR|=  FLASH_ACR_PRFTBE;        //Включить буфер предварительной выборки
-  FLASH->ACR&= ~FLASH_ACR_LATENCY;       //Очистить FLASH_ACR_LATENCY
-  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта
+  FLASH->ACR = (FLASH->ACR & ~FLASH_ACR_LATENCY) | FLASH_ACR_LATENCY_2; //Пропускать 2 такта
 
   //Настройка PLL 
-  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE
   RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL
-  RCC->CFGR &= ~RCC_CFGR_PLLMULL;        //Очистить PLLMULL
-  RCC->CFGR |=  RCC_CFGR_PLLMULL9;       //Коефициент умножения = 9
+  while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL
+  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE
+  RCC->CFGR &= ~RCC_CFGR_PLLXTPRE;       //Не использовать делитель HSE
+  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PLLMULL) | RCC_CFGR_PLLMULL9;    //Коефициент умножения = 9
   RCC->CR   |=  RCC_CR_PLLON;            //Включить генератор PLL
   while((RCC->CR & RCC_CR_PLLRDY)==0) {} //Ожидание готовности PLL
 
   //Переключиться на тактирование от PLL
-  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала
-  RCC->CFGR |=  RCC_CFGR_SW_PLL;         //Выбрать источником тактового сигнала PLL
+  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_PLL;           //Выбрать источником тактового сигнала PLL
   while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL
-
-  //Настроить делитель для шины APB1
-  RCC->CFGR &= ~RCC_CFGR_PPRE1;          //Очистка битов предделителя "APB1 Prescaler"
-  RCC->CFGR |=  RCC_CFGR_PPRE1_DIV2;     //Установить "APB1 Prescaler" равным 2
-
-  //Настроить делитель для ADC
-  RCC->CFGR &= ~RCC_CFGR_ADCPRE;             //Очистка битов предделителя "ADC Prescaler"
-  RCC->CFGR |=  RCC_CFGR_ADCPRE_DIV6;        //Установить "ADC Prescaler" равным 6
 
   return 0;                              //Все ok, работаем от HSE
 }
@@ -198,23 +208,26 @@ uint8_t RtcInit (void)
     //выполнить сброс области резервных данных
     RCC->BDCR |=  RCC_BDCR_BDRST;
     RCC->BDCR &= ~RCC_BDCR_BDRST;
+    //включить внешний генератор 32768 и дождаться его пуска
+    RCC->BDCR |= RCC_BDCR_LSEON;
+    while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}
     //управление тактированием
     RCC->BDCR |=  RCC_BDCR_RTCSEL_LSE;     //внешний кварц 32768
     RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование
      
+    while(!(RTC->CRL & RTC_CRL_RTOFF)){}  //дождаться окончания записи в регистры RTC
     RTC->CRL  |=  RTC_CRL_CNF;             //разрешить изменение регистров RTC
     RTC->PRLL  =  0x7FFF;                  //настроить входной делитель
     RTC->CRL  &= ~RTC_CRL_CNF;             //запретить изменение регистров RTC
-     
-    //включить внешний генератор 32768 и дождаться его пуска
-    RCC->BDCR |= RCC_BDCR_LSEON;
-    while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}
-     
-    RTC->CRL &= (uint16_t)~RTC_CRL_RSF;
-    while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}
+    while(!(RTC->CRL & RTC_CRL_RTOFF)){}  //дождаться окончания записи в регистры RTC
      
     result = 1;
   }
+   
+  //дождаться синхронизации регистров RTC после сброса
+  RTC->CRL &= (uint16_t)~RTC_CRL_RSF;
+  while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}
+  while(!(RTC->CRL & RTC_CRL_RTOFF)){}  //дождаться окончания записи в регистры RTC
   return result;
 }
  
@@ -245,10 +258,12 @@ uint32_t RTC_GetAlarm (void)
 //********************************************************************************
 void RTC_SetCounter (uint32_t value)
 {
+  while(!(RTC->CRL & RTC_CRL_RTOFF)){} //дождаться окончания записи в регистры RTC
   RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования
   RTC->CNTH = value>>16;      //записать новое значение счетного регистра
   RTC->CNTL = value;          //
   RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования
+  while(!(RTC->CRL & RTC_CRL_RTOFF)){} //дождаться окончания записи в регистры RTC
 }
  
 //********************************************************************************
@@ -258,14 +273,16 @@ void RTC_SetCounter (uint32_t value)
 //********************************************************************************
 void RTC_SetAlarm (uint32_t value)
 {
+  while(!(RTC->CRL & RTC_CRL_RTOFF)){} //дождаться окончания записи в регистры RTC
   RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования
   RTC->ALRH = value>>16;      //записать новое значение сигнального регистра
   RTC->ALRL = value;          //
   RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования
+  while(!(RTC->CRL & RTC_CRL_RTOFF)){} //дождаться окончания записи в регистры RTC
 }
  
 
-//==== Вкладка «ADC1, «Время преобразования»» ====================================
+//==== Вкладка «ADC1», «Время преобразования» ====================================
 //********************************************************************************
 //Function: тактирование АЦП и время выборки каналов                            //
 //********************************************************************************
@@ -279,7 +296,7 @@ void Adc1SampleTimeInit(void)
   ADC1->SMPR2   =  0;                    //
 }
 
-//==== Вкладка «ADC1, «Инжектированная группа»» ==================================
+//==== Вкладка «ADC1», «Инжектированная группа» ==================================
 //********************************************************************************
 //Function: инжектированная группа АЦП                                          //
 //********************************************************************************
@@ -307,7 +324,7 @@ void Adc1InjectedInit(void)
   ADC1->CR2   |=   ADC_CR2_JSWSTART;                 //программный запуск преобраз.
 }
 
-//==== Вкладка «ADC1, «Оконный компаратор»» ======================================
+//==== Вкладка «ADC1», «Оконный компаратор» ======================================
 //********************************************************************************
 //Function: оконный компаратор АЦП                                              //
 //********************************************************************************

@@ -6,6 +6,7 @@
 #include "stm32f10x.h"
 
 //==== Вкладка «Тактирование» ====================================================
+//Внимание! Частота выше допустимой: USBCLK 56 MHz > 48 MHz
 //********************************************************************************
 //Function: настройкa системы тактирования контроллера STM32F103xx              //
 //          источник сигнала - HSE генератор с кварцем 8MHz через PLL           //
@@ -22,36 +23,43 @@ unsigned char InitClk()
   if(TimeOut==0) return 1;               //Ошибка!!! Генератор HSE не запустился
   RCC->CR   |=  RCC_CR_CSSON;            //Разрешить работу системы защиты сбоя HSE
 
-  RCC->CFGR &= ~RCC_CFGR_PLLXTPRE;       //Не использовать делитель HSE
+  //Перейти на HSI на время настройки PLL
+  RCC->CR   |=  RCC_CR_HSION;            //Включить генератор HSI
+  while((RCC->CR & RCC_CR_HSIRDY)==0) {} //Ожидание готовности HSI
+  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_HSI;           //Выбрать источником тактового сигнала HSI
+  while((RCC->CFGR&RCC_CFGR_SWS)!=0x00){}//Ожидание переключения на HSI
+
+  //Настроить делитель для AHB
+  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_HPRE) | RCC_CFGR_HPRE_DIV1;      //Установить "AHB Prescaler" равным 1
+
+  //Настроить делитель для шины APB1
+  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PPRE1) | RCC_CFGR_PPRE1_DIV2;    //Установить "APB1 Prescaler" равным 2
+
+  //Настроить делитель для шины APB2
+  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PPRE2) | RCC_CFGR_PPRE2_DIV1;    //Установить "APB2 Prescaler" равным 1
+
+  //Настроить делитель для ADC
+  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_ADCPRE) | RCC_CFGR_ADCPRE_DIV4;  //Установить "ADC Prescaler" равным 4
+
+  //Настроить делитель для USB
+  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1
 
   //Частота  SystemCoreClock выше 24 MHz - разрешить буфер предварительной выборки FLASH
   FLASH->ACR|=  FLASH_ACR_PRFTBE;        //Включить буфер предварительной выборки
-  FLASH->ACR&= ~FLASH_ACR_LATENCY;       //Очистить FLASH_ACR_LATENCY
-  FLASH->ACR |= FLASH_ACR_LATENCY_2;     //Пропускать 2 такта
+  FLASH->ACR = (FLASH->ACR & ~FLASH_ACR_LATENCY) | FLASH_ACR_LATENCY_2; //Пропускать 2 такта
 
   //Настройка PLL 
-  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE
   RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL
-  RCC->CFGR &= ~RCC_CFGR_PLLMULL;        //Очистить PLLMULL
-  RCC->CFGR |=  RCC_CFGR_PLLMULL7;       //Коефициент умножения = 7
+  while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL
+  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE
+  RCC->CFGR &= ~RCC_CFGR_PLLXTPRE;       //Не использовать делитель HSE
+  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PLLMULL) | RCC_CFGR_PLLMULL7;    //Коефициент умножения = 7
   RCC->CR   |=  RCC_CR_PLLON;            //Включить генератор PLL
   while((RCC->CR & RCC_CR_PLLRDY)==0) {} //Ожидание готовности PLL
 
   //Переключиться на тактирование от PLL
-  RCC->CFGR &= ~RCC_CFGR_SW;             //Очистка битов выбора источника тактового сигнала
-  RCC->CFGR |=  RCC_CFGR_SW_PLL;         //Выбрать источником тактового сигнала PLL
+  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_PLL;           //Выбрать источником тактового сигнала PLL
   while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL
-
-  //Настроить делитель для шины APB1
-  RCC->CFGR &= ~RCC_CFGR_PPRE1;          //Очистка битов предделителя "APB1 Prescaler"
-  RCC->CFGR |=  RCC_CFGR_PPRE1_DIV2;     //Установить "APB1 Prescaler" равным 2
-
-  //Настроить делитель для ADC
-  RCC->CFGR &= ~RCC_CFGR_ADCPRE;             //Очистка битов предделителя "ADC Prescaler"
-  RCC->CFGR |=  RCC_CFGR_ADCPRE_DIV4;        //Установить "ADC Prescaler" равным 4
-
-  //Настроить делитель для USB
-  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1
 
   return 0;                              //Все ok, работаем от HSE
 }
@@ -181,23 +189,26 @@ uint8_t RtcInit (void)
     //выполнить сброс области резервных данных
     RCC->BDCR |=  RCC_BDCR_BDRST;
     RCC->BDCR &= ~RCC_BDCR_BDRST;
+    //включить внешний генератор 32768 и дождаться его пуска
+    RCC->BDCR |= RCC_BDCR_LSEON;
+    while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}
     //управление тактированием
     RCC->BDCR |=  RCC_BDCR_RTCSEL_LSE;     //внешний кварц 32768
     RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование
      
+    while(!(RTC->CRL & RTC_CRL_RTOFF)){}  //дождаться окончания записи в регистры RTC
     RTC->CRL  |=  RTC_CRL_CNF;             //разрешить изменение регистров RTC
     RTC->PRLL  =  0x7FFF;                  //настроить входной делитель
     RTC->CRL  &= ~RTC_CRL_CNF;             //запретить изменение регистров RTC
-     
-    //включить внешний генератор 32768 и дождаться его пуска
-    RCC->BDCR |= RCC_BDCR_LSEON;
-    while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}
-     
-    RTC->CRL &= (uint16_t)~RTC_CRL_RSF;
-    while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}
+    while(!(RTC->CRL & RTC_CRL_RTOFF)){}  //дождаться окончания записи в регистры RTC
      
     result = 1;
   }
+   
+  //дождаться синхронизации регистров RTC после сброса
+  RTC->CRL &= (uint16_t)~RTC_CRL_RSF;
+  while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}
+  while(!(RTC->CRL & RTC_CRL_RTOFF)){}  //дождаться окончания записи в регистры RTC
   return result;
 }
  
@@ -228,10 +239,12 @@ uint32_t RTC_GetAlarm (void)
 //********************************************************************************
 void RTC_SetCounter (uint32_t value)
 {
+  while(!(RTC->CRL & RTC_CRL_RTOFF)){} //дождаться окончания записи в регистры RTC
   RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования
   RTC->CNTH = value>>16;      //записать новое значение счетного регистра
   RTC->CNTL = value;          //
   RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования
+  while(!(RTC->CRL & RTC_CRL_RTOFF)){} //дождаться окончания записи в регистры RTC
 }
  
 //********************************************************************************
@@ -241,14 +254,16 @@ void RTC_SetCounter (uint32_t value)
 //********************************************************************************
 void RTC_SetAlarm (uint32_t value)
 {
+  while(!(RTC->CRL & RTC_CRL_RTOFF)){} //дождаться окончания записи в регистры RTC
   RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования
   RTC->ALRH = value>>16;      //записать новое значение сигнального регистра
   RTC->ALRL = value;          //
   RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования
+  while(!(RTC->CRL & RTC_CRL_RTOFF)){} //дождаться окончания записи в регистры RTC
 }
  
 
-//==== Вкладка «ADC1, «Время преобразования»» ====================================
+//==== Вкладка «ADC1», «Время преобразования» ====================================
 //********************************************************************************
 //Function: тактирование АЦП и время выборки каналов                            //
 //********************************************************************************
@@ -265,7 +280,7 @@ void Adc1SampleTimeInit(void)
   //время преобразования остальных каналов 1 мкс
 }
 
-//==== Вкладка «ADC1, «Инжектированная группа»» ==================================
+//==== Вкладка «ADC1», «Инжектированная группа» ==================================
 //********************************************************************************
 //Function: инжектированная группа АЦП                                          //
 //********************************************************************************
@@ -282,6 +297,7 @@ void Adc1InjectedInit(void)
   //Настройка управляющих регистров
   ADC1->CR1    =   0;                                //предочистка первого управляющего регистра
   ADC1->CR2    =   0;                                //предочистка второго управляющего регистра
+  ADC1->CR1   |=   ADC_CR1_SCAN;                     //режим сканирования: преобразовать все каналы группы
   ADC1->CR2   |=   7<<12;                            //источник внешнего запуска - JSWSTART 
   ADC1->CR2   |=   ADC_CR2_JEXTTRIG;                 //разрешить внешний запуск
    
@@ -295,7 +311,7 @@ void Adc1InjectedInit(void)
   ADC1->CR2   |=   ADC_CR2_JSWSTART;                 //программный запуск преобраз.
 }
 
-//==== Вкладка «ADC1, «Оконный компаратор»» ======================================
+//==== Вкладка «ADC1», «Оконный компаратор» ======================================
 //********************************************************************************
 //Function: оконный компаратор АЦП                                              //
 //********************************************************************************

@@ -10,10 +10,11 @@
 #include "project/Project.h"
 
 #include "clock/ClockCode.h"
+#include "clock/ToolsClock.h"
 #include "core/Numbers.h"
 
 #include <functional>
-#include <regex>
+#include <optional>
 #include <stdexcept>
 
 namespace project {
@@ -28,46 +29,68 @@ constexpr const char *kSeparator = ".";
 
 constexpr std::size_t kBannerWidth = 82;  // "//" + 80 characters, as the modules' banners
 
+// A generator's refusal that belongs to a whole tab rather than to the part that ran it.
+struct TabError : std::runtime_error {
+    TabError(std::string where, const std::string &what) : std::runtime_error(what), tab(std::move(where)) {}
+    std::string tab;
+};
+
+// What one run of a generator gives for several parts (the ADC1 sub-tabs), kept for them.
+struct Panes {
+    std::optional<ADC::AdcPanes> adc;
+    const ADC::AdcPanes &Adc(const BoardSettings &s)
+    {
+        if (!adc) {
+            try {
+                adc = ADC::AdcPane(s.adc, s.clock.line == ToolsClock::DeviceLine::F103, kSeparator);
+            } catch (const std::exception &error) {
+                throw TabError("Вкладка «ADC1»", error.what());
+            }
+        }
+        return *adc;
+    }
+};
+
 // One pane of the board, in the order the chip needs them set up.
 struct Part {
-    const char *tab;        // the tab (and sub-tab) the code comes from, for comments and errors
+    const char *tab;        // where the code comes from ("Вкладка «USART»"), for comments and errors
     const char *function;   // the name of the function its statements go into
     const char *purpose;    // what that function does, for its banner
-    std::function<Lines(const BoardSettings &)> code;
+    std::function<Lines(const BoardSettings &, Panes &)> code;
 };
 
 const std::vector<Part> &Parts()
 {
     static const std::vector<Part> parts = {
-        {"Тактирование", "", "",
-         [](const BoardSettings &s) { return ToolsClock::ClockPane(s.clock, kSeparator); }},
-        {"Порты", "PinInit", "тактирование порта и конфигурирование вывода",
-         [](const BoardSettings &s) {
+        {"Вкладка «Тактирование»", "", "",
+         [](const BoardSettings &s, Panes &) { return ToolsClock::ClockPane(s.clock, kSeparator); }},
+        {"Вкладка «Порты»", "PinInit", "тактирование порта и конфигурирование вывода",
+         [](const BoardSettings &s, Panes &) {
              Lines lines = gpio::PortClockCode(s.ports);
              const Lines pin = gpio::GeneratePinConfig(s.ports);
              lines.insert(lines.end(), pin.begin(), pin.end());
              return lines;
          }},
-        {"USART", "UsartInit", "настройка USART",
-         [](const BoardSettings &s) {
+        {"Вкладка «USART»", "UsartInit", "настройка USART",
+         [](const BoardSettings &s, Panes &) {
              return usart::UsartPane(s.usart, ToolsClock::PublishedClocks(s.clock, kSeparator),
                                      kSeparator, core::CodeTarget::BoardFile);
          }},
-        {"DMA1", "DmaInit", "настройка DMA1",
-         [](const BoardSettings &s) {
+        {"Вкладка «DMA1»", "DmaInit", "настройка DMA1",
+         [](const BoardSettings &s, Panes &) {
              return DMA::DmaPane(s.dma, core::CodeTarget::BoardFile).lines;
          }},
-        {"RTC", "RtcSetup", "настройка RTC",
-         [](const BoardSettings &s) { return RTC::RtcPane(s.rtc); }},
-        {"ADC1, «Время преобразования»", "Adc1SampleTimeInit",
+        {"Вкладка «RTC»", "RtcSetup", "настройка RTC",
+         [](const BoardSettings &s, Panes &) { return RTC::RtcPane(s.rtc); }},
+        {"Вкладка «ADC1», «Время преобразования»", "Adc1SampleTimeInit",
          "тактирование АЦП и время выборки каналов",
-         [](const BoardSettings &s) { return ADC::AdcPane(s.adc, s.clock.line == ToolsClock::DeviceLine::F103, kSeparator).sampleTime; }},
-        {"ADC1, «Регулярная группа»", "Adc1RegularInit", "регулярная группа АЦП",
-         [](const BoardSettings &s) { return ADC::AdcPane(s.adc, s.clock.line == ToolsClock::DeviceLine::F103, kSeparator).regular; }},
-        {"ADC1, «Инжектированная группа»", "Adc1InjectedInit", "инжектированная группа АЦП",
-         [](const BoardSettings &s) { return ADC::AdcPane(s.adc, s.clock.line == ToolsClock::DeviceLine::F103, kSeparator).injected; }},
-        {"ADC1, «Оконный компаратор»", "Adc1WatchdogInit", "оконный компаратор АЦП",
-         [](const BoardSettings &s) { return ADC::AdcPane(s.adc, s.clock.line == ToolsClock::DeviceLine::F103, kSeparator).comparator; }},
+         [](const BoardSettings &s, Panes &p) { return p.Adc(s).sampleTime; }},
+        {"Вкладка «ADC1», «Регулярная группа»", "Adc1RegularInit", "регулярная группа АЦП",
+         [](const BoardSettings &s, Panes &p) { return p.Adc(s).regular; }},
+        {"Вкладка «ADC1», «Инжектированная группа»", "Adc1InjectedInit", "инжектированная группа АЦП",
+         [](const BoardSettings &s, Panes &p) { return p.Adc(s).injected; }},
+        {"Вкладка «ADC1», «Оконный компаратор»", "Adc1WatchdogInit", "оконный компаратор АЦП",
+         [](const BoardSettings &s, Panes &p) { return p.Adc(s).comparator; }},
     };
     return parts;
 }
@@ -90,19 +113,48 @@ std::string TrimRight(const std::string &line)
     return end == std::string::npos ? std::string() : line.substr(0, end + 1);
 }
 
-// A function's head: at the left margin, not a comment, "name(parameters)" at its end.
-const std::regex &SignaturePattern()
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
+
+// A function's head at the left margin: a type, then "name(parameters)" ending the line
+// ("uint8_t RtcInit (void)"). Gives the name and the parameters.
+bool IsSignature(const std::string &head, std::string *name, std::string *parameters)
 {
-    static const std::regex pattern(R"(^[A-Za-z_][A-Za-z0-9_ \*]*?\b([A-Za-z_][A-Za-z0-9_]*)\s*\(([^()]*)\)$)");
-    return pattern;
+    if (head.empty() || !IsNameStart(head[0]) || head.back() != ')') return false;
+    const std::size_t open = head.find('(');
+    if (open == std::string::npos || head.find('(', open + 1) != std::string::npos ||
+        head.find(')') != head.size() - 1)
+        return false;
+    std::size_t end = open;
+    while (end > 0 && head[end - 1] == ' ') --end;
+    std::size_t start = end;
+    while (start > 0 && IsNameChar(head[start - 1])) --start;
+    if (start == end || start == 0 || (head[start - 1] != ' ' && head[start - 1] != '*')) return false;
+    for (std::size_t i = 0; i < start; ++i)  // the type: words, blanks and stars
+        if (!IsNameChar(head[i]) && head[i] != ' ' && head[i] != '*') return false;
+    *name = head.substr(start, end - start);
+    *parameters = TrimRight(head.substr(open + 1, head.size() - open - 2));
+    return true;
 }
 
-// A file-scope object such as "unsigned char BuffTxd[32];", as opposed to a statement.
+// A file-scope object such as "unsigned char BuffTxd[32];", as opposed to a statement: words
+// and blanks, an optional [size], then ";" (and a comment).
 bool IsDeclaration(const std::string &line)
 {
-    static const std::regex pattern(
-        R"(^[A-Za-z_][A-Za-z0-9_ ]*\s[A-Za-z_][A-Za-z0-9_]*(\s*\[[^\]]*\])?\s*;.*$)");
-    return line.find("->") == std::string::npos && std::regex_match(line, pattern);
+    const std::size_t semicolon = line.find(';');
+    if (semicolon == std::string::npos || !IsNameStart(line[0])) return false;
+    std::string code = TrimRight(line.substr(0, semicolon));
+    if (!code.empty() && code.back() == ']') {
+        const std::size_t open = code.rfind('[');
+        if (open == std::string::npos) return false;
+        code = TrimRight(code.substr(0, open));
+    }
+    bool blank = false;
+    for (char c : code) {
+        if (c == ' ') blank = true;
+        else if (!IsNameChar(c)) return false;
+    }
+    return blank;  // a type and a name, not a lone word
 }
 
 // A pane split into what stands at file scope and what goes into its statement function.
@@ -127,19 +179,16 @@ SplitPane Split(const Lines &pane)
             pending.push_back(line);
             continue;
         }
-        std::smatch match;
-        const std::string head = TrimRight(line);
-        if (StartsAtColumnZero(line) && std::regex_match(head, match, SignaturePattern()) &&
+        std::string name, parameters;
+        if (StartsAtColumnZero(line) && IsSignature(TrimRight(line), &name, &parameters) &&
             i + 1 < pane.size() && TrimRight(pane[i + 1]) == "{") {
             // The function and the comments above it, to its closing brace at the margin.
             flushTo(split.fileScope);
             std::size_t end = i + 1;
             while (end < pane.size() && TrimRight(pane[end]) != "}") ++end;
             if (end == pane.size())
-                throw std::runtime_error("функция " + match[1].str() + " не закрыта");
+                throw std::runtime_error("функция " + name + " не закрыта");
             split.fileScope.insert(split.fileScope.end(), pane.begin() + i, pane.begin() + end + 1);
-            const std::string name = match[1].str();
-            const std::string parameters = TrimRight(match[2].str());
             const bool handler = name.size() >= 7 && name.compare(name.size() - 7, 7, "Handler") == 0;
             if (firstFunction && !handler && (parameters.empty() || parameters == "void"))
                 split.setupFunction = name;
@@ -170,10 +219,10 @@ std::string BannerLine(const std::string &text)
     return line + "//";
 }
 
-// "//==== Вкладка «USART» ====...", as wide as a banner: where a tab's code begins.
+// "//==== Вкладка «USART» =====...", as wide as a banner: where a tab's code begins.
 std::string TabHeading(const std::string &tab)
 {
-    std::string line = "//==== Вкладка «" + tab + "» ";
+    std::string line = "//==== " + tab + " ";
     const std::size_t width = Numbers::CharCount(line);
     if (width < kBannerWidth) line.append(kBannerWidth - width, '=');
     return line;
@@ -187,6 +236,45 @@ std::string CommentSafe(const std::string &text)
     return safe;
 }
 
+// The module state that the generators set from the settings they run for. The window's
+// pages hold theirs in it; an export from the window leaves it as it found it.
+class ModuleStateKept {
+public:
+    ModuleStateKept()
+        : isF103_(ToolsClock::IsF103), clockModel_(ToolsClock::ClockModel),
+          usartName_(usart::UsartName), usart1Remap_(usart::Usart1Remap),
+          usartIndent_(usart::UsartIndent), dmaChannel_(DMA::DmaChannelText),
+          dmaRequest_(DMA::DmaRequest), dmaIndent_(DMA::DmaIndent), rtcIndent_(RTC::RtcIndent),
+          sampleTimes_(ADC::SampleTimeIndex), analogPorts_(ADC::AnalogPortLines)
+    {
+    }
+    ~ModuleStateKept()
+    {
+        ToolsClock::IsF103 = isF103_;
+        ToolsClock::ClockModel = clockModel_;
+        usart::UsartName = usartName_;
+        usart::Usart1Remap = usart1Remap_;
+        usart::UsartIndent = usartIndent_;
+        DMA::DmaChannelText = dmaChannel_;
+        DMA::DmaRequest = dmaRequest_;
+        DMA::DmaIndent = dmaIndent_;
+        RTC::RtcIndent = rtcIndent_;
+        ADC::SampleTimeIndex = sampleTimes_;
+        ADC::AnalogPortLines = analogPorts_;
+    }
+    ModuleStateKept(const ModuleStateKept &) = delete;
+    ModuleStateKept &operator=(const ModuleStateKept &) = delete;
+
+private:
+    std::uint8_t isF103_;
+    ToolsClock::ClockModelRecord clockModel_;
+    std::string usartName_;
+    std::int32_t usart1Remap_;
+    std::string usartIndent_, dmaChannel_, dmaRequest_, dmaIndent_, rtcIndent_;
+    std::array<std::uint8_t, ADC::kChannelCount> sampleTimes_;
+    std::vector<std::string> analogPorts_;
+};
+
 void Append(std::string &out, const Lines &lines)
 {
     for (const std::string &line : lines) out += line + "\n";
@@ -196,6 +284,7 @@ void Append(std::string &out, const Lines &lines)
 
 ExportResult ExportBoard(const BoardSettings &settings, const std::string &projectName)
 {
+    const ModuleStateKept kept;
     ExportResult result;
     std::string out;
     const std::string banner = ToolsClock::Banner;
@@ -208,14 +297,18 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
     out += "#include \"stm32f10x.h\"\n";
 
     std::vector<std::string> calls;
+    Panes panes;
     for (const Part &part : Parts()) {
         Lines pane;
         SplitPane split;
         try {
-            pane = part.code(settings);
+            pane = part.code(settings, panes);
             split = Split(pane);
+        } catch (const TabError &error) {
+            result.error = error.tab + ": " + error.what();
+            return result;
         } catch (const std::exception &error) {
-            result.error = std::string("Вкладка «") + part.tab + "»: " + error.what();
+            result.error = std::string(part.tab) + ": " + error.what();
             return result;
         }
         if (pane.empty()) continue;

@@ -38,8 +38,4 @@ std::string ProjectText(const BoardSettings &settings);
 // become warnings; keys the file lacks keep their defaults.
 ReadResult ParseProjectText(const std::string &text, const std::string &file);
 
-// Orders names with their numbers as numbers: "PA2" before "PA10", "channel_9" before
-// "channel_10".
-bool NaturalLess(const std::string &a, const std::string &b);
-
 }  // namespace project

@@ -48,7 +48,10 @@ struct Table {
     std::vector<Key> keys;
 };
 
-// Every table in the order of the tabs, each table's keys in the order of its diagram.
+// Every table in the order of the tabs, each table's keys in the order of its diagram (keys
+// of numbered things, such as the ADC channels, by their numbers: channel_2 before channel_10).
+// A new setting is one entry here (project/Schema.cpp); the writer, the reader and the format
+// document follow.
 const std::vector<Table> &Schema();
 
 // What a key allows, in words, for messages and the format document:

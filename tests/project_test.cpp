@@ -3,6 +3,7 @@
 #include "project/CommandLine.h"
 #include "project/Project.h"
 #include "project/Schema.h"
+#include "clock/ToolsClock.h"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +321,15 @@ TEST(BoardCode, Layout)
         EXPECT_NE(first, std::string::npos) << name;
         EXPECT_EQ(c.find(name, first + 1), std::string::npos) << name;
     }
+
+    // The module state the window's pages hold stays as it was.
+    usart::UsartName = "USART3";
+    DMA::DmaRequest = "USART2_RX";
+    ToolsClock::IsF103 = 0;
+    ASSERT_TRUE(project::ExportBoard(read.settings, "board").ok);
+    EXPECT_EQ(usart::UsartName, "USART3");
+    EXPECT_EQ(DMA::DmaRequest, "USART2_RX");
+    EXPECT_EQ(ToolsClock::IsF103, 0);
 
     BoardSettings bad = read.settings;
     bad.usart.baudText = "fast";
