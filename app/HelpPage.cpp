@@ -111,9 +111,8 @@ void HelpPage::FillPinTable_103() { fillGrid(sg, Help::DeviceLine::F103); }
 
 void HelpPage::cbb17Click()
 {
-    switch (cbb17->currentIndex()) {
-    case 0: FillPinTable_100(); break;
-    case 1: FillPinTable_103(); break;
-    default: break;
-    }
+    if (settings_.line == Help::DeviceLine::F103)
+        FillPinTable_103();
+    else
+        FillPinTable_100();
 }

@@ -178,7 +178,7 @@ void PortsPage::rb66Click()
 
 void PortsPage::chk42Click()
 {
-    if (chk42->isChecked()) setChecked(chk43, false);  // one pull resistor at a time
+    if (pin_.pull == gpio::PullResistor::PullUp) setChecked(chk43, false);  // one pull resistor at a time
     ShowPinCircuit();
     UpdatePinFields();
     GeneratePinConfig();
@@ -186,7 +186,7 @@ void PortsPage::chk42Click()
 
 void PortsPage::chk43Click()
 {
-    if (chk43->isChecked()) setChecked(chk42, false);
+    if (pin_.pull == gpio::PullResistor::PullDown) setChecked(chk42, false);
     ShowPinCircuit();
     UpdatePinFields();
     GeneratePinConfig();
