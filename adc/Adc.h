@@ -17,6 +17,9 @@ namespace ADC {
 
 inline constexpr int kChannelCount = 18;  // 16 external inputs, the temperature sensor, Vref+
 
+// A channel and its input: "Канал 0 (PA0)", ..., "Канал 16 (термодатчик)", "Канал 17 (Vref+)".
+std::string ChannelText(int channel);
+
 // Items of every sampling-time selector, in ADC clock cycles; the item index is the
 // 3-bit SMPx code written to SMPR1/SMPR2.
 inline constexpr std::array<const char *, 8> SampleCycles = {
@@ -61,6 +64,14 @@ long double MinimumConversionTime(const SampleTimeForm &form);
 // Refreshes all 18 time labels and returns the clock and sampling-time code.
 std::vector<std::string> GenerateSampleTimeCode(SampleTimeForm &form,
                                                 const std::string &separator);
+// Its two parts: the clock (two comments and the ADC1 clock enable), and the sampling-time
+// registers (SMPR1, SMPR2 cleared, then the field of each channel not at 1.5 cycles).
+std::vector<std::string> AdcClockLines(const SampleTimeForm &form);
+std::vector<std::string> SampleTimeRegisterLines(SampleTimeForm &form,
+                                                 const std::string &separator);
+extern const char *const kAdcClockLine;
+// Sampling cycles of the SMPx code `index` (0..7).
+long double SampleCyclesOf(int index);
 
 // ---- Injected group ---------------------------------------------------------------------
 
@@ -99,6 +110,24 @@ std::string BitIndicator(const std::string &field, bool set);
 
 std::vector<std::string> GenerateInjectedCode(const InjectedForm &form);
 
+// The pieces of the injected group's code that the whole ADC1 code is made of.
+struct InjectedParts {
+    std::vector<int> channels;              // InjectedChannels
+    std::vector<std::string> sequence;      // the comment and the JSQR lines
+    std::vector<std::string> scan;          // SCAN, for more than one conversion
+    std::vector<std::string> control;       // its other bits of CR1 and CR2
+    std::vector<std::string> start;         // the software start, when chosen
+};
+InjectedParts InjectedCodeParts(const InjectedForm &form);
+
+// Lines every ADC1 code shares: the GPIO clocks of the pins of `channels` (GPIOA, GPIOB,
+// GPIOC, each once), the clearing of CR1 and CR2, switching the ADC on, and the
+// calibration (RSTCAL, then CAL, each waited for).
+std::vector<std::string> PortClockLines(const std::vector<int> &channels);
+std::vector<std::string> ControlRegisterClearLines();
+extern const char *const kAdonLine;
+std::vector<std::string> CalibrationLines();
+
 // ---- Window comparator ------------------------------------------------------------------
 
 // Blanks after a threshold so that its comment stays in one column.
@@ -126,28 +155,7 @@ struct ComparatorForm {
     bool operator==(const ComparatorForm &) const = default;
 };
 
-// ---- The tab ----------------------------------------------------------------------------
 
-// Every choice of the "ADC1" tab, sub-tab by sub-tab (the regular group and the whole code
-// carry no controls).
-struct AdcSettings {
-    SampleTimeSettings sampleTime;
-    InjectedForm injected;
-    ComparatorForm comparator;
-    bool operator==(const AdcSettings &) const = default;
-};
-
-// The panes of the sub-tabs for `settings`, in the order of the sub-tabs.
-struct AdcPanes {
-    std::vector<std::string> sampleTime;   // mmo2
-    std::vector<std::string> regular;      // mmo1, empty
-    std::vector<std::string> injected;     // mmo10
-    std::vector<std::string> comparator;   // mmo11
-    std::vector<std::string> whole;        // mmo12, empty
-};
-// `isF103`: the clock tab's device line, which names the ADC's interrupt. Throws as
-// GenerateWindowComparatorCode.
-AdcPanes AdcPane(const AdcSettings &settings, std::uint8_t isF103, const std::string &separator);
 
 
 // The ADC's interrupt in the NVIC and a handler that tests and clears `flag` ("JEOC",
@@ -155,6 +163,26 @@ AdcPanes AdcPane(const AdcSettings &settings, std::uint8_t isF103, const std::st
 void AppendAdcInterrupt(std::vector<std::string> &out, std::uint8_t isF103);
 void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103, const std::string &flag,
                          const std::string &cause);
+// One handler for several flags: each branch tests its flag and does its lines (indented
+// within the branch).
+struct AdcIrqBranch {
+    std::string flag;                 // "EOC", "JEOC", "AWD"
+    std::string cause;                // the comment before the test
+    std::vector<std::string> action;  // the lines inside the branch
+};
+void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103,
+                         const std::vector<AdcIrqBranch> &branches);
+// The branch of a flag cleared by writing 0 to it.
+AdcIrqBranch FlagBranch(const std::string &flag, const std::string &cause);
+
+// The flags of the injected group and the watchdog, and the comments of their branches in
+// the ADC handler.
+extern const char *const kJeocFlag;
+extern const char *const kJeocCause;
+extern const char *const kAwdFlag;
+extern const char *const kAwdCause;
+// The comparator's register lines alone, without the interrupt's NVIC line and handler.
+std::vector<std::string> ComparatorRegisterLines(const ComparatorForm &form);
 
 // Throws Numbers::ConversionError when the single channel is not a whole number.
 std::vector<std::string> GenerateWindowComparatorCode(const ComparatorForm &form);

@@ -67,6 +67,71 @@ std::string awdie(unsigned v)
              : "прерывание от оконного компаратора запрещено";
 }
 
+std::string extsel(unsigned v)
+{
+    static const char *const kSources[8] = {
+        "событие CC1 таймера TIM1",  "событие CC2 таймера TIM1", "событие CC3 таймера TIM1",
+        "событие CC2 таймера TIM2",  "событие TRGO таймера TIM3", "событие CC4 таймера TIM4",
+        "линия EXTI11 (или событие TRGO таймера TIM8, где он есть)",
+        "программа установкой бита SWSTART",
+    };
+    return std::string("регулярную группу запускает ") + kSources[v & 7];
+}
+
+std::string length(unsigned v)
+{
+    return "в регулярной группе " + std::to_string(v + 1) + " преобразован" +
+           (v == 0 ? "ие" : (v + 1) % 10 >= 2 && (v + 1) % 10 <= 4 && (v + 1) / 10 != 1 ? "ия" : "ий");
+}
+
+std::string scan(unsigned v)
+{
+    return v ? "режим сканирования: запуск преобразует всю последовательность"
+             : "запуск преобразует один канал (в последовательности одно преобразование)";
+}
+
+std::string discen(unsigned v)
+{
+    return v ? "прерывистый режим: запуск преобразует DISCNUM + 1 каналов последовательности"
+             : "прерывистый режим выключен";
+}
+
+std::string discnum(unsigned v)
+{
+    return "в прерывистом режиме " + std::to_string(v + 1) + " преобразован" +
+           (v == 0 ? "ие" : v <= 3 ? "ия" : "ий") + " за один запуск";
+}
+
+std::string eocie(unsigned v)
+{
+    return v ? "прерывание по окончании преобразования регулярной группы (флаг EOC) разрешено"
+             : "прерывание по окончании преобразования регулярной группы запрещено";
+}
+
+std::string cont(unsigned v)
+{
+    return v ? "непрерывный режим: после последнего преобразования группа начинается снова"
+             : "однократный режим: каждый запуск преобразует группу один раз";
+}
+
+std::string align(unsigned v)
+{
+    return v ? "результат выровнен влево (биты 15:4 регистра DR)"
+             : "результат выровнен вправо (биты 11:0 регистра DR)";
+}
+
+std::string dma(unsigned v)
+{
+    return v ? "каждый результат регулярной группы передает канал 1 DMA1"
+             : "запросы DMA не формируются";
+}
+
+std::string tsvrefe(unsigned v)
+{
+    return v ? "термодатчик и Vref+ подключены к каналам 16 и 17"
+             : "термодатчик и Vref+ отключены";
+}
+
 struct AdcField {
     const char *name;
     const char *reg;
@@ -79,11 +144,13 @@ const AdcField kFields[] = {
     {"JAUTO", "ADC_CR1", 10, 10, jauto},     {"JEOCIE", "ADC_CR1", 7, 7, jeocie},
     {"AWDSGL", "ADC_CR1", 9, 9, awdsgl},     {"AWDEN", "ADC_CR1", 23, 23, awden},
     {"JAWDEN", "ADC_CR1", 22, 22, jawden},   {"AWDIE", "ADC_CR1", 6, 6, awdie},
+    {"EXTSEL", "ADC_CR2", 19, 17, extsel},   {"L", "ADC_SQR1", 23, 20, length},
+    {"SCAN", "ADC_CR1", 8, 8, scan},         {"DISCEN", "ADC_CR1", 11, 11, discen},
+    {"DISCNUM", "ADC_CR1", 15, 13, discnum}, {"EOCIE", "ADC_CR1", 5, 5, eocie},
+    {"CONT", "ADC_CR2", 1, 1, cont},         {"ALIGN", "ADC_CR2", 11, 11, align},
+    {"DMA", "ADC_CR2", 8, 8, dma},           {"TSVREFE", "ADC_CR2", 23, 23, tsvrefe},
 };
 
-const char *const kInputs[kChannelCount] = {
-    "PA0", "PA1", "PA2", "PA3", "PA4", "PA5", "PA6", "PA7", "PB0",
-    "PB1", "PC0", "PC1", "PC2", "PC3", "PC4", "PC5", "термодатчик", "Vref+"};
 
 // "такт", "такта" or "тактов" after a whole number.
 const char *cycles(long long n)
@@ -113,8 +180,7 @@ std::string FieldTip(const std::string &caption)
 std::string SampleTimeTip(const SampleTimeForm &form, int channel, const std::string &separator)
 {
     if (channel < 0 || channel >= kChannelCount) return {};
-    const std::string head =
-        "Канал " + std::to_string(channel) + " (" + kInputs[channel] + ")";
+    const std::string head = ChannelText(channel);
     const int index = form.sampleTimeIndex[channel];
     if (index < 0 || index >= static_cast<int>(SampleCycles.size()))
         return head + ": время выборки не выбрано";

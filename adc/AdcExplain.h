@@ -10,7 +10,8 @@
 namespace ADC {
 
 // The tip of a field indicator from its caption as shown: JEXTSEL, JEXTTRIG, JAUTO,
-// JEOCIE, AWDSGL, and the watchdog bits AWDEN, JAWDEN, AWDIE, whose check boxes show no
+// JEOCIE, AWDSGL, the regular group's L, SCAN, DISCEN, DISCNUM, EOCIE, CONT, ALIGN,
+// EXTSEL, DMA and TSVREFE, and the watchdog bits AWDEN, JAWDEN, AWDIE, whose check boxes show no
 // value (pass BitIndicator(name, checked) for them). "JEXTSEL[2:0] = 100" gives "ADC_CR2,
 // биты 14:12 JEXTSEL = 100: инжектированную группу запускает событие CC4 таймера TIM3".
 // Empty for a caption that is not one of these fields.

@@ -1,4 +1,4 @@
-#include "adc/Adc.h"
+#include "adc/AdcTab.h"
 
 namespace ADC {
 
@@ -13,17 +13,27 @@ SampleTimeForm FormOf(const SampleTimeSettings &s)
     return form;
 }
 
-AdcPanes AdcPane(const AdcSettings &s, std::uint8_t isF103, const std::string &separator)
+ClockTabAdc ClockTabOf(const ToolsClock::ClockOutputs &clock)
+{
+    const bool f103 = clock.line == ToolsClock::DeviceLine::F103;
+    return {f103 ? clock.adcF103 : clock.adcF100, f103};
+}
+
+AdcPanes AdcPane(const AdcSettings &s, const ClockTabAdc &clock, const std::string &separator)
 {
     AdcPanes panes;
-    SampleTimeForm form = FormOf(s.sampleTime);
-    panes.sampleTime = GenerateSampleTimeCode(form, separator);
+    SampleTimeForm times = FormOf(s.sampleTime);
+    panes.sampleTime = GenerateSampleTimeCode(times, separator);
+    const AdcTarget target{clock.f103};
+    panes.regular = GenerateRegularCode(s.regular, times, target, separator);
     InjectedForm injected = s.injected;
-    injected.isF103 = isF103;
+    injected.isF103 = clock.f103 ? 1 : 0;
     panes.injected = GenerateInjectedCode(injected);
     ComparatorForm comparator = s.comparator;
-    comparator.isF103 = isF103;
+    comparator.isF103 = clock.f103 ? 1 : 0;
     panes.comparator = GenerateWindowComparatorCode(comparator);
+    AdcInitForms whole{times, s.regular, injected, comparator};
+    panes.whole = GenerateAdcInitCode(whole, target, separator);
     return panes;
 }
 

@@ -4,6 +4,9 @@
 
 namespace ADC {
 
+const char *const kAwdFlag = "AWD";
+const char *const kAwdCause = "//причина прерывания - сработал оконный компаратор";
+
 std::string ThresholdPadding(int value)
 {
     if (value < 10) return "   ";
@@ -32,7 +35,7 @@ std::vector<std::string> FillComparatorChannelList(bool injectedWatched, int inj
     return items;
 }
 
-std::vector<std::string> GenerateWindowComparatorCode(const ComparatorForm &form)
+std::vector<std::string> ComparatorRegisterLines(const ComparatorForm &form)
 {
     std::vector<std::string> out;
     out.push_back("//Настройка оконного компаратора");
@@ -60,10 +63,15 @@ std::vector<std::string> GenerateWindowComparatorCode(const ComparatorForm &form
     out.push_back(form.interrupt
                       ? "ADC1->CR1   |=   ADC_CR1_AWDIE;                    //разрешить запрос прерывания от оконного компаратора"
                       : "ADC1->CR1   &=  ~ADC_CR1_AWDIE;                    //запретить запрос прерывания от оконного компаратора");
+    return out;
+}
+
+std::vector<std::string> GenerateWindowComparatorCode(const ComparatorForm &form)
+{
+    std::vector<std::string> out = ComparatorRegisterLines(form);
     if (form.interrupt) {
         AppendAdcInterrupt(out, form.isF103);
-        AppendAdcIrqHandler(out, form.isF103, "AWD",
-                            "//причина прерывания - сработал оконный компаратор");
+        AppendAdcIrqHandler(out, form.isF103, kAwdFlag, kAwdCause);
     }
     return out;
 }

@@ -49,6 +49,10 @@ constexpr const char *kSequenceLength[4] = {
 
 }  // namespace
 
+const char *const kAdonLine = "ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль";
+const char *const kJeocFlag = "JEOC";
+const char *const kJeocCause = "//причина прерывания - окончание преобразования инжектированной группы";
+
 namespace {
 const char *const kBanner =
     "//********************************************************************************";
@@ -61,20 +65,40 @@ void AppendAdcInterrupt(std::vector<std::string> &out, std::uint8_t isF103)
                       : "NVIC_EnableIRQ (ADC1_IRQn);                        //разрешить прерывание от ADC в контроллере прерываний");
 }
 
-void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103, const std::string &flag,
-                         const std::string &cause)
+void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103,
+                         const std::vector<AdcIrqBranch> &branches)
 {
-    // The flags of ADC_SR are cleared by writing 0; a 1 leaves the others as they are.
-    const std::string pad(flag.size() < 4 ? 4 - flag.size() : 0, ' ');
     for (const std::string &line : std::vector<std::string>{
              " ", kBanner,
              "//function обработчик прерывания ADC1                                            //",
              kBanner,
-             isF103 == 1 ? "void ADC1_2_IRQHandler (void)" : "void ADC1_IRQHandler (void)", "{",
-             "  " + cause, "  if(ADC1->SR & ADC_SR_" + flag + ")", "  {",
-             "    ADC1->SR &= ~ADC_SR_" + flag + ";" + pad + "    //сбросить флаг (обязательно!!!)",
-             "    //выполняем какие-то действия", "  }", "}"})
+             isF103 == 1 ? "void ADC1_2_IRQHandler (void)" : "void ADC1_IRQHandler (void)", "{"})
         out.push_back(line);
+    for (std::size_t i = 0; i < branches.size(); ++i) {
+        const AdcIrqBranch &b = branches[i];
+        if (i) out.push_back("  ");
+        out.push_back("  " + b.cause);
+        out.push_back("  if(ADC1->SR & ADC_SR_" + b.flag + ")");
+        out.push_back("  {");
+        for (const std::string &line : b.action) out.push_back("    " + line);
+        out.push_back("  }");
+    }
+    out.push_back("}");
+}
+
+AdcIrqBranch FlagBranch(const std::string &flag, const std::string &cause)
+{
+    // The flags of ADC_SR are cleared by writing 0; a 1 leaves the others as they are.
+    const std::string pad(flag.size() < 4 ? 4 - flag.size() : 0, ' ');
+    return {flag, cause,
+            {"ADC1->SR &= ~ADC_SR_" + flag + ";" + pad + "    //сбросить флаг (обязательно!!!)",
+             "//выполняем какие-то действия"}};
+}
+
+void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103, const std::string &flag,
+                         const std::string &cause)
+{
+    AppendAdcIrqHandler(out, isF103, {FlagBranch(flag, cause)});
 }
 
 std::vector<int> InjectedChannels(const InjectedForm &form)
@@ -108,70 +132,99 @@ std::string BitIndicator(const std::string &field, bool set)
     return field + (set ? " = 1" : " = 0");
 }
 
-std::vector<std::string> GenerateInjectedCode(const InjectedForm &form)
+std::vector<std::string> PortClockLines(const std::vector<int> &channels)
 {
-    const std::vector<int> channels = InjectedChannels(form);
-    CollectAnalogPortLines(channels);
-
-    std::vector<std::string> out;
-    out.push_back("//Настройка портов для ввода аналогового сигнала");
     bool portA = false, portB = false, portC = false;
     for (int c : channels) {
         portA = portA || c < 8;
         portB = portB || c == 8 || c == 9;
         portC = portC || (c >= 10 && c <= 15);
     }
+    std::vector<std::string> out;
     if (portA)
         out.push_back("RCC->APB2ENR |= RCC_APB2ENR_IOPAEN;                //разрешить тактирование GPIOA");
     if (portB)
         out.push_back("RCC->APB2ENR |= RCC_APB2ENR_IOPBEN;                //разрешить тактирование GPIOB");
     if (portC)
         out.push_back("RCC->APB2ENR |= RCC_APB2ENR_IOPCEN;                //разрешить тактирование GPIOC");
-    out.insert(out.end(), AnalogPortLines.begin(), AnalogPortLines.end());
+    return out;
+}
 
-    out.push_back("//Задание номеров каналов в каждом преобразовании");
-    out.push_back(kSequenceLength[form.countIndex]);
+std::vector<std::string> ControlRegisterClearLines()
+{
+    return {"ADC1->CR1    =   0;                                //предочистка первого управляющего регистра",
+            "ADC1->CR2    =   0;                                //предочистка второго управляющего регистра"};
+}
+
+std::vector<std::string> CalibrationLines()
+{
+    return {"ADC1->CR2   |=   ADC_CR2_RSTCAL;                   //сброс калибровки ",
+            "while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки",
+            "ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки ",
+            "while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки"};
+}
+
+InjectedParts InjectedCodeParts(const InjectedForm &form)
+{
+    InjectedParts parts;
+    parts.channels = InjectedChannels(form);
+    const std::vector<int> &channels = parts.channels;
+
+    parts.sequence.push_back("//Задание номеров каналов в каждом преобразовании");
+    parts.sequence.push_back(kSequenceLength[form.countIndex]);
     for (std::size_t k = 0; k < channels.size(); ++k) {
         // One blank more after a one-digit channel keeps the comment in its column.
         const std::string channel = std::to_string(channels[k]);
-        out.push_back("ADC1->JSQR  |=   " + channel + kShiftPiece[fieldOf(k + 1, channels.size())] +
-                      (channels[k] < 10 ? " " : "") + kCommentPiece[k] + channel);
+        parts.sequence.push_back("ADC1->JSQR  |=   " + channel +
+                                 kShiftPiece[fieldOf(k + 1, channels.size())] +
+                                 (channels[k] < 10 ? " " : "") + kCommentPiece[k] + channel);
     }
 
-    out.push_back("//Настройка управляющих регистров");
-    out.push_back("ADC1->CR1    =   0;                                //предочистка первого управляющего регистра");
-    out.push_back("ADC1->CR2    =   0;                                //предочистка второго управляющего регистра");
     // Without SCAN only the first conversion of the group runs.
     if (channels.size() > 1)
-        out.push_back("ADC1->CR1   |=   ADC_CR1_SCAN;                     //режим сканирования: преобразовать все каналы группы");
+        parts.scan.push_back("ADC1->CR1   |=   ADC_CR1_SCAN;                     //режим сканирования: преобразовать все каналы группы");
     if (form.externalTrigger) {
-        out.push_back("ADC1->CR2   |=   " + std::to_string(form.triggerIndex) +
-                      "<<12;                            //источник внешнего запуска - " +
-                      InjectedTriggerSources[form.triggerIndex]);
-        out.push_back("ADC1->CR2   |=   ADC_CR2_JEXTTRIG;                 //разрешить внешний запуск");
+        parts.control.push_back("ADC1->CR2   |=   " + std::to_string(form.triggerIndex) +
+                                "<<12;                            //источник внешнего запуска - " +
+                                InjectedTriggerSources[form.triggerIndex]);
+        parts.control.push_back("ADC1->CR2   |=   ADC_CR2_JEXTTRIG;                 //разрешить внешний запуск");
     }
     if (form.autoInjection)
-        out.push_back("ADC1->CR1   |=   ADC_CR1_JAUTO;                    //разрешить автоматический запуск по окончанию преобраз. группы");
-    if (form.interrupt) {
-        out.push_back("ADC1->CR1   |=   ADC_CR1_JEOCIE;                   //разрешить прерывание по окончанию преобраз.");
-        AppendAdcInterrupt(out, form.isF103);
-    }
-
-    for (const char *line : {
-             " ",
-             "//Включение модуля и выполнение калибровки",
-             "ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль",
-             "ADC1->CR2   |=   ADC_CR2_RSTCAL;                   //сброс калибровки ",
-             "while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки",
-             "ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки ",
-             "while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки",
-             " "})
-        out.push_back(line);
-    if (form.triggerIndex == 7 && form.externalTrigger)
-        out.push_back("ADC1->CR2   |=   ADC_CR2_JSWSTART;                 //программный запуск преобраз.");
+        parts.control.push_back("ADC1->CR1   |=   ADC_CR1_JAUTO;                    //разрешить автоматический запуск по окончанию преобраз. группы");
     if (form.interrupt)
-        AppendAdcIrqHandler(out, form.isF103, "JEOC",
-                            "//причина прерывания - окончание преобразования инжектированной группы");
+        parts.control.push_back("ADC1->CR1   |=   ADC_CR1_JEOCIE;                   //разрешить прерывание по окончанию преобраз.");
+
+    if (form.triggerIndex == 7 && form.externalTrigger)
+        parts.start.push_back("ADC1->CR2   |=   ADC_CR2_JSWSTART;                 //программный запуск преобраз.");
+    return parts;
+}
+
+std::vector<std::string> GenerateInjectedCode(const InjectedForm &form)
+{
+    const InjectedParts parts = InjectedCodeParts(form);
+    CollectAnalogPortLines(parts.channels);
+
+    std::vector<std::string> out;
+    auto append = [&out](const std::vector<std::string> &lines) {
+        out.insert(out.end(), lines.begin(), lines.end());
+    };
+    out.push_back("//Настройка портов для ввода аналогового сигнала");
+    append(PortClockLines(parts.channels));
+    append(AnalogPortLines);
+    append(parts.sequence);
+    out.push_back("//Настройка управляющих регистров");
+    append(ControlRegisterClearLines());
+    append(parts.scan);
+    append(parts.control);
+    if (form.interrupt) AppendAdcInterrupt(out, form.isF103);
+    out.push_back(" ");
+    out.push_back("//Включение модуля и выполнение калибровки");
+    out.push_back(kAdonLine);
+    append(CalibrationLines());
+    out.push_back(" ");
+    append(parts.start);
+    if (form.interrupt)
+        AppendAdcIrqHandler(out, form.isF103, kJeocFlag, kJeocCause);
     return out;
 }
 

@@ -39,14 +39,29 @@ long double MinimumConversionTime(const SampleTimeForm &form)
     return TimeOf(kCycles[0], form.adcClockIndex + 1);
 }
 
+long double SampleCyclesOf(int index) { return kCycles[index]; }
+
+const char *const kAdcClockLine = "RCC->APB2ENR |=  RCC_APB2ENR_ADC1EN;   //включить тактирование АЦП";
+
+std::vector<std::string> AdcClockLines(const SampleTimeForm &form)
+{
+    return {"//Настройка тактирования и времени преобразования",
+            "//частота тактирования ADCCLK = " + form.adcClockText, kAdcClockLine};
+}
+
 std::vector<std::string> GenerateSampleTimeCode(SampleTimeForm &form,
                                                 const std::string &separator)
 {
-    std::vector<std::string> out;
-    out.push_back("//Настройка тактирования и времени преобразования");
-    out.push_back("//частота тактирования ADCCLK = " + form.adcClockText);
-    out.push_back("RCC->APB2ENR |=  RCC_APB2ENR_ADC1EN;   //включить тактирование АЦП");
+    std::vector<std::string> out = AdcClockLines(form);
+    const std::vector<std::string> registers = SampleTimeRegisterLines(form, separator);
+    out.insert(out.end(), registers.begin(), registers.end());
+    return out;
+}
 
+std::vector<std::string> SampleTimeRegisterLines(SampleTimeForm &form,
+                                                 const std::string &separator)
+{
+    std::vector<std::string> out;
     const std::string minimum = TimeText(MinimumConversionTime(form), separator);
     bool allShortest = true;
     for (int c = 0; c < kChannelCount; ++c) {

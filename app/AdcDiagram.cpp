@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+using Diagram::qs;
+
 namespace {
 
 // Names of the form for the selectors and time labels of channels 0 to 17.
@@ -349,4 +351,147 @@ void AdcPage::buildComparatorDiagram()
     onChosen(rb3, &AdcPage::rb3Click);
     onPicked(cbb69, &AdcPage::cbb69Click);
     wireOnto(a, kCmpX + kCmpW, 45, scope);
+}
+
+// ---- "Регулярная группа" ------------------------------------------------------------------
+
+void AdcPage::buildRegularDiagram()
+{
+    using Diagram::drawText;
+    Diagram::Canvas *a = pageArea(ts4, "pnlAdcRegularDiagram");
+    // Discontinuous mode is disabled in continuous mode: its caption stays readable on the
+    // silver converter block.
+    {
+        QPalette pal = a->palette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            pal.setColor(QPalette::Disabled, role, QColor(112, 112, 112));
+        a->setPalette(pal);
+    }
+    QStringList channels;
+    for (int c : ADC::RegularChannels) channels << qs(ADC::ChannelText(c));
+    QStringList counts;
+    for (int n = 1; n <= ADC::kRegularLength; ++n) counts << QString::number(n);
+
+    drawText(a, u("Количество преобразований"), {10, 12});
+    cbbRegCount = Diagram::dropDown(a, "cbbRegCount", counts, 0, QRect(160, 8, 52, 21));
+    cbbRegCount->setMaxVisibleItems(16);
+    lblRegLength = Diagram::value(a, "lblRegLength", QStringLiteral("L[3:0] = 0000"), {222, 12});
+    bindPick(cbbRegCount, [this](int index) { settings_.regular.count = index + 1; });
+
+    // The sequence: conversions 1 to 8 down the left column, 9 to 16 down the right. Each
+    // row is a part of its own, shown while the count reaches it: its number, its channel,
+    // the conversion time of the channel and its SQx field.
+    QGroupBox *list = Diagram::group(a, "grpRegSequence", u("Последовательность преобразований"),
+                                     QRect(4, 32, 462, 274));
+    constexpr int kRowW = 226, kRowH = 32;
+    for (int k = 0; k < ADC::kRegularLength; ++k) {
+        const QRect where(6 + (k / 8) * (kRowW + 2), 16 + (k % 8) * kRowH, kRowW, kRowH);
+        auto *row = new Diagram::Canvas(list);
+        row->setObjectName(QStringLiteral("pnlRegRow%1").arg(k + 1));
+        row->setGeometry(where);
+        drawText(row, QString::number(k + 1), {0, 4});
+        const QByteArray name = QStringLiteral("cbbRegCh%1").arg(k + 1).toLatin1();
+        regChannels[k] = Diagram::dropDown(row, name.constData(), channels, 0, QRect(18, 0, 136, 21));
+        regChannels[k]->setMaxVisibleItems(12);
+        const QByteArray time = QStringLiteral("lblRegTime%1").arg(k + 1).toLatin1();
+        regTimes[k] = Diagram::value(row, time.constData(), QStringLiteral("1"), {158, 4});
+        regTimes[k]->resize(44, regTimes[k]->height());  // room for the longest time, "22.909"
+        drawText(row, u("мкс"), {204, 4});
+        const QByteArray field = QStringLiteral("lblRegSq%1").arg(k + 1).toLatin1();
+        regFields[k] = Diagram::value(row, field.constData(),
+                                      QStringLiteral("SQ%1[4:0] = 00000").arg(k + 1), {20, 21});
+        QFont small = regFields[k]->font();
+        small.setPointSize(7);
+        regFields[k]->setFont(small);
+        Diagram::setCaption(regFields[k], QString());
+        Diagram::setCaption(regFields[k], QStringLiteral("SQ%1[4:0] = 00000").arg(k + 1));
+        bindPick(regChannels[k], [this, k](int index) {
+            settings_.regular.channel[k] = ADC::RegularChannels.at(static_cast<std::size_t>(index));
+        });
+        regRows[k] = row;
+        row->setVisible(k == 0);
+    }
+
+    // The converter with the group's choices and the fields they set.
+    constexpr int kAdcX = 476, kAdcW = kAreaWidth - 4 - kAdcX;
+    Diagram::drawHWire(a, 466, kAdcX, 150);
+    Diagram::Place adc = Diagram::drawBlock(a, QRect(kAdcX, 4, kAdcW, 302), true);
+    drawTitle(adc, kAdcW, 4);
+
+    QGroupBox *mode = Diagram::group(adc, "grpRegMode", u("Режим"), QRect(8, 26, 172, 66));
+    rbRegSingle = Diagram::radio(mode, "rbRegSingle", u("Однократный"), QRect(10, 18, 150, 20), true);
+    rbRegContinuous = Diagram::radio(mode, "rbRegContinuous", u("Непрерывный"), QRect(10, 40, 150, 20));
+    lblRegCont = Diagram::value(adc, "lblRegCont", QStringLiteral("CONT = 0"), {190, 44});
+    lblRegScan = Diagram::value(adc, "lblRegScan", QStringLiteral("SCAN = 0"), {190, 66});
+    bindChosen(rbRegSingle, [this] { settings_.regular.continuous = false; });
+    bindChosen(rbRegContinuous, [this] { settings_.regular.continuous = true; });
+
+    chkRegDisc = Diagram::checkBox(adc, "chkRegDisc", u("Прерывистый режим"), QRect(8, 98, 170, 20));
+    drawText(adc, u("Преобразований за запуск"), {26, 124});
+    QStringList perTrigger;
+    for (int n = 1; n <= 8; ++n) perTrigger << QString::number(n);
+    cbbRegDiscCount = Diagram::dropDown(adc, "cbbRegDiscCount", perTrigger, 0, QRect(170, 120, 44, 21));
+    cbbRegDiscCount->setEnabled(false);
+    lblRegDiscen = Diagram::value(adc, "lblRegDiscen", QStringLiteral("DISCEN = 0"), {226, 101});
+    lblRegDiscnum = Diagram::value(adc, "lblRegDiscnum", QStringLiteral("DISCNUM[2:0] = 000"), {226, 124});
+    bindToggle(chkRegDisc, [this](bool on) { settings_.regular.discontinuous = on; });
+    bindPick(cbbRegDiscCount, [this](int index) { settings_.regular.discontinuousCount = index + 1; });
+
+    drawText(adc, u("Запуск"), {8, 156});
+    QStringList triggers;
+    for (const ADC::RegularTrigger &t : ADC::RegularTriggers) triggers << u(t.text);
+    cbbRegTrigger = Diagram::dropDown(adc, "cbbRegTrigger", triggers, 0, QRect(52, 152, 222, 21));
+    lblRegExtsel = Diagram::value(adc, "lblRegExtsel", QStringLiteral("EXTSEL[2:0] = 111"), {190, 176});
+    bindPick(cbbRegTrigger, [this](int index) { settings_.regular.trigger = index; });
+
+    QGroupBox *align = Diagram::group(adc, "grpRegAlign", u("Выравнивание"), QRect(8, 192, 172, 46));
+    rbRegRight = Diagram::radio(align, "rbRegRight", u("Вправо"), QRect(10, 20, 74, 20), true);
+    rbRegLeft = Diagram::radio(align, "rbRegLeft", u("Влево"), QRect(90, 20, 74, 20));
+    lblRegAlign = Diagram::value(adc, "lblRegAlign", QStringLiteral("ALIGN = 0"), {190, 216});
+    bindChosen(rbRegRight, [this] { settings_.regular.leftAligned = false; });
+    bindChosen(rbRegLeft, [this] { settings_.regular.leftAligned = true; });
+
+    chkRegEoc = Diagram::checkBox(adc, "chkRegEoc", u("Прерывание по окончании"), QRect(8, 246, 178, 20));
+    lblRegEocie = Diagram::value(adc, "lblRegEocie", QStringLiteral("EOCIE = 0"), {190, 249});
+    chkRegDma = Diagram::checkBox(adc, "chkRegDma", u("Результаты через DMA1"), QRect(8, 268, 178, 20));
+    lblRegDma = Diagram::value(adc, "lblRegDma", QStringLiteral("DMA = 0"), {190, 271});
+    lblRegTsvrefe = Diagram::value(adc, "lblRegTsvrefe", QStringLiteral("TSVREFE = 0"), {190, 289});
+    lblRegTsvrefe->hide();
+    bindToggle(chkRegEoc, [this](bool on) { settings_.regular.interrupt = on; });
+    bindToggle(chkRegDma, [this](bool on) { settings_.regular.dma = on; });
+}
+
+// ---- "Полный код" -------------------------------------------------------------------------
+
+void AdcPage::buildWholeCodeDiagram()
+{
+    Diagram::Canvas *a = pageArea(ts10, "pnlAdcWholeDiagram");
+    Diagram::drawHeading(a, u("ADC1_Init: порядок настройки"), {12, 8});
+    // The steps of ADC1_Init in the order it takes them, row by row.
+    const char *steps[9] = {"Тактирование АЦП и портов", "Аналоговые входы",
+                            "Время выборки",             "Регулярная группа",
+                            "Инжектированная группа",    "Оконный компаратор",
+                            "Включение и калибровка",    "Прерывания (NVIC)",
+                            "Запуск"};
+    constexpr int kW = 232, kH = 34, kGap = 46, kLeft = 24, kTop = 34, kPitch = 60;
+    for (int i = 0; i < 9; ++i) {
+        const int row = i / 3, col = i % 3;
+        const QRect block(kLeft + col * (kW + kGap), kTop + row * kPitch, kW, kH);
+        Diagram::drawCaptionBlock(a, QString::number(i + 1) + QStringLiteral(". ") + u(steps[i]),
+                                  block, true);
+        if (col < 2) Diagram::drawHWire(a, block.right() + 1, block.right() + kGap + 1, block.center().y());
+        if (col == 2 && row < 2) {
+            // From the end of a row down and back to the start of the next.
+            const int down = block.bottom() + (kPitch - kH) / 2;
+            Diagram::drawVWire(a, block.center().x(), block.bottom() + 1, down);
+            Diagram::drawHWire(a, kLeft + kW / 2, block.center().x(), down);
+            Diagram::drawVWire(a, kLeft + kW / 2, down, block.bottom() + kPitch - kH + 1);
+        }
+    }
+    lblAdcClockSource = Diagram::text(a, "lblAdcClockSource", QString(), {kLeft, 224});
+    lblAdcClockSource->setTextFormat(Qt::PlainText);
+    const ADC::ClockSourceNote note =
+        ADC::AdcClockSource(ADC::SampleTimeForm{}, clockTab().adcClk, Diagram::decimalSeparator());
+    Diagram::setCaption(lblAdcClockSource, qs(note.text));
+    Diagram::setRed(lblAdcClockSource, note.red);
 }

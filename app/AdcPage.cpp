@@ -8,6 +8,8 @@
 #include "app/Unit1.h"
 #include "core/Board.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -65,6 +67,18 @@ void AdcPage::setControls(const BoardSettings &board)
     setBox(chk9, w.interrupt);
     FillComparatorChannelList();
     setText(cbb69, w.channelText);
+    const ADC::RegularForm &r = a.regular;
+    setItem(cbbRegCount, r.count - 1);
+    for (int k = 0; k < ADC::kRegularLength; ++k) {
+        const auto at = std::find(ADC::RegularChannels.begin(), ADC::RegularChannels.end(), r.channel[k]);
+        setItem(regChannels[k], at == ADC::RegularChannels.end() ? -1 : int(at - ADC::RegularChannels.begin()));
+    }
+    setBox(rbRegSingle, !r.continuous), setBox(rbRegContinuous, r.continuous);
+    setBox(chkRegDisc, r.discontinuous);
+    setItem(cbbRegDiscCount, r.discontinuousCount - 1);
+    setItem(cbbRegTrigger, r.trigger);
+    setBox(rbRegRight, !r.leftAligned), setBox(rbRegLeft, r.leftAligned);
+    setBox(chkRegEoc, r.interrupt), setBox(chkRegDma, r.dma);
     settings_ = a;
 }
 
@@ -97,19 +111,52 @@ void AdcPage::showRules()
 void AdcPage::showDerived()
 {
     showRules();
-    GenerateSampleTimeCode();
-    GenerateInjectedCode();
-    GenerateWindowComparatorCode();
+    {
+        wholeCodeHeld_ = true;  // written once, last
+        const struct Release {
+            bool &held;
+            ~Release() { held = false; }
+        } release{wholeCodeHeld_};
+        GenerateSampleTimeCode();
+        GenerateInjectedCode();
+        GenerateWindowComparatorCode();
+        showRegular();
+    }
+    GenerateWholeCode();
 }
 
 // The start captions and states, explained.
 void AdcPage::tipStartState()
 {
-    tipSampleTimes(ADC::FormOf(settings_.sampleTime));
+    tipSampleTimes(sampleTimes());
     for (QLabel *field : {lbl190, lbl176, lbl194, lbl192, lbl225})
         setTip(field, ADC::FieldTip(str(field->text())));
     tipWatchdogBits();
+    const ADC::RegularView view = ADC::ShowRegular(settings_.regular, sampleTimes(), Diagram::decimalSeparator());
+    for (int k = 0; k < ADC::kRegularLength; ++k) setTip(regChannels[k], view.channelTip[k]);
+    for (QLabel *field : {lblRegLength, lblRegScan, lblRegCont, lblRegDiscen, lblRegDiscnum,
+                          lblRegExtsel, lblRegAlign, lblRegEocie, lblRegDma, lblRegTsvrefe})
+        setTip(field, ADC::FieldTip(str(field->text())));
+    for (int k = 0; k < ADC::kRegularLength; ++k) setTip(regFields[k], view.channelTip[k]);
 }
+
+ADC::SampleTimeForm AdcPage::sampleTimes() const { return ADC::FormOf(settings_.sampleTime); }
+
+ADC::InjectedForm AdcPage::injectedSettings() const
+{
+    ADC::InjectedForm settings = settings_.injected;
+    settings.isF103 = line_;
+    return settings;
+}
+
+ADC::ComparatorForm AdcPage::comparatorSettings() const
+{
+    ADC::ComparatorForm settings = settings_.comparator;
+    settings.isF103 = line_;
+    return settings;
+}
+
+std::optional<DMA::DmaOptions> AdcPage::regularDma() const { return ADC::RegularDmaOptions(settings_.regular); }
 
 // A scroll box holding the inner tab set; five panes in one place below it.
 void AdcPage::buildPage()
@@ -143,12 +190,16 @@ void AdcPage::buildPage()
     }
 
     buildTimeDiagram();
+    buildRegularDiagram();
     buildInjectedDiagram();
     buildComparatorDiagram();
+    buildWholeCodeDiagram();
     // Tab: the sub-tab bar, then the diagram of the sub-tab in front, then its pane (the
     // other sub-tabs' stops and panes are hidden and passed over).
     // "Время преобразования": channels 0 to 8 down the left, the ADC clock and TSVREFE on
     // the converter, channels 9 to 17 down the right.
+    // "Регулярная группа": the count, the conversions in order, then the converter's
+    // choices top to bottom.
     // "Инжектированная группа": the channel count and list, the converter's boxes, the
     // trigger column top to bottom.
     // "Оконный компаратор": the thresholds, the watched groups, the channel scope and the
@@ -157,6 +208,11 @@ void AdcPage::buildPage()
     tabOrder({pgc1,
               sel[0], sel[1], sel[2], sel[3], sel[4], sel[5], sel[6], sel[7], sel[8], cbb12, chk5,
               sel[9], sel[10], sel[11], sel[12], sel[13], sel[14], sel[15], sel[16], sel[17],
+              cbbRegCount, regChannels[0], regChannels[1], regChannels[2], regChannels[3],
+              regChannels[4], regChannels[5], regChannels[6], regChannels[7], regChannels[8],
+              regChannels[9], regChannels[10], regChannels[11], regChannels[12], regChannels[13],
+              regChannels[14], regChannels[15], rbRegSingle, rbRegContinuous, chkRegDisc,
+              cbbRegDiscCount, cbbRegTrigger, rbRegRight, rbRegLeft, chkRegEoc, chkRegDma,
               cbb73, cbb60, cbb59, cbb55, cbb54, chk2, chk1, chk6, cbb61, cbb70, medt1,
               se2, se3, chk7, chk8, rb2, rb3, cbb69, chk9,
               mmo2, mmo1, mmo10, mmo11, mmo12});
@@ -170,18 +226,105 @@ void AdcPage::pgc1Change()
     const int active = pgc1->currentIndex();
     for (QPlainTextEdit *pane : panes) pane->hide();
     if (active >= 0 && active < 5) panes[active]->show();
-    // Every generated pane follows the controls of all sub-tabs.
-    FillComparatorChannelList();
-    GenerateInjectedCode();
-    GenerateSampleTimeCode();
-    GenerateWindowComparatorCode();
+    // Every generated pane follows the controls of all sub-tabs; the whole code once, last.
+    {
+        wholeCodeHeld_ = true;
+        const struct Release {
+            bool &held;
+            ~Release() { held = false; }
+        } release{wholeCodeHeld_};
+        FillComparatorChannelList();
+        GenerateInjectedCode();
+        GenerateSampleTimeCode();
+        GenerateWindowComparatorCode();
+    }
+    GenerateWholeCode();
+}
+
+// ---- Regular group and the whole code ---------------------------------------------------
+
+void AdcPage::regularChange(const std::function<void()> &write)
+{
+    write();
+    showRegular();
+}
+
+void AdcPage::bindPick(QComboBox *combo, std::function<void(int)> write)
+{
+    connect(combo, &QComboBox::activated, this, [this, write](int index) {
+        if (showingSettings()) return;
+        handle([&] { regularChange([&] { write(index); }); });
+        form.noteChange();
+    });
+}
+
+void AdcPage::bindToggle(QCheckBox *box, std::function<void(bool)> write)
+{
+    connect(box, &QAbstractButton::toggled, this, [this, write](bool checked) {
+        if (showingSettings()) return;
+        handle([&] { regularChange([&] { write(checked); }); });
+        form.noteChange();
+    });
+}
+
+void AdcPage::bindChosen(QRadioButton *radio, std::function<void()> write)
+{
+    connect(radio, &QAbstractButton::toggled, this, [this, write](bool checked) {
+        if (!checked || showingSettings()) return;
+        handle([&] { regularChange(write); });
+        form.noteChange();
+    });
+}
+
+void AdcPage::showRegular()
+{
+    const ADC::SampleTimeForm times = sampleTimes();
+    const std::string &separator = Diagram::decimalSeparator();
+    const ADC::RegularView view = ADC::ShowRegular(settings_.regular, times, separator);
+    for (int k = 0; k < ADC::kRegularLength; ++k) {
+        regRows[k]->setVisible(k < settings_.regular.count);
+        const QString time = qs(view.time[k]);
+        if (regTimes[k]->text() != time) regTimes[k]->setText(time);
+        Diagram::setCaption(regFields[k], qs(view.sequence[k]));
+        setTip(regChannels[k], view.channelTip[k]);
+        setTip(regFields[k], view.channelTip[k]);
+    }
+    showField(lblRegLength, view.length);
+    showField(lblRegScan, view.scan);
+    showField(lblRegCont, view.cont);
+    showField(lblRegDiscen, view.discen);
+    showField(lblRegDiscnum, view.discnum);
+    showField(lblRegExtsel, view.extsel);
+    showField(lblRegAlign, view.align);
+    showField(lblRegEocie, view.eocie);
+    showField(lblRegDma, view.dma);
+    showField(lblRegTsvrefe, view.tsvrefe);
+    lblRegTsvrefe->setVisible(view.tsvrefeShown);
+    chkRegDisc->setEnabled(view.discontinuousEnabled);
+    cbbRegDiscCount->setEnabled(view.discontinuousEnabled && settings_.regular.discontinuous);
+
+    const ADC::AdcTarget target{clockTab().f103};
+    Diagram::setLines(mmo1, ADC::GenerateRegularCode(settings_.regular, times, target, separator));
+    GenerateWholeCode();
+}
+
+void AdcPage::GenerateWholeCode()
+{
+    if (wholeCodeHeld_) return;
+    const ADC::ClockTabAdc clock = clockTab();
+    const std::string &separator = Diagram::decimalSeparator();
+    ADC::AdcInitForms settings{sampleTimes(), settings_.regular, injectedSettings(), comparatorSettings()};
+    const ADC::ClockSourceNote note = ADC::AdcClockSource(settings.times, clock.adcClk, separator);
+    Diagram::setCaption(lblAdcClockSource, qs(note.text));
+    Diagram::setRed(lblAdcClockSource, note.red);
+    Diagram::setLines(mmo12, ADC::GenerateAdcInitCode(settings, {clock.f103}, separator));
 }
 
 // ---- Conversion time ---------------------------------------------------------------------
 
 void AdcPage::GenerateSampleTimeCode()
 {
-    ADC::SampleTimeForm settings = ADC::FormOf(settings_.sampleTime);
+    ADC::SampleTimeForm settings = sampleTimes();
     const std::vector<std::string> lines =
         ADC::GenerateSampleTimeCode(settings, Diagram::decimalSeparator());
     // The time labels have room for any time; only their text changes.
@@ -192,6 +335,8 @@ void AdcPage::GenerateSampleTimeCode()
     }
     tipSampleTimes(settings);
     Diagram::setLines(mmo2, lines);
+    // The regular group's times and code, and the whole code, follow the sampling times.
+    showRegular();
 }
 
 void AdcPage::tipSampleTimes(const ADC::SampleTimeForm &form)
@@ -221,9 +366,10 @@ void AdcPage::followDeviceLine()
 
 void AdcPage::GenerateInjectedCode()
 {
-    ADC::InjectedForm settings = settings_.injected;
-    settings.isF103 = injectedLine_ = line_;
+    ADC::InjectedForm settings = injectedSettings();
+    injectedLine_ = settings.isF103;
     Diagram::setLines(mmo10, ADC::GenerateInjectedCode(settings));
+    GenerateWholeCode();
 }
 
 // Only the selectors of active conversions take input. The comparator's channel list is
@@ -290,9 +436,10 @@ void AdcPage::FillComparatorChannelList()
 
 void AdcPage::GenerateWindowComparatorCode()
 {
-    ADC::ComparatorForm settings = settings_.comparator;
-    settings.isF103 = comparatorLine_ = line_;
+    ADC::ComparatorForm settings = comparatorSettings();
+    comparatorLine_ = settings.isF103;
     Diagram::setLines(mmo11, ADC::GenerateWindowComparatorCode(settings));
+    GenerateWholeCode();
 }
 
 void AdcPage::se2Change() { GenerateWindowComparatorCode(); }

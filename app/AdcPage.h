@@ -7,10 +7,12 @@
 
 #include "app/Page.h"
 
-#include "adc/Adc.h"
+#include "adc/AdcTab.h"
 #include "clock/ClockSettings.h"
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -26,15 +28,19 @@ class AdcPage : public Page {
 public:
     AdcPage(TForm1 &form, const char *name);
 
-    // Rewrites the conversion-time pane and the time labels (the tab coming to the front
-    // runs it).
+    // Rewrites the conversion-time pane and the time labels, and the panes and labels that
+    // follow them (the tab coming to the front runs it).
     void GenerateSampleTimeCode();
     // The panes that name the ADC's interrupt (ADC1_2 on STM32F103xx, ADC1 on STM32F100xx)
     // written again when the clock tab's device line changed since they were written.
     void followDeviceLine();
 
-    // The clock tab's device line, as it publishes it.
-    void setDeviceLine(ToolsClock::DeviceLine line) { line_ = line == ToolsClock::DeviceLine::F103 ? 1 : 0; }
+    // What the clock tab publishes, as it changes: the device line and ADCCLK.
+    void setClock(const ToolsClock::ClockOutputs &clock)
+    {
+        clock_ = clock;
+        line_ = clock.line == ToolsClock::DeviceLine::F103 ? 1 : 0;
+    }
 
     void store(BoardSettings &board) const override;
     void broughtToFront() override
@@ -42,6 +48,10 @@ public:
         GenerateSampleTimeCode();
         followDeviceLine();
     }
+
+    // DMA1 channel 1 as the regular group uses it; nothing while the group takes no DMA.
+    std::optional<DMA::DmaOptions> regularDma() const;
+    const ADC::RegularForm &regularSettings() const { return settings_.regular; }
 
 private:
     std::uint8_t line_ = 0;                               // the clock tab's device line
@@ -58,6 +68,15 @@ private:
     void buildTimeDiagram();
     void buildInjectedDiagram();
     void buildComparatorDiagram();
+    void buildRegularDiagram();
+    void buildWholeCodeDiagram();
+
+    ToolsClock::ClockOutputs clock_;  // what the clock tab published last
+    ADC::ClockTabAdc clockTab() const { return ADC::ClockTabOf(clock_); }
+    // What the sub-tabs hold, as the modules take it.
+    ADC::SampleTimeForm sampleTimes() const;
+    ADC::InjectedForm injectedSettings() const;
+    ADC::ComparatorForm comparatorSettings() const;
 
     Diagram::ScrollBox *scbAdc = nullptr;
     QTabWidget *pgc1 = nullptr;
@@ -114,4 +133,31 @@ private:
     void rb2Click();
     void rb3Click();
     void cbb69Click();
+
+    // "Регулярная группа": the settings, and the controls that write them.
+    QComboBox *cbbRegCount = nullptr, *cbbRegDiscCount = nullptr, *cbbRegTrigger = nullptr;
+    std::array<QComboBox *, ADC::kRegularLength> regChannels{};  // cbbRegCh1 .. cbbRegCh16
+    std::array<QWidget *, ADC::kRegularLength> regRows{};        // each conversion's row
+    std::array<QLabel *, ADC::kRegularLength> regTimes{}, regFields{};
+    QRadioButton *rbRegSingle = nullptr, *rbRegContinuous = nullptr, *rbRegRight = nullptr,
+                 *rbRegLeft = nullptr;
+    QCheckBox *chkRegDisc = nullptr, *chkRegEoc = nullptr, *chkRegDma = nullptr;
+    QLabel *lblRegLength = nullptr, *lblRegScan = nullptr, *lblRegCont = nullptr,
+           *lblRegDiscen = nullptr, *lblRegDiscnum = nullptr, *lblRegExtsel = nullptr,
+           *lblRegAlign = nullptr, *lblRegEocie = nullptr, *lblRegDma = nullptr,
+           *lblRegTsvrefe = nullptr;
+    // Writes one user change into the settings, then shows what follows from them.
+    void regularChange(const std::function<void()> &write);
+    // One control bound to one field of the settings: the user's pick, tick or choice is
+    // written by `write`, then the sub-tab is shown anew.
+    void bindPick(QComboBox *combo, std::function<void(int index)> write);
+    void bindToggle(QCheckBox *box, std::function<void(bool checked)> write);
+    void bindChosen(QRadioButton *radio, std::function<void()> write);
+    // The sub-tab, its pane and the whole code from the settings.
+    void showRegular();
+
+    // "Полный код": ADC1_Init and the note on the ADC clock.
+    QLabel *lblAdcClockSource = nullptr;
+    void GenerateWholeCode();
+    bool wholeCodeHeld_ = false;  // while a sub-tab change rewrites the other panes
 };

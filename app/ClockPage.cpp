@@ -263,6 +263,7 @@ void ClockPage::showDerived()
                                                   f103() ? "STM32F103xx" : "STM32F100xx"));
 }
 
+
 // ---- Calculator ----------------------------------------------------------------------------
 
 void ClockPage::SetClk()

@@ -16,6 +16,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
+
+#include <utility>
 
 using Diagram::qs;
 using Diagram::str;
@@ -136,6 +139,11 @@ void DmaPage::buildPage()
                               4, QRect(35, 150, 80, 21));
     cbb39->setMaxVisibleItems(12);
 
+    lblDmaAdcOwner = Diagram::text(a, "lblDmaAdcOwner",
+                                   QStringLiteral("Задается на вкладке ADC1\n(регулярная группа)"),
+                                   {12, 232});
+    lblDmaAdcOwner->hide();
+
     // Data paths: request box to the peripheral side, memory side to the buffer.
     Diagram::drawWire(a, QRect(158, 84, 38, 2));
     Diagram::drawWire(a, QRect(158, 96, 38, 2));
@@ -253,13 +261,15 @@ void DmaPage::SelectDmaRequest()
     setChecked(chk31, true);
     cbb40->setCurrentIndex(0);
 
-    if (!DMA::IsUsartRequest(DMA::DmaRequest)) return;
+    const bool adc = DMA::IsAdcRequest(DMA::DmaRequest);
+    if (!DMA::IsUsartRequest(DMA::DmaRequest) && !adc) return;
 
-    cbb37->setCurrentIndex(0);
-    cbb38->setCurrentIndex(0);
+    // ADC1's results are 16 bits wide on both sides.
+    cbb37->setCurrentIndex(adc ? 1 : 0);
+    cbb38->setCurrentIndex(adc ? 1 : 0);
     setChecked(chk32, false);
 
-    if (DMA::DirectionOf(DMA::DmaRequest) == DMA::TransferDirection::Transmit) {
+    if (!adc && DMA::DirectionOf(DMA::DmaRequest) == DMA::TransferDirection::Transmit) {
         Diagram::setCaption(lbl124, QStringLiteral("Источник"));
         Diagram::setCaption(lbl123, QStringLiteral("Приемник"));
         setChecked(rb51, false);
@@ -278,10 +288,49 @@ void DmaPage::SelectDmaRequest()
     GenerateDmaCode();
 }
 
+void DmaPage::ShowAdcRequest()
+{
+    const bool owned = DMA::IsAdcRequest(DMA::DmaRequest) && adcDma_ && adcDma_();
+    if (owned || adcOwned_) SelectDmaRequest();
+}
+
+void DmaPage::showAdcOwnership()
+{
+    const std::optional<DMA::DmaOptions> adc =
+        DMA::IsAdcRequest(DMA::DmaRequest) && adcDma_ ? adcDma_() : std::nullopt;
+    const bool owned = adc.has_value();
+    if (owned) {
+        cbb37->setCurrentIndex(adc->peripheralSize);
+        cbb38->setCurrentIndex(adc->memorySize);
+        cbb40->setCurrentIndex(adc->priority);
+        cbb39->setCurrentText(qs(adc->bufferSize));
+        // The boxes take the group's setting without running their handler: the pane is
+        // written once, from the whole setting, right after.
+        for (auto [box, on] : {std::pair{chk31, adc->memoryIncrement}, {chk32, adc->circular},
+                               {chk34, adc->halfTransferInterrupt},
+                               {chk35, adc->transferCompleteInterrupt},
+                               {chk36, adc->transferErrorInterrupt}}) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(on);
+        }
+        DMA::DmaOptions &o = settings_.options;  // what the quiet boxes took
+        o.memoryIncrement = adc->memoryIncrement, o.circular = adc->circular;
+        o.halfTransferInterrupt = adc->halfTransferInterrupt;
+        o.transferCompleteInterrupt = adc->transferCompleteInterrupt;
+        o.transferErrorInterrupt = adc->transferErrorInterrupt;
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{cbb37, cbb38, chk31, chk32, chk34, chk35,
+                                                       chk36, cbb39})
+        w->setEnabled(!owned);
+    lblDmaAdcOwner->setVisible(owned);
+    adcOwned_ = owned;
+}
+
 void DmaPage::GenerateDmaCode()
 {
+    showAdcOwnership();
     const DMA::DmaCode code = DMA::GenerateDmaCode(settings_.options);
     if (code.memoryCaption) pnl67->setText(qs(*code.memoryCaption));
-    if (code.priorityEnabled) cbb40->setEnabled(*code.priorityEnabled);
+    if (code.priorityEnabled) cbb40->setEnabled(*code.priorityEnabled && !adcOwned_);
     Diagram::setLines(mmo5, code.lines);
 }

@@ -8,6 +8,8 @@
 #include "dma/Dma.h"
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -18,12 +20,18 @@ class QRadioButton;
 class DmaPage : public Page {
 public:
     DmaPage(TForm1 &form, const char *name);
+    // `adcDma` gives channel 1's setting when ADC1's regular group takes its results by
+    // DMA: the regular group owns the channel then, and this tab shows its setting.
+    void setAdcDma(std::function<std::optional<DMA::DmaOptions>()> adcDma) { adcDma_ = std::move(adcDma); }
 
     // Shows the requests of the chosen channel, takes the checked one, resets the options
     // the request implies and writes the code (the window's creation handler runs it).
     void SelectDmaRequest();
+    // The tab comes to the front: channel 1 shows the regular group's setting as it is now.
+    void ShowAdcRequest();
 
     void store(BoardSettings &board) const override;
+    void broughtToFront() override { ShowAdcRequest(); }
 
 private:
     void buildPage() override;
@@ -39,6 +47,13 @@ private:
     void FillDmaRequests();
     void ReadDmaRequest();
     void GenerateDmaCode();
+    // On channel 1 with ADC1 while the regular group uses DMA: the options are the group's,
+    // shown and not editable here.
+    void showAdcOwnership();
+
+    std::function<std::optional<DMA::DmaOptions>()> adcDma_;
+    bool adcOwned_ = false;
+    QLabel *lblDmaAdcOwner = nullptr;
 
     QWidget *spl1 = nullptr;
     Diagram::ScrollBox *scbDma = nullptr;

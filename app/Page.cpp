@@ -29,6 +29,12 @@ void Page::build()
 
 void Page::show(const BoardSettings &board)
 {
+    showControls(board);
+    showDerived();
+}
+
+void Page::showControls(const BoardSettings &board)
+{
     build();
     showing_ = true;
     try {
@@ -38,7 +44,6 @@ void Page::show(const BoardSettings &board)
         throw;
     }
     showing_ = false;
-    showDerived();
 }
 
 void Page::runHandler(const std::function<void()> &handler)

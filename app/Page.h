@@ -46,6 +46,10 @@ public:
     // Throws, as the tab's handlers do, for a typed value the tab cannot generate code for
     // (what the run wrote before stays shown).
     void show(const BoardSettings &board);
+    // The two steps of show(), for a window that sets every page's controls before any page
+    // derives what follows (a page may derive from what another tab holds).
+    void showControls(const BoardSettings &board);
+    void showDerivedState() { showDerived(); }
 
     // ---- Tab dispatch -------------------------------------------------------------------
     // Run for every page whenever another tab is brought to the front, before the front
@@ -79,6 +83,8 @@ protected:
     {
         wireChecked(radio, [&field, value] { field = value; });
     }
+    // Whether show() is setting the controls now (handlers of the page's own do not run).
+    bool showingSettings() const { return showing_; }
     // Sets a control from code without its handler running (bindings still follow).
     static void setBox(QAbstractButton *box, bool checked);
     static void setItem(QComboBox *combo, int position);

@@ -226,9 +226,10 @@ void TForm1::showBoard(const BoardSettings &board)
 {
     buildRemainingTabs();
     showingBoard_ = true;
+    for (Page *page : pages_) page->showControls(board);
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         try {
-            pages_[i]->show(board);
+            pages_[i]->showDerivedState();
         } catch (const std::exception &e) {
             openWarnings_ << QString::fromUtf8(tabs_[i].caption) + QStringLiteral(": ") +
                                  QString::fromUtf8(e.what());

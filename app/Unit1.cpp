@@ -166,7 +166,12 @@ void TForm1::makePages()
     if (tsCLK && ts7) {
         AdcPage *adcPage = ts7;
         tsCLK->feed().subscribe(
-            [adcPage](const ToolsClock::ClockOutputs &clock) { adcPage->setDeviceLine(clock.line); });
+            [adcPage](const ToolsClock::ClockOutputs &clock) { adcPage->setClock(clock); });
+    }
+    // Channel 1 of DMA1 as ADC1's regular group uses it.
+    if (ts8 && ts7) {
+        AdcPage *adcPage = ts7;
+        ts8->setAdcDma([adcPage] { return adcPage->regularDma(); });
     }
     pages_.front()->build();
     PageControl1->setCurrentIndex(0);

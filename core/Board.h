@@ -2,7 +2,7 @@
 // module, in the order of the tabs. A project file holds one of these; the window shows one.
 #pragma once
 
-#include "adc/Adc.h"
+#include "adc/AdcTab.h"
 #include "clock/ClockSettings.h"
 #include "dma/Dma.h"
 #include "gpio/Gpio.h"

@@ -9,6 +9,10 @@ std::string DmaChannelText;
 std::string DmaRequest;
 std::string DmaIndent;
 
+const char *const kAdcBuffer = "BuffAdc";
+const char *const kAdcDmaRequestLine =
+    "ADC1->CR2  |=  ADC_CR2_DMA;                          //разрешить запросы DMA от ADC1";
+
 namespace {
 
 const std::array<RequestRow, kChannelCount> kRequestMap = {{
@@ -61,14 +65,12 @@ void EmitStartFunction(DmaCode &code)
     EmitDmaLine(code, (board ? "void StartDMAChannel" : "unsigned char StartDMAChannel") + n +
                           "(unsigned int LengthBufer)");
     OpenBody(code);
-    EmitDmaLine(code, ChannelName() + "->CCR  &= ~DMA_CCR" + n +
-                          "_EN;          //запретить работу канала");
+    EmitDmaLine(code, DisableLine(n));
     EmitDmaLine(code, ChannelName() +
                           "->CNDTR =  LengthBufer;          //загрузить количество данных для обмена");
     EmitDmaLine(code, "DMA1->IFCR          |= DMA_IFCR_CTCIF" + n +
                           ";       //сбросить флаг окончания обмена");
-    EmitDmaLine(code, ChannelName() + "->CCR  |=  DMA_CCR" + n +
-                          "_EN;          //разрешить работу канала");
+    EmitDmaLine(code, EnableLine(n));
     CloseBody(code);
 }
 
@@ -148,7 +150,6 @@ void FillDmaRequests(int channelIndex, RequestButtons &buttons)
         buttons[i].caption = row[i] ? row[i] : kNoRequest;
         if (i >= 3 && row[i]) buttons[i].visible = true;
     }
-    if (channel == 1) buttons[0].enabled = false;
 }
 
 void ReadDmaRequest(const RequestButtons &buttons)
@@ -156,6 +157,8 @@ void ReadDmaRequest(const RequestButtons &buttons)
     for (const RequestButton &b : buttons)
         if (b.checked) DmaRequest = b.caption;
 }
+
+bool IsAdcRequest(const std::string &request) { return request == "ADC1"; }
 
 bool IsUsartRequest(const std::string &request)
 {
@@ -186,11 +189,13 @@ void EmitDmaLine(DmaCode &code, const std::string &text) { code.lines.push_back(
 DmaCode GenerateDmaCode(const DmaOptions &options, core::CodeTarget target)
 {
     const bool usart = IsUsartRequest(DmaRequest);
-    if (usart) CheckBufferSize(options.bufferSize);
+    const bool adc = IsAdcRequest(DmaRequest);
+    if (usart || adc) CheckBufferSize(options.bufferSize);
     DmaCode code;
     code.target = target;
     DmaIndent.clear();
     if (usart) EmitUsartDmaInit(code, options);
+    if (adc) EmitAdcDmaInit(code, options);
     EmitStartFunction(code);
     if (AnyInterrupt(options))
         EmitInterruptHandler(code);
@@ -223,6 +228,48 @@ void EmitUsartDmaInit(DmaCode &code, const DmaOptions &options)
                               usartPart + " через DMA");
     CloseBody(code);
     EmitDmaLine(code, "  ");
+}
+
+void EmitAdcDmaInit(DmaCode &code, const DmaOptions &options)
+{
+    code.memoryCaption = std::string(kAdcBuffer) + "[" + options.bufferSize + "]";
+    EmitDmaLine(code, BufferElementType(options.memorySize) + " " + *code.memoryCaption +
+                          ";      //буфер результатов АЦП");
+    EmitDmaLine(code, kSeparator);
+    EmitDmaLine(code, "//Function: инициализация DMA1 для работы с ADC1 (прием данных)                 //");
+    EmitDmaLine(code, kSeparator);
+    EmitDmaLine(code, "void ADC1_DMA_Init(void)");
+    OpenBody(code);
+    EmitDmaChannelSetup(code, options, "ADC1", kAdcBuffer);
+    EmitDmaLine(code, kAdcDmaRequestLine);
+    CloseBody(code);
+    EmitDmaLine(code, "  ");
+}
+
+std::string DisableLine(const std::string &channelText)
+{
+    return "DMA1_Channel" + channelText + "->CCR  &= ~DMA_CCR" + channelText +
+           "_EN;          //запретить работу канала";
+}
+
+std::string EnableLine(const std::string &channelText)
+{
+    return "DMA1_Channel" + channelText + "->CCR  |=  DMA_CCR" + channelText +
+           "_EN;          //разрешить работу канала";
+}
+
+std::vector<std::string> Adc1ChannelSetup(const DmaOptions &options)
+{
+    // The emitter writes for the channel and indent of the module: channel 1, no indent,
+    // for this run only.
+    const std::string channel = DmaChannelText, indent = DmaIndent;
+    DmaChannelText = std::string("1");  // (a move: GCC 12 misreads the literal assignment)
+    DmaIndent.clear();
+    DmaCode code;
+    EmitDmaChannelSetup(code, options, "ADC1", kAdcBuffer);
+    DmaChannelText = channel;
+    DmaIndent = indent;
+    return code.lines;
 }
 
 void EmitDmaChannelSetup(DmaCode &code, const DmaOptions &o, const std::string &peripheral,

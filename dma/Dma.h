@@ -41,11 +41,17 @@ struct RequestButton {
 using RequestButtons = std::array<RequestButton, kRequestButtonCount>;
 
 // Shows the requests of the channel at `channelIndex` of the selector (0 = channel 1):
-// sets DmaChannelText, the captions and which buttons are shown; rb44 is enabled except
-// on channel 1. A channel outside 1 .. 7 changes no caption.
+// sets DmaChannelText, the captions and which buttons are shown; rb44 (the request a
+// transfer can be set up for) is enabled on every channel. A channel outside 1 .. 7 changes no caption.
 void FillDmaRequests(int channelIndex, RequestButtons &buttons);
 // DmaRequest := caption of the checked button; unchanged when none is checked.
 void ReadDmaRequest(const RequestButtons &buttons);
+
+// The ADC1 request of channel 1: ADC1's regular conversions, peripheral to memory.
+bool IsAdcRequest(const std::string &request);
+// The buffer of ADC1's results, and the line that lets ADC1 ask DMA1 for each result.
+extern const char *const kAdcBuffer;
+extern const char *const kAdcDmaRequestLine;
 
 enum class TransferDirection { Transmit, Receive };
 // One of the six USART requests, the only ones a transfer can be set up for.
@@ -104,6 +110,7 @@ DmaCode GenerateDmaCode(const DmaOptions &options,
 // The pieces of the generator, each appending to `code` through EmitDmaLine.
 void EmitDmaLine(DmaCode &code, const std::string &text);
 void EmitUsartDmaInit(DmaCode &code, const DmaOptions &options);
+void EmitAdcDmaInit(DmaCode &code, const DmaOptions &options);
 void EmitDmaChannelSetup(DmaCode &code, const DmaOptions &options, const std::string &peripheral,
                          const std::string &buffer);
 
@@ -114,5 +121,12 @@ void SelectChannel(int channelIndex);
 // The tab's pane for `settings`: the channel and request selected, then the whole code.
 // Throws as GenerateDmaCode.
 DmaCode DmaPane(const DmaSettings &settings, core::CodeTarget target = core::CodeTarget::Pane);
+// The lines that switch a channel off and on ("1" .. "7"). Its addresses and count take
+// writes only while it is off.
+std::string DisableLine(const std::string &channelText);
+std::string EnableLine(const std::string &channelText);
+// The set-up lines of channel 1 for ADC1's results into kAdcBuffer, unindented: the lines
+// the ADC1 request writes, for the code of the ADC1 tab.
+std::vector<std::string> Adc1ChannelSetup(const DmaOptions &options);
 
 }  // namespace DMA

@@ -42,7 +42,8 @@ struct Panes {
     {
         if (!adc) {
             try {
-                adc = ADC::AdcPane(s.adc, s.clock.line == ToolsClock::DeviceLine::F103, kSeparator);
+                adc = ADC::AdcPane(s.adc, ADC::ClockTabOf(ToolsClock::PublishedClocks(s.clock, kSeparator)),
+                                   kSeparator);
             } catch (const std::exception &error) {
                 throw TabError("Вкладка «ADC1»", error.what());
             }

@@ -2,6 +2,8 @@
 
 #include "project/SchemaKeys.h"
 
+#include <algorithm>
+
 namespace project {
 
 namespace {
@@ -190,6 +192,48 @@ std::vector<Table> BuildSchema()
                                    {ADC::SampleCycles.begin(), ADC::SampleCycles.end()},
                                    [i](auto &s) -> auto & { return s.adc.sampleTime.sampleTimeIndex[i]; }));
         tables.push_back({"adc.sample_time", "sampling time of channels 0 to 17, in ADCCLK cycles", times});
+    }
+    {
+        std::vector<Key> regular = {
+            Integer("conversions", "number of conversions of the regular sequence", 1,
+                    ADC::kRegularLength, [](auto &s) -> auto & { return s.adc.regular.count; }),
+        };
+        std::vector<std::string> channels;
+        for (int channel : ADC::RegularChannels) channels.push_back(std::to_string(channel));
+        for (int i = 0; i < ADC::kRegularLength; ++i) {
+            // The field holds the channel's number, the key its place among the channels.
+            Key key = Number("channel_" + std::to_string(i + 1),
+                             "channel of conversion " + std::to_string(i + 1), channels,
+                             [i](auto &s) -> auto & { return s.adc.regular.channel[i]; });
+            key.get = [i](const BoardSettings &s) {
+                const auto &list = ADC::RegularChannels;
+                const auto at = std::find(list.begin(), list.end(), s.adc.regular.channel[i]);
+                return Value(static_cast<std::int64_t>(at == list.end() ? 0 : at - list.begin()));
+            };
+            key.set = [i](BoardSettings &s, const Value &v) {
+                s.adc.regular.channel[i] = ADC::RegularChannels[static_cast<std::size_t>(std::get<std::int64_t>(v))];
+            };
+            regular.push_back(key);
+        }
+        const std::vector<Key> rest = {
+            Bool("continuous", "CONT: continuous conversion (single otherwise)",
+                 [](auto &s) -> auto & { return s.adc.regular.continuous; }),
+            Bool("discontinuous", "DISCEN: discontinuous mode (taken in single mode only)",
+                 [](auto &s) -> auto & { return s.adc.regular.discontinuous; }),
+            Integer("discontinuous_count", "DISCNUM + 1: conversions per trigger", 1, 8,
+                    [](auto &s) -> auto & { return s.adc.regular.discontinuousCount; }),
+            Choice("trigger", "EXTSEL: start of the group",
+                   {"swstart", "tim1_cc1", "tim1_cc2", "tim1_cc3", "tim2_cc2", "tim3_trgo",
+                    "tim4_cc4", "exti11"},
+                   [](auto &s) -> auto & { return s.adc.regular.trigger; }),
+            Choice("alignment", "ALIGN: alignment of the result", {"right", "left"},
+                   [](auto &s) -> auto & { return s.adc.regular.leftAligned; }),
+            Bool("interrupt", "EOCIE: interrupt (the DMA's transfer complete with DMA)",
+                 [](auto &s) -> auto & { return s.adc.regular.interrupt; }),
+            Bool("dma", "results by DMA1 channel 1", [](auto &s) -> auto & { return s.adc.regular.dma; }),
+        };
+        regular.insert(regular.end(), rest.begin(), rest.end());
+        tables.push_back({"adc.regular", "the regular group", regular});
     }
     {
         std::vector<Key> injected = {

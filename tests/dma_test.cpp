@@ -60,7 +60,7 @@ RequestButtons FreshButtons()
 
 }  // namespace
 
-TEST_F(DmaModule, EachChannelShowsItsRowAndOnlyTheFirstRequestCanBeChosen)
+TEST_F(DmaModule, EachChannelShowsItsRowAndOnlyItsFirstRequestCanBeChosen)
 {
     struct Case {
         int channel;
@@ -91,7 +91,7 @@ TEST_F(DmaModule, EachChannelShowsItsRowAndOnlyTheFirstRequestCanBeChosen)
             if (i > 0) EXPECT_FALSE(b[i].enabled) << "rb" << 44 + i;
         }
         EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(b[0].enabled, c.channel != 1);
+        EXPECT_TRUE(b[0].enabled);
         EXPECT_TRUE(b[0].checked);
         ReadDmaRequest(b);
         EXPECT_EQ(DmaRequest, c.shown[0]);
@@ -138,6 +138,7 @@ TEST_F(DmaModule, UsartRequestsAndTheirDirection)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(IsUsartRequest(c.request), c.usart) << c.request;
+        EXPECT_EQ(IsAdcRequest(c.request), c.request == std::string("ADC1")) << c.request;
         if (c.usart) EXPECT_EQ(DirectionOf(c.request), c.direction) << c.request;
     }
 }
@@ -165,10 +166,13 @@ TEST_F(DmaModule, BadBufferSizeWritesNothing)
     o.bufferSize = "abc";
     EXPECT_THROW(GenerateDmaCode(o), Numbers::ConversionError);
     EXPECT_EQ(DmaIndent, "");
+    DmaChannelText = "1";
+    DmaRequest = "ADC1";
+    EXPECT_THROW(GenerateDmaCode(o), Numbers::ConversionError);
 }
 
 // What a run sets on the window besides the pane: the memory box caption and the priority
-// selector, only for a USART request.
+// selector, for a USART request and for ADC1.
 TEST_F(DmaModule, MemoryCaptionAndPrioritySelector)
 {
     DmaChannelText = "5";
@@ -183,6 +187,11 @@ TEST_F(DmaModule, MemoryCaptionAndPrioritySelector)
 
     DmaChannelText = "1";
     DmaRequest = "ADC1";
+    code = GenerateDmaCode(o);
+    EXPECT_EQ(code.memoryCaption, "BuffAdc[64]");
+    EXPECT_EQ(code.priorityEnabled, true);
+    DmaChannelText = "2";
+    DmaRequest = "TIM1_CH1";  // no set-up for a request of a timer
     code = GenerateDmaCode(o);
     EXPECT_FALSE(code.memoryCaption);
     EXPECT_FALSE(code.priorityEnabled);
@@ -859,30 +868,46 @@ void DMA1_Channel2_IRQHandler (void)
   DMA1->IFCR |= DMA_IFCR_CGIF2;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
 }
   )code"},
-    {"Channel1Polling", "1", "ADC1", DmaOptions{.bufferSize = "abc"},
-     R"code(//********************************************************************************
-//Function: старт обмена в канале №1                                            //
-//Argument: количество данных к обмену                                          //
+    // ADC1's results into a 16-bit buffer: read from the peripheral, CPAR on ADC1->DR, and
+    // ADC1's DMA request switched on.
+    {"Channel1Adc", "1", "ADC1",
+     DmaOptions{.peripheralSize = 1, .memorySize = 1, .readFromMemory = false, .circular = true,
+                .transferCompleteInterrupt = true},
+     R"code(uint16_t BuffAdc[32];      //буфер результатов АЦП
 //********************************************************************************
-unsigned char StartDMAChannel1(unsigned int LengthBufer)
+//Function: инициализация DMA1 для работы с ADC1 (прием данных)                 //
+//********************************************************************************
+void ADC1_DMA_Init(void)
 {
-  DMA1_Channel1->CCR  &= ~DMA_CCR1_EN;          //запретить работу канала
-  DMA1_Channel1->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF1;       //сбросить флаг окончания обмена
-  DMA1_Channel1->CCR  |=  DMA_CCR1_EN;          //разрешить работу канала
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel1->CPAR  =  (uint32_t) &ADC1->DR;      //адрес регистра перефирии
+  DMA1_Channel1->CMAR  =  (uint32_t) &BuffAdc[0];      //адрес буфера в памяти
+  DMA1_Channel1->CNDTR =  32;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel1->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel1->CCR  |=  DMA_CCR1_CIRC;               //включить циклический режим 
+  DMA1_Channel1->CCR  &= ~DMA_CCR1_DIR;                //направление: чтение из перефирии
+  //Настроить работу с переферийным устройством
+  DMA1_Channel1->CCR  |=  DMA_CCR1_PSIZE_0;            //размерность данных 16 бит
+  DMA1_Channel1->CCR  &= ~DMA_CCR1_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel1->CCR  |=  DMA_CCR1_MSIZE_0;            //размерность данных 16 бит
+  DMA1_Channel1->CCR  |=  DMA_CCR1_MINC;               //использовать инкремент указателя
+  //Уровень приоритета канала
+  DMA1_Channel1->CCR  &= ~DMA_CCR1_PL;                 //самый низкий приоритет
+  //Управление прерываниями канала
+  DMA1_Channel1->CCR  |=  DMA_CCR1_TCIE;               //событие "конец обмена"
+  NVIC_EnableIRQ (DMA1_Channel1_IRQn);                 //разрешить прерывания от выбранного канала
+   
+  ADC1->CR2  |=  ADC_CR2_DMA;                          //разрешить запросы DMA от ADC1
 }
+  
 //********************************************************************************
-//Function: проверка флага окончания обмена в канале №1                         //
-//Result  : 0 - обмен не закончен; 1 - обмен закончен;                          //
-//********************************************************************************
-unsigned char GetStateDMAChannel1(void)
-{
-  if(DMA1->ISR & DMA_ISR_TCIF1) return 1;             //обмен окончен 
-                                return 0;             //обмен продолжается 
-}
-  )code"},
-    {"Channel1Interrupt", "1", "ADC1", DmaOptions{.transferErrorInterrupt = true},
-     R"code(//********************************************************************************
 //Function: старт обмена в канале №1                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************

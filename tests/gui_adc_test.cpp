@@ -1,6 +1,7 @@
 #include "GuiTest.h"
 
 #include "adc/Adc.h"
+#include "adc/Regular.h"
 #include "app/Diagram.h"
 
 #include <QCheckBox>
@@ -13,7 +14,11 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <QApplication>
+#include <QPlainTextEdit>
+
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -21,6 +26,13 @@ QString lines(std::initializer_list<const char *> list)
 {
     QStringList out;
     for (const char *line : list) out << QString::fromUtf8(line);
+    return out.join(QLatin1Char('\n'));
+}
+
+QString joined(const std::vector<std::string> &code)
+{
+    QStringList out;
+    for (const std::string &line : code) out << QString::fromStdString(line);
     return out.join(QLatin1Char('\n'));
 }
 
@@ -165,8 +177,12 @@ TEST_F(AdcGuiTest, SubTabChangeRegeneratesEveryPane)
     EXPECT_TRUE(SameText(kStartInjectedCode, pane("mmo10")));
     EXPECT_TRUE(SameText(kStartComparatorCode, pane("mmo11")));
     EXPECT_EQ(find<QComboBox>("cbb69")->count(), 0);  // the injected group is not watched
-    EXPECT_EQ(pane("mmo1"), "");
-    EXPECT_EQ(pane("mmo12"), "");
+    // The regular group's pane and the whole code, for the start settings of every sub-tab
+    // (STM32F100xx on the clock tab).
+    ADC::SampleTimeForm times;
+    ADC::AdcInitForms whole;
+    EXPECT_TRUE(SameText(joined(ADC::GenerateRegularCode({}, times, {false}, ".")), pane("mmo1")));
+    EXPECT_TRUE(SameText(joined(ADC::GenerateAdcInitCode(whole, {false}, ".")), pane("mmo12")));
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -419,4 +435,167 @@ TEST_F(AdcGuiTest, PanesAlwaysShowTheWholeCurrentCode)
     pick("cbb3", 0);
     pick("cbb41", 0);
     EXPECT_TRUE(SameText(kStartTimeCode, pane("mmo2")));
+}
+
+TEST_F(AdcGuiTest, RegularGroupStartState)
+{
+    showSubTab(1);
+    auto *count = find<QComboBox>("cbbRegCount");
+    EXPECT_EQ(count->count(), 16);
+    EXPECT_EQ(count->itemText(15), "16");
+    EXPECT_EQ(count->currentText(), "1");
+    const QStringList channels = {"Канал 0 (PA0)", "Канал 1 (PA1)", "Канал 2 (PA2)", "Канал 3 (PA3)",
+                                  "Канал 4 (PA4)", "Канал 5 (PA5)", "Канал 6 (PA6)", "Канал 7 (PA7)",
+                                  "Канал 8 (PB0)", "Канал 9 (PB1)", "Канал 16 (термодатчик)",
+                                  "Канал 17 (Vref+)"};
+    for (int k = 1; k <= 16; ++k) {
+        const QByteArray name = QStringLiteral("cbbRegCh%1").arg(k).toLatin1();
+        auto *channel = find<QComboBox>(name.constData());
+        EXPECT_EQ(itemsOf(channel), channels) << k;
+        EXPECT_EQ(channel->isVisible(), k == 1) << k;
+    }
+    EXPECT_EQ(caption("lblRegTime1"), "1");
+    EXPECT_EQ(caption("lblRegSq1"), "SQ1[4:0] = 00000");
+    EXPECT_TRUE(find<QRadioButton>("rbRegSingle")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>("chkRegDisc")->isChecked());
+    EXPECT_EQ(itemsOf(find<QComboBox>("cbbRegDiscCount")),
+              QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_FALSE(find<QComboBox>("cbbRegDiscCount")->isEnabled());
+    EXPECT_EQ(itemsOf(find<QComboBox>("cbbRegTrigger")),
+              QStringList({"SWSTART (программный запуск)", "TIM1 CC1", "TIM1 CC2", "TIM1 CC3",
+                           "TIM2 CC2", "TIM3 TRGO", "TIM4 CC4", "EXTI line 11"}));
+    EXPECT_TRUE(find<QRadioButton>("rbRegRight")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>("chkRegEoc")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>("chkRegDma")->isChecked());
+    for (const auto &[label, text] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"lblRegLength", "L[3:0] = 0000"}, {"lblRegScan", "SCAN = 0"}, {"lblRegCont", "CONT = 0"},
+             {"lblRegDiscen", "DISCEN = 0"}, {"lblRegDiscnum", "DISCNUM[2:0] = 000"},
+             {"lblRegExtsel", "EXTSEL[2:0] = 111"}, {"lblRegAlign", "ALIGN = 0"},
+             {"lblRegEocie", "EOCIE = 0"}, {"lblRegDma", "DMA = 0"}})
+        EXPECT_EQ(caption(label), text) << label;
+    EXPECT_FALSE(find<QLabel>("lblRegTsvrefe")->isVisible());
+}
+
+// A user sets up three channels, continuous, with DMA, by keyboard and mouse: the rows, the
+// fields and both panes follow each step.
+TEST_F(AdcGuiTest, RegularGroupByMouseAndKeyboard)
+{
+    showSubTab(1);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto *count = find<QComboBox>("cbbRegCount");
+    count->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(count, Qt::Key_Down);
+    QTest::keyClick(count, Qt::Key_Down);
+    EXPECT_EQ(count->currentText(), "3");
+    EXPECT_TRUE(find<QWidget>("cbbRegCh3")->isVisible());
+    EXPECT_FALSE(find<QWidget>("cbbRegCh4")->isVisible());
+    EXPECT_EQ(caption("lblRegLength"), "L[3:0] = 0010");
+    EXPECT_EQ(caption("lblRegScan"), "SCAN = 1");
+
+    // Conversion 2 on channel 1 by a key, conversion 3 on Vref+ by End.
+    auto *second = find<QComboBox>("cbbRegCh2");
+    second->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(second, Qt::Key_Down);
+    auto *third = find<QComboBox>("cbbRegCh3");
+    third->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(third, Qt::Key_End);
+    EXPECT_EQ(third->currentText(), "Канал 17 (Vref+)");
+    EXPECT_EQ(caption("lblRegSq3"), "SQ3[4:0] = 10001");
+    EXPECT_TRUE(find<QLabel>("lblRegTsvrefe")->isVisible());
+    EXPECT_EQ(caption("lblRegTsvrefe"), "TSVREFE = 1");
+
+    click("rbRegContinuous");
+    EXPECT_EQ(caption("lblRegCont"), "CONT = 1");
+    EXPECT_FALSE(find<QCheckBox>("chkRegDisc")->isEnabled());  // no parts of a continuous run
+    click("chkRegDma");
+    EXPECT_EQ(caption("lblRegDma"), "DMA = 1");
+    // The alignment by the arrow key within its group.
+    auto *right = find<QRadioButton>("rbRegRight");
+    right->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(right, Qt::Key_Right);
+    EXPECT_TRUE(find<QRadioButton>("rbRegLeft")->isChecked());
+    EXPECT_EQ(caption("lblRegAlign"), "ALIGN = 1");
+
+    ADC::RegularForm form;
+    form.count = 3;
+    form.channel = {0, 1, 17};
+    form.continuous = true;
+    form.dma = true;
+    form.leftAligned = true;
+    ADC::SampleTimeForm times;
+    EXPECT_TRUE(SameText(joined(ADC::GenerateRegularCode(form, times, {false}, ".")), pane("mmo1")));
+    EXPECT_TRUE(find<QPlainTextEdit>("mmo1")->isVisible());
+    EXPECT_TRUE(pane("mmo12").contains("ADC1->SQR3  |=   17<<10;"));
+    EXPECT_TRUE(pane("mmo12").contains("ADC1->CR2   |=   ADC_CR2_ALIGN;"));
+
+    // Single again: discontinuous mode by the space bar, two conversions per trigger by mouse
+    // and key, started by TIM1 CC2.
+    click("rbRegSingle");
+    auto *disc = find<QCheckBox>("chkRegDisc");
+    ASSERT_TRUE(disc->isEnabled());
+    disc->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(disc, Qt::Key_Space);
+    EXPECT_TRUE(disc->isChecked());
+    auto *perTrigger = find<QComboBox>("cbbRegDiscCount");
+    ASSERT_TRUE(perTrigger->isEnabled());
+    perTrigger->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(perTrigger, Qt::Key_Down);
+    pick("cbbRegTrigger", "TIM1 CC2");
+    EXPECT_EQ(caption("lblRegDiscen"), "DISCEN = 1");
+    EXPECT_EQ(caption("lblRegDiscnum"), "DISCNUM[2:0] = 001");
+    EXPECT_EQ(caption("lblRegExtsel"), "EXTSEL[2:0] = 001");
+    EXPECT_TRUE(paneLines("mmo1").contains(
+        "  ADC1->CR2   |=   1<<17;                            //источник запуска - TIM1 CC2"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// With all sixteen conversions shown, every row takes the mouse where it is drawn and the
+// Tab key walks the rows in conversion order.
+TEST_F(AdcGuiTest, SixteenConversionsAreReachable)
+{
+    showSubTab(1);
+    pick("cbbRegCount", "16");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto *count = find<QComboBox>("cbbRegCount");
+    count->setFocus(Qt::TabFocusReason);
+    for (int k = 1; k <= 16; ++k) {
+        const QByteArray name = QStringLiteral("cbbRegCh%1").arg(k).toLatin1();
+        auto *row = find<QComboBox>(name.constData());
+        ASSERT_TRUE(row->isVisible()) << k;
+        QWidget *hit = window->childAt(row->mapTo(window.get(), row->rect().center()));
+        EXPECT_TRUE(hit == row || row->isAncestorOf(hit)) << k;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), row) << k;
+    }
+    pick("cbbRegCount", "2");
+    EXPECT_FALSE(find<QWidget>("cbbRegCh3")->isVisible());
+    EXPECT_EQ(paneLines("mmo1").filter("ADC1->SQR3  |=").size(), 2);
+}
+
+// The conversion times of the rows are those of the conversion-time sub-tab; the whole
+// code's note says at which ADC clock, and turns black where it is the clock tab's.
+TEST_F(AdcGuiTest, RowsFollowTheSamplingTimesAndTheNoteTheClocks)
+{
+    showSubTab(1);
+    pick("cbbRegCh1", "Канал 17 (Vref+)");
+    showSubTab(0);
+    pick("cbb41", "239.5");
+    pick("cbb12", "4 MHz");
+    EXPECT_EQ(caption("lblRegTime1"), "63");
+    EXPECT_TRUE(paneLines("mmo1").contains(
+        "  ADC1->SMPR1  =  (ADC1->SMPR1 & ~(7UL<<(7*3))) | (7UL<<(7*3));  //канал 17 (Vref+), время преобразования 63 мкс"));
+    showSubTab(4);
+    QLabel *note = find<QLabel>("lblAdcClockSource");
+    EXPECT_EQ(note->text(), "Время преобразования рассчитано при ADCCLK = 4 MHz (подвкладка \"Время "
+                            "преобразования\");\nвкладка \"Тактирование\" дает ADCCLK = 4MHz");
+    EXPECT_FALSE(Diagram::isRed(note));
+    EXPECT_EQ(note->textFormat(), Qt::PlainText);
+    pick("cbb12", "12 MHz");
+    EXPECT_TRUE(Diagram::isRed(note));
+    EXPECT_TRUE(note->text().endsWith(QStringLiteral(": частоты различаются")));
+    EXPECT_GE(note->width(), note->sizeHint().width());
+    EXPECT_TRUE(pane("mmo12").contains("//частота тактирования ADCCLK = 12 MHz"));
+    EXPECT_TRUE(errors.isEmpty());
 }

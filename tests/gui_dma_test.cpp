@@ -1,5 +1,7 @@
 #include "GuiTest.h"
 
+#include <QTabWidget>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -63,60 +65,6 @@ unsigned char GetStateDMAChannel4(void)
 }
   )code";
 
-// Channel 1 (ADC1): no buffer and no set-up, the start and state functions only.
-const char *const kChannel1Polling = R"code(//********************************************************************************
-//Function: старт обмена в канале №1                                            //
-//Argument: количество данных к обмену                                          //
-//********************************************************************************
-unsigned char StartDMAChannel1(unsigned int LengthBufer)
-{
-  DMA1_Channel1->CCR  &= ~DMA_CCR1_EN;          //запретить работу канала
-  DMA1_Channel1->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF1;       //сбросить флаг окончания обмена
-  DMA1_Channel1->CCR  |=  DMA_CCR1_EN;          //разрешить работу канала
-}
-//********************************************************************************
-//Function: проверка флага окончания обмена в канале №1                         //
-//Result  : 0 - обмен не закончен; 1 - обмен закончен;                          //
-//********************************************************************************
-unsigned char GetStateDMAChannel1(void)
-{
-  if(DMA1->ISR & DMA_ISR_TCIF1) return 1;             //обмен окончен 
-                                return 0;             //обмен продолжается 
-}
-  )code";
-
-// Channel 1 with an interrupt box on: the handler instead of the state function.
-const char *const kChannel1Interrupt = R"code(//********************************************************************************
-//Function: старт обмена в канале №1                                            //
-//Argument: количество данных к обмену                                          //
-//********************************************************************************
-unsigned char StartDMAChannel1(unsigned int LengthBufer)
-{
-  DMA1_Channel1->CCR  &= ~DMA_CCR1_EN;          //запретить работу канала
-  DMA1_Channel1->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF1;       //сбросить флаг окончания обмена
-  DMA1_Channel1->CCR  |=  DMA_CCR1_EN;          //разрешить работу канала
-}
-  
-//********************************************************************************
-//Function: обработчик прерывания по событию в канале №1                        //
-//********************************************************************************
-void DMA1_Channel1_IRQHandler (void) 
-{
-    
-  //Если обмен завершен
-  if(DMA1->ISR & DMA_ISR_TCIF1) { }             //что-то делаем
-    
-  //Если передана половина буфера
-  if(DMA1->ISR & DMA_ISR_HTIF1) { }             //что-то делаем
-    
-  //Если произошла ошибка при обмене
-  if(DMA1->ISR & DMA_ISR_TEIF1) { }             //что-то делаем
-    
-  DMA1->IFCR |= DMA_IFCR_CGIF1;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
-}
-  )code";
 
 // Channel 4 at the default choices with the buffer size "64".
 const char *const kChannel4Buffer64 = R"code(unsigned char BuffTxd[64];      //буфер передатчика
@@ -369,10 +317,10 @@ protected:
             if (rb(name)->isVisible()) shown << rb(name)->text();
         return shown;
     }
-    // Only rb44 can ever be enabled.
-    void expectOnlyFirstRequestEnabled(bool firstEnabled) const
+    // Only rb44 can ever be enabled, and it is on every channel.
+    void expectOnlyFirstRequestEnabled() const
     {
-        EXPECT_EQ(rb("rb44")->isEnabled(), firstEnabled);
+        EXPECT_TRUE(rb("rb44")->isEnabled());
         EXPECT_TRUE(rb("rb44")->isChecked());
         for (int i = 1; i < 7; ++i) EXPECT_FALSE(rb(kRequestButtons[i])->isEnabled()) << kRequestButtons[i];
     }
@@ -391,7 +339,7 @@ TEST_F(GuiDma, StartState)
 
     EXPECT_EQ(shownRequests(), QStringList({"USART1_TX", "TIM1_CH4", "TIM1_TRIG", "TIM1_COM",
                                             "TIM4_CH2", "SPI/I2S2_RX", "I2C2_TX"}));
-    expectOnlyFirstRequestEnabled(true);
+    expectOnlyFirstRequestEnabled();
     EXPECT_EQ(caption("lbl123"), "Приемник");
     EXPECT_EQ(caption("lbl124"), "Источник");
 
@@ -456,44 +404,96 @@ TEST_F(GuiDma, RequestButtonsOfEveryChannel)
         SCOPED_TRACE(index + 1);
         pick("cbb35", index);
         EXPECT_EQ(shownRequests(), rows[index]);
-        expectOnlyFirstRequestEnabled(index != 0);
+        expectOnlyFirstRequestEnabled();
     }
     EXPECT_TRUE(errors.isEmpty());
 }
 
-// Channel 1 serves no USART: the increments and the priority are reset, everything else
-// stays, and the pane is only rewritten by a box the reset really changes.
-TEST_F(GuiDma, Channel1IsADeadEnd)
+// Channel 1 serves ADC1: its request is chosen, the transfer reads 16-bit results from
+// ADC1->DR into the buffer, and the options are the user's again.
+TEST_F(GuiDma, Channel1SetsUpAdc1)
 {
-    pick("cbb37", "16 бит");
-    pick("cbb38", "32 бита");
     click("chk32");
-    const QString before = pane("mmo5");
     pick("cbb35", "Канал 1");
     EXPECT_EQ(shownRequests(), QStringList({"ADC1", "TIM2_CH3", "TIM4_CH1"}));
-    expectOnlyFirstRequestEnabled(false);
-    EXPECT_EQ(pane("mmo5"), before);  // memory increment was on: nothing regenerated
-    EXPECT_EQ(caption("lbl123"), "Приемник");
-    EXPECT_EQ(caption("lbl124"), "Источник");
-    EXPECT_TRUE(rb("rb52")->isChecked());
-    EXPECT_EQ(cbb("cbb37")->currentIndex(), 1);
-    EXPECT_EQ(cbb("cbb38")->currentIndex(), 2);
-    EXPECT_TRUE(chk("chk32")->isChecked());
-    EXPECT_EQ(caption("pnl67"), "BuffTxd[32]");
-
-    // With the memory increment off, re-checking it writes the channel-1 code.
-    pick("cbb35", "Канал 4");
-    click("chk31");
-    EXPECT_FALSE(chk("chk31")->isChecked());
-    pick("cbb35", "Канал 1");
+    expectOnlyFirstRequestEnabled();
+    EXPECT_EQ(caption("lbl123"), "Источник");
+    EXPECT_EQ(caption("lbl124"), "Приемник");
+    EXPECT_TRUE(rb("rb51")->isChecked());
+    EXPECT_FALSE(rb("rb52")->isEnabled());
+    EXPECT_EQ(cbb("cbb37")->currentText(), "16 бит");
+    EXPECT_EQ(cbb("cbb38")->currentText(), "16 бит");
+    EXPECT_FALSE(chk("chk32")->isChecked());
     EXPECT_TRUE(chk("chk31")->isChecked());
-    EXPECT_FALSE(chk("chk33")->isEnabled());
-    EXPECT_TRUE(SameText(kChannel1Polling, pane("mmo5")));
+    EXPECT_EQ(caption("pnl67"), "BuffAdc[32]");
+    const QStringList code = pane("mmo5").split(QLatin1Char('\n'));
+    EXPECT_EQ(code.value(0), "uint16_t BuffAdc[32];      //буфер результатов АЦП");
+    EXPECT_EQ(code.value(4), "void ADC1_DMA_Init(void)");
+    for (const char *line :
+         {"  DMA1_Channel1->CPAR  =  (uint32_t) &ADC1->DR;      //адрес регистра перефирии",
+          "  DMA1_Channel1->CCR  &= ~DMA_CCR1_DIR;                //направление: чтение из перефирии",
+          "  DMA1_Channel1->CCR  |=  DMA_CCR1_PSIZE_0;            //размерность данных 16 бит",
+          "  ADC1->CR2  |=  ADC_CR2_DMA;                          //разрешить запросы DMA от ADC1",
+          "unsigned char GetStateDMAChannel1(void)"})
+        EXPECT_TRUE(code.contains(QString::fromUtf8(line))) << line;
 
-    // Any option change on channel 1 writes it again.
-    click("chk35");
-    EXPECT_TRUE(SameText(kChannel1Interrupt, pane("mmo5")));
-    EXPECT_EQ(caption("pnl67"), "BuffTxd[32]");
+    // The options of the channel are the user's: a change writes the code again.
+    click("chk32");
+    EXPECT_TRUE(pane("mmo5").contains("DMA1_Channel1->CCR  |=  DMA_CCR1_CIRC;"));
+    pick("cbb39", "64");
+    EXPECT_EQ(caption("pnl67"), "BuffAdc[64]");
+    EXPECT_FALSE(find<QWidget>("lblDmaAdcOwner")->isVisible());
+
+    // Back to a USART channel: 8-bit bytes and the transmit direction again.
+    pick("cbb35", "Канал 4");
+    EXPECT_EQ(cbb("cbb37")->currentText(), "8 бит");
+    EXPECT_TRUE(rb("rb52")->isChecked());
+    EXPECT_TRUE(pane("mmo5").startsWith("unsigned char BuffTxd[64];"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// One setting shown in both places: while ADC1's regular group takes its results by DMA,
+// channel 1 shows the group's setting (a result per conversion, circular in continuous
+// mode, the transfer-complete interrupt) and takes no change here; its code sets up the
+// very channel the regular group's code sets up.
+TEST_F(GuiDma, RegularGroupOwnsChannel1)
+{
+    showTab("ts7");
+    find<QTabWidget>("pgc1")->setCurrentIndex(1);
+    pick("cbbRegCount", "3");
+    click("rbRegContinuous");
+    click("chkRegEoc");
+    click("chkRegDma");
+    const QStringList regular = pane("mmo1").split(QLatin1Char('\n'));
+    showTab("ts8");
+    pick("cbb35", "Канал 1");
+    EXPECT_TRUE(find<QWidget>("lblDmaAdcOwner")->isVisible());
+    EXPECT_EQ(cbb("cbb39")->currentText(), "3");
+    EXPECT_EQ(caption("pnl67"), "BuffAdc[3]");
+    EXPECT_TRUE(chk("chk32")->isChecked());
+    EXPECT_TRUE(chk("chk35")->isChecked());
+    for (const char *name : {"cbb37", "cbb38", "chk31", "chk32", "chk34", "chk35", "chk36", "cbb39",
+                             "cbb40"})
+        EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
+    // The set-up lines of both panes are the same lines.
+    const QStringList dma = pane("mmo5").split(QLatin1Char('\n'));
+    const int from = dma.indexOf("  //Задать адрес источника и приемника и количество данных для обмена");
+    const int to = dma.indexOf("  NVIC_EnableIRQ (DMA1_Channel1_IRQn);                 //разрешить прерывания от выбранного канала");
+    ASSERT_GT(from, 0);
+    ASSERT_GT(to, from);
+    const int start = regular.indexOf(dma[from]);
+    ASSERT_GT(start, 0);
+    EXPECT_EQ(regular.mid(start, to - from + 1), dma.mid(from, to - from + 1));
+
+    // The group gives the channel up: the tab shows channel 1 free again when it comes to
+    // the front.
+    showTab("ts7");
+    click("chkRegDma");
+    showTab("ts8");
+    EXPECT_FALSE(find<QWidget>("lblDmaAdcOwner")->isVisible());
+    for (const char *name : {"cbb37", "cbb38", "chk31", "chk32", "chk35", "cbb39"})
+        EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name;
+    EXPECT_EQ(cbb("cbb39")->currentText(), "3");  // as the group left it, now the user's
     EXPECT_TRUE(errors.isEmpty());
 }
 

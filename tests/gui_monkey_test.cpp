@@ -426,9 +426,24 @@ protected:
                          return QStringLiteral("%1 hidden %2 with sub-tab %3")
                              .arg(QString::fromLatin1(panes[i])).arg(p->isHidden()).arg(sub->currentIndex());
                  }
-                 for (const char *empty : {"mmo1", "mmo12"})
-                     if (auto *p = ctl<QPlainTextEdit>(empty); p && !p->toPlainText().isEmpty())
-                         return QString::fromLatin1(empty) + QStringLiteral(" holds text");
+                 return std::nullopt;
+             }},
+            {"regular group shows its rows up to the count, SCAN beyond one", When::Always, {},
+             [this]() -> std::optional<QString> {
+                 auto *count = ctl<QComboBox>("cbbRegCount");
+                 auto *scan = ctl<QLabel>("lblRegScan");
+                 auto *page = ctl<QWidget>("ts4");
+                 if (!count || !scan || !page) return std::nullopt;
+                 const int n = count->currentIndex() + 1;
+                 for (int k = 1; k <= 16; ++k) {
+                     const QByteArray name = QStringLiteral("cbbRegCh%1").arg(k).toLatin1();
+                     auto *row = ctl<QWidget>(name.constData());
+                     if (row && row->isVisibleTo(page) != (k <= n))
+                         return QStringLiteral("cbbRegCh%1 shown %2 with %3 conversions")
+                             .arg(k).arg(row->isVisibleTo(page)).arg(n);
+                 }
+                 if (scan->text() != (n > 1 ? QStringLiteral("SCAN = 1") : QStringLiteral("SCAN = 0")))
+                     return QStringLiteral("%1 with %2 conversions").arg(scan->text()).arg(n);
                  return std::nullopt;
              }},
             // Pinout reference

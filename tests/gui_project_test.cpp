@@ -228,11 +228,12 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
         expect("mmo7", [&] { return usart::UsartPane(s.usart, ToolsClock::PublishedClocks(s.clock, sep), sep); });
         expect("mmo5", [&] { return DMA::DmaPane(s.dma).lines; });
         expect("mmo8", [&] { return RTC::RtcPane(s.rtc); });
-        expect("mmo2", [&] { return ADC::AdcPane(s.adc, s.clock.line == ToolsClock::DeviceLine::F103, sep).sampleTime; });
-        expect("mmo10", [&] { return ADC::AdcPane(s.adc, s.clock.line == ToolsClock::DeviceLine::F103, sep).injected; });
-        expect("mmo11", [&] { return ADC::AdcPane(s.adc, s.clock.line == ToolsClock::DeviceLine::F103, sep).comparator; });
-        EXPECT_EQ(paneOf("mmo1"), "");
-        EXPECT_EQ(paneOf("mmo12"), "");
+        const ADC::ClockTabAdc adcClock = ADC::ClockTabOf(ToolsClock::PublishedClocks(s.clock, sep));
+        expect("mmo2", [&] { return ADC::AdcPane(s.adc, adcClock, sep).sampleTime; });
+        expect("mmo1", [&] { return ADC::AdcPane(s.adc, adcClock, sep).regular; });
+        expect("mmo10", [&] { return ADC::AdcPane(s.adc, adcClock, sep).injected; });
+        expect("mmo11", [&] { return ADC::AdcPane(s.adc, adcClock, sep).comparator; });
+        expect("mmo12", [&] { return ADC::AdcPane(s.adc, adcClock, sep).whole; });
 
         const QString again = file("again.korvel");
         ASSERT_TRUE(second->saveProject(again, &error)) << error.toStdString();

@@ -123,6 +123,10 @@ TEST_F(GuiTest, TabWalksEachPageInReadingOrderEndingInThePane)
     const QStringList adc = names(
         "pgc1 cbb10 cbb1 cbb2 cbb3 cbb4 cbb5 cbb6 cbb7 cbb8 cbb12 chk5 "
         "cbb9 cbb62 cbb63 cbb64 cbb65 cbb67 cbb68 cbb11 cbb41 "
+        "cbbRegCount cbbRegCh1 cbbRegCh2 cbbRegCh3 cbbRegCh4 cbbRegCh5 cbbRegCh6 cbbRegCh7 "
+        "cbbRegCh8 cbbRegCh9 cbbRegCh10 cbbRegCh11 cbbRegCh12 cbbRegCh13 cbbRegCh14 cbbRegCh15 "
+        "cbbRegCh16 rbRegSingle rbRegContinuous chkRegDisc cbbRegDiscCount cbbRegTrigger "
+        "rbRegRight rbRegLeft chkRegEoc chkRegDma "
         "cbb73 cbb60 cbb59 cbb55 cbb54 chk2 chk1 chk6 cbb61 cbb70 medt1 "
         "se2 se3 chk7 chk8 rb2 rb3 cbb69 chk9 mmo2 mmo1 mmo10 mmo11 mmo12");
     const std::map<QString, QStringList> stops = {

@@ -113,7 +113,11 @@ const char *const kTipped[] = {
     // ADC1: fields, watchdog bits, the sampling-time selectors of channels 0 to 17.
     "lbl176", "lbl190", "lbl194", "lbl192", "lbl225", "chk7", "chk8", "chk9", "cbb10", "cbb1",
     "cbb2", "cbb3", "cbb4", "cbb5", "cbb6", "cbb7", "cbb8", "cbb9", "cbb62", "cbb63", "cbb64",
-    "cbb65", "cbb67", "cbb68", "cbb11", "cbb41"};
+    "cbb65", "cbb67", "cbb68", "cbb11", "cbb41",
+    // ADC1 regular group: its fields and the channel of each conversion.
+    "lblRegLength", "lblRegScan", "lblRegCont", "lblRegDiscen", "lblRegDiscnum", "lblRegExtsel",
+    "lblRegAlign", "lblRegEocie", "lblRegDma", "lblRegTsvrefe", "cbbRegCh1", "lblRegSq1",
+    "cbbRegCh16", "lblRegSq16"};
 
 }  // namespace
 
@@ -465,6 +469,19 @@ TEST_F(Tips, AdcConversionTimesAndFields)
                            "событие CC1 таймера TIM2"},
                 {"lbl190", "ADC_CR2, бит 15 JEXTTRIG = 0: запуск инжектированной группы по событию запрещён"}},
                "injected group");
+
+    // The regular group: the start event's field, and each conversion's channel with the
+    // time of its channel at the ADC clock of the first sub-tab.
+    subTab(1);
+    pick("cbbRegTrigger", "TIM4 CC4");
+    pick("cbbRegCh1", "Канал 3 (PA3)");
+    expectTips({{"lblRegExtsel", "ADC_CR2, биты 19:17 EXTSEL = 101: регулярную группу запускает "
+                                 "событие CC4 таймера TIM4"},
+                {"cbbRegCh1", "Преобразование 1: ADC_SQR3, биты 4:0 SQ1 = 00011: Канал 3 (PA3)\n"
+                              "время преобразования при ADCCLK 12 MHz: 21 мкс (выборка 239.5 такта)"},
+                {"lblRegSq1", "Преобразование 1: ADC_SQR3, биты 4:0 SQ1 = 00011: Канал 3 (PA3)\n"
+                              "время преобразования при ADCCLK 12 MHz: 21 мкс (выборка 239.5 такта)"}},
+               "regular group");
 
     subTab(3);
     click("chk7");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "adc/Adc.h"
+#include "adc/Regular.h"
 #include "clock/ClockCode.h"
 #include "clock/ClockTree.h"
 #include "rtc/Rtc.h"
@@ -148,6 +149,66 @@ inline std::vector<std::string> AdcCodeOf(const AdcCase &c)
     form.interrupt = c.interrupt;
     form.isF103 = c.f103 ? 1 : 0;
     return ADC::GenerateInjectedCode(form);
+}
+
+// The ADC1 regular group: ADC1_RegularInit, and the whole ADC1_Init of the tab.
+struct RegularCase {
+    const char *name;
+    bool f103;
+    ADC::RegularForm form;
+    bool whole = false;        // ADC1_Init with the injected group and the watchdog too
+};
+
+inline ADC::RegularForm RegularForm(int count, std::array<int, 16> channels, bool continuous,
+                                    bool dma, int trigger = 0)
+{
+    ADC::RegularForm f;
+    f.count = count;
+    f.channel = channels;
+    f.continuous = continuous;
+    f.dma = dma;
+    f.trigger = trigger;
+    return f;
+}
+
+inline const std::vector<RegularCase> &RegularCases()
+{
+    static const std::vector<RegularCase> cases = [] {
+        std::vector<RegularCase> c;
+        c.push_back({"regular_one_single", false, RegularForm(1, {5}, false, false)});
+        c.push_back({"regular_three_continuous_dma", true, RegularForm(3, {0, 1, 8}, true, true)});
+        c.push_back({"regular_internal_dma", true, RegularForm(2, {16, 17}, false, true)});
+        ADC::RegularForm disc = RegularForm(4, {3, 4, 5, 6}, false, true);
+        disc.discontinuous = true;
+        disc.discontinuousCount = 2;
+        c.push_back({"regular_discontinuous_dma", true, disc});
+        ADC::RegularForm left = RegularForm(1, {9}, false, false);
+        left.leftAligned = true;
+        left.interrupt = true;
+        c.push_back({"regular_left_interrupt_f100", false, left});
+        c.push_back({"regular_seven_dma", true, RegularForm(7, {9, 8, 7, 6, 5, 4, 3}, false, true)});
+        c.push_back({"regular_external_trigger", true, RegularForm(2, {2, 3}, false, true, 5)});
+        ADC::RegularForm whole = RegularForm(3, {7, 16, 2}, true, true);
+        whole.interrupt = true;
+        c.push_back({"whole_three_continuous_dma", true, whole, true});
+        return c;
+    }();
+    return cases;
+}
+
+inline std::vector<std::string> RegularCodeOf(const RegularCase &c)
+{
+    ADC::SampleTimeForm times;
+    times.sampleTimeIndex[16] = 7;  // the sensor's long sampling
+    if (!c.whole) return ADC::GenerateRegularCode(c.form, times, {c.f103}, ".");
+    ADC::AdcInitForms s;
+    s.times = times;
+    s.regular = c.form;
+    s.injected.countIndex = 1;
+    s.injected.channel = {4, 5};
+    s.injected.interrupt = true;
+    s.comparator.interrupt = true;
+    return ADC::GenerateAdcInitCode(s, {c.f103}, ".");
 }
 
 }  // namespace chipcases

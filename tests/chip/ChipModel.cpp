@@ -3,6 +3,8 @@
 #include "chip/stm32f10x_bits.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace chip {
 
@@ -56,6 +58,44 @@ Register &Register::operator=(std::uint32_t value)
     return *this;
 }
 
+namespace {
+
+// Memory the code hands DMA1: 32-bit handles in SRAM's range, one region per object.
+constexpr std::uint32_t kSram = 0x20000000, kRegion = 0x1000;
+constexpr std::uint32_t kAdc1Dr = 0x4001244C;  // ADC1 base 0x40012400, DR at 0x4C
+std::vector<const void *> &memoryRegions()
+{
+    static std::vector<const void *> regions;
+    return regions;
+}
+
+// The test's memory at a bus address the code gave DMA1, or null.
+void *memoryAt(std::uint32_t address)
+{
+    if (address < kSram) return nullptr;
+    const std::size_t region = (address - kSram) / kRegion;
+    if (region >= memoryRegions().size()) return nullptr;
+    return const_cast<char *>(static_cast<const char *>(memoryRegions()[region])) +
+           (address - kSram) % kRegion;
+}
+
+}  // namespace
+
+std::uint32_t Address(const Register *reg)
+{
+    if (reg->id() == ADC_DR) return kAdc1Dr;
+    return 0x40000000u + 4u * std::uint32_t(reg->id());  // no other register is a DMA end
+}
+
+std::uint32_t Address(const void *memory)
+{
+    std::vector<const void *> &regions = memoryRegions();
+    for (std::size_t i = 0; i < regions.size(); ++i)
+        if (regions[i] == memory) return kSram + std::uint32_t(i) * kRegion;
+    regions.push_back(memory);
+    return kSram + std::uint32_t(regions.size() - 1) * kRegion;
+}
+
 // ---- States -----------------------------------------------------------------------------
 
 Chip::Chip(Line line, long double hseMHz) : line_(line), hseMHz_(hseMHz) { powerOn(); }
@@ -78,6 +118,14 @@ void Chip::resetSystem()
     staged_.clear();
     writeCycle_ = false;
     hsiRdy_ = hseRdy_ = pllRdy_ = sws_ = lsiRdy_ = rsf_ = rtoff_ = cal_ = rstcal_ = jeoc_ = {};
+    // Port pins start as floating inputs (CNF 01, MODE 00).
+    for (RegisterId port : {GPIOA_CRL, GPIOA_CRH, GPIOB_CRL, GPIOB_CRH, GPIOC_CRL, GPIOC_CRH})
+        reg_[port] = 0x44444444;
+    eoc_ = {};
+    regularPosition_ = regularLeft_ = 0;
+    dmaReload_ = 0;
+    regularConversions.clear();
+    adcNotes.clear();
     enabledIrqs.clear();
     for (bool &over : startedOver_) over = false;
 }
@@ -268,7 +316,108 @@ void Chip::step()
         }
         reg_[ADC_SR] |= ADC_SR_JEOC | ADC_SR_JSTRT;
     }
+    if (eoc_.left >= 0 && --eoc_.left <= 0) endOfRegularConversion();
     checkLimits();
+}
+
+// A start of the regular group (SWSTART, or ADON written again): SCAN converts the whole
+// sequence of L + 1 conversions, DISCEN the next DISCNUM + 1 of it, otherwise SQ1 alone.
+void Chip::startRegular()
+{
+    reg_[ADC_CR2] &= ~ADC_CR2_SWSTART;  // cleared by the hardware as the conversion starts
+    if (eoc_.left >= 0) return;
+    const std::uint32_t cr1 = reg_[ADC_CR1];
+    const int length = int((reg_[ADC_SQR1] >> 20) & 0xF) + 1;
+    if (is(cr1, ADC_CR1_DISCEN)) {
+        regularLeft_ = int((cr1 >> 13) & 7) + 1;
+    } else {
+        regularPosition_ = 0;
+        regularLeft_ = is(cr1, ADC_CR1_SCAN) ? length : 1;
+    }
+    reg_[ADC_SR] |= ADC_SR_STRT;
+    eoc_.left = kConversion;
+}
+
+void Chip::endOfRegularConversion()
+{
+    eoc_.left = -1;
+    const int k = regularPosition_ + 1;  // SQk
+    const std::uint32_t sqr = k <= 6 ? reg_[ADC_SQR3] : k <= 12 ? reg_[ADC_SQR2] : reg_[ADC_SQR1];
+    const int channel = int((sqr >> (5 * ((k - 1) % 6))) & 0x1F);
+    regularConversions.push_back(channel);
+    if ((channel == 16 || channel == 17) && !is(reg_[ADC_CR2], ADC_CR2_TSVREFE))
+        note(adcNotes, "channel " + std::to_string(channel) + " converted with TSVREFE clear");
+    if (channel < 16) {
+        const RegisterId port = channel < 8 ? GPIOA_CRL : channel < 10 ? GPIOB_CRL : GPIOC_CRL;
+        const int pin = channel < 8 ? channel : channel < 10 ? channel - 8 : channel - 10;
+        if ((reg_[port] >> (4 * pin)) & 0xF)
+            note(adcNotes, "channel " + std::to_string(channel) + " converted from a pin not in analog mode");
+    }
+    // Each result names its channel: 0x100 + channel, 12 bits, right or left aligned.
+    const std::uint32_t result = (0x100u | std::uint32_t(channel)) << (is(reg_[ADC_CR2], ADC_CR2_ALIGN) ? 4 : 0);
+    reg_[ADC_DR] = result;
+    reg_[ADC_SR] |= ADC_SR_EOC;
+
+    // DMA1 channel 1 takes the result at once.
+    const std::uint32_t ccr = reg_[DMA1_CCR1];
+    if (is(reg_[ADC_CR2], ADC_CR2_DMA) && is(ccr, DMA_CCR1_EN) && reg_[DMA1_CNDTR1] > 0) {
+        if (reg_[DMA1_CPAR1] != kAdc1Dr) note(adcNotes, "DMA1 channel 1 reads another address than ADC1->DR");
+        if ((ccr & DMA_CCR1_MSIZE) != DMA_CCR1_MSIZE_0 || (ccr & DMA_CCR1_PSIZE) != DMA_CCR1_PSIZE_0 ||
+            is(ccr, DMA_CCR1_DIR))
+            note(adcNotes, "DMA1 channel 1 not set for 16 bits from the peripheral");
+        const std::uint32_t done = dmaReload_ - reg_[DMA1_CNDTR1];
+        void *to = memoryAt(reg_[DMA1_CMAR1] + (is(ccr, DMA_CCR1_MINC) ? 2 * done : 0));
+        if (!to) {
+            note(adcNotes, "DMA1 channel 1 writes outside the test's memory");
+        } else {
+            const std::uint16_t half = std::uint16_t(result);
+            std::memcpy(to, &half, sizeof half);
+        }
+        if (--reg_[DMA1_CNDTR1] == 0) {
+            reg_[DMA1_ISR] |= DMA_ISR_TCIF1 | DMA_ISR_GIF1;
+            if (is(ccr, DMA_CCR1_CIRC)) reg_[DMA1_CNDTR1] = dmaReload_;
+        }
+    }
+
+    const int length = int((reg_[ADC_SQR1] >> 20) & 0xF) + 1;
+    regularPosition_ = (regularPosition_ + 1) % length;
+    if (--regularLeft_ > 0) {
+        eoc_.left = kConversion;
+    } else if (is(reg_[ADC_CR2], ADC_CR2_CONT) && !is(reg_[ADC_CR1], ADC_CR1_DISCEN)) {
+        // Continuous: the group starts again at once.
+        regularPosition_ = 0;
+        regularLeft_ = is(reg_[ADC_CR1], ADC_CR1_SCAN) ? length : 1;
+        eoc_.left = kConversion;
+    }
+}
+
+void Chip::writeDma(RegisterId id, std::uint32_t value)
+{
+    if (!is(reg_[RCC_AHBENR], RCC_AHBENR_DMA1EN)) {
+        note(ignoredWrites, "DMA1 written with its clock off");
+        return;
+    }
+    const bool enabled = is(reg_[DMA1_CCR1], DMA_CCR1_EN);
+    switch (id) {
+    case DMA1_ISR:
+        break;  // read only
+    case DMA1_IFCR:
+        reg_[DMA1_ISR] &= ~value;  // a 1 clears the flag; IFCR itself reads 0
+        break;
+    case DMA1_CCR1:
+        reg_[id] = value & 0x7FFF;
+        break;
+    case DMA1_CNDTR1: case DMA1_CPAR1: case DMA1_CMAR1:
+        if (enabled) {
+            note(ignoredWrites, "DMA1 channel 1 address or count written while the channel is on");
+            break;
+        }
+        reg_[id] = id == DMA1_CNDTR1 ? value & 0xFFFF : value;
+        if (id == DMA1_CNDTR1) dmaReload_ = reg_[id];
+        break;
+    default:
+        break;
+    }
 }
 
 void Chip::idle(int count)
@@ -281,7 +430,9 @@ void Chip::idle(int count)
 std::uint32_t Chip::read(RegisterId id)
 {
     step();
-    return reg_[id];
+    const std::uint32_t value = reg_[id];
+    if (id == ADC_DR) reg_[ADC_SR] &= ~ADC_SR_EOC;  // reading the result clears EOC
+    return value;
 }
 
 bool Chip::backupWritable() const { return is(reg_[PWR_CR], PWR_CR_DBP); }
@@ -377,6 +528,10 @@ void Chip::write(RegisterId id, std::uint32_t value)
         break;
     case ADC_JDR1: case ADC_JDR2: case ADC_JDR3: case ADC_JDR4: case ADC_DR:
         break;  // read only
+    case DMA1_ISR: case DMA1_IFCR: case DMA1_CCR1: case DMA1_CNDTR1: case DMA1_CPAR1:
+    case DMA1_CMAR1:
+        writeDma(id, value);
+        break;
     default:
         r = value;
         break;
@@ -448,6 +603,27 @@ void Chip::writeAdc(RegisterId id, std::uint32_t value)
     if (!softwareStart) r &= ~ADC_CR2_JSWSTART;
     // CAL and RSTCAL are cleared by the hardware only.
     r |= old & (ADC_CR2_CAL | ADC_CR2_RSTCAL) & (is(old, ADC_CR2_ADON) ? ~0u : 0u);
+
+    // The regular group: a power-down stops it; ADON written while set, with no other bit
+    // changed, starts a conversion; SWSTART starts one when SWSTART is the chosen event.
+    if (!is(r, ADC_CR2_ADON)) {
+        eoc_.left = -1;
+        regularPosition_ = 0;
+        r &= ~ADC_CR2_SWSTART;
+        return;
+    }
+    if (!is(old, ADC_CR2_ADON)) regularConversions.clear();  // those since the last power-up
+    if (is(old, ADC_CR2_ADON) && value == old) {
+        note(adcNotes, "a write of CR2 that changed no bit started a regular conversion");
+        startRegular();
+    }
+    if (is(r, ADC_CR2_SWSTART)) {
+        const bool chosen = (r & ADC_CR2_EXTSEL) == ADC_CR2_EXTSEL && is(r, ADC_CR2_EXTTRIG);
+        if (chosen && is(old, ADC_CR2_ADON))
+            startRegular();
+        else
+            r &= ~ADC_CR2_SWSTART;
+    }
 }
 
 }  // namespace chip

@@ -29,6 +29,7 @@ enum RegisterId : int {
     ADC_JOFR4, ADC_HTR, ADC_LTR, ADC_SQR1, ADC_SQR2, ADC_SQR3, ADC_JSQR, ADC_JDR1, ADC_JDR2,
     ADC_JDR3, ADC_JDR4, ADC_DR,
     GPIOA_CRL, GPIOA_CRH, GPIOB_CRL, GPIOB_CRH, GPIOC_CRL, GPIOC_CRH,
+    DMA1_ISR, DMA1_IFCR, DMA1_CCR1, DMA1_CNDTR1, DMA1_CPAR1, DMA1_CMAR1,
     RegisterCount
 };
 
@@ -45,9 +46,17 @@ public:
     Register &operator|=(std::uint32_t value) { return *this = std::uint32_t(*this) | value; }
     Register &operator&=(std::uint32_t value) { return *this = std::uint32_t(*this) & value; }
 
+    RegisterId id() const { return id_; }
+
 private:
     RegisterId id_;
 };
+
+// The bus address the code writes into a DMA address register, for a register of the model
+// or for memory of the test (the generated "(uint32_t) &X" becomes Address(&X): the tests
+// run with 64-bit pointers, the chip's addresses are 32 bits).
+std::uint32_t Address(const Register *reg);
+std::uint32_t Address(const void *memory);
 
 // The clocks in MHz as the registers make them now.
 struct Clocks {
@@ -87,6 +96,12 @@ public:
     std::vector<std::string> ignoredWrites;
     std::set<int> enabledIrqs;
     long long accesses = 0;
+    // The regular group: each conversion's channel in the order the ADC converted them since
+    // it was last switched on, and
+    // what went against the reference manual's rules for it (an internal channel without
+    // TSVREFE, a pin not in analog mode, a conversion started by a plain write of CR2).
+    std::vector<int> regularConversions;
+    std::vector<std::string> adcNotes;
 
 private:
     struct Delay {
@@ -102,12 +117,20 @@ private:
     bool backupWritable() const;
     void writeRtc(RegisterId id, std::uint32_t value);
     void writeAdc(RegisterId id, std::uint32_t value);
+    void writeDma(RegisterId id, std::uint32_t value);
+    void startRegular();
+    void endOfRegularConversion();
     void note(std::vector<std::string> &list, const std::string &text);
 
     Line line_;
     long double hseMHz_;
     std::uint32_t reg_[RegisterCount] = {};
     Delay hsiRdy_, hseRdy_, pllRdy_, sws_, lseRdy_, lsiRdy_, rsf_, rtoff_, cal_, rstcal_, jeoc_;
+    // The regular sequence: the conversion running, its position in the sequence, the
+    // conversions left of this start, and channel 1 of DMA1's count to reload.
+    Delay eoc_;
+    int regularPosition_ = 0, regularLeft_ = 0;
+    std::uint32_t dmaReload_ = 0;
     // Writes of configuration mode, applied when CNF is cleared and the write cycle ends.
     std::vector<std::pair<RegisterId, std::uint32_t>> staged_;
     bool writeCycle_ = false;

@@ -29,3 +29,12 @@ template <class F> int Result(F f)
 const std::map<std::string, std::function<int()>> &GeneratedInitClk();
 const std::map<std::string, RtcFunctions> &GeneratedRtc();
 const std::map<std::string, void (*)()> &GeneratedAdc();
+
+// A regular-group case: its set-up function, ADC1_Read where the code has one, and the
+// buffer DMA1 fills.
+struct RegularFunctions {
+    void (*init)();
+    std::uint16_t (*read)();
+    std::uint16_t *buffer;
+};
+const std::map<std::string, RegularFunctions> &GeneratedRegular();

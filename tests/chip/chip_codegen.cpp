@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <regex>
 
 namespace {
 
@@ -25,6 +26,22 @@ void writeAdc(std::ostream &out, const std::vector<std::string> &lines)
     write(out, std::vector<std::string>(lines.begin(), lines.begin() + handler));
     out << "}\n";
     write(out, std::vector<std::string>(lines.begin() + handler, lines.end()));
+}
+
+// The DMA address lines cast a pointer to 32 bits, which a 64-bit test cannot: the model
+// gives the bus address instead.
+std::vector<std::string> withBusAddresses(std::vector<std::string> lines)
+{
+    static const std::regex cast(R"(\(uint32_t\) &([^;]+);)");
+    for (std::string &line : lines) line = std::regex_replace(line, cast, "chip::Address(&$1);");
+    return lines;
+}
+
+bool has(const std::vector<std::string> &lines, const std::string &text)
+{
+    for (const std::string &line : lines)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace
@@ -55,6 +72,12 @@ int main(int argc, char **argv)
         out << "}\n\n";
     }
 
+    for (const auto &c : chipcases::RegularCases()) {
+        out << "namespace " << c.name << " {\n";
+        write(out, withBusAddresses(chipcases::RegularCodeOf(c)));
+        out << "}\n\n";
+    }
+
     out << "const std::map<std::string, std::function<int()>> &GeneratedInitClk()\n{\n"
            "    static const std::map<std::string, std::function<int()>> table = {\n";
     for (const auto &c : chipcases::ClockCases())
@@ -73,6 +96,17 @@ int main(int argc, char **argv)
            "    static const std::map<std::string, void (*)()> table = {\n";
     for (const auto &c : chipcases::AdcCases())
         out << "        {\"" << c.name << "\", " << c.name << "::AdcInjected},\n";
+    out << "    };\n    return table;\n}\n\n";
+
+    out << "const std::map<std::string, RegularFunctions> &GeneratedRegular()\n{\n"
+           "    static const std::map<std::string, RegularFunctions> table = {\n";
+    for (const auto &c : chipcases::RegularCases()) {
+        const std::vector<std::string> code = chipcases::RegularCodeOf(c);
+        const std::string ns = c.name;
+        out << "        {\"" << ns << "\", {" << ns << (c.whole ? "::ADC1_Init, " : "::ADC1_RegularInit, ")
+            << (has(code, "uint16_t ADC1_Read(void)") ? ns + "::ADC1_Read" : std::string("nullptr")) << ", "
+            << (has(code, "uint16_t BuffAdc[") ? ns + "::BuffAdc" : std::string("nullptr")) << "}},\n";
+    }
     out << "    };\n    return table;\n}\n";
     return out ? 0 : 1;
 }

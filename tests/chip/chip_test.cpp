@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -229,5 +230,110 @@ TEST(ChipAdc, InjectedGroupConvertsEveryChannel)
         }
         EXPECT_EQ(run.chip.enabledIrqs.count(c.f103 ? ADC1_2_IRQn : ADC1_IRQn), c.interrupt ? 1u : 0u);
         EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
+    }
+}
+
+namespace {
+
+// What the registers of ADC1 must hold for the regular group `f`.
+void expectRegularRegisters(const Chip &chip, const ADC::RegularForm &f, const std::string &where)
+{
+    SCOPED_TRACE(where);
+    const std::uint32_t sqr[3] = {chip.peek(chip::ADC_SQR3), chip.peek(chip::ADC_SQR2),
+                                  chip.peek(chip::ADC_SQR1)};
+    EXPECT_EQ((sqr[2] >> 20) & 0xF, std::uint32_t(f.count - 1)) << "L";
+    for (int k = 1; k <= f.count; ++k)
+        EXPECT_EQ((sqr[(k - 1) / 6] >> (5 * ((k - 1) % 6))) & 0x1F, std::uint32_t(f.channel[k - 1]))
+            << "SQ" << k;
+    const std::uint32_t cr1 = chip.peek(chip::ADC_CR1), cr2 = chip.peek(chip::ADC_CR2);
+    const bool disc = f.discontinuous && !f.continuous;
+    EXPECT_EQ((cr1 & ADC_CR1_SCAN) != 0, f.count > 1) << "SCAN";
+    EXPECT_EQ((cr1 & ADC_CR1_DISCEN) != 0, disc) << "DISCEN";
+    EXPECT_EQ((cr1 >> 13) & 7, disc ? std::uint32_t(f.discontinuousCount - 1) : 0u) << "DISCNUM";
+    EXPECT_EQ((cr1 & ADC_CR1_EOCIE) != 0, f.interrupt && !f.dma) << "EOCIE";
+    EXPECT_EQ((cr2 & ADC_CR2_CONT) != 0, f.continuous) << "CONT";
+    EXPECT_EQ((cr2 & ADC_CR2_ALIGN) != 0, f.leftAligned) << "ALIGN";
+    EXPECT_EQ((cr2 & ADC_CR2_DMA) != 0, f.dma) << "DMA";
+    EXPECT_EQ((cr2 & ADC_CR2_EXTSEL) >> 17, std::uint32_t(ADC::RegularTriggers[f.trigger].extsel)) << "EXTSEL";
+    EXPECT_NE(cr2 & ADC_CR2_EXTTRIG, 0u) << "EXTTRIG";
+    EXPECT_NE(cr2 & ADC_CR2_ADON, 0u) << "ADON";
+    bool internal = false;
+    for (int k = 0; k < f.count; ++k) internal = internal || f.channel[k] >= 16;
+    if (internal) EXPECT_NE(cr2 & ADC_CR2_TSVREFE, 0u) << "TSVREFE";
+    // The sensor's sampling time as the conversion-time sub-tab gives it (239.5 cycles).
+    if (internal) EXPECT_EQ((chip.peek(chip::ADC_SMPR1) >> 18) & 7, 7u) << "SMP16";
+    if (f.dma) {
+        const std::uint32_t ccr = chip.peek(chip::DMA1_CCR1);
+        EXPECT_NE(ccr & DMA_CCR1_EN, 0u);
+        EXPECT_EQ(ccr & DMA_CCR1_DIR, 0u);
+        EXPECT_NE(ccr & DMA_CCR1_MINC, 0u);
+        EXPECT_EQ((ccr & DMA_CCR1_CIRC) != 0, f.continuous) << "CIRC";
+        EXPECT_EQ((ccr & DMA_CCR1_TCIE) != 0, f.interrupt) << "TCIE";
+    }
+}
+
+// The channels a start converts, in order, for the form `f` started once by software.
+std::vector<int> convertedOnce(const ADC::RegularForm &f)
+{
+    std::vector<int> out;
+    if (ADC::RegularTriggers[f.trigger].extsel != 7) return out;  // the event never comes here
+    const int n = f.discontinuous && !f.continuous ? f.discontinuousCount : f.count;
+    for (int k = 0; k < n; ++k) out.push_back(f.channel[k]);
+    return out;
+}
+
+}  // namespace
+
+// The regular group from reset and run twice: every register as the diagram shows it, the
+// conversions of the sequence in order, each result in the buffer at its conversion's place,
+// and nothing the reference manual forbids on the way.
+TEST(ChipAdc, RegularGroupConvertsTheSequenceInOrder)
+{
+    for (const chipcases::RegularCase &c : chipcases::RegularCases()) {
+        for (const bool twice : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (twice ? ", run twice" : ", power-on"));
+            Running run(c.f103 ? Line::F103 : Line::F100, 8);
+            const RegularFunctions &code = GeneratedRegular().at(c.name);
+            const ADC::RegularForm &f = c.form;
+            if (f.dma) std::fill(code.buffer, code.buffer + f.count, std::uint16_t(0));
+            code.init();
+            run.chip.idle(200);
+            if (twice) {
+                if (f.dma) std::fill(code.buffer, code.buffer + f.count, std::uint16_t(0));
+                code.init();
+                run.chip.idle(200);
+            }
+            expectRegularRegisters(run.chip, f, c.name);
+            const std::uint16_t shift = f.leftAligned ? 4 : 0;
+            std::vector<int> want = convertedOnce(f);
+            if (code.read) {
+                // Single and started by ADC1_Read: one conversion of SQ1 per call.
+                EXPECT_TRUE(run.chip.regularConversions.empty());
+                EXPECT_EQ(code.read(), std::uint16_t((0x100 | f.channel[0]) << shift));
+                want.resize(1);
+            }
+            std::vector<int> got = run.chip.regularConversions;
+            if (f.continuous) {
+                ASSERT_GE(got.size(), 2 * want.size());  // the group starts again and again
+                got.resize(want.size());
+            }
+            EXPECT_EQ(got, want);
+            if (f.dma)
+                for (int k = 0; k < f.count; ++k) {
+                    const bool converted = k < int(want.size());
+                    EXPECT_EQ(code.buffer[k], converted ? std::uint16_t((0x100 | f.channel[k]) << shift) : 0)
+                        << "BuffAdc[" << k << "]";
+                }
+            if (c.whole) {
+                EXPECT_EQ(run.chip.peek(chip::ADC_JDR1), 0x104u);
+                EXPECT_EQ(run.chip.peek(chip::ADC_JDR2), 0x105u);
+            }
+            const int adcIrq = c.f103 ? ADC1_2_IRQn : ADC1_IRQn;
+            EXPECT_EQ(run.chip.enabledIrqs.count(adcIrq),
+                      (f.interrupt && !f.dma) || c.whole ? 1u : 0u);
+            EXPECT_EQ(run.chip.enabledIrqs.count(DMA1_Channel1_IRQn), f.dma && f.interrupt ? 1u : 0u);
+            EXPECT_TRUE(run.chip.adcNotes.empty()) << joined(run.chip.adcNotes);
+            EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
+        }
     }
 }

@@ -32,6 +32,12 @@ struct AdcBlock {
         LTR{ADC_LTR}, SQR1{ADC_SQR1}, SQR2{ADC_SQR2}, SQR3{ADC_SQR3}, JSQR{ADC_JSQR},
         JDR1{ADC_JDR1}, JDR2{ADC_JDR2}, JDR3{ADC_JDR3}, JDR4{ADC_JDR4}, DR{ADC_DR};
 };
+struct DmaBlock {
+    Register ISR{DMA1_ISR}, IFCR{DMA1_IFCR};
+};
+struct DmaChannelBlock {
+    Register CCR{DMA1_CCR1}, CNDTR{DMA1_CNDTR1}, CPAR{DMA1_CPAR1}, CMAR{DMA1_CMAR1};
+};
 struct GpioBlock {
     Register CRL, CRH;
 };
@@ -41,6 +47,8 @@ inline RccBlock rccBlock;
 inline PwrBlock pwrBlock;
 inline RtcBlock rtcBlock;
 inline AdcBlock adc1Block;
+inline DmaBlock dma1Block;
+inline DmaChannelBlock dma1Channel1Block;
 inline GpioBlock gpioaBlock{Register(GPIOA_CRL), Register(GPIOA_CRH)};
 inline GpioBlock gpiobBlock{Register(GPIOB_CRL), Register(GPIOB_CRH)};
 inline GpioBlock gpiocBlock{Register(GPIOC_CRL), Register(GPIOC_CRH)};
@@ -52,6 +60,8 @@ inline GpioBlock gpiocBlock{Register(GPIOC_CRL), Register(GPIOC_CRH)};
 #define PWR (&chip::pwrBlock)
 #define RTC (&chip::rtcBlock)
 #define ADC1 (&chip::adc1Block)
+#define DMA1 (&chip::dma1Block)
+#define DMA1_Channel1 (&chip::dma1Channel1Block)
 #define GPIOA (&chip::gpioaBlock)
 #define GPIOB (&chip::gpiobBlock)
 #define GPIOC (&chip::gpiocBlock)

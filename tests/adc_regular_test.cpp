@@ -1,0 +1,622 @@
+// The regular group of ADC1 and the whole ADC1 code: a table of settings with the exact
+// lines of each, what the sub-tab shows for a setting, and the clock note.
+#include "adc/Regular.h"
+
+#include "adc/AdcExplain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Joined(const std::vector<std::string> &lines)
+{
+    std::string all;
+    for (std::size_t i = 0; i < lines.size(); ++i) all += (i ? "\n" : "") + lines[i];
+    return all;
+}
+
+::testing::AssertionResult SameListing(const std::string &expected, const std::string &actual)
+{
+    if (expected == actual) return ::testing::AssertionSuccess();
+    std::size_t line = 1, at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) {
+        if (expected[at] == '\n') ++line;
+        ++at;
+    }
+    return ::testing::AssertionFailure() << "first difference at line " << line
+                                         << "\nwhole actual text:\n" << actual;
+}
+
+ADC::RegularForm threeChannels()
+{
+    ADC::RegularForm f;
+    f.count = 3;
+    f.channel = {0, 1, 8};
+    f.continuous = true;
+    f.dma = true;
+    return f;
+}
+
+ADC::SampleTimeForm slowChannel1()
+{
+    ADC::SampleTimeForm t;
+    t.sampleTimeIndex[1] = 7;  // 239.5 cycles
+    return t;
+}
+
+ADC::RegularForm internalChannels()
+{
+    ADC::RegularForm f;
+    f.count = 2;
+    f.channel = {16, 17};
+    return f;
+}
+
+ADC::SampleTimeForm internalTimes()
+{
+    ADC::SampleTimeForm t;
+    t.sampleTimeIndex[16] = 7;
+    t.sampleTimeIndex[17] = 5;
+    return t;
+}
+
+ADC::RegularForm discontinuous()
+{
+    ADC::RegularForm f;
+    f.count = 4;
+    f.channel = {3, 4, 5, 6};
+    f.discontinuous = true;
+    f.discontinuousCount = 2;
+    f.trigger = 5;  // TIM3 TRGO
+    return f;
+}
+
+ADC::RegularForm leftInterrupt()
+{
+    ADC::RegularForm f;
+    f.channel = {9};
+    f.leftAligned = true;
+    f.interrupt = true;
+    return f;
+}
+
+}  // namespace
+
+TEST(AdcRegularCode, TableOfSettings)
+{
+    struct Case {
+        const char *name;
+        ADC::RegularForm form;
+        ADC::SampleTimeForm times;
+        ADC::AdcTarget target;
+        const char *separator;
+        const char *listing;
+    };
+    const Case cases[] = {
+        // one channel, single conversion, software start: ADC1_Read starts and reads
+        {"OneChannelSingle", ADC::RegularForm{}, ADC::SampleTimeForm{}, {false}, ".",
+         R"code(//********************************************************************************
+//Function: инициализация регулярной группы АЦП1                                //
+//********************************************************************************
+void ADC1_RegularInit(void)
+{
+  //Тактирование АЦП и портов
+  RCC->APB2ENR |=  RCC_APB2ENR_ADC1EN;   //включить тактирование АЦП
+  RCC->APB2ENR |= RCC_APB2ENR_IOPAEN;                //разрешить тактирование GPIOA
+  //Настройка портов для ввода аналогового сигнала
+  GPIOA->CRL  &= ~(GPIO_CRL_MODE0 | GPIO_CRL_CNF0);  //GPIOA.0 - канал 0
+  //Настройка управляющих регистров
+  ADC1->CR1    =   0;                                //предочистка первого управляющего регистра
+  ADC1->CR2    =   0;                                //предочистка второго управляющего регистра
+  //Время выборки каналов группы
+  ADC1->SMPR2  =  (ADC1->SMPR2 & ~(7UL<<(0*3))) | (0UL<<(0*3));  //канал 0, время преобразования 1 мкс
+  //Задание номеров каналов регулярной группы
+  ADC1->SQR1   =   0;                                //в регулярной группе 1 преобразование
+  ADC1->SQR2   =   0;                                //предочистка регистров последовательности
+  ADC1->SQR3   =   0;                                //
+  ADC1->SQR3  |=   0<<0;                             //преобразование 1 - канал 0
+  ADC1->CR2   |=   7<<17;                            //источник запуска - SWSTART (программный запуск)
+  ADC1->CR2   |=   ADC_CR2_EXTTRIG;                  //разрешить запуск по событию
+   
+  //Включение модуля и выполнение калибровки
+  ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль
+  for(volatile uint32_t i = 0; i < 100; i++){};      //ожидание стабилизации АЦП (tSTAB)
+  ADC1->CR2   |=   ADC_CR2_RSTCAL;                   //сброс калибровки 
+  while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки
+  ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки 
+  while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки
+   
+  //преобразование запускает функция ADC1_Read
+}
+  
+//********************************************************************************
+//Function: чтение результата преобразования регулярной группы                  //
+//Result  : результат последнего преобразования (ADC1->DR)                      //
+//********************************************************************************
+uint16_t ADC1_Read(void)
+{
+  ADC1->CR2   |=   ADC_CR2_SWSTART;                  //программный запуск преобраз.
+  while(!(ADC1->SR & ADC_SR_EOC)){};                 //ждем окончания преобразования
+  return (uint16_t)ADC1->DR;                         //чтение результата сбрасывает флаг EOC
+})code"},
+        // three channels continuous with DMA: circular channel 1 set up after the calibration, then the start
+        {"ThreeChannelsContinuousDma", threeChannels(), slowChannel1(), {true}, ".",
+         R"code(uint16_t BuffAdc[3];                               //результаты преобразований в порядке последовательности
+//********************************************************************************
+//Function: инициализация регулярной группы АЦП1                                //
+//********************************************************************************
+void ADC1_RegularInit(void)
+{
+  //Тактирование АЦП и портов
+  RCC->APB2ENR |=  RCC_APB2ENR_ADC1EN;   //включить тактирование АЦП
+  RCC->APB2ENR |= RCC_APB2ENR_IOPAEN;                //разрешить тактирование GPIOA
+  RCC->APB2ENR |= RCC_APB2ENR_IOPBEN;                //разрешить тактирование GPIOB
+  //Настройка портов для ввода аналогового сигнала
+  GPIOA->CRL  &= ~(GPIO_CRL_MODE0 | GPIO_CRL_CNF0);  //GPIOA.0 - канал 0
+  GPIOA->CRL  &= ~(GPIO_CRL_MODE1 | GPIO_CRL_CNF1);  //GPIOA.1 - канал 1
+  GPIOB->CRL  &= ~(GPIO_CRL_MODE0 | GPIO_CRL_CNF0);  //GPIOB.0 - канал 8
+  //Настройка управляющих регистров
+  ADC1->CR1    =   0;                                //предочистка первого управляющего регистра
+  ADC1->CR2    =   0;                                //предочистка второго управляющего регистра
+  //Время выборки каналов группы
+  ADC1->SMPR2  =  (ADC1->SMPR2 & ~(7UL<<(0*3))) | (0UL<<(0*3));  //канал 0, время преобразования 1 мкс
+  ADC1->SMPR2  =  (ADC1->SMPR2 & ~(7UL<<(1*3))) | (7UL<<(1*3));  //канал 1, время преобразования 18 мкс
+  ADC1->SMPR2  =  (ADC1->SMPR2 & ~(7UL<<(8*3))) | (0UL<<(8*3));  //канал 8, время преобразования 1 мкс
+  //Задание номеров каналов регулярной группы
+  ADC1->SQR1   =   2<<20;                            //в регулярной группе 3 преобразования
+  ADC1->SQR2   =   0;                                //предочистка регистров последовательности
+  ADC1->SQR3   =   0;                                //
+  ADC1->SQR3  |=   0<<0;                             //преобразование 1 - канал 0
+  ADC1->SQR3  |=   1<<5;                             //преобразование 2 - канал 1
+  ADC1->SQR3  |=   8<<10;                            //преобразование 3 - канал 8
+  ADC1->CR1   |=   ADC_CR1_SCAN;                     //режим сканирования: все преобразования группы
+  ADC1->CR2   |=   ADC_CR2_CONT;                     //непрерывный режим
+  ADC1->CR2   |=   7<<17;                            //источник запуска - SWSTART (программный запуск)
+  ADC1->CR2   |=   ADC_CR2_EXTTRIG;                  //разрешить запуск по событию
+   
+  //Включение модуля и выполнение калибровки
+  ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль
+  for(volatile uint32_t i = 0; i < 100; i++){};      //ожидание стабилизации АЦП (tSTAB)
+  ADC1->CR2   |=   ADC_CR2_RSTCAL;                   //сброс калибровки 
+  while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки
+  ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки 
+  while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки
+   
+  //Канал 1 DMA1: результаты преобразований в буфер BuffAdc
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel1->CCR  &= ~DMA_CCR1_EN;          //запретить работу канала
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel1->CPAR  =  (uint32_t) &ADC1->DR;      //адрес регистра перефирии
+  DMA1_Channel1->CMAR  =  (uint32_t) &BuffAdc[0];      //адрес буфера в памяти
+  DMA1_Channel1->CNDTR =  3;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel1->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel1->CCR  |=  DMA_CCR1_CIRC;               //включить циклический режим 
+  DMA1_Channel1->CCR  &= ~DMA_CCR1_DIR;                //направление: чтение из перефирии
+  //Настроить работу с переферийным устройством
+  DMA1_Channel1->CCR  |=  DMA_CCR1_PSIZE_0;            //размерность данных 16 бит
+  DMA1_Channel1->CCR  &= ~DMA_CCR1_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel1->CCR  |=  DMA_CCR1_MSIZE_0;            //размерность данных 16 бит
+  DMA1_Channel1->CCR  |=  DMA_CCR1_MINC;               //использовать инкремент указателя
+   
+  DMA1_Channel1->CCR  |=  DMA_CCR1_EN;          //разрешить работу канала
+  ADC1->CR2  |=  ADC_CR2_DMA;                          //разрешить запросы DMA от ADC1
+   
+  ADC1->CR2   |=   ADC_CR2_SWSTART;                  //программный запуск преобраз.
+})code"},
+        // the temperature sensor and Vref+: TSVREFE, no port, the user's separator
+        {"InternalChannels", internalChannels(), internalTimes(), {true}, ",",
+         R"code(//********************************************************************************
+//Function: инициализация регулярной группы АЦП1                                //
+//********************************************************************************
+void ADC1_RegularInit(void)
+{
+  //Тактирование АЦП и портов
+  RCC->APB2ENR |=  RCC_APB2ENR_ADC1EN;   //включить тактирование АЦП
+  //Настройка управляющих регистров
+  ADC1->CR1    =   0;                                //предочистка первого управляющего регистра
+  ADC1->CR2    =   0;                                //предочистка второго управляющего регистра
+  ADC1->CR2   |=   ADC_CR2_TSVREFE;                  //подключить термодатчик и Vref+ (каналы 16 и 17)
+  //Время выборки каналов группы
+  ADC1->SMPR1  =  (ADC1->SMPR1 & ~(7UL<<(6*3))) | (7UL<<(6*3));  //канал 16 (термодатчик), время преобразования 18 мкс
+  ADC1->SMPR1  =  (ADC1->SMPR1 & ~(7UL<<(7*3))) | (5UL<<(7*3));  //канал 17 (Vref+), время преобразования 4,857 мкс
+  //Задание номеров каналов регулярной группы
+  ADC1->SQR1   =   1<<20;                            //в регулярной группе 2 преобразования
+  ADC1->SQR2   =   0;                                //предочистка регистров последовательности
+  ADC1->SQR3   =   0;                                //
+  ADC1->SQR3  |=   16<<0;                            //преобразование 1 - канал 16
+  ADC1->SQR3  |=   17<<5;                            //преобразование 2 - канал 17
+  ADC1->CR1   |=   ADC_CR1_SCAN;                     //режим сканирования: все преобразования группы
+  ADC1->CR2   |=   7<<17;                            //источник запуска - SWSTART (программный запуск)
+  ADC1->CR2   |=   ADC_CR2_EXTTRIG;                  //разрешить запуск по событию
+   
+  //Включение модуля и выполнение калибровки
+  ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль
+  for(volatile uint32_t i = 0; i < 100; i++){};      //ожидание стабилизации АЦП (tSTAB)
+  ADC1->CR2   |=   ADC_CR2_RSTCAL;                   //сброс калибровки 
+  while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки
+  ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки 
+  while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки
+   
+  //преобразование запускает функция ADC1_Read
+}
+  
+//********************************************************************************
+//Function: чтение результата преобразования регулярной группы                  //
+//Result  : результат последнего преобразования (ADC1->DR)                      //
+//********************************************************************************
+uint16_t ADC1_Read(void)
+{
+  ADC1->CR2   |=   ADC_CR2_SWSTART;                  //программный запуск преобраз.
+  while(!(ADC1->SR & ADC_SR_EOC)){};                 //ждем окончания преобразования
+  return (uint16_t)ADC1->DR;                         //чтение результата сбрасывает флаг EOC
+})code"},
+        // four conversions, two per TIM3 TRGO event: no software start anywhere
+        {"DiscontinuousExternalTrigger", discontinuous(), ADC::SampleTimeForm{}, {true}, ".",
+         R"code(//********************************************************************************
+//Function: инициализация регулярной группы АЦП1                                //
+//********************************************************************************
+void ADC1_RegularInit(void)
+{
+  //Тактирование АЦП и портов
+  RCC->APB2ENR |=  RCC_APB2ENR_ADC1EN;   //включить тактирование АЦП
+  RCC->APB2ENR |= RCC_APB2ENR_IOPAEN;                //разрешить тактирование GPIOA
+  //Настройка портов для ввода аналогового сигнала
+  GPIOA->CRL  &= ~(GPIO_CRL_MODE3 | GPIO_CRL_CNF3);  //GPIOA.3 - канал 3
+  GPIOA->CRL  &= ~(GPIO_CRL_MODE4 | GPIO_CRL_CNF4);  //GPIOA.4 - канал 4
+  GPIOA->CRL  &= ~(GPIO_CRL_MODE5 | GPIO_CRL_CNF5);  //GPIOA.5 - канал 5
+  GPIOA->CRL  &= ~(GPIO_CRL_MODE6 | GPIO_CRL_CNF6);  //GPIOA.6 - канал 6
+  //Настройка управляющих регистров
+  ADC1->CR1    =   0;                                //предочистка первого управляющего регистра
+  ADC1->CR2    =   0;                                //предочистка второго управляющего регистра
+  //Время выборки каналов группы
+  ADC1->SMPR2  =  (ADC1->SMPR2 & ~(7UL<<(3*3))) | (0UL<<(3*3));  //канал 3, время преобразования 1 мкс
+  ADC1->SMPR2  =  (ADC1->SMPR2 & ~(7UL<<(4*3))) | (0UL<<(4*3));  //канал 4, время преобразования 1 мкс
+  ADC1->SMPR2  =  (ADC1->SMPR2 & ~(7UL<<(5*3))) | (0UL<<(5*3));  //канал 5, время преобразования 1 мкс
+  ADC1->SMPR2  =  (ADC1->SMPR2 & ~(7UL<<(6*3))) | (0UL<<(6*3));  //канал 6, время преобразования 1 мкс
+  //Задание номеров каналов регулярной группы
+  ADC1->SQR1   =   3<<20;                            //в регулярной группе 4 преобразования
+  ADC1->SQR2   =   0;                                //предочистка регистров последовательности
+  ADC1->SQR3   =   0;                                //
+  ADC1->SQR3  |=   3<<0;                             //преобразование 1 - канал 3
+  ADC1->SQR3  |=   4<<5;                             //преобразование 2 - канал 4
+  ADC1->SQR3  |=   5<<10;                            //преобразование 3 - канал 5
+  ADC1->SQR3  |=   6<<15;                            //преобразование 4 - канал 6
+  ADC1->CR1   |=   ADC_CR1_SCAN;                     //режим сканирования: все преобразования группы
+  ADC1->CR1   |=   ADC_CR1_DISCEN;                   //прерывистый режим
+  ADC1->CR1   |=   1<<13;                            //преобразований за один запуск: 2 (DISCNUM)
+  ADC1->CR2   |=   4<<17;                            //источник запуска - TIM3 TRGO
+  ADC1->CR2   |=   ADC_CR2_EXTTRIG;                  //разрешить запуск по событию
+   
+  //Включение модуля и выполнение калибровки
+  ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль
+  for(volatile uint32_t i = 0; i < 100; i++){};      //ожидание стабилизации АЦП (tSTAB)
+  ADC1->CR2   |=   ADC_CR2_RSTCAL;                   //сброс калибровки 
+  while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки
+  ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки 
+  while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки
+   
+  //преобразования запускает событие TIM3 TRGO
+}
+  
+//********************************************************************************
+//Function: чтение результата преобразования регулярной группы                  //
+//Result  : результат последнего преобразования (ADC1->DR)                      //
+//********************************************************************************
+uint16_t ADC1_Read(void)
+{
+  while(!(ADC1->SR & ADC_SR_EOC)){};                 //ждем окончания преобразования
+  return (uint16_t)ADC1->DR;                         //чтение результата сбрасывает флаг EOC
+})code"},
+        // left alignment with the end-of-conversion interrupt on STM32F100xx (ADC1_IRQn)
+        {"LeftAlignedInterrupt", leftInterrupt(), ADC::SampleTimeForm{}, {false}, ".",
+         R"code(volatile uint16_t AdcResult;                       //результат последнего преобразования
+//********************************************************************************
+//Function: инициализация регулярной группы АЦП1                                //
+//********************************************************************************
+void ADC1_RegularInit(void)
+{
+  //Тактирование АЦП и портов
+  RCC->APB2ENR |=  RCC_APB2ENR_ADC1EN;   //включить тактирование АЦП
+  RCC->APB2ENR |= RCC_APB2ENR_IOPBEN;                //разрешить тактирование GPIOB
+  //Настройка портов для ввода аналогового сигнала
+  GPIOB->CRL  &= ~(GPIO_CRL_MODE1 | GPIO_CRL_CNF1);  //GPIOB.1 - канал 9
+  //Настройка управляющих регистров
+  ADC1->CR1    =   0;                                //предочистка первого управляющего регистра
+  ADC1->CR2    =   0;                                //предочистка второго управляющего регистра
+  //Время выборки каналов группы
+  ADC1->SMPR2  =  (ADC1->SMPR2 & ~(7UL<<(9*3))) | (0UL<<(9*3));  //канал 9, время преобразования 1 мкс
+  //Задание номеров каналов регулярной группы
+  ADC1->SQR1   =   0;                                //в регулярной группе 1 преобразование
+  ADC1->SQR2   =   0;                                //предочистка регистров последовательности
+  ADC1->SQR3   =   0;                                //
+  ADC1->SQR3  |=   9<<0;                             //преобразование 1 - канал 9
+  ADC1->CR1   |=   ADC_CR1_EOCIE;                    //разрешить прерывание по окончанию преобраз.
+  ADC1->CR2   |=   ADC_CR2_ALIGN;                    //выравнивание результата влево
+  ADC1->CR2   |=   7<<17;                            //источник запуска - SWSTART (программный запуск)
+  ADC1->CR2   |=   ADC_CR2_EXTTRIG;                  //разрешить запуск по событию
+   
+  //Включение модуля и выполнение калибровки
+  ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль
+  for(volatile uint32_t i = 0; i < 100; i++){};      //ожидание стабилизации АЦП (tSTAB)
+  ADC1->CR2   |=   ADC_CR2_RSTCAL;                   //сброс калибровки 
+  while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки
+  ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки 
+  while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки
+   
+  NVIC_EnableIRQ (ADC1_IRQn);                        //разрешить прерывание от ADC в контроллере прерываний
+  ADC1->CR2   |=   ADC_CR2_SWSTART;                  //программный запуск преобраз.
+}
+ 
+//********************************************************************************
+//function обработчик прерывания ADC1                                            //
+//********************************************************************************
+void ADC1_IRQHandler (void)
+{
+  //причина прерывания - окончание преобразования регулярной группы
+  if(ADC1->SR & ADC_SR_EOC)
+  {
+    AdcResult = ADC1->DR;        //чтение результата сбрасывает флаг EOC
+    //выполняем какие-то действия
+  }
+})code"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ADC::SampleTimeForm times = c.times;
+        EXPECT_TRUE(SameListing(c.listing, Joined(ADC::GenerateRegularCode(c.form, times, c.target,
+                                                                           c.separator))));
+    }
+}
+
+// Continuous mode takes no discontinuous mode, whatever its box holds: no DISCEN line, and
+// DISCEN shows 0. Sixteen conversions fill SQR1 too.
+TEST(AdcRegularCode, ContinuousIgnoresDiscontinuousAndLongSequencesReachSqr1)
+{
+    ADC::RegularForm f;
+    f.count = 16;
+    for (int k = 0; k < 16; ++k) f.channel[k] = ADC::RegularChannels[k % 12];
+    f.continuous = true;
+    f.discontinuous = true;
+    f.discontinuousCount = 8;
+    const std::string code = Joined(ADC::GenerateRegularCode(f, {}, {true}, "."));
+    EXPECT_EQ(code.find("DISCEN"), std::string::npos);
+    for (const char *line :
+         {"ADC1->SQR1   =   15<<20;                           //в регулярной группе 16 преобразований",
+          "ADC1->SQR2  |=   6<<0;                             //преобразование 7 - канал 6",
+          "ADC1->SQR1  |=   3<<15;                            //преобразование 16 - канал 3",
+          "ADC1->CR1   |=   ADC_CR1_SCAN;                     //режим сканирования: все преобразования группы"})
+        EXPECT_NE(code.find(line), std::string::npos) << line;
+    const ADC::RegularView view = ADC::ShowRegular(f, {}, ".");
+    EXPECT_EQ(view.discen, "DISCEN = 0");
+    EXPECT_EQ(view.discnum, "DISCNUM[2:0] = 000");
+    EXPECT_FALSE(view.discontinuousEnabled);
+}
+
+// The whole ADC1 code: every sub-tab's part in the order the chip needs, the configuration
+// written while the converter is off, one NVIC line and one handler for the ADC interrupts,
+// the DMA handler for the regular group's results.
+TEST(AdcWholeCode, EverySubTabInTheOrderTheChipNeeds)
+{
+    ADC::AdcInitForms s;
+    s.times = slowChannel1();
+    s.regular = threeChannels();
+    s.regular.interrupt = true;
+    s.injected.countIndex = 1;
+    s.injected.channel = {16, 2};
+    s.injected.interrupt = true;
+    s.comparator.interrupt = true;
+    s.comparator.regularWatched = true;
+    EXPECT_TRUE(SameListing(R"code(uint16_t BuffAdc[3];                               //результаты преобразований в порядке последовательности
+//********************************************************************************
+//Function: инициализация АЦП1 (все подвкладки вкладки ADC1)                    //
+//********************************************************************************
+void ADC1_Init(void)
+{
+  //Настройка тактирования и времени преобразования
+  //частота тактирования ADCCLK = 14 MHz
+  RCC->APB2ENR |=  RCC_APB2ENR_ADC1EN;   //включить тактирование АЦП
+  RCC->APB2ENR |= RCC_APB2ENR_IOPAEN;                //разрешить тактирование GPIOA
+  RCC->APB2ENR |= RCC_APB2ENR_IOPBEN;                //разрешить тактирование GPIOB
+  //Настройка портов для ввода аналогового сигнала
+  GPIOA->CRL  &= ~(GPIO_CRL_MODE0 | GPIO_CRL_CNF0);  //GPIOA.0 - канал 0
+  GPIOA->CRL  &= ~(GPIO_CRL_MODE1 | GPIO_CRL_CNF1);  //GPIOA.1 - канал 1
+  GPIOA->CRL  &= ~(GPIO_CRL_MODE2 | GPIO_CRL_CNF2);  //GPIOA.2 - канал 2
+  GPIOB->CRL  &= ~(GPIO_CRL_MODE0 | GPIO_CRL_CNF0);  //GPIOB.0 - канал 8
+  ADC1->SMPR1   =  0;                    //очистка регистров времени выборки
+  ADC1->SMPR2   =  0;                    //
+  ADC1->SMPR2  |=  (uint32_t)(7<<(1*3));  //канал 1, время преобразования 18 мкс
+  //время преобразования остальных каналов 1 мкс
+  //Настройка управляющих регистров
+  ADC1->CR1    =   0;                                //предочистка первого управляющего регистра
+  ADC1->CR2    =   0;                                //предочистка второго управляющего регистра
+  ADC1->CR2   |=   ADC_CR2_TSVREFE;                  //подключить термодатчик и Vref+ (каналы 16 и 17)
+  //Задание номеров каналов регулярной группы
+  ADC1->SQR1   =   2<<20;                            //в регулярной группе 3 преобразования
+  ADC1->SQR2   =   0;                                //предочистка регистров последовательности
+  ADC1->SQR3   =   0;                                //
+  ADC1->SQR3  |=   0<<0;                             //преобразование 1 - канал 0
+  ADC1->SQR3  |=   1<<5;                             //преобразование 2 - канал 1
+  ADC1->SQR3  |=   8<<10;                            //преобразование 3 - канал 8
+  ADC1->CR1   |=   ADC_CR1_SCAN;                     //режим сканирования: все преобразования группы
+  ADC1->CR2   |=   ADC_CR2_CONT;                     //непрерывный режим
+  ADC1->CR2   |=   7<<17;                            //источник запуска - SWSTART (программный запуск)
+  ADC1->CR2   |=   ADC_CR2_EXTTRIG;                  //разрешить запуск по событию
+  //Инжектированная группа
+  //Задание номеров каналов в каждом преобразовании
+  ADC1->JSQR   =   1<<20;                            //в группе инжектированных каналов 2 преобразования
+  ADC1->JSQR  |=   16<<10;                           //преобразование 1 - канал 16
+  ADC1->JSQR  |=   2<<15;                            //преобразование 2 - канал 2
+  ADC1->CR2   |=   7<<12;                            //источник внешнего запуска - JSWSTART 
+  ADC1->CR2   |=   ADC_CR2_JEXTTRIG;                 //разрешить внешний запуск
+  ADC1->CR1   |=   ADC_CR1_JEOCIE;                   //разрешить прерывание по окончанию преобраз.
+  //Настройка оконного компаратора
+  ADC1->HTR    =   2000;                             //верхний предел
+  ADC1->LTR    =   2000;                             //нижний предел
+  ADC1->CR1   &=  ~ADC_CR1_JAWDEN;                   //оконный компаратор отключен от инжект. группы
+  ADC1->CR1   |=   ADC_CR1_AWDEN;                    //оконный компаратор подключен к регулярной группе
+  ADC1->CR1   &=  ~ADC_CR1_AWDSGL;                   //проверять все каналы
+  ADC1->CR1   |=   ADC_CR1_AWDIE;                    //разрешить запрос прерывания от оконного компаратора
+   
+  //Включение модуля и выполнение калибровки
+  ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль
+  for(volatile uint32_t i = 0; i < 100; i++){};      //ожидание стабилизации АЦП (tSTAB)
+  ADC1->CR2   |=   ADC_CR2_RSTCAL;                   //сброс калибровки 
+  while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки
+  ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки 
+  while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки
+   
+  //Канал 1 DMA1: результаты преобразований в буфер BuffAdc
+  //Включить тактирование DMA1
+  if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
+                            RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel1->CCR  &= ~DMA_CCR1_EN;          //запретить работу канала
+  //Задать адрес источника и приемника и количество данных для обмена
+  DMA1_Channel1->CPAR  =  (uint32_t) &ADC1->DR;      //адрес регистра перефирии
+  DMA1_Channel1->CMAR  =  (uint32_t) &BuffAdc[0];      //адрес буфера в памяти
+  DMA1_Channel1->CNDTR =  3;                          //количество данных для обмена
+   
+  //----------------- Манипуляции с регистром конфигурации  ----------------
+  //Следующие действия можно обьединить в одну команду (разбито для наглядности)
+  DMA1_Channel1->CCR   =  0;                           //предочистка регистра конфигурации
+  DMA1_Channel1->CCR  |=  DMA_CCR1_CIRC;               //включить циклический режим 
+  DMA1_Channel1->CCR  &= ~DMA_CCR1_DIR;                //направление: чтение из перефирии
+  //Настроить работу с переферийным устройством
+  DMA1_Channel1->CCR  |=  DMA_CCR1_PSIZE_0;            //размерность данных 16 бит
+  DMA1_Channel1->CCR  &= ~DMA_CCR1_PINC;               //неиспользовать инкремент указателя
+  //Настроить работу с памятью
+  DMA1_Channel1->CCR  |=  DMA_CCR1_MSIZE_0;            //размерность данных 16 бит
+  DMA1_Channel1->CCR  |=  DMA_CCR1_MINC;               //использовать инкремент указателя
+  //Уровень приоритета канала
+  DMA1_Channel1->CCR  &= ~DMA_CCR1_PL;                 //самый низкий приоритет
+  //Управление прерываниями канала
+  DMA1_Channel1->CCR  |=  DMA_CCR1_TCIE;               //событие "конец обмена"
+  NVIC_EnableIRQ (DMA1_Channel1_IRQn);                 //разрешить прерывания от выбранного канала
+   
+  DMA1_Channel1->CCR  |=  DMA_CCR1_EN;          //разрешить работу канала
+  ADC1->CR2  |=  ADC_CR2_DMA;                          //разрешить запросы DMA от ADC1
+   
+  NVIC_EnableIRQ (ADC1_2_IRQn);                      //разрешить прерывание от ADC в контроллере прерываний
+  ADC1->CR2   |=   ADC_CR2_SWSTART;                  //программный запуск преобраз.
+  ADC1->CR2   |=   ADC_CR2_JSWSTART;                 //программный запуск преобраз.
+}
+ 
+//********************************************************************************
+//function обработчик прерывания ADC1                                            //
+//********************************************************************************
+void ADC1_2_IRQHandler (void)
+{
+  //причина прерывания - окончание преобразования инжектированной группы
+  if(ADC1->SR & ADC_SR_JEOC)
+  {
+    ADC1->SR &= ~ADC_SR_JEOC;    //сбросить флаг (обязательно!!!)
+    //выполняем какие-то действия
+  }
+  
+  //причина прерывания - сработал оконный компаратор
+  if(ADC1->SR & ADC_SR_AWD)
+  {
+    ADC1->SR &= ~ADC_SR_AWD;     //сбросить флаг (обязательно!!!)
+    //выполняем какие-то действия
+  }
+}
+  
+//********************************************************************************
+//Function: обработчик прерывания канала 1 DMA1 (результаты АЦП1)               //
+//********************************************************************************
+void DMA1_Channel1_IRQHandler (void)
+{
+  //причина прерывания - результаты всех преобразований в буфере
+  if(DMA1->ISR & DMA_ISR_TCIF1)
+  {
+    DMA1->IFCR   =   DMA_IFCR_CTCIF1;                  //сбросить флаг (обязательно!!!)
+    //результаты в BuffAdc[0]...BuffAdc[2] в порядке преобразований
+  }
+})code",
+                            Joined(ADC::GenerateAdcInitCode(s, {true}, "."))));
+}
+
+TEST(AdcRegularView, IndicatorsTimesAndTips)
+{
+    ADC::RegularForm f = discontinuous();
+    f.channel[1] = 17;
+    f.leftAligned = true;
+    f.dma = true;
+    f.interrupt = true;
+    ADC::SampleTimeForm t;
+    t.adcClockIndex = 11;  // 12 MHz
+    t.sampleTimeIndex[17] = 1;
+    const ADC::RegularView v = ADC::ShowRegular(f, t, ".");
+    EXPECT_EQ(v.length, "L[3:0] = 0011");
+    EXPECT_EQ(v.sequence[0], "SQ1[4:0] = 00011");
+    EXPECT_EQ(v.sequence[1], "SQ2[4:0] = 10001");
+    EXPECT_EQ(v.time[0], "1.166");
+    EXPECT_EQ(v.time[1], "1.666");
+    EXPECT_EQ(v.scan, "SCAN = 1");
+    EXPECT_EQ(v.discen, "DISCEN = 1");
+    EXPECT_EQ(v.discnum, "DISCNUM[2:0] = 001");
+    EXPECT_EQ(v.eocie, "EOCIE = 0");  // with DMA the interrupt is DMA's transfer complete
+    EXPECT_EQ(v.cont, "CONT = 0");
+    EXPECT_EQ(v.align, "ALIGN = 1");
+    EXPECT_EQ(v.extsel, "EXTSEL[2:0] = 100");
+    EXPECT_EQ(v.dma, "DMA = 1");
+    EXPECT_TRUE(v.tsvrefeShown);
+    EXPECT_EQ(v.tsvrefe, "TSVREFE = 1");
+    EXPECT_EQ(v.channelTip[1],
+              "Преобразование 2: ADC_SQR3, биты 9:5 SQ2 = 10001: Канал 17 (Vref+)\n"
+              "время преобразования при ADCCLK 12 MHz: 1.666 мкс (выборка 7.5 такта)");
+    for (const std::string &field : {v.length, v.scan, v.discen, v.discnum, v.eocie, v.cont,
+                                     v.align, v.extsel, v.dma, v.tsvrefe})
+        EXPECT_FALSE(ADC::FieldTip(field).empty()) << field;
+    EXPECT_EQ(ADC::FieldTip(v.extsel),
+              "ADC_CR2, биты 19:17 EXTSEL = 100: регулярную группу запускает событие TRGO таймера TIM3");
+    EXPECT_EQ(ADC::FieldTip(v.length), "ADC_SQR1, биты 23:20 L = 0011: в регулярной группе 4 преобразования");
+
+    EXPECT_EQ(ADC::ChannelText(0), "Канал 0 (PA0)");
+    EXPECT_EQ(ADC::ChannelText(9), "Канал 9 (PB1)");
+    EXPECT_EQ(ADC::ChannelText(16), "Канал 16 (термодатчик)");
+    EXPECT_EQ(ADC::ChannelText(17), "Канал 17 (Vref+)");
+}
+
+// The regular group's DMA channel: one result of 16 bits per conversion, circular only when
+// the group runs continuously.
+TEST(AdcRegularDma, ChannelOneFollowsTheGroup)
+{
+    EXPECT_FALSE(ADC::RegularDmaOptions(ADC::RegularForm{}));
+    ADC::RegularForm f = threeChannels();
+    f.interrupt = true;
+    const DMA::DmaOptions o = *ADC::RegularDmaOptions(f);
+    EXPECT_EQ(o.bufferSize, "3");
+    EXPECT_EQ(o.peripheralSize, 1);
+    EXPECT_EQ(o.memorySize, 1);
+    EXPECT_TRUE(o.memoryIncrement);
+    EXPECT_FALSE(o.peripheralIncrement);
+    EXPECT_FALSE(o.readFromMemory);
+    EXPECT_TRUE(o.circular);
+    EXPECT_TRUE(o.transferCompleteInterrupt);
+    f.continuous = false;
+    EXPECT_FALSE(ADC::RegularDmaOptions(f)->circular);
+}
+
+TEST(AdcClockNote, SaysWhereTheTwoClocksDiffer)
+{
+    ADC::SampleTimeForm t;  // 14 MHz
+    const ADC::ClockSourceNote differ = ADC::AdcClockSource(t, "4MHz", ".");
+    EXPECT_TRUE(differ.red);
+    EXPECT_EQ(differ.text,
+              "Время преобразования рассчитано при ADCCLK = 14 MHz (подвкладка \"Время "
+              "преобразования\");\nвкладка \"Тактирование\" дает ADCCLK = 4MHz: частоты различаются");
+    t.adcClockIndex = 11;
+    EXPECT_FALSE(ADC::AdcClockSource(t, "12MHz", ".").red);
+    EXPECT_TRUE(ADC::AdcClockSource(t, "12.5MHz", ".").red);
+    EXPECT_FALSE(ADC::AdcClockSource(t, "12MHz", ",").red);
+    EXPECT_TRUE(ADC::AdcClockSource(t, "", ".").red);  // nothing readable: said, not thrown
+}
