@@ -51,6 +51,12 @@ struct Panes {
     }
 };
 
+// A sub-tab's pane of ADC1, unless the tab's whole code stands for them all.
+Lines SubTab(const BoardSettings &s, Panes &p, const Lines &pane)
+{
+    return p.Adc(s).whole.empty() ? pane : Lines();
+}
+
 // One pane of the board, in the order the chip needs them set up.
 struct Part {
     const char *tab;        // where the code comes from ("Вкладка «USART»"), for comments and errors
@@ -82,15 +88,20 @@ const std::vector<Part> &Parts()
          }},
         {"Вкладка «RTC»", "RtcSetup", "настройка RTC",
          [](const BoardSettings &s, Panes &) { return RTC::RtcPane(s.rtc); }},
+        // The ADC1 tab's whole code («Полный код»: one ADC1_Init from reset, for every
+        // sub-tab) where the tab writes it; else each sub-tab's code, in the order of the
+        // sub-tabs.
+        {"Вкладка «ADC1», «Полный код»", "Adc1Init", "АЦП ADC1",
+         [](const BoardSettings &s, Panes &p) { return p.Adc(s).whole; }},
         {"Вкладка «ADC1», «Время преобразования»", "Adc1SampleTimeInit",
          "тактирование АЦП и время выборки каналов",
-         [](const BoardSettings &s, Panes &p) { return p.Adc(s).sampleTime; }},
+         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).sampleTime); }},
         {"Вкладка «ADC1», «Регулярная группа»", "Adc1RegularInit", "регулярная группа АЦП",
-         [](const BoardSettings &s, Panes &p) { return p.Adc(s).regular; }},
+         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).regular); }},
         {"Вкладка «ADC1», «Инжектированная группа»", "Adc1InjectedInit", "инжектированная группа АЦП",
-         [](const BoardSettings &s, Panes &p) { return p.Adc(s).injected; }},
+         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).injected); }},
         {"Вкладка «ADC1», «Оконный компаратор»", "Adc1WatchdogInit", "оконный компаратор АЦП",
-         [](const BoardSettings &s, Panes &p) { return p.Adc(s).comparator; }},
+         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).comparator); }},
     };
     return parts;
 }
