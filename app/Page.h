@@ -43,7 +43,8 @@ public:
     // Shows `board`'s part for this page: every control set to it (no handler runs for
     // that), then everything the page derives from it (captions, colours, which parts show,
     // which controls take input), and each pane holding its whole code. The page is built.
-    // Throws when a pane's code cannot be generated (the caller checks the settings first).
+    // Throws, as the tab's handlers do, for a typed value the tab cannot generate code for
+    // (what the run wrote before stays shown).
     void show(const BoardSettings &board);
 
     // ---- Tab dispatch -------------------------------------------------------------------
