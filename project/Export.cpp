@@ -52,6 +52,12 @@ struct Panes {
     }
 };
 
+// A sub-tab's pane of ADC1, unless the tab's whole code stands for them all.
+Lines SubTab(const BoardSettings &s, Panes &p, const Lines &pane)
+{
+    return p.Adc(s).whole.empty() ? pane : Lines();
+}
+
 // One pane of the board, in the order the chip needs them set up.
 struct Part {
     const char *tab;        // where the code comes from ("Вкладка «USART»"), for comments and errors
@@ -83,15 +89,20 @@ const std::vector<Part> &Parts()
          }},
         {"Вкладка «RTC»", "RtcSetup", "настройка RTC",
          [](const BoardSettings &s, Panes &) { return RTC::RtcPane(s.rtc); }},
+        // The ADC1 tab's whole code («Полный код»: one ADC1_Init from reset, for every
+        // sub-tab) where the tab writes it; else each sub-tab's code, in the order of the
+        // sub-tabs.
+        {"Вкладка «ADC1», «Полный код»", "Adc1Init", "АЦП ADC1",
+         [](const BoardSettings &s, Panes &p) { return p.Adc(s).whole; }},
         {"Вкладка «ADC1», «Время преобразования»", "Adc1SampleTimeInit",
          "тактирование АЦП и время выборки каналов",
-         [](const BoardSettings &s, Panes &p) { return p.Adc(s).sampleTime; }},
+         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).sampleTime); }},
         {"Вкладка «ADC1», «Регулярная группа»", "Adc1RegularInit", "регулярная группа АЦП",
-         [](const BoardSettings &s, Panes &p) { return p.Adc(s).regular; }},
+         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).regular); }},
         {"Вкладка «ADC1», «Инжектированная группа»", "Adc1InjectedInit", "инжектированная группа АЦП",
-         [](const BoardSettings &s, Panes &p) { return p.Adc(s).injected; }},
+         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).injected); }},
         {"Вкладка «ADC1», «Оконный компаратор»", "Adc1WatchdogInit", "оконный компаратор АЦП",
-         [](const BoardSettings &s, Panes &p) { return p.Adc(s).comparator; }},
+         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).comparator); }},
     };
     return parts;
 }
@@ -159,8 +170,16 @@ bool IsDeclaration(const std::string &line)
 }
 
 // A pane split into what stands at file scope and what goes into its statement function.
+// A piece of a pane at file scope: comments and declarations, or one function with the
+// comments above it.
+struct Definition {
+    Lines comments;
+    Lines lines;
+    std::string handler;  // an interrupt handler's head ("void ADC1_IRQHandler (void)"), else empty
+};
+
 struct SplitPane {
-    Lines fileScope;
+    std::vector<Definition> fileScope;
     Lines statements;
     std::string setupFunction;  // empty when the pane has none
 };
@@ -174,6 +193,12 @@ SplitPane Split(const Lines &pane)
         target.insert(target.end(), pending.begin(), pending.end());
         pending.clear();
     };
+    const auto definition = [&]() -> Definition & {
+        split.fileScope.emplace_back();
+        split.fileScope.back().comments = std::move(pending);
+        pending.clear();
+        return split.fileScope.back();
+    };
     for (std::size_t i = 0; i < pane.size(); ++i) {
         const std::string &line = pane[i];
         if (IsBlank(line) || (IsComment(line) && StartsAtColumnZero(line))) {
@@ -184,13 +209,14 @@ SplitPane Split(const Lines &pane)
         if (StartsAtColumnZero(line) && IsSignature(TrimRight(line), &name, &parameters) &&
             i + 1 < pane.size() && TrimRight(pane[i + 1]) == "{") {
             // The function and the comments above it, to its closing brace at the margin.
-            flushTo(split.fileScope);
             std::size_t end = i + 1;
             while (end < pane.size() && TrimRight(pane[end]) != "}") ++end;
             if (end == pane.size())
                 throw std::runtime_error("функция " + name + " не закрыта");
-            split.fileScope.insert(split.fileScope.end(), pane.begin() + i, pane.begin() + end + 1);
+            Definition &function = definition();
+            function.lines.assign(pane.begin() + i, pane.begin() + end + 1);
             const bool handler = name.size() >= 7 && name.compare(name.size() - 7, 7, "Handler") == 0;
+            if (handler) function.handler = TrimRight(line);
             if (firstFunction && !handler && (parameters.empty() || parameters == "void"))
                 split.setupFunction = name;
             firstFunction = false;
@@ -198,15 +224,18 @@ SplitPane Split(const Lines &pane)
             continue;
         }
         if (StartsAtColumnZero(line) && IsDeclaration(line)) {
-            flushTo(split.fileScope);
-            split.fileScope.push_back(line);
+            definition().lines.push_back(line);
             continue;
         }
         flushTo(split.statements);
         split.statements.push_back(line);
     }
     // Comments after the last code stay where that code went.
-    flushTo(split.statements.empty() ? split.fileScope : split.statements);
+    if (split.statements.empty()) {
+        if (!pending.empty()) definition();
+    } else {
+        flushTo(split.statements);
+    }
     return split;
 }
 
@@ -276,10 +305,7 @@ private:
     std::vector<std::string> analogPorts_;
 };
 
-void Append(std::string &out, const Lines &lines)
-{
-    for (const std::string &line : lines) out += line + "\n";
-}
+void Append(Lines &out, const Lines &lines) { out.insert(out.end(), lines.begin(), lines.end()); }
 
 }  // namespace
 
@@ -287,15 +313,34 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
 {
     const ModuleStateKept kept;
     ExportResult result;
-    std::string out;
     const std::string banner = ToolsClock::Banner;
-    out += banner + "\n";
-    out += BannerLine("Проект " + CommentSafe(projectName) + ": код настройки всей платы") + "\n";
-    out += BannerLine("Записан Korvel " + std::string(KorvelVersion()) +
-                      " из файла проекта; после правки проекта запишите") + "\n";
-    out += BannerLine("его заново (korvel --generate ПРОЕКТ.korvel -o ФАЙЛ.c)") + "\n";
-    out += banner + "\n";
-    out += "#include \"stm32f10x.h\"\n";
+    Lines out = {
+        banner,
+        BannerLine("Проект " + CommentSafe(projectName) + ": код настройки всей платы"),
+        BannerLine("Записан Korvel " + std::string(KorvelVersion()) +
+                   " из файла проекта; после правки проекта запишите"),
+        BannerLine("его заново (korvel --generate ПРОЕКТ.korvel -o ФАЙЛ.c)"),
+        banner,
+        "#include \"stm32f10x.h\"",
+    };
+
+    // An interrupt has one handler: where two tabs write one for the same interrupt (the
+    // ADC1 injected group and the window comparator), the later one's body goes into the
+    // first one, before its closing brace (the line it stands at in `out`).
+    std::vector<std::pair<std::string, std::size_t>> handlers;
+    const auto addHandler = [&](const Definition &d, const std::string &from) {
+        for (auto &[head, close] : handlers) {
+            if (head != d.handler) continue;
+            Lines body = {"  //" + from + ":"};
+            body.insert(body.end(), d.lines.begin() + 2, d.lines.end() - 1);
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(close), body.begin(), body.end());
+            for (auto &entry : handlers)
+                if (entry.second >= close && &entry.second != &close) entry.second += body.size();
+            close += body.size();
+            return true;
+        }
+        return false;
+    };
 
     std::vector<std::string> calls;
     Panes panes;
@@ -313,32 +358,34 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
             return result;
         }
         if (pane.empty()) continue;
-        out += '\n';
-        out += TabHeading(part.tab);
-        out += '\n';
-        Append(out, split.fileScope);
+        out.emplace_back();
+        out.push_back(TabHeading(part.tab));
+        for (const Definition &d : split.fileScope) {
+            if (!d.handler.empty() && addHandler(d, part.tab)) continue;
+            Append(out, d.comments);
+            Append(out, d.lines);
+            if (!d.handler.empty()) handlers.emplace_back(d.handler, out.size() - 1);
+        }
         if (!split.setupFunction.empty()) calls.push_back(split.setupFunction);
         if (!split.statements.empty()) {
-            if (!split.fileScope.empty()) out += "\n";
-            out += banner + "\n" + BannerLine(std::string("Function: ") + part.purpose) + "\n" +
-                   banner + "\n";
-            out += std::string("void ") + part.function + "(void)\n{\n";
+            if (!split.fileScope.empty()) out.emplace_back();
+            Append(out, {banner, BannerLine(std::string("Function: ") + part.purpose), banner,
+                         std::string("void ") + part.function + "(void)", "{"});
             for (const std::string &line : split.statements)
-                out += (line.empty() ? line : "  " + line) + "\n";
-            out += "}\n";
+                out.push_back(line.empty() ? line : "  " + line);
+            out.push_back("}");
             calls.push_back(part.function);
         }
     }
 
-    out += "\n" + banner + "\n" +
-           BannerLine("Function: настройка всей платы, по порядку, который нужен контроллеру") +
-           "\n" + banner + "\n";
-    out += "void BoardInit(void)\n{\n";
-    for (const std::string &call : calls) out += "  " + call + "();\n";
-    out += "}\n";
+    Append(out, {"", banner,
+                 BannerLine("Function: настройка всей платы, по порядку, который нужен контроллеру"),
+                 banner, "void BoardInit(void)", "{"});
+    for (const std::string &call : calls) out.push_back("  " + call + "();");
+    out.push_back("}");
 
+    for (const std::string &line : out) result.code += line + "\n";
     result.ok = true;
-    result.code = out;
     return result;
 }
 

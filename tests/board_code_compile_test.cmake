@@ -1,4 +1,5 @@
-# Generates the whole board's code of every example with `korvel --generate` and compiles it
+# Generates the whole board's code of every example (and of tests/export/*.korvel, which turn
+# on what the examples leave off) with `korvel --generate` and compiles it
 # with the ARM cross compiler as the firmware's build would: one translation unit, C99,
 # -Wall -Wextra. Any error or warning fails the test.
 #   cmake -DKORVEL=korvel -DCC=arm-none-eabi-gcc -DSOURCE=dir -DSCRATCH=dir -P this
@@ -11,7 +12,7 @@ endif()
 
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
-file(GLOB projects "${SOURCE}/examples/*.korvel")
+file(GLOB projects "${SOURCE}/examples/*.korvel" "${SOURCE}/tests/export/*.korvel")
 list(LENGTH projects count)
 if(count EQUAL 0)
   message(FATAL_ERROR "no example projects in ${SOURCE}/examples")

@@ -323,6 +323,18 @@ TEST(BoardCode, Layout)
         EXPECT_EQ(c.find(name, first + 1), std::string::npos) << name;
     }
 
+    // One interrupt, one handler: the injected group's and the window comparator's ADC1
+    // handlers become one, with both flag tests.
+    const project::ReadResult every = project::ReadProject(kSource + "/tests/export/every-interrupt.korvel");
+    ASSERT_TRUE(every.ok) << every.error.text();
+    const std::string all = project::ExportBoard(every.settings, "every").code;
+    const std::size_t handler = all.find("void ADC1_IRQHandler (void)\n{\n");
+    ASSERT_NE(handler, std::string::npos);
+    EXPECT_EQ(all.find("void ADC1_IRQHandler", handler + 1), std::string::npos);
+    const std::size_t end = all.find("\n}\n", handler);
+    EXPECT_LT(all.find("ADC_SR_JEOC", handler), end);
+    EXPECT_LT(all.find("ADC_SR_AWD", handler), end);
+
     // The module state the window's pages hold stays as it was.
     usart::UsartName = "USART3";
     DMA::DmaRequest = "USART2_RX";
