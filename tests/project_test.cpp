@@ -311,9 +311,7 @@ TEST(BoardCode, Layout)
     EXPECT_LT(c.find("#include \"stm32f10x.h\"\n"), c.find("unsigned char InitClk()\n{"));
     EXPECT_NE(c.find("void PinInit(void)\n{\n  RCC->APB2ENR |= RCC_APB2ENR_IOPCEN;"), std::string::npos);
     EXPECT_NE(c.find("void BoardInit(void)\n{\n  InitClk();\n  PinInit();\n  USART1_Init();\n"
-                     "  USART1_TX_DMA_Init();\n  RtcInit();\n  Adc1SampleTimeInit();\n  ADC1_RegularInit();\n"
-                     "  Adc1InjectedInit();\n"
-                     "  Adc1WatchdogInit();\n}\n"),
+                     "  USART1_TX_DMA_Init();\n  RtcInit();\n  ADC1_Init();\n}\n"),
               std::string::npos)
         << c;
     // Every function is defined once.
