@@ -84,6 +84,7 @@ void ClockPage::buildPage()
     chk23 = Diagram::checkBox(tlb1, "chk23", QStringLiteral("Автогенерация"), {});
     tlb1->addWidget(chk23);
     buildSolver();
+    buildConditions(layout);
     scbClock = scrollBox("scbClock", "pnl8", QSize(854, 320), 320, &pnl8);
     pnl8->setFixedHeight(320);
     // Each line's diagram on a canvas of its own: the one not chosen is hidden as a whole,
@@ -125,7 +126,8 @@ void ClockPage::buildPage()
     bindChoice(rb33, e.systemClock, SystemClockSource::Hse);
     bind(cbb30, e.ahb), bind(cbb31, e.apb1), bind(cbb32, e.apb2), bind(cbb33, e.adc);
 
-    // Tab: the tool bar left to right (the solver's controls right after chk23), then the
+    // Tab: the tool bar left to right (the solver's controls right after chk23, the
+    // conditions panel's after "Условия…"), then the
     // shown line's diagram: the sources top to bottom, PREDIV1 or PLLXTPRE, the PLL source,
     // the PLL (and the USB prescaler under it), the system clock switch, AHB; then the bus
     // row below it left to right; the pane last. The hidden line's stops are passed over.
@@ -135,6 +137,7 @@ void ClockPage::buildPage()
               chk20, cbb28, chk22, rb34, rb35, rb29, rb30, chk21, cbb27, cbb29, rb31, rb32, rb33,
               cbb30, cbb31, cbb32, cbb33,
               mmo4});
+    conditionsTabOrder();
 
     // Handlers. Text typed into the STM32F100xx HSE selector is read when the user confirms
     // it (Enter or leaving the field), not at every key, so half-typed text raises nothing.

@@ -10,8 +10,10 @@
 #include "clock/ClockSettings.h"
 #include "clock/ClockTree.h"
 
+#include <functional>
 #include <string>
 
+class ConditionsPanel;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -20,9 +22,11 @@ class QPlainTextEdit;
 class QRadioButton;
 class QToolBar;
 class QToolButton;
+class QVBoxLayout;
 
 namespace ToolsClock {
 struct ClockSetting;
+struct ConditionRow;
 struct FrequencyTips100;
 struct FrequencyTips103;
 struct Tree100;
@@ -38,6 +42,8 @@ public:
     ToolsClock::ClockFeed &feed() { return feed_; }
 
     void store(BoardSettings &board) const override;
+    // The USART chosen on the USART tab (0 USART1 ... 2 USART3), for the conditions panel.
+    std::function<int()> usartOfUsartTab;
 
 private:
     void buildPage() override;
@@ -154,4 +160,14 @@ private:
     QCheckBox *chkSolveUsb = nullptr;
     QAction *solveUsbShown = nullptr;  // shows and hides chkSolveUsb on the tool bar
     QToolButton *btnSolve = nullptr;
+
+    // The solver with conditions (ClockConditions.cpp): the tool bar button "Условия…" and
+    // the panel above the diagram it shows.
+    void buildConditions(QVBoxLayout *layout);
+    void conditionsTabOrder();  // the panel's stops right after the tool bar solver's
+    void conditionsFind();      // "Найти", also by Enter in a value field
+    void applyConditionRow(const ToolsClock::ConditionRow &row);
+    QToolButton *btnSolveConditions = nullptr;
+    ConditionsPanel *pnlSolve = nullptr;
+    Diagram::ScrollBox *scbSolve = nullptr;  // holds pnlSolve
 };

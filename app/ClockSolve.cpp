@@ -20,6 +20,7 @@
 // Afterwards the pane holds the whole InitClk code, as the generate button writes it.
 #include "app/ClockPage.h"
 
+#include "app/ClockConditions.h"
 #include "app/Diagram.h"
 #include "clock/ClockSolver.h"
 #include "core/Numbers.h"
@@ -127,6 +128,7 @@ void ClockPage::refreshSolveTargets()
         cbbSolveTarget->setCurrentIndex(0);
     }
     solveUsbShown->setVisible(line == DeviceLine::F103);
+    if (pnlSolve) pnlSolve->lineChanged(line);
     tlb1->layout()->activate();  // shown and placed now, as the diagram is
 }
 

@@ -113,14 +113,16 @@ TForm1::TForm1(QWidget *parent, Build build, const std::vector<TabEntry> &tabs)
         return layout;
     };
     QVBoxLayout *outer = column(this);
-    buildMenu();
-    outer->setMenuBar(mnbMain);
     pnlMain = new QWidget(this);
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     outer->addWidget(pnlMain);
     PageControl1 = new QTabWidget(pnlMain);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     column(pnlMain)->addWidget(PageControl1);
+    // The menu bar sits in the tab row, left of the tabs: the tabs keep the whole height of
+    // the window the diagrams are laid out for.
+    buildMenu();
+    PageControl1->setCornerWidget(mnbMain, Qt::TopLeftCorner);
     updateTitle();
 
     // Each page is built by build(): the front one now, the others with buildRemainingTabs.
@@ -167,6 +169,11 @@ void TForm1::makePages()
         AdcPage *adcPage = ts7;
         tsCLK->feed().subscribe(
             [adcPage](const ToolsClock::ClockOutputs &clock) { adcPage->setClock(clock); });
+    }
+    // The clock tab's conditions panel names the USART the USART tab has chosen.
+    if (tsCLK && ts6) {
+        UsartPage *usartPage = ts6;
+        tsCLK->usartOfUsartTab = [usartPage] { return usartPage->selectedUsart(); };
     }
     // Channel 1 of DMA1 as ADC1's regular group uses it.
     if (ts8 && ts7) {

@@ -24,6 +24,9 @@ public:
     // What the clock tab publishes, as it changes.
     void setClock(const ToolsClock::ClockOutputs &clock) { clock_ = clock; }
 
+    // The entry of the USART selector: 0 for USART1, 1 for USART2, 2 for USART3.
+    int selectedUsart() const { return settings_.usartIndex; }
+
     void store(BoardSettings &board) const override;
     // Every tab switch names the USART of the selector.
     void anyTabShown() override;

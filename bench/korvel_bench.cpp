@@ -15,6 +15,7 @@
 #include "app/Diagram.h"
 #include "app/Start.h"
 #include "app/Unit1.h"
+#include "clock/ClockConditions.h"
 #include "clock/ClockSolver.h"
 #include "core/Board.h"
 #include "project/Project.h"
@@ -758,6 +759,84 @@ SolverRow measureSolver(int iterations)
     return row;
 }
 
+// ---- Clock solver with conditions ----------------------------------------------------
+
+struct ConditionsRow {
+    std::string missing;
+    double clickMs = 0, clickP90 = 0;  // a click on "Найти" to the end of the table's repaint
+    double searchFound = 0, searchNone = 0, searchWidest = 0;  // the search alone
+    double repaintMs = 0;
+    int errors = 0;
+};
+
+// STM32F103xx, the panel shown; each click alternates between conditions that ten settings
+// meet (SYSCLK 72, ADCCLK at most 12) and a pair that none meets (ADCCLK = 14): the table,
+// then the explanation in its place.
+ConditionsRow measureConditions(int iterations)
+{
+    ConditionsRow row;
+    TForm1::setErrorSink([&row](const QString &) { ++row.errors; });
+    auto window = openWindow({"cbb25", "btnSolveConditions", "cbbCondSysclk", "cbbCondValSysclk",
+                              "cbbCondAdcclk", "cbbCondValAdcclk", "btnSolveFind", "lstSolutions"},
+                             "tsCLK", row.missing);
+    if (!window) return row;
+    keyOn(*window, "cbb25", Qt::Key_Down);  // STM32F103xx
+    clickOn(*window, "btnSolveConditions");
+    named<QComboBox>(*window, "cbbCondSysclk")->setCurrentIndex(1);
+    named<QComboBox>(*window, "cbbCondValSysclk")->setEditText(QStringLiteral("72"));
+    QComboBox *adc = named<QComboBox>(*window, "cbbCondAdcclk");
+    QComboBox *adcValue = named<QComboBox>(*window, "cbbCondValAdcclk");
+    settle();
+    std::vector<double> clicks, found, none, widest;
+    for (int i = -10; i < iterations; ++i) {
+        adc->setCurrentIndex(i % 2 ? 1 : 3);  // "=" 14, "не больше" 12
+        adcValue->setEditText(i % 2 ? QStringLiteral("14") : QStringLiteral("12"));
+        settle();
+        const Clock::time_point t0 = Clock::now();
+        clickOn(*window, "btnSolveFind");
+        QCoreApplication::sendPostedEvents();  // the layout and the repaint the click caused
+        const double ms = msSince(t0);
+        settle();
+        if (i >= 0) clicks.push_back(ms);
+    }
+    using namespace ToolsClock;
+    ClockConditions fits, pair, wide;
+    fits[ConditionClock::Sysclk] = {Bound::Equal, 72};
+    fits[ConditionClock::Pclk1] = {Bound::Equal, 36};
+    fits[ConditionClock::Adcclk] = {Bound::AtMost, 12};
+    fits.baudText = "115200", fits.largestBaudError = 0.5L;
+    pair[ConditionClock::Sysclk] = {Bound::Equal, 72};
+    pair[ConditionClock::Adcclk] = {Bound::Equal, 14};
+    wide = pair;  // STM32F100xx, any crystal, nothing fits: the whole space and the reason
+    wide[ConditionClock::Sysclk] = {Bound::Equal, 23};
+    wide.anyCrystal = true;
+    const ConditionContext f103{DeviceLine::F103, "8MHz", 0, "."}, f100{DeviceLine::F100, "8MHz", 0, "."};
+    for (int i = -10; i < iterations; ++i) {
+        Clock::time_point t0 = Clock::now();
+        const ConditionResult a = SolveConditions(fits, f103);
+        const double hit = msSince(t0);
+        t0 = Clock::now();
+        const ConditionResult b = SolveConditions(pair, f103);
+        const std::string why = ExplainConditions(b.why, pair, f103);
+        const double miss = msSince(t0);
+        t0 = Clock::now();
+        const ConditionResult c = SolveConditions(wide, f100);
+        const std::string wideWhy = ExplainConditions(c.why, wide, f100);
+        const double all = msSince(t0);
+        if (a.rows.empty() || !b.rows.empty() || !c.rows.empty() || why.empty() || wideWhy.empty()) ++row.errors;
+        if (i >= 0) found.push_back(hit), none.push_back(miss), widest.push_back(all);
+    }
+    row.clickMs = median(clicks);
+    row.clickP90 = percentile(clicks, 0.9);
+    row.repaintMs = wholeRepaintMs(window.get(), iterations);
+    row.searchFound = median(found);
+    row.searchNone = median(none);
+    row.searchWidest = median(widest);
+    window.reset();
+    TForm1::setErrorSink([](const QString &) {});
+    return row;
+}
+
 std::string machine()
 {
     std::string cpu = "unknown CPU";
@@ -947,6 +1026,24 @@ int main(int argc, char **argv)
                     solver.searchNone, "", search / solver.repaintMs, "", "", "",
                     verdict(search <= 0.1 * solver.repaintMs && solver.errors == 0), solver.repaintMs);
     }
+    const ConditionsRow conditions = measureConditions(iterations);
+    bool conditionsOk = true;
+    if (!conditions.missing.empty()) {
+        std::printf("%-52s %9s  (no control %s yet)\n", "clock solver with conditions", "n/a",
+                    conditions.missing.c_str());
+    } else {
+        const double search = std::max({conditions.searchFound, conditions.searchNone, conditions.searchWidest});
+        const bool clickOk = conditions.clickMs <= 16.7 && conditions.errors == 0;
+        const bool searchOk = search <= 0.1 * conditions.repaintMs && conditions.errors == 0;
+        conditionsOk = clickOk && searchOk;
+        std::printf("%-52s %9s %9s %9s %6s %10.3f %9.3f %7s  %-6s <= 16.7 ms\n",
+                    "conditions, \"Найти\" to end of repaint (F103)", "", "", "", "",
+                    conditions.clickMs, conditions.clickP90, "", verdict(clickOk));
+        std::printf("%-52s %9.3f %9.3f %9.3f %6.2fx %9s %7s  %-6s <= 0.1x whole repaint (%.3f)\n",
+                    "  search alone: found / none / F100 any crystal, none", conditions.searchFound,
+                    conditions.searchNone, conditions.searchWidest, search / conditions.repaintMs, "", "",
+                    verdict(searchOk), conditions.repaintMs);
+    }
     std::printf("\nAll handler figures in ms. handler: the handler alone, run by the signal its\n"
                 "control emits (no input event, no repaint); setPlain: the same pane text(s) set with\n"
                 "one setPlainText per pane (the pinout grid's text into a code pane of the same size);\n"
@@ -955,9 +1052,12 @@ int main(int argc, char **argv)
                 "that against one whole repaint of the bare window, goal <= 1x. In brackets: the\n"
                 "same input with the window's slots disconnected (the toolkit's own part of it).\n"
                 "Clock solver: a click on btnSolve, which runs several handlers, to the end of its\n"
-                "repaint; the search alone against one whole repaint with the clock tab in front.\n");
+                "repaint; the search alone against one whole repaint with the clock tab in front.\n"
+                "Conditions: a click on \"Найти\" (ten settings, or none and the reason) to the end\n"
+                "of its repaint; the search alone (found; none; STM32F100xx with any crystal and\n"
+                "none, the whole setting space) against one whole repaint, the clock tab in front.\n");
     const bool ok = sk <= 1.2 * sb && rk <= 1.5 * rb && mk <= memGoal && repaintOk && handlersOk &&
-                    solverOk && openOk;
+                    solverOk && conditionsOk && openOk;
     std::printf("all goals met: %s\n", ok ? "yes" : "no");
     return 0;
 }

@@ -95,27 +95,86 @@ Tree103 StartTree103()
     return t;
 }
 
+namespace {
+
+// RoundTo15(mhz) > limit for a whole limit, the rounding spared where the value lies plainly
+// on one side: a value up to the limit never rounds above it, one more than 1e-13 above it
+// never rounds down to it.
+bool aboveLimit(long double mhz, int limit)
+{
+    if (mhz <= limit) return false;
+    if (mhz > limit * (1 + 1e-13L)) return true;
+    return Numbers::RoundTo15(mhz) > limit;
+}
+
+}  // namespace
+
+long double Prediv1Output(long double hse, int prediv1Position) { return hse / (prediv1Position + 1); }
+
+long double XtpreOutput(long double hse, bool halved) { return halved ? hse / 2 : hse; }
+
+// PLLXTPRE halves a whole number of MHz; the remainder is dropped.
+std::string XtpreCaption(const std::string &hse, bool halved)
+{
+    std::string mhz = withoutUnit(hse);
+    if (halved) mhz = std::to_string(Numbers::ParseInteger(mhz) / 2);
+    return mhz.append("MHz");
+}
+
+long double PllClkOf(long double pllIn, int pllMulPosition) { return pllIn * (pllMulPosition + 2); }
+
+ChainClock HclkOf(bool f103, long double sysClk, int ahbPosition)
+{
+    const long double hclk = sysClk / AhbDivisor(ahbPosition);
+    return {hclk, aboveLimit(hclk, f103 ? MaxHclk103 : MaxHclk100)};
+}
+
+// The bus clocks are compared as they are shown, at 15 significant digits.
+ChainClock Pclk1Of(bool f103, long double hclk, int apb1Position)
+{
+    const long double pclk1 = hclk / ApbDivisor(apb1Position);
+    return {pclk1, f103 && aboveLimit(pclk1, MaxPclk1_103)};
+}
+
+ChainClock Pclk2Of(bool f103, long double hclk, int apb2Position)
+{
+    const long double pclk2 = hclk / ApbDivisor(apb2Position);
+    return {pclk2, f103 && aboveLimit(pclk2, MaxPclk2_103)};
+}
+
+ChainClock AdcClkOf(bool f103, long double pclk2, int adcPosition)
+{
+    const long double adcClk = pclk2 / AdcDivisor(adcPosition);
+    return {adcClk, aboveLimit(adcClk, f103 ? MaxAdcClk103 : MaxAdcClk100)};
+}
+
+// USB runs from PLLCLK; only exactly 48 MHz is right for it.
+ChainClock UsbClkOf(long double pllClk, int usbPosition)
+{
+    const long double usb = usbPosition == 1 ? pllClk / 1.5L : pllClk;
+    const bool near48 = usb > UsbClock103 * (1 - 1e-13L) && usb < UsbClock103 * (1 + 1e-13L);
+    return {usb, !near48 || Numbers::RoundTo15(usb) != UsbClock103};
+}
+
 void SetClk_100(Tree100 &t, const std::string &sep)
 {
     ClockModel.PllSrcFlag = t.pllSrcHsi ? 0 : -1;
     Frequencies &f = t.mhz;
 
-    const int ahb = AhbDivisor(t.ahb);
-    ClockModel.AhbDiv = std::to_string(ahb);
+    ClockModel.AhbDiv = std::to_string(AhbDivisor(t.ahb));
 
     t.lbl39 = t.lbl42 = t.hse;
     ClockModel.HseText = t.hse;
 
-    const int prediv = t.prediv1 + 1;
     f.hse = ParseCrystalText(t.hse, sep);
-    const long double prediv1Out = f.hse / prediv;
+    const long double prediv1Out = Prediv1Output(f.hse, t.prediv1);
     t.lbl43 = FormatFrequencyText(prediv1Out, sep);
-    ClockModel.PllInDiv = std::to_string(prediv);
+    ClockModel.PllInDiv = std::to_string(t.prediv1 + 1);
 
     t.lbl40 = t.pllSrcHse ? t.lbl43 : "4MHz";
     f.pllIn = t.pllSrcHse ? prediv1Out : 4;
 
-    f.pllClk = f.pllIn * (t.pllMul + 2);
+    f.pllClk = PllClkOf(f.pllIn, t.pllMul);
     ClockModel.PllMul = t.pllMul + 2;
     t.lbl13 = FormatFrequencyText(f.pllClk, sep);
 
@@ -123,31 +182,26 @@ void SetClk_100(Tree100 &t, const std::string &sep)
     t.lbl41 = sysClk;
     f.sysClk = systemClockMHz(f);
 
-    const long double hclk = f.sysClk / ahb;
-    f.hclk = hclk;
-    ClockModel.HclkMHz = hclk;
-    t.lbl41Red = Numbers::RoundTo15(hclk) > MaxHclk100;
-    t.lbl44 = FormatFrequencyText(hclk, sep);
+    const ChainClock hclk = HclkOf(false, f.sysClk, t.ahb);
+    f.hclk = ClockModel.HclkMHz = hclk.mhz;
+    t.lbl41Red = hclk.red;
+    t.lbl44 = FormatFrequencyText(hclk.mhz, sep);
 
-    t.lbl45 = FormatFrequencyText(hclk / 8, sep);
+    t.lbl45 = FormatFrequencyText(hclk.mhz / 8, sep);
 
-    const int apb1 = ApbDivisor(t.apb1);
-    ClockModel.Apb1Div = std::to_string(apb1);
-    f.pclk1 = hclk / apb1;
+    ClockModel.Apb1Div = std::to_string(ApbDivisor(t.apb1));
+    f.pclk1 = Pclk1Of(false, hclk.mhz, t.apb1).mhz;
     t.lbl48 = FormatFrequencyText(f.pclk1, sep);
 
-    const int apb2 = ApbDivisor(t.apb2);
-    ClockModel.Apb2Div = std::to_string(apb2);
-    const long double pclk2 = hclk / apb2;
-    f.pclk2 = pclk2;
-    t.lbl49 = FormatFrequencyText(pclk2, sep);
+    ClockModel.Apb2Div = std::to_string(ApbDivisor(t.apb2));
+    f.pclk2 = Pclk2Of(false, hclk.mhz, t.apb2).mhz;
+    t.lbl49 = FormatFrequencyText(f.pclk2, sep);
 
-    const int adc = AdcDivisor(t.adc);
-    ClockModel.AdcDiv = std::to_string(adc);
-    const long double adcClk = pclk2 / adc;
-    f.adcClk = adcClk;
-    t.lbl51 = FormatFrequencyText(adcClk, sep);
-    t.lbl51Red = Numbers::RoundTo15(adcClk) > MaxAdcClk100;
+    ClockModel.AdcDiv = std::to_string(AdcDivisor(t.adc));
+    const ChainClock adcClk = AdcClkOf(false, f.pclk2, t.adc);
+    f.adcClk = adcClk.mhz;
+    t.lbl51 = FormatFrequencyText(adcClk.mhz, sep);
+    t.lbl51Red = adcClk.red;
 
     f.usbClk = f.pllClk;
     ClockModel.UsbDiv.clear();
@@ -158,17 +212,12 @@ void SetClk_103(Tree103 &t, const std::string &sep)
     ClockModel.PllSrcFlag = t.pllSrcHsi ? 0 : -1;
     Frequencies &f = t.mhz;
 
-    const int ahb = AhbDivisor(t.ahb);
-    ClockModel.AhbDiv = std::to_string(ahb);
+    ClockModel.AhbDiv = std::to_string(AhbDivisor(t.ahb));
 
     t.lbl73 = t.hse;
     ClockModel.HseText = t.hse;
 
-    // PLLXTPRE halves a whole number of MHz; the remainder is dropped.
-    std::string mhz = withoutUnit(t.hse);
-    if (t.xtpreOn) mhz = std::to_string(Numbers::ParseInteger(mhz) / 2);
-    mhz.append("MHz");
-    t.lbl77 = mhz;
+    t.lbl77 = XtpreCaption(t.hse, t.xtpreOn);
     ClockModel.PllInDiv.assign(1, t.xtpreOff ? '1' : '2');
     // A typed HSE text is read where the signal path first needs it, so that an unreadable
     // text stops the recalculation at the same step as ever.
@@ -176,13 +225,13 @@ void SetClk_103(Tree103 &t, const std::string &sep)
         f.hse = ParseFrequencyText(t.hse, sep);
     } catch (const Numbers::ConversionError &) {
     }
-    const long double xtpreOut = t.xtpreOn ? f.hse / 2 : f.hse;
+    const long double xtpreOut = XtpreOutput(f.hse, t.xtpreOn);
 
     t.lbl74 = t.pllSrcHse ? t.lbl77 : "4MHz";
     f.pllIn = t.pllSrcHse ? xtpreOut : 4;
     ParseFrequencyText(t.lbl74, sep);
 
-    f.pllClk = f.pllIn * (t.pllMul + 2);
+    f.pllClk = PllClkOf(f.pllIn, t.pllMul);
     ClockModel.PllMul = t.pllMul + 2;
     t.lbl55 = FormatFrequencyText(f.pllClk, sep);
 
@@ -191,43 +240,36 @@ void SetClk_103(Tree103 &t, const std::string &sep)
     ParseFrequencyText(sysClk, sep);
     f.sysClk = systemClockMHz(f);
 
-    const long double hclk = f.sysClk / ahb;
-    f.hclk = hclk;
-    ClockModel.HclkMHz = hclk;
-    t.lbl75Red = Numbers::RoundTo15(hclk) > MaxHclk103;
-    t.lbl78 = FormatFrequencyText(hclk, sep);
+    const ChainClock hclk = HclkOf(true, f.sysClk, t.ahb);
+    f.hclk = ClockModel.HclkMHz = hclk.mhz;
+    t.lbl75Red = hclk.red;
+    t.lbl78 = FormatFrequencyText(hclk.mhz, sep);
 
-    t.lbl79 = FormatFrequencyText(hclk / 8, sep);
+    t.lbl79 = FormatFrequencyText(hclk.mhz / 8, sep);
 
-    // The bus clocks are compared as they are shown, at 15 significant digits.
-    const int apb1 = ApbDivisor(t.apb1);
-    ClockModel.Apb1Div = std::to_string(apb1);
-    const long double pclk1 = Numbers::RoundTo15(hclk / apb1);
-    f.pclk1 = hclk / apb1;
-    t.lblPCLK1Red = pclk1 > MaxPclk1_103;
-    t.lblPCLK1 = FormatFrequencyText(pclk1, sep);
+    ClockModel.Apb1Div = std::to_string(ApbDivisor(t.apb1));
+    const ChainClock pclk1 = Pclk1Of(true, hclk.mhz, t.apb1);
+    f.pclk1 = pclk1.mhz;
+    t.lblPCLK1Red = pclk1.red;
+    t.lblPCLK1 = FormatFrequencyText(Numbers::RoundTo15(pclk1.mhz), sep);
 
-    const int apb2 = ApbDivisor(t.apb2);
-    ClockModel.Apb2Div = std::to_string(apb2);
-    const long double pclk2 = hclk / apb2;
-    f.pclk2 = pclk2;
-    t.lblPCLK2Red = Numbers::RoundTo15(pclk2) > MaxPclk2_103;
-    t.lblPCLK2 = FormatFrequencyText(pclk2, sep);
+    ClockModel.Apb2Div = std::to_string(ApbDivisor(t.apb2));
+    const ChainClock pclk2 = Pclk2Of(true, hclk.mhz, t.apb2);
+    f.pclk2 = pclk2.mhz;
+    t.lblPCLK2Red = pclk2.red;
+    t.lblPCLK2 = FormatFrequencyText(pclk2.mhz, sep);
 
-    const int adc = AdcDivisor(t.adc);
-    ClockModel.AdcDiv = std::to_string(adc);
-    const long double adcClk = pclk2 / adc;
-    f.adcClk = adcClk;
-    t.lbl82 = FormatFrequencyText(adcClk, sep);
-    t.lbl82Red = Numbers::RoundTo15(adcClk) > MaxAdcClk103;
+    ClockModel.AdcDiv = std::to_string(AdcDivisor(t.adc));
+    const ChainClock adcClk = AdcClkOf(true, pclk2.mhz, t.adc);
+    f.adcClk = adcClk.mhz;
+    t.lbl82 = FormatFrequencyText(adcClk.mhz, sep);
+    t.lbl82Red = adcClk.red;
 
-    // USB runs from PLLCLK; only exactly 48 MHz is right for it.
-    long double usb = f.pllClk;
-    if (t.usb == 1) usb = usb / 1.5L;
-    f.usbClk = usb;
+    const ChainClock usb = UsbClkOf(f.pllClk, t.usb);
+    f.usbClk = usb.mhz;
     ClockModel.UsbDiv = t.usb == 1 ? "1.5" : "1";
-    t.lbl99Red = Numbers::RoundTo15(usb) != UsbClock103;
-    t.lbl99 = FormatFrequencyText(usb, sep);
+    t.lbl99Red = usb.red;
+    t.lbl99 = FormatFrequencyText(usb.mhz, sep);
 }
 
 }  // namespace ToolsClock

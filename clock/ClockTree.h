@@ -60,6 +60,29 @@ int AhbDivisor(int position);
 int ApbDivisor(int position);
 int AdcDivisor(int position);
 
+// The steps of the calculation, each from the value of the block before it, as SetClk_100
+// and SetClk_103 run them; the solver runs the same steps on many settings.
+// PLL input from HSE: through PREDIV1 (STM32F100xx), through PLLXTPRE (STM32F103xx).
+long double Prediv1Output(long double hse, int prediv1Position);
+long double XtpreOutput(long double hse, bool halved);
+// The caption of HSE after PLLXTPRE (lbl77): the crystal text's whole number of MHz, halved
+// with the remainder dropped; throws Numbers::ConversionError when it is not a whole number.
+std::string XtpreCaption(const std::string &hse, bool halved);
+long double PllClkOf(long double pllIn, int pllMulPosition);
+// A block from SYSCLK on: its clock, and whether the diagram paints the label that judges it
+// red (every limit compared at 15 significant digits).
+struct ChainClock {
+    long double mhz = 0;
+    bool red = false;
+};
+// HCLK; red is the colour of the SYSCLK label, which HCLK decides.
+ChainClock HclkOf(bool f103, long double sysClk, int ahbPosition);
+ChainClock Pclk1Of(bool f103, long double hclk, int apb1Position);  // never red on STM32F100xx
+ChainClock Pclk2Of(bool f103, long double hclk, int apb2Position);  // never red on STM32F100xx
+ChainClock AdcClkOf(bool f103, long double pclk2, int adcPosition);
+// USBCLK (STM32F103xx); red unless exactly 48 MHz.
+ChainClock UsbClkOf(long double pllClk, int usbPosition);
+
 // The STM32F100xx diagram.
 struct Tree100 {
     // Selection.

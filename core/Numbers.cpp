@@ -2,10 +2,14 @@
 
 #include "core/Quoted.h"
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace Numbers {
 
@@ -63,9 +67,54 @@ std::string FormatGeneral(long double value, const std::string &separator)
     return result;
 }
 
+namespace {
+
+// Whether a value is already a decimal of at most 15 significant digits, which the rounding
+// gives back unchanged: m / 2^k with m odd is m * 5^k / 10^k, a decimal of as many digits
+// as m * 5^k (no trailing zero: it is odd). The clocks of the diagram are mostly such
+// values (72 / 16 = 4.5), and this spares them the text round trip.
+bool isShortDecimal(long double value)
+{
+    int exponent = 0;
+    std::uint64_t mantissa = 0;
+    if constexpr (std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::radix == 2 && sizeof(long double) >= 10) {
+        // The x87 extended format: an explicit 64-bit mantissa and a 15-bit biased exponent.
+        unsigned char bytes[sizeof(long double)];
+        std::memcpy(bytes, &value, sizeof value);
+        std::memcpy(&mantissa, bytes, 8);
+        std::uint16_t signAndExponent = 0;
+        std::memcpy(&signAndExponent, bytes + 8, 2);
+        exponent = (signAndExponent & 0x7FFF) - 16383 - 63;  // value = mantissa * 2^exponent
+        if ((signAndExponent & 0x7FFF) == 0 || mantissa == 0) return false;
+    } else {
+        const long double fraction = std::frexp(std::fabs(value), &exponent);  // [0.5, 1)
+        mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+        if (std::ldexp(static_cast<long double>(mantissa), exponent - 64) != std::fabs(value))
+            return false;
+        exponent -= 64;
+    }
+    const int zeros = std::countr_zero(mantissa);
+    mantissa >>= zeros;
+    const int binaryExponent = exponent + zeros;
+    constexpr std::uint64_t limit = 1000000000000000ULL;  // 10^15
+    if (binaryExponent >= 0)
+        return binaryExponent < 50 && (mantissa << binaryExponent) >> binaryExponent == mantissa &&
+               (mantissa << binaryExponent) < limit;
+    std::uint64_t digits = mantissa;
+    for (int k = 0; k < -binaryExponent; ++k) {
+        if (digits >= limit / 5) return false;
+        digits *= 5;
+    }
+    return digits < limit;
+}
+
+}  // namespace
+
 long double RoundTo15(long double value)
 {
     if (!std::isfinite(value) || value == 0) return value;
+    if (isShortDecimal(value)) return value;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.14Le", value);
     return std::strtold(buffer, nullptr);

@@ -114,6 +114,19 @@ void GuiTest::forEachView(const std::function<void(const QString &view)> &look)
                 settle();
                 look(page + QLatin1Char('/') + device->itemText(line));
             }
+            // The conditions panel on STM32F103xx: settings found, then none and the reason.
+            click("btnSolveConditions");
+            pick("cbbCondSysclk", "="), type("cbbCondValSysclk", QStringLiteral("72"));
+            pick("cbbCondAdcclk", "не больше"), type("cbbCondValAdcclk", QStringLiteral("12"));
+            click("btnSolveFind");
+            settle();
+            look(page + QStringLiteral("/Условия"));
+            pick("cbbCondAdcclk", "="), type("cbbCondValAdcclk", QStringLiteral("14"));
+            click("btnSolveFind");
+            settle();
+            look(page + QStringLiteral("/Условия, нет решения"));
+            pick("cbbCondSysclk", "любая"), pick("cbbCondAdcclk", "любая");
+            click("btnSolveConditions");
             pick("cbb25", 0);
         } else {
             settle();

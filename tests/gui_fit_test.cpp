@@ -365,10 +365,12 @@ TEST_F(GuiTest, EveryCaptionFitsItsControlOnEveryTab)
     FitCheck fit;
     forEachView([&](const QString &view) { fit.visit(window.get(), view); });
     EXPECT_TRUE(fit.misfits.isEmpty()) << fit.misfits.join(QLatin1Char('\n')).toStdString();
-    // The walk really looked: the clock tab's tool bar with the solver, both clock diagrams
-    // and the pinout selector were measured.
+    // The walk really looked: the clock tab's tool bar with the solver, the conditions panel,
+    // both clock diagrams and the pinout selector were measured.
     for (const char *name : {"cbb25", "chk23", "lblSolve", "chkSolveUsb", "btnSolve", "cbb21", "rb34",
-                             "cbb29", "cbb17"})
+                             "cbb29", "cbb17", "btnSolveConditions", "lblCondSysclk", "cbbCondSysclk",
+                             "lblCondBaudError", "cbbCondCrystal", "btnSolveFind", "btnSolveApply",
+                             "lblSolveWhy"})
         EXPECT_TRUE(fit.seen.contains(find<QWidget>(name))) << name << " was not measured";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

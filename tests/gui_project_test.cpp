@@ -61,6 +61,15 @@ bool shownOnItsPage(const QWidget *w, const QWidget *page)
     return true;
 }
 
+// The clock solver's conditions panel: its choices are not part of a project yet.
+bool inConditionsPanel(const QWidget *w)
+{
+    if (w->objectName() == QLatin1String("btnSolveConditions")) return true;
+    for (; w; w = w->parentWidget())
+        if (w->objectName() == QLatin1String("pnlSolve")) return true;
+    return false;
+}
+
 // Every named control of every page: its value, its items, whether it takes input and
 // whether it shows.
 QStringList controlStates(const TForm1 &window)
@@ -69,7 +78,7 @@ QStringList controlStates(const TForm1 &window)
     for (const Page *page : window.pages())
         for (const QWidget *w : page->findChildren<QWidget *>()) {
             if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) ||
-                qobject_cast<const QTabBar *>(w->parentWidget()))
+                qobject_cast<const QTabBar *>(w->parentWidget()) || inConditionsPanel(w))
                 continue;
             QString state;
             if (auto *combo = qobject_cast<const QComboBox *>(w)) {
@@ -148,7 +157,9 @@ protected:
                 inner->setCurrentIndex(below(inner->count()));
             std::vector<QWidget *> controls;
             for (QWidget *w : page->findChildren<QWidget *>()) {
-                if (w->objectName().isEmpty() || !w->isEnabled() || !w->isVisible()) continue;
+                if (w->objectName().isEmpty() || !w->isEnabled() || !w->isVisible() ||
+                    inConditionsPanel(w))
+                    continue;
                 if (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w) ||
                     qobject_cast<QSpinBox *>(w) ||
                     (qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w->parentWidget())))
@@ -158,7 +169,7 @@ protected:
             QWidget *w = controls[below(static_cast<int>(controls.size()))];
             const QByteArray name = w->objectName().toLatin1();
             if (auto *combo = qobject_cast<QComboBox *>(w)) {
-                if (combo->isEditable() && below(2) == 0) {
+                if (combo->isEditable() && typed.count(w->objectName()) && below(2) == 0) {
                     const QStringList &texts = typed.at(w->objectName());
                     type(name.constData(), texts[below(texts.size())]);
                     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);

@@ -108,6 +108,9 @@ const char *const kTipped[] = {
     "lbl41", "lbl44", "lbl48", "lbl49", "lbl51", "lbl75", "lbl78", "lblPCLK1", "lblPCLK2",
     "lbl82", "lbl99", "lbl10", "lbl12", "lbl16", "lbl20", "lbl23", "lbl46", "lbl47", "lbl50",
     "lbl85", "lbl86", "lbl87", "lbl92", "lbl94", "lbl96", "lbl98", "lbl90", "pnl30",
+    // The clock tab's conditions panel and its button.
+    "btnSolveConditions", "cbbCondSysclk", "cbbCondValSysclk", "cbbCondUsbclk", "cbbCondValUsbclk",
+    "cbbCondBaud", "cbbCondBaudError", "cbbCondCrystal", "btnSolveFind", "btnSolveApply", "lstSolutions",
     // GPIO, USART, RTC.
     "lbl157", "lbl158", "cbb34", "lbl108", "lbl112", "lbl113", "pnl76",
     // ADC1: fields, watchdog bits, the sampling-time selectors of channels 0 to 17.

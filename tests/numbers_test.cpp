@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 using Numbers::ConversionError;
 using Numbers::FormatGeneral;
 using Numbers::ParseDecimal;
@@ -28,6 +32,25 @@ TEST(GeneralFormat, FifteenDigitsPlainNotationUserSeparator)
         EXPECT_EQ(FormatGeneral(c.value, "."), c.dot);
         EXPECT_EQ(FormatGeneral(c.value, ","), c.comma);
     }
+}
+
+// The rounding to 15 digits against the text round trip it stands for: values that are
+// already short decimals are given back without the text, the rest go through it.
+TEST(GeneralFormat, RoundTo15IsTheTextRoundTrip)
+{
+    auto viaText = [](long double v) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.14Le", v);
+        return std::strtold(buffer, nullptr);
+    };
+    std::vector<long double> values = {72, 36, 4.5L, 0.140625L, 9e-7L, 1e15L, 999999999999999.0L,
+                                       1e15L + 1, 1.0L / 1024 / 1024 / 1024, 0.1L, 23.99L,
+                                       8.0L / 3, 64.0L / 6, 1e-30L, 3e30L, -4.5L, -8.0L / 3,
+                                       0.001953125L, 48.0000000000001L};
+    for (int n = 1; n <= 200; ++n)
+        for (int d : {1, 2, 3, 4, 6, 8, 12, 16, 64, 512, 1536, 4096})
+            values.push_back(static_cast<long double>(n) / d), values.push_back(n * 0.001L / d);
+    for (long double v : values) EXPECT_EQ(Numbers::RoundTo15(v), viaText(v)) << static_cast<double>(v);
 }
 
 TEST(GeneralFormat, ReadsBackWithTheSameSeparatorOnly)

@@ -1,11 +1,13 @@
 // Writes a PNG of every tab (and every ADC1 sub-tab) of the window at its start state
 // into the folder given as the first argument: a look at what the user sees. The clock
-// tab is taken a second time with STM32F103xx picked in its device selector. With "dark"
+// tab is taken a second time with STM32F103xx picked in its device selector, and twice more
+// with its conditions panel: with settings found, and with the reason there are none. With "dark"
 // as the second argument, the window is built under a dark desktop palette.
 #include "DarkPalette.h"
 #include "app/Diagram.h"
 #include "app/Unit1.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -42,6 +44,27 @@ int main(int argc, char **argv)
             emit device->activated(1);  // as a user's pick
             QApplication::processEvents();
             window.grab().save(folder + QStringLiteral("/tsCLK-f103.png"));
+            // The conditions panel, with settings found and with the reason there are none.
+            auto set = [&window](const char *clock, int bound, const char *value) {
+                auto *b = window.findChild<QComboBox *>(QStringLiteral("cbbCond") + QLatin1String(clock));
+                auto *v = window.findChild<QComboBox *>(QStringLiteral("cbbCondVal") + QLatin1String(clock));
+                b->setCurrentIndex(bound);
+                v->setEditText(QString::fromLatin1(value));
+            };
+            auto find = [&window] {
+                window.findChild<QAbstractButton *>(QStringLiteral("btnSolveFind"))->click();
+                QApplication::processEvents();
+            };
+            auto *conditions = window.findChild<QAbstractButton *>(QStringLiteral("btnSolveConditions"));
+            conditions->click();
+            set("Sysclk", 1, "72"), set("Pclk1", 1, "36"), set("Adcclk", 3, "12");
+            find();
+            window.grab().save(folder + QStringLiteral("/tsCLK-conditions.png"));
+            set("Pclk1", 0, ""), set("Adcclk", 1, "14");
+            find();
+            window.grab().save(folder + QStringLiteral("/tsCLK-conditions-why.png"));
+            set("Sysclk", 0, ""), set("Adcclk", 0, "");
+            conditions->click();
             device->setCurrentIndex(0);
             emit device->activated(0);
         }
