@@ -352,6 +352,20 @@ void SelectChannel(int channelIndex)
     ReadDmaRequest(buttons);
 }
 
+DmaOptions OwnedByAdc(DmaOptions tab, const DmaOptions &adc)
+{
+    tab.peripheralSize = adc.peripheralSize;
+    tab.memorySize = adc.memorySize;
+    tab.priority = adc.priority;
+    tab.bufferSize = adc.bufferSize;
+    tab.memoryIncrement = adc.memoryIncrement;
+    tab.circular = adc.circular;
+    tab.halfTransferInterrupt = adc.halfTransferInterrupt;
+    tab.transferCompleteInterrupt = adc.transferCompleteInterrupt;
+    tab.transferErrorInterrupt = adc.transferErrorInterrupt;
+    return tab;
+}
+
 DmaCode DmaPane(const DmaSettings &settings, core::CodeTarget target)
 {
     SelectChannel(settings.channelIndex);

@@ -118,6 +118,11 @@ void EmitDmaChannelSetup(DmaCode &code, const DmaOptions &options, const std::st
 // button checked, as the tab holds them.
 void SelectChannel(int channelIndex);
 
+// What the tab holds of channel 1 while ADC1's regular group takes its results by it: the
+// group's setting (`adc`, ADC::RegularDmaOptions) in every control the group takes over,
+// the tab's own in the others (the peripheral increment, the direction).
+DmaOptions OwnedByAdc(DmaOptions tab, const DmaOptions &adc);
+
 // The tab's pane for `settings`: the channel and request selected, then the whole code.
 // Throws as GenerateDmaCode.
 DmaCode DmaPane(const DmaSettings &settings, core::CodeTarget target = core::CodeTarget::Pane);

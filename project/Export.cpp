@@ -9,10 +9,12 @@
 // arguments and is not an interrupt handler) and its statement function.
 #include "project/Project.h"
 
+#include "adc/Regular.h"
 #include "clock/ClockCode.h"
 #include "clock/ToolsClock.h"
 #include "core/Numbers.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -85,7 +87,14 @@ const std::vector<Part> &Parts()
          }},
         {"Вкладка «DMA1»", "DmaInit", "настройка DMA1",
          [](const BoardSettings &s, Panes &) {
-             return DMA::DmaPane(s.dma, core::CodeTarget::BoardFile).lines;
+             // Channel 1 serves ADC1's regular group when the group takes its results by
+             // DMA: the tab then shows the group's setting, and so does the board's code.
+             DMA::DmaSettings dma = s.dma;
+             DMA::SelectChannel(dma.channelIndex);
+             if (DMA::IsAdcRequest(DMA::DmaRequest))
+                 if (const auto adc = ADC::RegularDmaOptions(s.adc.regular))
+                     dma.options = DMA::OwnedByAdc(dma.options, *adc);
+             return DMA::DmaPane(dma, core::CodeTarget::BoardFile).lines;
          }},
         {"Вкладка «RTC»", "RtcSetup", "настройка RTC",
          [](const BoardSettings &s, Panes &) { return RTC::RtcPane(s.rtc); }},
@@ -176,6 +185,7 @@ struct Definition {
     Lines comments;
     Lines lines;
     std::string handler;  // an interrupt handler's head ("void ADC1_IRQHandler (void)"), else empty
+    std::string object;   // a declaration's code ("uint16_t BuffAdc[3]"), else empty
 };
 
 struct SplitPane {
@@ -224,7 +234,9 @@ SplitPane Split(const Lines &pane)
             continue;
         }
         if (StartsAtColumnZero(line) && IsDeclaration(line)) {
-            definition().lines.push_back(line);
+            Definition &object = definition();
+            object.lines.push_back(line);
+            object.object = TrimRight(line.substr(0, line.find(';')));
             continue;
         }
         flushTo(split.statements);
@@ -342,6 +354,10 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
         return false;
     };
 
+    // A buffer that two tabs declare alike (DMA1 channel 1 and ADC1's regular group both
+    // name BuffAdc) is declared once.
+    std::vector<std::string> objects;
+
     std::vector<std::string> calls;
     Panes panes;
     for (const Part &part : Parts()) {
@@ -362,6 +378,10 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
         out.push_back(TabHeading(part.tab));
         for (const Definition &d : split.fileScope) {
             if (!d.handler.empty() && addHandler(d, part.tab)) continue;
+            if (!d.object.empty()) {
+                if (std::find(objects.begin(), objects.end(), d.object) != objects.end()) continue;
+                objects.push_back(d.object);
+            }
             Append(out, d.comments);
             Append(out, d.lines);
             if (!d.handler.empty()) handlers.emplace_back(d.handler, out.size() - 1);
