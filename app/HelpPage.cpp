@@ -3,6 +3,8 @@
 #include "app/HelpPage.h"
 
 #include "app/Diagram.h"
+#include "app/Unit1.h"
+#include "core/Board.h"
 #include "help/Help.h"
 
 #include <QComboBox>
@@ -28,7 +30,7 @@ void fillGrid(QTableWidget *grid, Help::DeviceLine line)
 
 }  // namespace
 
-HelpPage::HelpPage(TForm1 &form) : Page(form, "ts1") {}
+HelpPage::HelpPage(TForm1 &form, const char *name) : Page(form, name) {}
 
 void HelpPage::buildPage()
 {
@@ -86,8 +88,22 @@ void HelpPage::buildPage()
     layout->addLayout(row, 1);
 
     tabOrder({cbb17, sg});  // Tab: the selector, then the grid
+    connect(cbb17, &QComboBox::currentIndexChanged, this, [this](int position) {
+        settings_.line = position == 1 ? Help::DeviceLine::F103 : Help::DeviceLine::F100;
+        form.noteChange();
+    });
     onPicked(cbb17, &HelpPage::cbb17Click);
 }
+
+void HelpPage::store(BoardSettings &board) const { board.help = settings_; }
+
+void HelpPage::setControls(const BoardSettings &board)
+{
+    setItem(cbb17, board.help.line == Help::DeviceLine::F103 ? 1 : 0);
+    settings_ = board.help;
+}
+
+void HelpPage::showDerived() { fillGrid(sg, settings_.line); }
 
 void HelpPage::FillPinTable_100() { fillGrid(sg, Help::DeviceLine::F100); }
 
@@ -95,9 +111,8 @@ void HelpPage::FillPinTable_103() { fillGrid(sg, Help::DeviceLine::F103); }
 
 void HelpPage::cbb17Click()
 {
-    switch (cbb17->currentIndex()) {
-    case 0: FillPinTable_100(); break;
-    case 1: FillPinTable_103(); break;
-    default: break;
-    }
+    if (settings_.line == Help::DeviceLine::F103)
+        FillPinTable_103();
+    else
+        FillPinTable_100();
 }

@@ -17,14 +17,18 @@ class QRadioButton;
 
 class PortsPage : public Page {
 public:
-    explicit PortsPage(TForm1 &form);
+    PortsPage(TForm1 &form, const char *name);
+
+    void store(BoardSettings &board) const override;
 
 private:
     void buildPage() override;  // the drawing: PortsDiagram.cpp
+    void setControls(const BoardSettings &board) override;
+    void showDerived() override;
     void wireHandlers();
 
-    // The pin exactly as the controls hold it now.
-    gpio::PinConfig readPin() const;
+    gpio::PinConfig pin_;  // the tab's settings
+    const gpio::PinConfig &readPin() const { return pin_; }
     // Writing the output data bit of a pulled input selects its resistor.
     void followWrite(gpio::PinWrite write);
 
