@@ -38,6 +38,18 @@ struct SampleTimeForm {
     std::array<std::string, kChannelCount> timeText{};   // caption of each time label
 };
 
+// Every choice of the conversion-time sub-tab.
+struct SampleTimeSettings {
+    int adcClockIndex = 13;                              // cbb12: AdcClockMHz - 1
+    std::array<int, kChannelCount> sampleTimeIndex{};    // cbb10 ... cbb41
+    bool tempSensorVref = false;                         // chk5 (TSVREFE)
+    bool operator==(const SampleTimeSettings &) const = default;
+};
+// The text of the ADC clock selector's item at `adcClockIndex`: "14 MHz".
+std::string AdcClockText(int adcClockIndex);
+// The form for `settings`, its time labels empty.
+SampleTimeForm FormOf(const SampleTimeSettings &settings);
+
 // Conversion time in microseconds of `cycles` sampling cycles at `adcClockMHz`: sampling
 // plus the 12.5 cycles of the conversion, truncated (not rounded) to three decimals.
 long double TimeOf(long double cycles, int adcClockMHz);
@@ -77,6 +89,10 @@ struct InjectedForm {
     bool autoInjection = false;         // JAUTO
     bool interrupt = false;             // JEOCIE
     std::uint8_t isF103 = 0;            // device line of the clock tab: names the ADC interrupt
+    // The timer settings shown for a timer trigger; the code does not use them.
+    int timerClockIndex = 13;           // cbb70: MHz - 1
+    std::string timerPeriod;            // medt1, microseconds as typed
+    bool operator==(const InjectedForm &) const = default;
 };
 
 // Port ('A'..'C') and pin of an external channel 0 to 15: PA0..PA7, PB0, PB1, PC0..PC5.
@@ -144,7 +160,11 @@ struct ComparatorForm {
     std::string channelText = "0";     // the single channel, empty when the list is empty
     bool interrupt = false;            // AWDIE
     std::uint8_t isF103 = 0;           // device line of the clock tab: names the ADC interrupt
+    bool operator==(const ComparatorForm &) const = default;
 };
+
+
+
 
 // The ADC's interrupt in the NVIC and a handler that tests and clears `flag` ("JEOC",
 // "AWD"): ADC1_2 on STM32F103xx, ADC1 alone on STM32F100xx.

@@ -378,7 +378,7 @@ std::vector<std::string> GenerateRegularCode(const RegularForm &form, const Samp
     return out;
 }
 
-std::vector<std::string> GenerateAdcInitCode(AdcSettings &s, const AdcTarget &target,
+std::vector<std::string> GenerateAdcInitCode(AdcInitForms &s, const AdcTarget &target,
                                              const std::string &separator)
 {
     const RegularParts regular = regularParts(s.regular);

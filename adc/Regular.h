@@ -51,6 +51,7 @@ struct RegularForm {
     bool leftAligned = false;                 // ALIGN
     bool interrupt = false;                   // EOCIE, or DMA's transfer complete with DMA
     bool dma = false;                         // results by DMA1 channel 1
+    bool operator==(const RegularForm &) const = default;
 };
 
 // What ADC1 code is written for beyond the tab's choices: the device line (the name of
@@ -100,13 +101,13 @@ std::vector<std::string> GenerateRegularCode(const RegularForm &form, const Samp
 // Everything the ADC1 tab shows as one ADC1_Init: clocks, pins, sampling times, the regular
 // group, the injected group, the window comparator, power-on and calibration, interrupts,
 // start.
-struct AdcSettings {
+struct AdcInitForms {
     SampleTimeForm times;
     RegularForm regular;
     InjectedForm injected;
     ComparatorForm comparator;
 };
-std::vector<std::string> GenerateAdcInitCode(AdcSettings &settings, const AdcTarget &target,
+std::vector<std::string> GenerateAdcInitCode(AdcInitForms &settings, const AdcTarget &target,
                                              const std::string &separator);
 
 // The note of the whole-code sub-tab: the ADC clock the conversion times were computed at

@@ -102,6 +102,7 @@ void AdcPage::buildTimeDiagram()
         drawText(panel, u("мкс"), {167, 7});
         sampleSelectors[c] = selector;
         timeLabels[c] = time;
+        bind(selector, settings_.sampleTime.sampleTimeIndex[c]);
         onPicked(selector, &AdcPage::cbb10Change);
 
         // Wire from the channel panel into the multiplexer.
@@ -147,9 +148,11 @@ void AdcPage::buildTimeDiagram()
     QStringList clocks;
     for (int mhz = 1; mhz <= 14; ++mhz) clocks << QStringLiteral("%1 MHz").arg(mhz);
     cbb12 = Diagram::dropDown(clock, "cbb12", clocks, 13, QRect(8, 26, 80, 21));
+    bind(cbb12, settings_.sampleTime.adcClockIndex);
     onPicked(cbb12, &AdcPage::cbb12Change);
     chk5 = Diagram::checkBox(mux, "chk5", QStringLiteral("TSVREFE"),
                              QRect(kMuxWidth - 84, 7 * kPitch + 18, 80, 20));
+    bind(chk5, settings_.sampleTime.tempSensorVref);
     onToggle(chk5, &AdcPage::chk5Click);
 }
 
@@ -166,6 +169,7 @@ void AdcPage::buildInjectedDiagram()
 
     drawText(a, u("Количество каналов"), {10, 12});
     cbb73 = Diagram::dropDown(a, "cbb73", {"1", "2", "3", "4"}, 0, QRect(124, 8, 52, 21));
+    bind(cbb73, settings_.injected.countIndex);
     onPicked(cbb73, &AdcPage::cbb73Change);
 
     // The rows of the channel list: the group frames them, the area paints their captions.
@@ -180,6 +184,7 @@ void AdcPage::buildInjectedDiagram()
         drawText(inList, QString::number(3 - r), {12, y + 3});
         *rows[r] = Diagram::dropDown(list, rowNames[r], channels, 0, QRect(28, y, 52, 21));
         (*rows[r])->setEnabled(r == 0);
+        bind(*rows[r], settings_.injected.channel[r]);
         onPicked(*rows[r], &AdcPage::cbb54Change);
         const QString result = u("Результат ->JDR") + QString::number(4 - r);
         drawText(inList, result, {90, y + 3});
@@ -194,9 +199,11 @@ void AdcPage::buildInjectedDiagram()
     chk2 = Diagram::checkBox(adc, "chk2", u("Автом. запуск по окончании преобр. "),
                              QRect(10, 56, kAdcWidth - 20, 20));
     lbl194 = Diagram::value(adc, "lbl194", QStringLiteral("JAUTO = 0"), {28, 78});
+    bind(chk2, settings_.injected.autoInjection);
     onToggle(chk2, &AdcPage::chk2Click);
     chk1 = Diagram::checkBox(adc, "chk1", u("Прерывание"), QRect(10, 118, 120, 20));
     lbl192 = Diagram::value(adc, "lbl192", QStringLiteral("JEOCIE = 0"), {28, 140});
+    bind(chk1, settings_.injected.interrupt);
     onToggle(chk1, &AdcPage::chk1Click);
 
     // Trigger: enable, source, and the software start or the timer settings.
@@ -205,6 +212,7 @@ void AdcPage::buildInjectedDiagram()
                                         QRect(kTrigX, 8, kTrigW, 46));
     chk6 = Diagram::checkBox(trigger, "chk6", u("Внешний запуск"), QRect(10, 19, 130, 20), true);
     lbl190 = Diagram::value(trigger, "lbl190", QStringLiteral("JEXTTRIG = 1"), {150, 22});
+    bind(chk6, settings_.injected.externalTrigger);
     onToggle(chk6, &AdcPage::chk6Click);
     drawHWire(a, kAdcRight, kTrigX, 31);
 
@@ -212,6 +220,7 @@ void AdcPage::buildInjectedDiagram()
     cbb61 = Diagram::dropDown(grp2, "cbb61", itemsOf(ADC::InjectedTriggerSources), 7,
                               QRect(10, 19, 140, 21));
     lbl176 = Diagram::value(grp2, "lbl176", QStringLiteral("JEXTSEL[2:0] = 111"), {158, 23});
+    bind(cbb61, settings_.injected.triggerIndex);
     onPicked(cbb61, &AdcPage::cbb61Change);
     drawHWire(a, kAdcRight, kTrigX, 86);
 
@@ -230,6 +239,8 @@ void AdcPage::buildInjectedDiagram()
     medt1->setGeometry(160, 42, 80, 21);
     medt1->setValidator(new QIntValidator(1, 1000000, medt1));
     pnl121->hide();
+    bind(cbb70, settings_.injected.timerClockIndex);
+    bindText(medt1, settings_.injected.timerPeriod);
     wireOnto(a, kAdcRight, 150, timer);
 }
 
@@ -263,10 +274,12 @@ void AdcPage::buildComparatorDiagram()
     QGroupBox *htr = Diagram::group(a, "grpHtr", u("Регистр HTR"),
                                     QRect(kGroupX, kHtrY - 24, kGroupW, 48));
     se2 = Diagram::spin(htr, "se2", 0, 4095, 2000, QRect(8, 19, 68, 21));
+    bind(se2, settings_.comparator.high);
     onValue(se2, &AdcPage::se2Change);
     QGroupBox *ltr = Diagram::group(a, "grpLtr", u("Регистр LTR"),
                                     QRect(kGroupX, kLtrY - 24, kGroupW, 48));
     se3 = Diagram::spin(ltr, "se3", 0, 4095, 2000, QRect(8, 19, 68, 21));
+    bind(se3, settings_.comparator.low);
     onValue(se3, &AdcPage::se3Change);
     drawHWire(a, 4, kGroupX, kHtrY);
     drawHWire(a, 4, kGroupX, kLtrY);
@@ -276,6 +289,8 @@ void AdcPage::buildComparatorDiagram()
     chk7 = Diagram::checkBox(a, "chk7", QStringLiteral("AWDEN"), QRect(462, 12, 66, 20));
     lbl224 = Diagram::text(a, "lbl224", u("Каналы\nинжектированной\nгруппы"), {356, 50});
     chk8 = Diagram::checkBox(a, "chk8", QStringLiteral("JAWDEN"), QRect(462, 58, 72, 20));
+    bind(chk7, settings_.comparator.regularWatched);
+    bind(chk8, settings_.comparator.injectedWatched);
     onToggle(chk7, &AdcPage::chk7Click);
     onToggle(chk8, &AdcPage::chk7Click);
     drawHWire(a, lbl223->x() + lbl223->width() + 2, 460, 22);
@@ -311,6 +326,7 @@ void AdcPage::buildComparatorDiagram()
     Diagram::drawCaptionBlock(a, u("Установка флага\nAWD регистра SR"), flag, true);
     const int flagMid = flag.x() + flag.width() / 2;
     chk9 = Diagram::checkBox(a, "chk9", QStringLiteral("AWDIE"), QRect(flagMid - 28, 206, 70, 20));
+    bind(chk9, settings_.comparator.interrupt);
     onToggle(chk9, &AdcPage::chk9Click);
     drawVWire(a, flagMid + 40, 178, 256);
     lbl220 = Diagram::text(a, "lbl220", u("Запрос на прерывание"), {0, 0});
@@ -329,6 +345,8 @@ void AdcPage::buildComparatorDiagram()
     cbb69 = Diagram::dropDown(scope, "cbb69", {QStringLiteral("0")}, 0, QRect(88, 58, 46, 21));
     for (QWidget *w : std::initializer_list<QWidget *>{rb2, rb3, lbl225, cbb69})
         w->setEnabled(false);
+    bind(rb2, settings_.comparator.allChannels);
+    bindText(cbb69, settings_.comparator.channelText);
     onChosen(rb2, &AdcPage::rb2Click);
     onChosen(rb3, &AdcPage::rb3Click);
     onPicked(cbb69, &AdcPage::cbb69Click);
@@ -358,7 +376,7 @@ void AdcPage::buildRegularDiagram()
     cbbRegCount = Diagram::dropDown(a, "cbbRegCount", counts, 0, QRect(160, 8, 52, 21));
     cbbRegCount->setMaxVisibleItems(16);
     lblRegLength = Diagram::value(a, "lblRegLength", QStringLiteral("L[3:0] = 0000"), {222, 12});
-    bindPick(cbbRegCount, [this](int index) { regular_.count = index + 1; });
+    bindPick(cbbRegCount, [this](int index) { settings_.regular.count = index + 1; });
 
     // The sequence: conversions 1 to 8 down the left column, 9 to 16 down the right. Each
     // row is a part of its own, shown while the count reaches it: its number, its channel,
@@ -388,7 +406,7 @@ void AdcPage::buildRegularDiagram()
         Diagram::setCaption(regFields[k], QString());
         Diagram::setCaption(regFields[k], QStringLiteral("SQ%1[4:0] = 00000").arg(k + 1));
         bindPick(regChannels[k], [this, k](int index) {
-            regular_.channel[k] = ADC::RegularChannels.at(static_cast<std::size_t>(index));
+            settings_.regular.channel[k] = ADC::RegularChannels.at(static_cast<std::size_t>(index));
         });
         regRows[k] = row;
         row->setVisible(k == 0);
@@ -405,8 +423,8 @@ void AdcPage::buildRegularDiagram()
     rbRegContinuous = Diagram::radio(mode, "rbRegContinuous", u("Непрерывный"), QRect(10, 40, 150, 20));
     lblRegCont = Diagram::value(adc, "lblRegCont", QStringLiteral("CONT = 0"), {190, 44});
     lblRegScan = Diagram::value(adc, "lblRegScan", QStringLiteral("SCAN = 0"), {190, 66});
-    bindChosen(rbRegSingle, [this] { regular_.continuous = false; });
-    bindChosen(rbRegContinuous, [this] { regular_.continuous = true; });
+    bindChosen(rbRegSingle, [this] { settings_.regular.continuous = false; });
+    bindChosen(rbRegContinuous, [this] { settings_.regular.continuous = true; });
 
     chkRegDisc = Diagram::checkBox(adc, "chkRegDisc", u("Прерывистый режим"), QRect(8, 98, 170, 20));
     drawText(adc, u("Преобразований за запуск"), {26, 124});
@@ -416,22 +434,22 @@ void AdcPage::buildRegularDiagram()
     cbbRegDiscCount->setEnabled(false);
     lblRegDiscen = Diagram::value(adc, "lblRegDiscen", QStringLiteral("DISCEN = 0"), {226, 101});
     lblRegDiscnum = Diagram::value(adc, "lblRegDiscnum", QStringLiteral("DISCNUM[2:0] = 000"), {226, 124});
-    bindToggle(chkRegDisc, [this](bool on) { regular_.discontinuous = on; });
-    bindPick(cbbRegDiscCount, [this](int index) { regular_.discontinuousCount = index + 1; });
+    bindToggle(chkRegDisc, [this](bool on) { settings_.regular.discontinuous = on; });
+    bindPick(cbbRegDiscCount, [this](int index) { settings_.regular.discontinuousCount = index + 1; });
 
     drawText(adc, u("Запуск"), {8, 156});
     QStringList triggers;
     for (const ADC::RegularTrigger &t : ADC::RegularTriggers) triggers << u(t.text);
     cbbRegTrigger = Diagram::dropDown(adc, "cbbRegTrigger", triggers, 0, QRect(52, 152, 222, 21));
     lblRegExtsel = Diagram::value(adc, "lblRegExtsel", QStringLiteral("EXTSEL[2:0] = 111"), {190, 176});
-    bindPick(cbbRegTrigger, [this](int index) { regular_.trigger = index; });
+    bindPick(cbbRegTrigger, [this](int index) { settings_.regular.trigger = index; });
 
     QGroupBox *align = Diagram::group(adc, "grpRegAlign", u("Выравнивание"), QRect(8, 192, 172, 46));
     rbRegRight = Diagram::radio(align, "rbRegRight", u("Вправо"), QRect(10, 20, 74, 20), true);
     rbRegLeft = Diagram::radio(align, "rbRegLeft", u("Влево"), QRect(90, 20, 74, 20));
     lblRegAlign = Diagram::value(adc, "lblRegAlign", QStringLiteral("ALIGN = 0"), {190, 216});
-    bindChosen(rbRegRight, [this] { regular_.leftAligned = false; });
-    bindChosen(rbRegLeft, [this] { regular_.leftAligned = true; });
+    bindChosen(rbRegRight, [this] { settings_.regular.leftAligned = false; });
+    bindChosen(rbRegLeft, [this] { settings_.regular.leftAligned = true; });
 
     chkRegEoc = Diagram::checkBox(adc, "chkRegEoc", u("Прерывание по окончании"), QRect(8, 246, 178, 20));
     lblRegEocie = Diagram::value(adc, "lblRegEocie", QStringLiteral("EOCIE = 0"), {190, 249});
@@ -439,8 +457,8 @@ void AdcPage::buildRegularDiagram()
     lblRegDma = Diagram::value(adc, "lblRegDma", QStringLiteral("DMA = 0"), {190, 271});
     lblRegTsvrefe = Diagram::value(adc, "lblRegTsvrefe", QStringLiteral("TSVREFE = 0"), {190, 289});
     lblRegTsvrefe->hide();
-    bindToggle(chkRegEoc, [this](bool on) { regular_.interrupt = on; });
-    bindToggle(chkRegDma, [this](bool on) { regular_.dma = on; });
+    bindToggle(chkRegEoc, [this](bool on) { settings_.regular.interrupt = on; });
+    bindToggle(chkRegDma, [this](bool on) { settings_.regular.dma = on; });
 }
 
 // ---- "Полный код" -------------------------------------------------------------------------
@@ -473,7 +491,7 @@ void AdcPage::buildWholeCodeDiagram()
     lblAdcClockSource = Diagram::text(a, "lblAdcClockSource", QString(), {kLeft, 224});
     lblAdcClockSource->setTextFormat(Qt::PlainText);
     const ADC::ClockSourceNote note =
-        ADC::AdcClockSource(ADC::SampleTimeForm{}, clockTab_().adcClk, Diagram::decimalSeparator());
+        ADC::AdcClockSource(ADC::SampleTimeForm{}, clockTab().adcClk, Diagram::decimalSeparator());
     Diagram::setCaption(lblAdcClockSource, qs(note.text));
     Diagram::setRed(lblAdcClockSource, note.red);
 }

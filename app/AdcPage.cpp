@@ -6,7 +6,9 @@
 #include "adc/AdcExplain.h"
 #include "app/Diagram.h"
 #include "app/Unit1.h"
-#include "clock/ToolsClock.h"
+#include "core/Board.h"
+
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,9 +36,93 @@ void showField(QLabel *label, const std::string &caption)
 
 }  // namespace
 
-AdcPage::AdcPage(TForm1 &form, std::function<ADC::ClockTabAdc()> clockTab)
-    : Page(form, "ts7"), clockTab_(std::move(clockTab))
+AdcPage::AdcPage(TForm1 &form, const char *name) : Page(form, name) {}
+
+void AdcPage::store(BoardSettings &board) const { board.adc = settings_; }
+
+void AdcPage::setControls(const BoardSettings &board)
 {
+    const ADC::AdcSettings &a = board.adc;
+    for (int c = 0; c < ADC::kChannelCount; ++c)
+        setItem(sampleSelectors[c], a.sampleTime.sampleTimeIndex[c]);
+    setItem(cbb12, a.sampleTime.adcClockIndex);
+    setBox(chk5, a.sampleTime.tempSensorVref);
+    const ADC::InjectedForm &j = a.injected;
+    setItem(cbb73, j.countIndex);
+    QComboBox *const rows[4] = {cbb60, cbb59, cbb55, cbb54};
+    for (int k = 0; k < 4; ++k) setItem(rows[k], j.channel[k]);
+    setBox(chk6, j.externalTrigger);
+    setItem(cbb61, j.triggerIndex);
+    setBox(chk2, j.autoInjection);
+    setBox(chk1, j.interrupt);
+    setItem(cbb70, j.timerClockIndex);
+    if (medt1->text() != qs(j.timerPeriod)) medt1->setText(qs(j.timerPeriod));
+    const ADC::ComparatorForm &w = a.comparator;
+    se2->setValue(w.high);
+    se3->setValue(w.low);
+    setBox(chk7, w.regularWatched);
+    setBox(chk8, w.injectedWatched);
+    setBox(rb2, w.allChannels);
+    setBox(rb3, !w.allChannels);
+    setBox(chk9, w.interrupt);
+    FillComparatorChannelList();
+    setText(cbb69, w.channelText);
+    const ADC::RegularForm &r = a.regular;
+    setItem(cbbRegCount, r.count - 1);
+    for (int k = 0; k < ADC::kRegularLength; ++k) {
+        const auto at = std::find(ADC::RegularChannels.begin(), ADC::RegularChannels.end(), r.channel[k]);
+        setItem(regChannels[k], at == ADC::RegularChannels.end() ? -1 : int(at - ADC::RegularChannels.begin()));
+    }
+    setBox(rbRegSingle, !r.continuous), setBox(rbRegContinuous, r.continuous);
+    setBox(chkRegDisc, r.discontinuous);
+    setItem(cbbRegDiscCount, r.discontinuousCount - 1);
+    setItem(cbbRegTrigger, r.trigger);
+    setBox(rbRegRight, !r.leftAligned), setBox(rbRegLeft, r.leftAligned);
+    setBox(chkRegEoc, r.interrupt), setBox(chkRegDma, r.dma);
+    settings_ = a;
+}
+
+void AdcPage::showRules()
+{
+    const ADC::InjectedForm &j = settings_.injected;
+    lineTempSensor->setVisible(settings_.sampleTime.tempSensorVref);
+    lineVref->setVisible(settings_.sampleTime.tempSensorVref);
+    cbb59->setEnabled(j.countIndex > 0);
+    cbb55->setEnabled(j.countIndex > 1);
+    cbb54->setEnabled(j.countIndex > 2);
+    showField(lbl190, ADC::BitIndicator("JEXTTRIG", j.externalTrigger));
+    for (QWidget *w : std::initializer_list<QWidget *>{cbb61, lbl176, grp2, cbb70, medt1,
+                                                       lbl175, lbl177, lbl174})
+        w->setEnabled(j.externalTrigger);
+    showField(lbl176, ADC::TriggerIndicator(j.triggerIndex));
+    pnl121->setVisible(j.triggerIndex != 7);
+    showField(lbl194, ADC::BitIndicator("JAUTO", j.autoInjection));
+    showField(lbl192, ADC::BitIndicator("JEOCIE", j.interrupt));
+    const ADC::ComparatorForm &w = settings_.comparator;
+    tipWatchdogBits();
+    const bool watched = w.regularWatched || w.injectedWatched;
+    for (QWidget *widget : std::initializer_list<QWidget *>{rb3, rb2, cbb69, lbl225})
+        widget->setEnabled(watched);
+    lbl220->setVisible(w.interrupt);
+    showField(lbl225, w.allChannels ? "AWDSGL = 0" : "AWDSGL = 1");
+}
+
+// Every sub-tab's pane holds its code.
+void AdcPage::showDerived()
+{
+    showRules();
+    {
+        wholeCodeHeld_ = true;  // written once, last
+        const struct Release {
+            bool &held;
+            ~Release() { held = false; }
+        } release{wholeCodeHeld_};
+        GenerateSampleTimeCode();
+        GenerateInjectedCode();
+        GenerateWindowComparatorCode();
+        showRegular();
+    }
+    GenerateWholeCode();
 }
 
 // The start captions and states, explained.
@@ -46,7 +132,7 @@ void AdcPage::tipStartState()
     for (QLabel *field : {lbl190, lbl176, lbl194, lbl192, lbl225})
         setTip(field, ADC::FieldTip(str(field->text())));
     tipWatchdogBits();
-    const ADC::RegularView view = ADC::ShowRegular(regular_, sampleTimes(), Diagram::decimalSeparator());
+    const ADC::RegularView view = ADC::ShowRegular(settings_.regular, sampleTimes(), Diagram::decimalSeparator());
     for (int k = 0; k < ADC::kRegularLength; ++k) setTip(regChannels[k], view.channelTip[k]);
     for (QLabel *field : {lblRegLength, lblRegScan, lblRegCont, lblRegDiscen, lblRegDiscnum,
                           lblRegExtsel, lblRegAlign, lblRegEocie, lblRegDma, lblRegTsvrefe})
@@ -54,47 +140,23 @@ void AdcPage::tipStartState()
     for (int k = 0; k < ADC::kRegularLength; ++k) setTip(regFields[k], view.channelTip[k]);
 }
 
-ADC::SampleTimeForm AdcPage::sampleTimes() const
-{
-    ADC::SampleTimeForm times;
-    times.adcClockIndex = cbb12->currentIndex();
-    times.adcClockText = str(cbb12->currentText());
-    for (int c = 0; c < ADC::kChannelCount; ++c) {
-        times.sampleTimeIndex[c] = sampleSelectors[c]->currentIndex();
-        times.timeText[c] = str(timeLabels[c]->text());
-    }
-    return times;
-}
+ADC::SampleTimeForm AdcPage::sampleTimes() const { return ADC::FormOf(settings_.sampleTime); }
 
 ADC::InjectedForm AdcPage::injectedSettings() const
 {
-    ADC::InjectedForm settings;
-    settings.countIndex = cbb73->currentIndex();
-    QComboBox *const selectors[4] = {cbb60, cbb59, cbb55, cbb54};
-    for (int k = 0; k < 4; ++k) settings.channel[k] = selectors[k]->currentIndex();
-    settings.externalTrigger = chk6->isChecked();
-    settings.triggerIndex = cbb61->currentIndex();
-    settings.autoInjection = chk2->isChecked();
-    settings.interrupt = chk1->isChecked();
-    settings.isF103 = ToolsClock::IsF103;
+    ADC::InjectedForm settings = settings_.injected;
+    settings.isF103 = line_;
     return settings;
 }
 
 ADC::ComparatorForm AdcPage::comparatorSettings() const
 {
-    ADC::ComparatorForm settings;
-    settings.high = se2->value();
-    settings.low = se3->value();
-    settings.regularWatched = chk7->isChecked();
-    settings.injectedWatched = chk8->isChecked();
-    settings.allChannels = rb2->isChecked();
-    settings.channelText = str(cbb69->currentText());
-    settings.interrupt = chk9->isChecked();
-    settings.isF103 = ToolsClock::IsF103;
+    ADC::ComparatorForm settings = settings_.comparator;
+    settings.isF103 = line_;
     return settings;
 }
 
-std::optional<DMA::DmaOptions> AdcPage::regularDma() const { return ADC::RegularDmaOptions(regular_); }
+std::optional<DMA::DmaOptions> AdcPage::regularDma() const { return ADC::RegularDmaOptions(settings_.regular); }
 
 // A scroll box holding the inner tab set; five panes in one place below it.
 void AdcPage::buildPage()
@@ -190,21 +252,27 @@ void AdcPage::regularChange(const std::function<void()> &write)
 void AdcPage::bindPick(QComboBox *combo, std::function<void(int)> write)
 {
     connect(combo, &QComboBox::activated, this, [this, write](int index) {
+        if (showingSettings()) return;
         handle([&] { regularChange([&] { write(index); }); });
+        form.noteChange();
     });
 }
 
 void AdcPage::bindToggle(QCheckBox *box, std::function<void(bool)> write)
 {
     connect(box, &QAbstractButton::toggled, this, [this, write](bool checked) {
+        if (showingSettings()) return;
         handle([&] { regularChange([&] { write(checked); }); });
+        form.noteChange();
     });
 }
 
 void AdcPage::bindChosen(QRadioButton *radio, std::function<void()> write)
 {
     connect(radio, &QAbstractButton::toggled, this, [this, write](bool checked) {
-        if (checked) handle([&] { regularChange(write); });
+        if (!checked || showingSettings()) return;
+        handle([&] { regularChange(write); });
+        form.noteChange();
     });
 }
 
@@ -212,9 +280,9 @@ void AdcPage::showRegular()
 {
     const ADC::SampleTimeForm times = sampleTimes();
     const std::string &separator = Diagram::decimalSeparator();
-    const ADC::RegularView view = ADC::ShowRegular(regular_, times, separator);
+    const ADC::RegularView view = ADC::ShowRegular(settings_.regular, times, separator);
     for (int k = 0; k < ADC::kRegularLength; ++k) {
-        regRows[k]->setVisible(k < regular_.count);
+        regRows[k]->setVisible(k < settings_.regular.count);
         const QString time = qs(view.time[k]);
         if (regTimes[k]->text() != time) regTimes[k]->setText(time);
         Diagram::setCaption(regFields[k], qs(view.sequence[k]));
@@ -233,19 +301,19 @@ void AdcPage::showRegular()
     showField(lblRegTsvrefe, view.tsvrefe);
     lblRegTsvrefe->setVisible(view.tsvrefeShown);
     chkRegDisc->setEnabled(view.discontinuousEnabled);
-    cbbRegDiscCount->setEnabled(view.discontinuousEnabled && regular_.discontinuous);
+    cbbRegDiscCount->setEnabled(view.discontinuousEnabled && settings_.regular.discontinuous);
 
-    const ADC::AdcTarget target{clockTab_().f103};
-    Diagram::setLines(mmo1, ADC::GenerateRegularCode(regular_, times, target, separator));
+    const ADC::AdcTarget target{clockTab().f103};
+    Diagram::setLines(mmo1, ADC::GenerateRegularCode(settings_.regular, times, target, separator));
     GenerateWholeCode();
 }
 
 void AdcPage::GenerateWholeCode()
 {
     if (wholeCodeHeld_) return;
-    const ADC::ClockTabAdc clock = clockTab_();
+    const ADC::ClockTabAdc clock = clockTab();
     const std::string &separator = Diagram::decimalSeparator();
-    ADC::AdcSettings settings{sampleTimes(), regular_, injectedSettings(), comparatorSettings()};
+    ADC::AdcInitForms settings{sampleTimes(), settings_.regular, injectedSettings(), comparatorSettings()};
     const ADC::ClockSourceNote note = ADC::AdcClockSource(settings.times, clock.adcClk, separator);
     Diagram::setCaption(lblAdcClockSource, qs(note.text));
     Diagram::setRed(lblAdcClockSource, note.red);
@@ -283,26 +351,18 @@ void AdcPage::cbb12Change() { GenerateSampleTimeCode(); }
 
 void AdcPage::chk5Click()
 {
-    lineTempSensor->setVisible(chk5->isChecked());
-    lineVref->setVisible(chk5->isChecked());
+    lineTempSensor->setVisible(settings_.sampleTime.tempSensorVref);
+    lineVref->setVisible(settings_.sampleTime.tempSensorVref);
 }
 
 // ---- Injected group ----------------------------------------------------------------------
 
 void AdcPage::followDeviceLine()
 {
-    if (!mmo10->toPlainText().isEmpty() && injectedLine_ != ToolsClock::IsF103) GenerateInjectedCode();
-    if (!mmo11->toPlainText().isEmpty() && comparatorLine_ != ToolsClock::IsF103)
+    if (!mmo10->toPlainText().isEmpty() && injectedLine_ != line_) GenerateInjectedCode();
+    if (!mmo11->toPlainText().isEmpty() && comparatorLine_ != line_)
         GenerateWindowComparatorCode();
 }
-
-std::vector<int> AdcPage::injectedChannels() const
-{
-    if (!isBuilt()) return ADC::InjectedChannels(ADC::InjectedForm{});
-    return ADC::InjectedChannels(injectedSettings());
-}
-
-std::vector<int> AdcPage::regularChannels() const { return ADC::RegularSequence(regular_); }
 
 void AdcPage::GenerateInjectedCode()
 {
@@ -316,7 +376,7 @@ void AdcPage::GenerateInjectedCode()
 // left as it is until a channel changes.
 void AdcPage::cbb73Change()
 {
-    const int index = cbb73->currentIndex();
+    const int index = settings_.injected.countIndex;
     cbb59->setEnabled(index > 0);
     cbb55->setEnabled(index > 1);
     cbb54->setEnabled(index > 2);
@@ -331,7 +391,7 @@ void AdcPage::cbb54Change()
 
 void AdcPage::chk6Click()
 {
-    const bool external = chk6->isChecked();
+    const bool external = settings_.injected.externalTrigger;
     showField(lbl190, ADC::BitIndicator("JEXTTRIG", external));
     for (QWidget *w : std::initializer_list<QWidget *>{cbb61, lbl176, grp2, cbb70, medt1,
                                                        lbl175, lbl177, lbl174})
@@ -342,7 +402,7 @@ void AdcPage::chk6Click()
 // A timer trigger shows the timer settings over the software-start note.
 void AdcPage::cbb61Change()
 {
-    const int index = cbb61->currentIndex();
+    const int index = settings_.injected.triggerIndex;
     showField(lbl176, ADC::TriggerIndicator(index));
     pnl121->setVisible(index != 7);
     GenerateInjectedCode();
@@ -350,13 +410,13 @@ void AdcPage::cbb61Change()
 
 void AdcPage::chk2Click()
 {
-    showField(lbl194, ADC::BitIndicator("JAUTO", chk2->isChecked()));
+    showField(lbl194, ADC::BitIndicator("JAUTO", settings_.injected.autoInjection));
     GenerateInjectedCode();
 }
 
 void AdcPage::chk1Click()
 {
-    showField(lbl192, ADC::BitIndicator("JEOCIE", chk1->isChecked()));
+    showField(lbl192, ADC::BitIndicator("JEOCIE", settings_.injected.interrupt));
     GenerateInjectedCode();
 }
 
@@ -364,11 +424,11 @@ void AdcPage::chk1Click()
 
 void AdcPage::FillComparatorChannelList()
 {
-    const std::array<std::string, 4> channels = {
-        str(cbb60->currentText()), str(cbb59->currentText()), str(cbb55->currentText()),
-        str(cbb54->currentText())};
-    const std::vector<std::string> items =
-        ADC::FillComparatorChannelList(chk8->isChecked(), cbb73->currentIndex() + 1, channels);
+    const ADC::InjectedForm &injected = settings_.injected;
+    std::array<std::string, 4> channels;
+    for (int k = 0; k < 4; ++k) channels[k] = std::to_string(injected.channel[k]);
+    const std::vector<std::string> items = ADC::FillComparatorChannelList(
+        settings_.comparator.injectedWatched, injected.countIndex + 1, channels);
     cbb69->clear();
     for (const std::string &item : items) cbb69->addItem(qs(item));
     if (!items.empty()) cbb69->setCurrentIndex(0);
@@ -388,9 +448,9 @@ void AdcPage::se3Change() { GenerateWindowComparatorCode(); }
 
 void AdcPage::tipWatchdogBits()
 {
-    setTip(chk7, ADC::FieldTip(ADC::BitIndicator("AWDEN", chk7->isChecked())));
-    setTip(chk8, ADC::FieldTip(ADC::BitIndicator("JAWDEN", chk8->isChecked())));
-    setTip(chk9, ADC::FieldTip(ADC::BitIndicator("AWDIE", chk9->isChecked())));
+    setTip(chk7, ADC::FieldTip(ADC::BitIndicator("AWDEN", settings_.comparator.regularWatched)));
+    setTip(chk8, ADC::FieldTip(ADC::BitIndicator("JAWDEN", settings_.comparator.injectedWatched)));
+    setTip(chk9, ADC::FieldTip(ADC::BitIndicator("AWDIE", settings_.comparator.interrupt)));
 }
 
 // Click of AWDEN or JAWDEN: the scope controls take input while either group is watched
@@ -399,7 +459,7 @@ void AdcPage::chk7Click()
 {
     tipWatchdogBits();
     FillComparatorChannelList();
-    const bool watched = chk7->isChecked() || chk8->isChecked();
+    const bool watched = settings_.comparator.regularWatched || settings_.comparator.injectedWatched;
     for (QWidget *w : std::initializer_list<QWidget *>{rb3, rb2, cbb69, lbl225})
         w->setEnabled(watched);
     GenerateWindowComparatorCode();
@@ -408,7 +468,7 @@ void AdcPage::chk7Click()
 void AdcPage::chk9Click()
 {
     tipWatchdogBits();
-    lbl220->setVisible(chk9->isChecked());
+    lbl220->setVisible(settings_.comparator.interrupt);
     GenerateWindowComparatorCode();
 }
 

@@ -7,7 +7,8 @@
 
 #include "app/Page.h"
 
-#include "adc/Regular.h"
+#include "adc/AdcTab.h"
+#include "clock/ClockSettings.h"
 
 #include <array>
 #include <functional>
@@ -26,27 +27,43 @@ class QTabWidget;
 
 class AdcPage : public Page {
 public:
-    // `clockTab` gives what the clock tab shows now.
-    AdcPage(TForm1 &form, std::function<ADC::ClockTabAdc()> clockTab);
+    AdcPage(TForm1 &form, const char *name);
 
     // Rewrites the conversion-time pane and the time labels, and the panes and labels that
     // follow them (the tab coming to the front runs it).
     void GenerateSampleTimeCode();
-    // The channels of the injected group's active conversions and of the regular group's
-    // sequence, in conversion order.
-    std::vector<int> injectedChannels() const;
-    std::vector<int> regularChannels() const;
     // The panes that name the ADC's interrupt (ADC1_2 on STM32F103xx, ADC1 on STM32F100xx)
     // written again when the clock tab's device line changed since they were written.
     void followDeviceLine();
 
+    // What the clock tab publishes, as it changes: the device line and ADCCLK.
+    void setClock(const ToolsClock::ClockOutputs &clock)
+    {
+        clock_ = clock;
+        line_ = clock.line == ToolsClock::DeviceLine::F103 ? 1 : 0;
+    }
+
+    void store(BoardSettings &board) const override;
+    void broughtToFront() override
+    {
+        GenerateSampleTimeCode();
+        followDeviceLine();
+    }
+
     // DMA1 channel 1 as the regular group uses it; nothing while the group takes no DMA.
     std::optional<DMA::DmaOptions> regularDma() const;
-    const ADC::RegularForm &regularSettings() const { return regular_; }
+    const ADC::RegularForm &regularSettings() const { return settings_.regular; }
 
 private:
+    std::uint8_t line_ = 0;                               // the clock tab's device line
     std::uint8_t injectedLine_ = 0, comparatorLine_ = 0;  // device line of each pane's code
     void buildPage() override;
+    void setControls(const BoardSettings &board) override;
+    void showDerived() override;
+    // What the settings make of the sub-tabs' controls: which take input and which show.
+    void showRules();
+
+    ADC::AdcSettings settings_;
     void tipStartState() override;
     // The diagrams of the sub-tabs (AdcDiagram.cpp).
     void buildTimeDiagram();
@@ -55,7 +72,8 @@ private:
     void buildRegularDiagram();
     void buildWholeCodeDiagram();
 
-    std::function<ADC::ClockTabAdc()> clockTab_;
+    ToolsClock::ClockOutputs clock_;  // what the clock tab published last
+    ADC::ClockTabAdc clockTab() const { return ADC::ClockTabOf(clock_); }
     // What the sub-tabs hold, as the modules take it.
     ADC::SampleTimeForm sampleTimes() const;
     ADC::InjectedForm injectedSettings() const;
@@ -118,7 +136,6 @@ private:
     void cbb69Click();
 
     // "Регулярная группа": the settings, and the controls that write them.
-    ADC::RegularForm regular_;
     QComboBox *cbbRegCount = nullptr, *cbbRegDiscCount = nullptr, *cbbRegTrigger = nullptr;
     std::array<QComboBox *, ADC::kRegularLength> regChannels{};  // cbbRegCh1 .. cbbRegCh16
     std::array<QWidget *, ADC::kRegularLength> regRows{};        // each conversion's row

@@ -22,6 +22,7 @@
 namespace {
 
 using Diagram::text;
+using Diagram::qs;
 using Diagram::value;
 
 QStringList numbered(const QString &prefix, int from, int to)
@@ -79,6 +80,10 @@ void ClockPage::buildDiagram(bool f103)
     auto n = [f103](const char *f100Name, const char *f103Name) {
         return f103 ? f103Name : f100Name;
     };
+    // A label's start caption, from the diagram's start state.
+    auto start = [f103](const std::string &f100Caption, const std::string &f103Caption) {
+        return qs(f103 ? f103Caption : f100Caption);
+    };
 
     // HSI RC 8 MHz: to the system clock switch along the top, halved to the PLL source.
     auto *hsi = Diagram::block(a, n("pnl9", "pnl24"), QRect(10, 10, 110, 60), true);
@@ -98,12 +103,10 @@ void ClockPage::buildDiagram(bool f103)
     // HSE with its crystal selector: to the divider before the PLL and to the switch.
     auto *hse = Diagram::block(a, n("pnl5", "pnl29"), QRect(10, 118, 120, 64), true);
     drawText(hse, QStringLiteral("HSE OSC"), {6, 4});
-    const QStringList crystals =
-        f103 ? QStringList{QStringLiteral("4MHz"), QStringLiteral("8MHz"),
-                           QStringLiteral("12MHz"), QStringLiteral("16MHz")}
-             : QStringList{QStringLiteral("4MHz"), QStringLiteral("8MHz"),
-                           QStringLiteral("12MHz"), QStringLiteral("16MHz"),
-                           QStringLiteral("20MHz"), QStringLiteral("24MHz")};
+    QStringList crystals;
+    for (const std::string &item :
+         ToolsClock::CrystalItems(f103 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100))
+        crystals << qs(item);
     // STM32F100xx boards carry crystals the list lacks, so its selector takes typed text;
     // the STM32F103xx list holds only even values, which PLLXTPRE halves exactly.
     QComboBox *hseSelector =
@@ -118,14 +121,14 @@ void ClockPage::buildDiagram(bool f103)
 
     // PREDIV1 (STM32F100xx) or PLLXTPRE with its fixed "/2" (STM32F103xx).
     if (!f103) {
-        lbl42 = value(a, "lbl42", QStringLiteral(" 8MHz"), {133, 134});
+        lbl42 = value(a, "lbl42", qs(shown100_.lbl42), {133, 134});
         lbl16 = text(a, "lbl16", QStringLiteral("PREDIV1[3:0] = 0000"), {184, 105});
         auto *prediv = Diagram::block(a, "pnl6", QRect(184, 120, 110, 54));
         lbl38 = text(prediv, "lbl38", QStringLiteral("HSE/1"), {6, 4});
         drawText(prediv, QStringLiteral("PREDIV1"), {56, 4});
         cbb21 = Diagram::dropDown(prediv, "cbb21", numbered(QStringLiteral("Делить на "), 1, 16),
                                   0, QRect(6, 24, 98, 21));
-        lbl43 = value(a, "lbl43", QStringLiteral(" 8MHz"), {297, 136});
+        lbl43 = value(a, "lbl43", qs(shown100_.lbl43), {297, 136});
     } else {
         pnl30 = captionPanel(a, "pnl30", QStringLiteral("PLLXTPRE=0"),
                              QRect(184, 108, 110, 76), Qt::AlignTop | Qt::AlignHCenter);
@@ -134,7 +137,7 @@ void ClockPage::buildDiagram(bool f103)
         // On the switch, whose caption is a label: the "/2" stays a block of its own.
         auto *byTwo = Diagram::block(pnl30, "f103XtpreHalf", QRect(70, 52, 30, 18));
         drawText(byTwo, QStringLiteral("/2"), {8, 2});
-        lbl77 = value(a, "lbl77", QStringLiteral(" 8MHz"), {297, 136});
+        lbl77 = value(a, "lbl77", qs(shown103_.lbl77), {297, 136});
     }
     drawHWire(a, 294, 352, 150);
 
@@ -147,7 +150,7 @@ void ClockPage::buildDiagram(bool f103)
                                           f103 ? QStringLiteral("HSE") : QStringLiteral("PREDIV1"),
                                           QRect(5, 79, 70, 18));
     drawText(src, QStringLiteral("PLLSRC"), {20, 45});
-    QLabel *pllIn = value(a, n("lbl40", "lbl74"), QStringLiteral(" 4MHz"), {432, 84});
+    QLabel *pllIn = value(a, n("lbl40", "lbl74"), start(shown100_.lbl40, shown103_.lbl74), {432, 84});
     drawHWire(a, 430, 486, 100);
 
     // PLL with its factor and on box.
@@ -161,7 +164,7 @@ void ClockPage::buildDiagram(bool f103)
                                           numbered(QStringLiteral("умножить на "), 2, 16), 0,
                                           QRect(6, 24, 108, 21));
     drawText(pll, QStringLiteral("PLLCLK"), {6, 52});
-    QLabel *pllClk = value(a, n("lbl13", "lbl55"), QStringLiteral(" 8MHz"), {609, 84});
+    QLabel *pllClk = value(a, n("lbl13", "lbl55"), start(shown100_.lbl13, shown103_.lbl55), {609, 84});
     drawHWire(a, 606, 664, 100);
 
     // USB prescaler (STM32F103xx): from PLLCLK, under the PLL.
@@ -176,7 +179,7 @@ void ClockPage::buildDiagram(bool f103)
                                   {QStringLiteral("Делить на 1"), QStringLiteral("Делить на 1.5")},
                                   0, QRect(32, 7, 104, 21));
         drawHWire(a, 432, 486, 172);
-        lbl99 = value(a, "lbl99", QStringLiteral(" 8MHz"), {431, 176});
+        lbl99 = value(a, "lbl99", qs(shown103_.lbl99), {431, 176});
         drawText(a, QStringLiteral("USBCLK"), {431, 190});
     }
 
@@ -191,11 +194,11 @@ void ClockPage::buildDiagram(bool f103)
     QRadioButton *swHse = Diagram::radio(sw, n("rb28", "rb33"), QStringLiteral("HSE"),
                                          QRect(5, 177, 48, 18));
     drawText(sw, QStringLiteral("SW"), {18, 120});
-    QLabel *hseAtSwitch = value(a, n("lbl39", "lbl73"), QStringLiteral(" 8MHz"), {613, 191});
+    QLabel *hseAtSwitch = value(a, n("lbl39", "lbl73"), start(shown100_.lbl39, shown103_.lbl73), {613, 191});
 
     // SYSCLK to AHB.
     drawHWire(a, 720, 788, 100);
-    QLabel *sysClk = value(a, n("lbl41", "lbl75"), QStringLiteral(" 8MHz"), {726, 84});
+    QLabel *sysClk = value(a, n("lbl41", "lbl75"), start(shown100_.lbl41, shown103_.lbl75), {726, 84});
     drawText(a, QStringLiteral("SYSCLK"), {726, 104});
     drawVWire(a, 788, 100, 150);
     Diagram::Place ahb = drawBlock(a, QRect(724, 150, 122, 52));
@@ -206,7 +209,7 @@ void ClockPage::buildDiagram(bool f103)
 
     // HCLK back along the bus.
     drawVWire(a, 788, 202, 240);
-    QLabel *hclk = value(a, n("lbl44", "lbl78"), QStringLiteral(" 8MHz"), {794, 206});
+    QLabel *hclk = value(a, n("lbl44", "lbl78"), start(shown100_.lbl44, shown103_.lbl78), {794, 206});
     drawText(a, QStringLiteral("HCLK"), {794, 220});
     drawHWire(a, 58, 788, 240);
 
@@ -216,7 +219,7 @@ void ClockPage::buildDiagram(bool f103)
     Diagram::Place eight = drawBlock(a, QRect(10, 256, 100, 24));
     drawText(eight, QStringLiteral("Делитель на 8"), {8, 5});
     drawHWire(a, 110, 126, 268);
-    QLabel *sysTick = value(a, n("lbl45", "lbl79"), QStringLiteral("1MHz"), {128, 254});
+    QLabel *sysTick = value(a, n("lbl45", "lbl79"), start(shown100_.lbl45, shown103_.lbl79), {128, 254});
     drawText(a, QStringLiteral("SysTick"), {128, 272});
 
     // APB1 and APB2, each with its timer multiplier and its bus clock label (the USART tab
@@ -228,7 +231,7 @@ void ClockPage::buildDiagram(bool f103)
     };
     auto bus = [&](int x, int wireEnd, int timersX, int labelX, const char *name, const QString &fieldCaption,
                    const char *fieldName, const char *prescalerName, const char *timerName,
-                   const char *pclkName, const QString &pclkCaption) {
+                   const char *pclkName, const QString &pclkCaption, const QString &pclkStart) {
         Bus made;
         junction(x + 65, 240);
         drawVWire(a, x + 65, 240, 252);
@@ -242,15 +245,15 @@ void ClockPage::buildDiagram(bool f103)
         drawVWire(a, timersX, 268, 288);
         made.timer = captionPanel(a, timerName, QStringLiteral("x1 "), QRect(timersX - 14, 288, 28, 18));
         drawText(a, QStringLiteral("TIM"), {timersX + 18, 291});
-        made.pclk = value(a, pclkName, QStringLiteral("8MHz"), {labelX, 252});
+        made.pclk = value(a, pclkName, pclkStart, {labelX, 252});
         return made;
     };
     const Bus apb1 = bus(200, 410, 380, 333, "APB1", QStringLiteral("PPRE1[2:0]=000"), n("lbl46", "lbl94"),
                          n("cbb22", "cbb31"), n("pnl17", "pnl36"), n("lbl48", "lblPCLK1"),
-                         QStringLiteral("PCLK1"));
+                         QStringLiteral("PCLK1"), start(shown100_.lbl48, shown103_.lblPCLK1));
     const Bus apb2 = bus(425, 650, 606, 560, "APB2", QStringLiteral("PPRE2[2:0]=000"), n("lbl47", "lbl96"),
                          n("cbb23", "cbb32"), n("pnl20", "pnl39"), n("lbl49", "lblPCLK2"),
-                         QStringLiteral("PCLK2"));
+                         QStringLiteral("PCLK2"), start(shown100_.lbl49, shown103_.lblPCLK2));
 
     // ADC prescaler after APB2.
     Diagram::Place adcBlock = drawBlock(a, QRect(650, 252, 130, 52));
@@ -259,7 +262,7 @@ void ClockPage::buildDiagram(bool f103)
     QComboBox *adc = Diagram::dropDown(adcBlock, n("cbb24", "cbb33"), adcItems(), 0,
                                        QRect(6, 24, 100, 21));
     drawHWire(a, 780, 840, 268);
-    QLabel *adcClk = value(a, n("lbl51", "lbl82"), QStringLiteral("4MHz"), {786, 254});
+    QLabel *adcClk = value(a, n("lbl51", "lbl82"), start(shown100_.lbl51, shown103_.lbl82), {786, 254});
     drawText(a, QStringLiteral("ADCCLK"), {786, 272});
 
     if (!f103) {

@@ -10,6 +10,7 @@
 #include "clock/ClockExplain.h"
 #include "clock/ClockTree.h"
 #include "clock/ToolsClock.h"
+#include "core/Board.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,7 +54,7 @@ void showXtpreField(QLabel *panel, const char *caption)
 
 }  // namespace
 
-ClockPage::ClockPage(TForm1 &form) : Page(form, "tsCLK") {}
+ClockPage::ClockPage(TForm1 &form, const char *name) : Page(form, name) {}
 
 // Tool bar, diagram panel (both diagrams inside it), splitter, pane.
 void ClockPage::buildPage()
@@ -100,6 +101,31 @@ void ClockPage::buildPage()
     buildDiagram(false);
     buildDiagram(true);
 
+    // Settings, before the handlers.
+    using ToolsClock::SystemClockSource;
+    ToolsClock::ClockSettings &c = settings_;
+    connect(cbb25, &QComboBox::currentIndexChanged, this, [this](int position) {
+        settings_.line = position == 1 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100;
+        form.noteChange();
+    });
+    bind(chk23, c.autoGenerate);
+    bindText(cbbSolveTarget, c.solveTarget);
+    bind(chkSolveUsb, c.solveUsb48);
+    ToolsClock::Diagram100Settings &d = c.f100;
+    bind(chk18, d.hsiOn), bindText(cbb20, d.hse), bind(chk17, d.hseOn), bind(cbb21, d.prediv1);
+    bind(rb25, d.pllFromHse), bind(chk19, d.pllOn), bind(cbb19, d.pllMul);
+    bindChoice(rb26, d.systemClock, SystemClockSource::Hsi);
+    bindChoice(rb27, d.systemClock, SystemClockSource::Pll);
+    bindChoice(rb28, d.systemClock, SystemClockSource::Hse);
+    bind(cbb26, d.ahb), bind(cbb22, d.apb1), bind(cbb23, d.apb2), bind(cbb24, d.adc);
+    ToolsClock::Diagram103Settings &e = c.f103;
+    bind(chk20, e.hsiOn), bindText(cbb28, e.hse), bind(chk22, e.hseOn), bind(rb35, e.hseHalved);
+    bind(rb30, e.pllFromHse), bind(chk21, e.pllOn), bind(cbb27, e.pllMul), bind(cbb29, e.usb);
+    bindChoice(rb31, e.systemClock, SystemClockSource::Hsi);
+    bindChoice(rb32, e.systemClock, SystemClockSource::Pll);
+    bindChoice(rb33, e.systemClock, SystemClockSource::Hse);
+    bind(cbb30, e.ahb), bind(cbb31, e.apb1), bind(cbb32, e.apb2), bind(cbb33, e.adc);
+
     // Tab: the tool bar left to right (the solver's controls right after chk23, the
     // conditions panel's after "Условия…"), then the
     // shown line's diagram: the sources top to bottom, PREDIV1 or PLLXTPRE, the PLL source,
@@ -141,110 +167,188 @@ void ClockPage::buildPage()
     onChosen(rb35, &ClockPage::rb35Click);
 }
 
-usart::BusClockCaptions ClockPage::busClocks() const
+void ClockPage::store(BoardSettings &board) const { board.clock = settings_; }
+
+void ClockPage::publish()
 {
-    if (!isBuilt()) return {};
-    return {str(lbl48->text()),  str(lbl49->text()),  str(lblPCLK1->text()), str(lblPCLK2->text()),
-            clocks100_.pclk1, clocks100_.pclk2, clocks103_.pclk1,      clocks103_.pclk2};
+    ToolsClock::ClockOutputs out;
+    out.line = settings_.line;
+    out.pclk1F100 = shown100_.lbl48, out.pclk2F100 = shown100_.lbl49, out.adcF100 = shown100_.lbl51;
+    out.pclk1F103 = shown103_.lblPCLK1, out.pclk2F103 = shown103_.lblPCLK2;
+    out.adcF103 = shown103_.lbl82;
+    out.f100 = shown100_.mhz, out.f103 = shown103_.mhz;
+    feed_.publish(out);
 }
 
-bool ClockPage::hseOn() const
+void ClockPage::setControls(const BoardSettings &board)
 {
-    if (!isBuilt()) return false;
-    return ToolsClock::IsF103 ? chk22->isChecked() : chk17->isChecked();
+    using ToolsClock::SystemClockSource;
+    const ToolsClock::ClockSettings &c = board.clock;
+    setItem(cbb25, c.line == ToolsClock::DeviceLine::F103 ? 1 : 0);
+    refreshSolveTargets();
+    setBox(chk23, c.autoGenerate);
+    setText(cbbSolveTarget, c.solveTarget);
+    setBox(chkSolveUsb, c.solveUsb48);
+    auto sw = [](QRadioButton *hsi, QRadioButton *pll, QRadioButton *hse, SystemClockSource source) {
+        setBox(hsi, source == SystemClockSource::Hsi);
+        setBox(pll, source == SystemClockSource::Pll);
+        setBox(hse, source == SystemClockSource::Hse);
+    };
+    const ToolsClock::Diagram100Settings &d = c.f100;
+    setBox(chk18, d.hsiOn), setText(cbb20, d.hse), setBox(chk17, d.hseOn), setItem(cbb21, d.prediv1);
+    setBox(rb24, !d.pllFromHse), setBox(rb25, d.pllFromHse), setBox(chk19, d.pllOn);
+    setItem(cbb19, d.pllMul);
+    sw(rb26, rb27, rb28, d.systemClock);
+    setItem(cbb26, d.ahb), setItem(cbb22, d.apb1), setItem(cbb23, d.apb2), setItem(cbb24, d.adc);
+    const ToolsClock::Diagram103Settings &e = c.f103;
+    setBox(chk20, e.hsiOn), setText(cbb28, e.hse), setBox(chk22, e.hseOn);
+    setBox(rb34, !e.hseHalved), setBox(rb35, e.hseHalved);
+    setBox(rb29, !e.pllFromHse), setBox(rb30, e.pllFromHse), setBox(chk21, e.pllOn);
+    setItem(cbb27, e.pllMul), setItem(cbb29, e.usb);
+    sw(rb31, rb32, rb33, e.systemClock);
+    setItem(cbb30, e.ahb), setItem(cbb31, e.apb1), setItem(cbb32, e.apb2), setItem(cbb33, e.adc);
+    settings_ = c;  // a typed crystal or target exactly as the settings give it
 }
 
-ADC::ClockTabAdc ClockPage::adcClock() const
+void ClockPage::showFields()
 {
-    if (!isBuilt()) return {};
-    const bool f103 = cbb25->currentIndex() == 1;
-    return {str((f103 ? lbl82 : lbl51)->text()), f103};
+    using ToolsClock::SystemClockSource;
+    auto swField = [](SystemClockSource source) {
+        return source == SystemClockSource::Hsi   ? "SW[1:0]=00"
+               : source == SystemClockSource::Hse ? "SW[1:0]=01"
+                                                  : "SW[1:0]=10";
+    };
+    auto timers = [](QLabel *panel, int position) {
+        panel->setText(position == 0 ? QStringLiteral("x1") : QStringLiteral("x2"));
+    };
+    const ToolsClock::Diagram100Settings &d = settings_.f100;
+    showField(lbl10, d.pllFromHse ? "PLLSRC=1" : "PLLSRC=0", false);
+    showField(lbl12, "PLLMUL[3:0]=" + ToolsClock::FourBits(d.pllMul), false);
+    showField(lbl16, "PREDIV1[3:0]=" + ToolsClock::FourBits(d.prediv1), false);
+    showCaption(lbl38, "HSE/" + std::to_string(d.prediv1 + 1));
+    showField(lbl20, swField(d.systemClock), false);
+    showField(lbl23, ToolsClock::HpreField(d.ahb), false);
+    showField(lbl46, ToolsClock::Ppre1Field(d.apb1), false);
+    showField(lbl47, ToolsClock::Ppre2Field(d.apb2), false);
+    showField(lbl50, ToolsClock::AdcpreField(d.adc), false);
+    timers(pnl17, d.apb1), timers(pnl20, d.apb2);
+    const ToolsClock::Diagram103Settings &e = settings_.f103;
+    showField(lbl85, e.pllFromHse ? "PLLSRC=1" : "PLLSRC=0", true);
+    showField(lbl86, "PLLMUL[3:0]=" + ToolsClock::FourBits(e.pllMul), true);
+    showXtpreField(pnl30, e.hseHalved ? "PLLXTPRE=1" : "PLLXTPRE=0");
+    showField(lbl87, swField(e.systemClock), true);
+    showField(lbl92, ToolsClock::HpreField(e.ahb), true);
+    showField(lbl94, ToolsClock::Ppre1Field(e.apb1), true);
+    showField(lbl96, ToolsClock::Ppre2Field(e.apb2), true);
+    showField(lbl98, ToolsClock::AdcpreField(e.adc), true);
+    showField(lbl90, ToolsClock::UsbpreField(e.usb), true);
+    timers(pnl36, e.apb1), timers(pnl39, e.apb2);
 }
+
+// Both diagrams recalculated (the selected line last, so that the model is its), the
+// selected one shown, and the whole InitClk in the pane.
+void ClockPage::showDerived()
+{
+    ToolsClock::IsF103 = f103() ? 1 : 0;
+    pnl100->setVisible(f103());
+    f100Diagram->setVisible(!f103());
+    pnl8->setFixedHeight(f103() ? 345 : 320);
+    refreshSolveTargets();
+    showFields();
+    if (f103()) {
+        recalc100();
+        recalc103();
+    } else {
+        recalc103();
+        recalc100();
+    }
+    Diagram::setLines(mmo4, ToolsClock::ClockCode(ToolsClock::ClockModel, ToolsClock::IsF103,
+                                                  f103() ? "STM32F103xx" : "STM32F100xx"));
+}
+
 
 // ---- Calculator ----------------------------------------------------------------------------
 
 void ClockPage::SetClk()
 {
-    if (cbb25->currentIndex() == 0)
+    if (!f103())
         SetClk_100();
     else
         SetClk_103();
 }
 
-// What the STM32F100xx diagram shows now: its selection and the labels the calculation
-// writes.
+// What the STM32F100xx diagram shows now: its selection and the labels of its last
+// recalculation.
 ToolsClock::Tree100 ClockPage::diagram100() const
 {
-    ToolsClock::Tree100 t;
-    t.mhz = clocks100_;  // a run that stops half-way keeps the rest as they were
-    t.hse = str(cbb20->currentText());
-    t.prediv1 = cbb21->currentIndex();
-    t.pllSrcHsi = rb24->isChecked(), t.pllSrcHse = rb25->isChecked();
-    t.pllMul = cbb19->currentIndex();
-    t.swHsi = rb26->isChecked(), t.swPll = rb27->isChecked(), t.swHse = rb28->isChecked();
-    t.ahb = cbb26->currentIndex(), t.apb1 = cbb22->currentIndex();
-    t.apb2 = cbb23->currentIndex(), t.adc = cbb24->currentIndex();
-    t.lbl39 = captionOf(lbl39), t.lbl42 = captionOf(lbl42), t.lbl43 = captionOf(lbl43);
-    t.lbl40 = captionOf(lbl40), t.lbl13 = captionOf(lbl13), t.lbl41 = captionOf(lbl41);
-    t.lbl44 = captionOf(lbl44), t.lbl45 = captionOf(lbl45), t.lbl48 = captionOf(lbl48);
-    t.lbl49 = captionOf(lbl49), t.lbl51 = captionOf(lbl51);
-    t.lbl41Red = Diagram::isRed(lbl41), t.lbl51Red = Diagram::isRed(lbl51);
+    ToolsClock::Tree100 t = shown100_;
+    const ToolsClock::Tree100 selection = ToolsClock::TreeOf(settings_.f100);
+    t.hse = selection.hse, t.prediv1 = selection.prediv1;
+    t.pllSrcHsi = selection.pllSrcHsi, t.pllSrcHse = selection.pllSrcHse;
+    t.pllMul = selection.pllMul;
+    t.swHsi = selection.swHsi, t.swPll = selection.swPll, t.swHse = selection.swHse;
+    t.ahb = selection.ahb, t.apb1 = selection.apb1, t.apb2 = selection.apb2, t.adc = selection.adc;
     return t;
 }
 
-void ClockPage::SetClk_100()
+void ClockPage::recalc100()
 {
     ToolsClock::Tree100 t = diagram100();
 
     // What a failing step had already written stays on the diagram.
     auto syncOut = [&] {
+        shown100_ = t;
         showCaption(lbl39, t.lbl39), showCaption(lbl42, t.lbl42), showCaption(lbl43, t.lbl43), showCaption(lbl40, t.lbl40);
         showCaption(lbl13, t.lbl13), showCaption(lbl41, t.lbl41, t.lbl41Red), showCaption(lbl44, t.lbl44);
         showCaption(lbl45, t.lbl45), showCaption(lbl48, t.lbl48), showCaption(lbl49, t.lbl49);
         showCaption(lbl51, t.lbl51, t.lbl51Red);
-        clocks100_ = t.mhz;
         showLimitTips(ToolsClock::FrequencyTipsOf(t, Diagram::decimalSeparator()));
+        publish();
     };
     TForm1::thenWriteBack([&] { ToolsClock::SetClk_100(t, Diagram::decimalSeparator()); }, syncOut);
-    if (chk23->isChecked()) GenerateClockCode();
+}
+
+void ClockPage::SetClk_100()
+{
+    recalc100();
+    if (settings_.autoGenerate) GenerateClockCode();
 }
 
 // What the STM32F103xx diagram shows now.
 ToolsClock::Tree103 ClockPage::diagram103() const
 {
-    ToolsClock::Tree103 t;
-    t.mhz = clocks103_;
-    t.hse = str(cbb28->currentText());
-    t.xtpreOff = rb34->isChecked(), t.xtpreOn = rb35->isChecked();
-    t.pllSrcHsi = rb29->isChecked(), t.pllSrcHse = rb30->isChecked();
-    t.pllMul = cbb27->currentIndex();
-    t.swHsi = rb31->isChecked(), t.swPll = rb32->isChecked(), t.swHse = rb33->isChecked();
-    t.ahb = cbb30->currentIndex(), t.apb1 = cbb31->currentIndex();
-    t.apb2 = cbb32->currentIndex(), t.adc = cbb33->currentIndex(), t.usb = cbb29->currentIndex();
-    t.lbl73 = captionOf(lbl73), t.lbl77 = captionOf(lbl77), t.lbl74 = captionOf(lbl74);
-    t.lbl55 = captionOf(lbl55), t.lbl75 = captionOf(lbl75), t.lbl78 = captionOf(lbl78);
-    t.lbl79 = captionOf(lbl79), t.lblPCLK1 = captionOf(lblPCLK1);
-    t.lblPCLK2 = captionOf(lblPCLK2), t.lbl82 = captionOf(lbl82), t.lbl99 = captionOf(lbl99);
-    t.lbl75Red = Diagram::isRed(lbl75), t.lblPCLK1Red = Diagram::isRed(lblPCLK1);
-    t.lblPCLK2Red = Diagram::isRed(lblPCLK2), t.lbl82Red = Diagram::isRed(lbl82);
-    t.lbl99Red = Diagram::isRed(lbl99);
+    ToolsClock::Tree103 t = shown103_;
+    const ToolsClock::Tree103 selection = ToolsClock::TreeOf(settings_.f103);
+    t.hse = selection.hse;
+    t.xtpreOff = selection.xtpreOff, t.xtpreOn = selection.xtpreOn;
+    t.pllSrcHsi = selection.pllSrcHsi, t.pllSrcHse = selection.pllSrcHse;
+    t.pllMul = selection.pllMul;
+    t.swHsi = selection.swHsi, t.swPll = selection.swPll, t.swHse = selection.swHse;
+    t.ahb = selection.ahb, t.apb1 = selection.apb1, t.apb2 = selection.apb2, t.adc = selection.adc;
+    t.usb = selection.usb;
     return t;
 }
 
-void ClockPage::SetClk_103()
+void ClockPage::recalc103()
 {
     ToolsClock::Tree103 t = diagram103();
 
     auto syncOut = [&] {
+        shown103_ = t;
         showCaption(lbl73, t.lbl73), showCaption(lbl77, t.lbl77), showCaption(lbl74, t.lbl74), showCaption(lbl55, t.lbl55);
         showCaption(lbl75, t.lbl75, t.lbl75Red), showCaption(lbl78, t.lbl78), showCaption(lbl79, t.lbl79);
         showCaption(lblPCLK1, t.lblPCLK1, t.lblPCLK1Red), showCaption(lblPCLK2, t.lblPCLK2, t.lblPCLK2Red);
         showCaption(lbl82, t.lbl82, t.lbl82Red), showCaption(lbl99, t.lbl99, t.lbl99Red);
-        clocks103_ = t.mhz;
         showLimitTips(ToolsClock::FrequencyTipsOf(t, Diagram::decimalSeparator()));
+        publish();
     };
     TForm1::thenWriteBack([&] { ToolsClock::SetClk_103(t, Diagram::decimalSeparator()); }, syncOut);
-    if (chk23->isChecked()) GenerateClockCode();
+}
+
+void ClockPage::SetClk_103()
+{
+    recalc103();
+    if (settings_.autoGenerate) GenerateClockCode();
 }
 
 void ClockPage::showLimitTips(const ToolsClock::FrequencyTips100 &tips)
@@ -273,8 +377,9 @@ void ClockPage::tipStartState()
 
 void ClockPage::cbb25Change()
 {
-    const int position = cbb25->currentIndex();
+    const int position = f103() ? 1 : 0;
     ToolsClock::IsF103 = position == 0 ? 0 : 1;
+    publish();  // the new line reaches the other tabs also when its recalculation fails
     // The chosen line's diagram is shown even when its recalculation fails on a typed
     // text: the user must see the selector that holds the text to mend it.
     const auto showDiagram = [this, position] {
@@ -292,14 +397,14 @@ void ClockPage::cbb25Change()
 
 void ClockPage::GenerateClockCode()
 {
-    if (!chk23->isChecked()) SetClk();  // otherwise this runs at the end of a recalculation
+    if (!settings_.autoGenerate) SetClk();  // otherwise this runs at the end of a recalculation
     Diagram::setLines(mmo4, ToolsClock::ClockCode(ToolsClock::ClockModel, ToolsClock::IsF103,
-                                                  str(cbb25->currentText())));
+                                                  f103() ? "STM32F103xx" : "STM32F100xx"));
 }
 
 void ClockPage::btn3Click()
 {
-    if (chk23->isChecked())
+    if (settings_.autoGenerate)
         SetClk();
     else
         GenerateClockCode();
@@ -309,12 +414,12 @@ void ClockPage::btn3Click()
 
 void ClockPage::AppendClockSnippet(const std::string &text)
 {
-    if (!chk23->isChecked()) mmo4->appendPlainText(qs(text));
+    if (!settings_.autoGenerate) mmo4->appendPlainText(qs(text));
 }
 
 void ClockPage::ReplaceClockSnippet(const std::string &text)
 {
-    if (!chk23->isChecked()) mmo4->setPlainText(qs(text));
+    if (!settings_.autoGenerate) mmo4->setPlainText(qs(text));
 }
 
 // ---- Option handlers -----------------------------------------------------------------------
@@ -358,24 +463,24 @@ void pllSetupOnly(QPlainTextEdit *pane)
 
 void ClockPage::cbb19Change()
 {
-    showField(lbl12, "PLLMUL[3:0]=" + ToolsClock::FourBits(cbb19->currentIndex()), false);
+    showField(lbl12, "PLLMUL[3:0]=" + ToolsClock::FourBits(settings_.f100.pllMul), false);
     SetClk();
-    if (!chk23->isChecked()) pllSetupOnly(mmo4);
+    if (!settings_.autoGenerate) pllSetupOnly(mmo4);
 }
 
 void ClockPage::cbb27Change()
 {
-    showField(lbl86, "PLLMUL[3:0]=" + ToolsClock::FourBits(cbb27->currentIndex()), true);
+    showField(lbl86, "PLLMUL[3:0]=" + ToolsClock::FourBits(settings_.f103.pllMul), true);
     SetClk();
-    if (!chk23->isChecked()) pllSetupOnly(mmo4);
+    if (!settings_.autoGenerate) pllSetupOnly(mmo4);
 }
 
 void ClockPage::cbb21Change()
 {
-    const int position = cbb21->currentIndex();
+    const int position = settings_.f100.prediv1;
     showField(lbl16, "PREDIV1[3:0]=" + ToolsClock::FourBits(position), false);
     showCaption(lbl38, "HSE/" + std::to_string(position + 1));
-    if (!chk23->isChecked()) mmo4->clear();
+    if (!settings_.autoGenerate) mmo4->clear();
     AppendClockSnippet("RCC->CFGR2 &= ~RCC_CFGR2_PREDIV1;      // Предочистка делителя HSE");
     AppendClockSnippet(ToolsClock::Prediv1Line(position + 1));
     SetClk();
@@ -386,14 +491,14 @@ void ClockPage::cbb20Change() { SetClk(); }
 // The on boxes look at both diagrams: on when either box is ticked.
 void ClockPage::chk17Click()
 {
-    ReplaceClockSnippet(chk17->isChecked() || chk22->isChecked()
+    ReplaceClockSnippet(settings_.f100.hseOn || settings_.f103.hseOn
                             ? " RCC->CR |= RCC_CR_HSEON;   // Включить генератор HSE"
                             : " RCC->CR &= ~RCC_CR_HSEON;  // Выключить генератор HSE");
 }
 
 void ClockPage::chk18Click()
 {
-    ReplaceClockSnippet(chk18->isChecked() || chk20->isChecked()
+    ReplaceClockSnippet(settings_.f100.hsiOn || settings_.f103.hsiOn
                             ? " RCC->CR |= RCC_CR_HSION;   // Включить генератор HSI"
                             : " RCC->CR &= ~RCC_CR_HSION;  // Выключить генератор HSI");
 }
@@ -401,7 +506,7 @@ void ClockPage::chk18Click()
 void ClockPage::chk19Click()
 {
     SetClk();
-    ReplaceClockSnippet(chk19->isChecked() || chk21->isChecked()
+    ReplaceClockSnippet(settings_.f100.pllOn || settings_.f103.pllOn
                             ? " RCC->CR |= RCC_CR_PLLON;   // Включить генератор PLL"
                             : " RCC->CR &= ~RCC_CR_PLLON;  // Выключить генератор PLL");
 }
@@ -413,7 +518,7 @@ void ClockPage::chk19Click()
 // The system clock switch writes the field of the selected line's diagram only.
 void ClockPage::rb26Click()
 {
-    QLabel *field = cbb25->currentIndex() != 0 ? lbl87 : lbl20;
+    QLabel *field = f103() ? lbl87 : lbl20;
     TForm1::thenWriteBack([this] { SetClk(); }, [this, field] { showField(field, "SW[1:0]=00", field == lbl87); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_SW;;   //Очистка битов выбора источника тактового сигнала");
     AppendClockSnippet("RCC->CFGR |=  RCC_CFGR_SW_HSI;//Выбрать источником тактового сигнала HSI");
@@ -421,7 +526,7 @@ void ClockPage::rb26Click()
 
 void ClockPage::rb28Click()
 {
-    QLabel *field = cbb25->currentIndex() != 0 ? lbl87 : lbl20;
+    QLabel *field = f103() ? lbl87 : lbl20;
     TForm1::thenWriteBack([this] { SetClk(); }, [this, field] { showField(field, "SW[1:0]=01", field == lbl87); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_SW;    //Очистка битов выбора источника тактового сигнала");
     AppendClockSnippet("RCC->CFGR |=  RCC_CFGR_SW_HSE;//Выбрать источником тактового сигнала HSE");
@@ -429,7 +534,7 @@ void ClockPage::rb28Click()
 
 void ClockPage::rb27Click()
 {
-    QLabel *field = cbb25->currentIndex() != 0 ? lbl87 : lbl20;
+    QLabel *field = f103() ? lbl87 : lbl20;
     TForm1::thenWriteBack([this] { SetClk(); }, [this, field] { showField(field, "SW[1:0]=10", field == lbl87); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_SW;;   //Очистка битов выбора источника тактового сигнала");
     AppendClockSnippet("RCC->CFGR |=  RCC_CFGR_SW_PLL;//Выбрать источником тактового сигнала PLL");
@@ -438,8 +543,8 @@ void ClockPage::rb27Click()
 // The prescaler handlers serve both diagrams and read the selected device's selector.
 void ClockPage::cbb26Change()
 {
-    const bool f103 = cbb25->currentIndex() != 0;
-    const int position = (f103 ? cbb30 : cbb26)->currentIndex();
+    const bool f103 = this->f103();
+    const int position = f103 ? settings_.f103.ahb : settings_.f100.ahb;
     TForm1::thenWriteBack([this] { SetClk(); },
                   [&] { showField(f103 ? lbl92 : lbl23, ToolsClock::HpreField(position), f103); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_HPRE;         //Очистка битов предделителя \"AHB Prescaler\"");
@@ -448,8 +553,8 @@ void ClockPage::cbb26Change()
 
 void ClockPage::cbb22Change()
 {
-    const bool f103 = cbb25->currentIndex() != 0;
-    const int position = (f103 ? cbb31 : cbb22)->currentIndex();
+    const bool f103 = this->f103();
+    const int position = f103 ? settings_.f103.apb1 : settings_.f100.apb1;
     (f103 ? pnl36 : pnl17)->setText(position == 0 ? QStringLiteral("x1") : QStringLiteral("x2"));
     TForm1::thenWriteBack([this] { SetClk(); },
                   [&] { showField(f103 ? lbl94 : lbl46, ToolsClock::Ppre1Field(position), f103); });
@@ -459,8 +564,8 @@ void ClockPage::cbb22Change()
 
 void ClockPage::cbb23Change()
 {
-    const bool f103 = cbb25->currentIndex() != 0;
-    const int position = (f103 ? cbb32 : cbb23)->currentIndex();
+    const bool f103 = this->f103();
+    const int position = f103 ? settings_.f103.apb2 : settings_.f100.apb2;
     (f103 ? pnl39 : pnl20)->setText(position == 0 ? QStringLiteral("x1") : QStringLiteral("x2"));
     TForm1::thenWriteBack([this] { SetClk(); },
                   [&] { showField(f103 ? lbl96 : lbl47, ToolsClock::Ppre2Field(position), f103); });
@@ -470,8 +575,8 @@ void ClockPage::cbb23Change()
 
 void ClockPage::cbb24Change()
 {
-    const bool f103 = cbb25->currentIndex() != 0;
-    const int position = (f103 ? cbb33 : cbb24)->currentIndex();
+    const bool f103 = this->f103();
+    const int position = f103 ? settings_.f103.adc : settings_.f100.adc;
     TForm1::thenWriteBack([this] { SetClk(); },
                   [&] { showField(f103 ? lbl98 : lbl50, ToolsClock::AdcpreField(position), f103); });
     ReplaceClockSnippet("RCC->CFGR &= ~RCC_CFGR_ADCPRE;       //Очистка битов предделителя \"ADC Prescaler\"");
@@ -480,7 +585,7 @@ void ClockPage::cbb24Change()
 
 void ClockPage::cbb29Change()
 {
-    const int position = cbb29->currentIndex();
+    const int position = settings_.f103.usb;
     TForm1::thenWriteBack([this] { SetClk(); },
                   [&] { showField(lbl90, ToolsClock::UsbpreField(position), true); });
     ReplaceClockSnippet(ToolsClock::UsbLine(position));

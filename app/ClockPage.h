@@ -7,8 +7,8 @@
 
 #include "app/Page.h"
 
-#include "adc/Regular.h"
-#include "usart/Usart.h"
+#include "clock/ClockSettings.h"
+#include "clock/ClockTree.h"
 
 #include <functional>
 #include <string>
@@ -35,20 +35,30 @@ struct Tree103;
 
 class ClockPage : public Page {
 public:
-    explicit ClockPage(TForm1 &form);
+    ClockPage(TForm1 &form, const char *name);
 
-    // The captions of the bus clock labels, PCLK1 and PCLK2 of each line: what the USART
-    // page reads of this tab (the start captions while the page is not built yet).
-    usart::BusClockCaptions busClocks() const;
-    // Whether HSE is switched on in the diagram of the selected device line.
-    bool hseOn() const;
+    // What the other tabs use of this one: the device line and the bus clocks, with their
+    // change notification.
+    ToolsClock::ClockFeed &feed() { return feed_; }
+
+    void store(BoardSettings &board) const override;
     // The USART chosen on the USART tab (0 USART1 ... 2 USART3), for the conditions panel.
     std::function<int()> usartOfUsartTab;
-    // The ADCCLK caption of the device line shown, and the line: what the ADC1 page reads.
-    ADC::ClockTabAdc adcClock() const;
 
 private:
     void buildPage() override;
+    void setControls(const BoardSettings &board) override;
+    void showDerived() override;
+    // The register fields of both diagrams as their selectors give them.
+    void showFields();
+    void publish();
+
+    ToolsClock::ClockSettings settings_;
+    // What each diagram shows: its last recalculation (the start captions before the first).
+    ToolsClock::Tree100 shown100_ = ToolsClock::StartTree100();
+    ToolsClock::Tree103 shown103_ = ToolsClock::StartTree103();
+    ToolsClock::ClockFeed feed_;
+    bool f103() const { return settings_.line == ToolsClock::DeviceLine::F103; }
     // One of the two diagrams, drawn alike: STM32F103xx on pnl100, STM32F100xx on
     // f100Diagram; both lie side by side in pnl8, one shown at a time.
     void buildDiagram(bool f103);
@@ -72,9 +82,6 @@ private:
     QComboBox *cbb21 = nullptr;            // PREDIV1
     QComboBox *cbb19 = nullptr;            // PLL factor
     QComboBox *cbb26 = nullptr, *cbb22 = nullptr, *cbb23 = nullptr, *cbb24 = nullptr;  // AHB APB1 APB2 ADC
-    // The clocks each diagram showed at its last recalculation, at full precision: what the
-    // USART divisor reads (the captions only show them).
-    ToolsClock::Frequencies clocks100_, clocks103_;
     QRadioButton *rb24 = nullptr, *rb25 = nullptr;                // PLL source: HSI/2, PREDIV1
     QRadioButton *rb26 = nullptr, *rb27 = nullptr, *rb28 = nullptr;  // system clock: HSI, PLL, HSE
     QLabel *lbl14 = nullptr, *lbl38 = nullptr;
@@ -104,6 +111,9 @@ private:
     void SetClk();
     void SetClk_100();
     void SetClk_103();
+    // The recalculation of one diagram without the code that may follow it.
+    void recalc100();
+    void recalc103();
     ToolsClock::Tree100 diagram100() const;
     ToolsClock::Tree103 diagram103() const;
     // The start captions' tool tips, and those of the limited frequency labels of one diagram.

@@ -117,7 +117,7 @@ void ClockPage::buildSolver()
 
 void ClockPage::refreshSolveTargets()
 {
-    const DeviceLine line = cbb25->currentIndex() != 0 ? DeviceLine::F103 : DeviceLine::F100;
+    const DeviceLine line = settings_.line;
     QStringList items;
     for (const std::string &target : ToolsClock::UsualSolveTargets(line)) items << qs(target);
     QStringList shown;
@@ -134,13 +134,13 @@ void ClockPage::refreshSolveTargets()
 
 void ClockPage::btnSolveClick()
 {
-    const bool f103 = cbb25->currentIndex() != 0;
-    const DeviceLine line = f103 ? DeviceLine::F103 : DeviceLine::F100;
+    const bool f103 = this->f103();
+    const DeviceLine line = settings_.line;
     const std::string &separator = Diagram::decimalSeparator();
     const long double target =
-        ToolsClock::ReadSolveTarget(str(cbbSolveTarget->currentText()), line, separator);
-    const bool usb48 = f103 && chkSolveUsb->isChecked();
-    const std::string hse = str((f103 ? cbb28 : cbb20)->currentText());
+        ToolsClock::ReadSolveTarget(settings_.solveTarget, line, separator);
+    const bool usb48 = f103 && settings_.solveUsb48;
+    const std::string hse = f103 ? settings_.f103.hse : settings_.f100.hse;
     ToolsClock::ClockSolution solution;
     try {
         solution = ToolsClock::SolveClock(line, hse, target, usb48, separator);
@@ -163,7 +163,7 @@ void ClockPage::choose(QComboBox *combo, int position, void (ClockPage::*handler
 
 void ClockPage::applySetting(const ToolsClock::ClockSetting &s)
 {
-    const bool f103 = cbb25->currentIndex() != 0;
+    const bool f103 = this->f103();
     QCheckBox *hsiOn = f103 ? chk20 : chk18, *hseOn = f103 ? chk22 : chk17;
     QCheckBox *pllOn = f103 ? chk21 : chk19;
     QRadioButton *srcHsi = f103 ? rb29 : rb24, *srcHse = f103 ? rb30 : rb25;

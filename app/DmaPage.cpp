@@ -6,6 +6,7 @@
 
 #include "app/Diagram.h"
 #include "app/Unit1.h"
+#include "core/Board.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,10 +39,7 @@ QLabel *heading(Diagram::Place parent, const char *name, const QString &caption,
 
 }  // namespace
 
-DmaPage::DmaPage(TForm1 &form, std::function<std::optional<DMA::DmaOptions>()> adcDma)
-    : Page(form, "ts8"), adcDma_(std::move(adcDma))
-{
-}
+DmaPage::DmaPage(TForm1 &form, const char *name) : Page(form, name) {}
 
 void DmaPage::buildPage()
 {
@@ -161,6 +159,20 @@ void DmaPage::buildPage()
               cbb39,
               mmo5});
 
+    // Settings, then handlers.
+    DMA::DmaOptions &o = settings_.options;
+    bind(cbb35, settings_.channelIndex);
+    bindText(cbb39, o.bufferSize);
+    bind(cbb37, o.peripheralSize), bind(chk33, o.peripheralIncrement);
+    bind(cbb38, o.memorySize), bind(chk31, o.memoryIncrement);
+    bind(rb52, o.readFromMemory);
+    bind(cbb40, o.priority);
+    bind(chk32, o.circular);
+    bind(chk34, o.halfTransferInterrupt), bind(chk35, o.transferCompleteInterrupt);
+    bind(chk36, o.transferErrorInterrupt);
+    requests_[0].checked = true;
+    requests_[0].enabled = true;
+
     // Channel or request: the whole selection again. The buffer size is a number in the
     // code, not another channel: it only writes the code again and resets nothing.
     onPicked(cbb35, &DmaPage::cbb35Change);
@@ -173,38 +185,68 @@ void DmaPage::buildPage()
         onToggle(c, &DmaPage::cbb38Change);
 }
 
-namespace {
-
-DMA::RequestButtons readRequestButtons(const std::array<QRadioButton *, DMA::kRequestButtonCount> &buttons)
-{
-    DMA::RequestButtons view;
-    for (int i = 0; i < DMA::kRequestButtonCount; ++i) {
-        view[i].caption = str(buttons[i]->text());
-        view[i].visible = !buttons[i]->isHidden();
-        view[i].enabled = buttons[i]->isEnabled();
-        view[i].checked = buttons[i]->isChecked();
-    }
-    return view;
-}
-
-}  // namespace
-
 void DmaPage::cbb35Change() { SelectDmaRequest(); }
 
 void DmaPage::cbb38Change() { GenerateDmaCode(); }
 
 void DmaPage::FillDmaRequests()
 {
-    DMA::RequestButtons view = readRequestButtons(requests);
-    DMA::FillDmaRequests(cbb35->currentIndex(), view);
+    DMA::FillDmaRequests(settings_.channelIndex, requests_);
     for (int i = 0; i < DMA::kRequestButtonCount; ++i) {
-        requests[i]->setText(qs(view[i].caption));
-        requests[i]->setVisible(view[i].visible);
-        requests[i]->setEnabled(view[i].enabled);
+        requests[i]->setText(qs(requests_[i].caption));
+        requests[i]->setVisible(requests_[i].visible);
+        requests[i]->setEnabled(requests_[i].enabled);
     }
 }
 
-void DmaPage::ReadDmaRequest() { DMA::ReadDmaRequest(readRequestButtons(requests)); }
+void DmaPage::ReadDmaRequest() { DMA::ReadDmaRequest(requests_); }
+
+void DmaPage::store(BoardSettings &board) const { board.dma = settings_; }
+
+void DmaPage::setControls(const BoardSettings &board)
+{
+    const DMA::DmaSettings &d = board.dma;
+    const DMA::DmaOptions &o = d.options;
+    setItem(cbb35, d.channelIndex);
+    setText(cbb39, o.bufferSize);
+    setItem(cbb37, o.peripheralSize), setBox(chk33, o.peripheralIncrement);
+    setItem(cbb38, o.memorySize), setBox(chk31, o.memoryIncrement);
+    setBox(rb51, !o.readFromMemory), setBox(rb52, o.readFromMemory);
+    setItem(cbb40, o.priority);
+    setBox(chk32, o.circular);
+    setBox(chk34, o.halfTransferInterrupt), setBox(chk35, o.transferCompleteInterrupt);
+    setBox(chk36, o.transferErrorInterrupt);
+    settings_ = d;
+}
+
+// The request shown for the channel; the direction its request sets (channel 1, which has
+// no USART request, keeps the direction that is checked); the code.
+void DmaPage::showDerived()
+{
+    FillDmaRequests();
+    ReadDmaRequest();
+    chk33->setEnabled(false);
+    const bool usart = DMA::IsUsartRequest(DMA::DmaRequest);
+    showDirection(usart ? DMA::DirectionOf(DMA::DmaRequest)
+                  : settings_.options.readFromMemory ? DMA::TransferDirection::Transmit
+                                                     : DMA::TransferDirection::Receive);
+    // Without a USART request the code sets up no channel: the priority takes input as for
+    // the options' interrupts.
+    if (!usart) cbb40->setEnabled(DMA::AnyInterrupt(settings_.options));
+    GenerateDmaCode();
+    if (!usart)
+        pnl67->setText(qs((settings_.options.readFromMemory ? "BuffTxd[" : "BuffRxd[") +
+                          settings_.options.bufferSize + "]"));
+}
+
+void DmaPage::showDirection(DMA::TransferDirection direction)
+{
+    const bool transmit = direction == DMA::TransferDirection::Transmit;
+    Diagram::setCaption(lbl124, transmit ? QStringLiteral("Источник") : QStringLiteral("Приемник"));
+    Diagram::setCaption(lbl123, transmit ? QStringLiteral("Приемник") : QStringLiteral("Источник"));
+    rb51->setEnabled(!transmit);
+    rb52->setEnabled(transmit);
+}
 
 // Changing a box from code runs its handler, so the pane is written as soon as an
 // increment is reset; for a USART request the last step writes it again from the whole
@@ -248,14 +290,14 @@ void DmaPage::SelectDmaRequest()
 
 void DmaPage::ShowAdcRequest()
 {
-    const bool owned = DMA::IsAdcRequest(DMA::DmaRequest) && adcDma_();
+    const bool owned = DMA::IsAdcRequest(DMA::DmaRequest) && adcDma_ && adcDma_();
     if (owned || adcOwned_) SelectDmaRequest();
 }
 
 void DmaPage::showAdcOwnership()
 {
     const std::optional<DMA::DmaOptions> adc =
-        DMA::IsAdcRequest(DMA::DmaRequest) ? adcDma_() : std::nullopt;
+        DMA::IsAdcRequest(DMA::DmaRequest) && adcDma_ ? adcDma_() : std::nullopt;
     const bool owned = adc.has_value();
     if (owned) {
         cbb37->setCurrentIndex(adc->peripheralSize);
@@ -271,6 +313,11 @@ void DmaPage::showAdcOwnership()
             const QSignalBlocker quiet(box);
             box->setChecked(on);
         }
+        DMA::DmaOptions &o = settings_.options;  // what the quiet boxes took
+        o.memoryIncrement = adc->memoryIncrement, o.circular = adc->circular;
+        o.halfTransferInterrupt = adc->halfTransferInterrupt;
+        o.transferCompleteInterrupt = adc->transferCompleteInterrupt;
+        o.transferErrorInterrupt = adc->transferErrorInterrupt;
     }
     for (QWidget *w : std::initializer_list<QWidget *>{cbb37, cbb38, chk31, chk32, chk34, chk35,
                                                        chk36, cbb39})
@@ -282,20 +329,7 @@ void DmaPage::showAdcOwnership()
 void DmaPage::GenerateDmaCode()
 {
     showAdcOwnership();
-    DMA::DmaOptions options;
-    options.bufferSize = str(cbb39->currentText());
-    options.peripheralSize = cbb37->currentIndex();
-    options.peripheralIncrement = chk33->isChecked();
-    options.memorySize = cbb38->currentIndex();
-    options.memoryIncrement = chk31->isChecked();
-    options.readFromMemory = rb52->isChecked();
-    options.priority = cbb40->currentIndex();
-    options.circular = chk32->isChecked();
-    options.halfTransferInterrupt = chk34->isChecked();
-    options.transferCompleteInterrupt = chk35->isChecked();
-    options.transferErrorInterrupt = chk36->isChecked();
-
-    const DMA::DmaCode code = DMA::GenerateDmaCode(options);
+    const DMA::DmaCode code = DMA::GenerateDmaCode(settings_.options);
     if (code.memoryCaption) pnl67->setText(qs(*code.memoryCaption));
     if (code.priorityEnabled) cbb40->setEnabled(*code.priorityEnabled && !adcOwned_);
     Diagram::setLines(mmo5, code.lines);

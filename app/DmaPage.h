@@ -19,9 +19,10 @@ class QRadioButton;
 
 class DmaPage : public Page {
 public:
+    DmaPage(TForm1 &form, const char *name);
     // `adcDma` gives channel 1's setting when ADC1's regular group takes its results by
     // DMA: the regular group owns the channel then, and this tab shows its setting.
-    DmaPage(TForm1 &form, std::function<std::optional<DMA::DmaOptions>()> adcDma);
+    void setAdcDma(std::function<std::optional<DMA::DmaOptions>()> adcDma) { adcDma_ = std::move(adcDma); }
 
     // Shows the requests of the chosen channel, takes the checked one, resets the options
     // the request implies and writes the code (the window's creation handler runs it).
@@ -29,8 +30,18 @@ public:
     // The tab comes to the front: channel 1 shows the regular group's setting as it is now.
     void ShowAdcRequest();
 
+    void store(BoardSettings &board) const override;
+    void broughtToFront() override { ShowAdcRequest(); }
+
 private:
     void buildPage() override;
+    void setControls(const BoardSettings &board) override;
+    void showDerived() override;
+    // The captions and which direction takes input, for the request's direction.
+    void showDirection(DMA::TransferDirection direction);
+
+    DMA::DmaSettings settings_;
+    DMA::RequestButtons requests_;  // what the request buttons show
     void cbb35Change();
     void cbb38Change();
     void FillDmaRequests();

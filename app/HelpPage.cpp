@@ -3,6 +3,8 @@
 #include "app/HelpPage.h"
 
 #include "app/Diagram.h"
+#include "app/Unit1.h"
+#include "core/Board.h"
 #include "help/Help.h"
 
 #include <QComboBox>
@@ -28,10 +30,7 @@ void fillGrid(QTableWidget *grid, Help::DeviceLine line)
 
 }  // namespace
 
-HelpPage::HelpPage(TForm1 &form, std::function<std::vector<gpio::MarkedPin>()> marked)
-    : Page(form, "ts1"), marked_(std::move(marked))
-{
-}
+HelpPage::HelpPage(TForm1 &form, const char *name) : Page(form, name) {}
 
 void HelpPage::buildPage()
 {
@@ -89,7 +88,25 @@ void HelpPage::buildPage()
     layout->addLayout(row, 1);
 
     tabOrder({cbb17, sg});  // Tab: the selector, then the grid
+    connect(cbb17, &QComboBox::currentIndexChanged, this, [this](int position) {
+        settings_.line = position == 1 ? Help::DeviceLine::F103 : Help::DeviceLine::F100;
+        form.noteChange();
+    });
     onPicked(cbb17, &HelpPage::cbb17Click);
+}
+
+void HelpPage::store(BoardSettings &board) const { board.help = settings_; }
+
+void HelpPage::setControls(const BoardSettings &board)
+{
+    setItem(cbb17, board.help.line == Help::DeviceLine::F103 ? 1 : 0);
+    settings_ = board.help;
+}
+
+void HelpPage::showDerived()
+{
+    fillGrid(sg, settings_.line);
+    MarkConflicts();
 }
 
 void HelpPage::FillPinTable_100()
@@ -107,10 +124,10 @@ void HelpPage::FillPinTable_103()
 void HelpPage::MarkConflicts()
 {
     if (!isBuilt()) return;
-    const Help::DeviceLine line =
-        cbb17->currentIndex() == 1 ? Help::DeviceLine::F103 : Help::DeviceLine::F100;
+    const Help::DeviceLine line = settings_.line;
     std::vector<QString> tips(Help::kGridRows);
-    for (const gpio::MarkedPin &pin : marked_()) {
+    const std::vector<gpio::MarkedPin> marked = marked_ ? marked_() : std::vector<gpio::MarkedPin>{};
+    for (const gpio::MarkedPin &pin : marked) {
         const int row = Help::PackagePinOf(line, pin.signal);
         if (row > 0) tips[static_cast<std::size_t>(row)] = Diagram::qs(pin.tip);
     }
@@ -130,9 +147,8 @@ void HelpPage::MarkConflicts()
 
 void HelpPage::cbb17Click()
 {
-    switch (cbb17->currentIndex()) {
-    case 0: FillPinTable_100(); break;
-    case 1: FillPinTable_103(); break;
-    default: break;
-    }
+    if (settings_.line == Help::DeviceLine::F103)
+        FillPinTable_103();
+    else
+        FillPinTable_100();
 }

@@ -5,6 +5,7 @@
 #include "app/Page.h"
 
 #include "gpio/PinPlan.h"
+#include "help/Help.h"
 
 #include <functional>
 #include <vector>
@@ -14,8 +15,10 @@ class QTableWidget;
 
 class HelpPage : public Page {
 public:
-    // `marked` gives the pins of the plan that have a conflict, with its tip.
-    HelpPage(TForm1 &form, std::function<std::vector<gpio::MarkedPin>()> marked);
+    HelpPage(TForm1 &form, const char *name);
+    // Where the page reads the pins of the plan that have a conflict, with its tip.
+    void setMarked(std::function<std::vector<gpio::MarkedPin>()> marked) { marked_ = std::move(marked); }
+    void broughtToFront() override { MarkConflicts(); }
 
     // Fills the grid with the STM32F100xx table (the window's creation handler runs it).
     void FillPinTable_100();
@@ -23,8 +26,14 @@ public:
     // the front runs it, and every fill).
     void MarkConflicts();
 
+    void store(BoardSettings &board) const override;
+
 private:
     void buildPage() override;
+    void setControls(const BoardSettings &board) override;
+    void showDerived() override;
+
+    Help::PinoutSettings settings_;
     void FillPinTable_103();
     void cbb17Click();
 

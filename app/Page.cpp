@@ -27,6 +27,112 @@ void Page::build()
     tipStartState();
 }
 
+void Page::show(const BoardSettings &board)
+{
+    showControls(board);
+    showDerived();
+}
+
+void Page::showControls(const BoardSettings &board)
+{
+    build();
+    showing_ = true;
+    try {
+        setControls(board);
+    } catch (...) {
+        showing_ = false;
+        throw;
+    }
+    showing_ = false;
+}
+
+void Page::runHandler(const std::function<void()> &handler)
+{
+    if (!showing_) form.handle(handler);
+}
+
+void Page::bind(QAbstractButton *box, bool &field)
+{
+    field = box->isChecked();
+    connect(box, &QAbstractButton::toggled, this, [this, &field](bool checked) {
+        field = checked;
+        form.noteChange();
+    });
+}
+
+void Page::bind(QComboBox *combo, int &field)
+{
+    field = combo->currentIndex();
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, &field](int index) {
+        field = index;
+        form.noteChange();
+    });
+}
+
+void Page::bindText(QComboBox *combo, std::string &field)
+{
+    field = Diagram::str(combo->currentText());
+    connect(combo, &QComboBox::currentTextChanged, this,
+            [this, &field](const QString &text) {
+                field = Diagram::str(text);
+                form.noteChange();
+            });
+}
+
+void Page::bind(QSpinBox *spin, int &field)
+{
+    field = spin->value();
+    connect(spin, &QSpinBox::valueChanged, this, [this, &field](int value) {
+        field = value;
+        form.noteChange();
+    });
+}
+
+void Page::bindText(QLineEdit *edit, std::string &field)
+{
+    field = Diagram::str(edit->text());
+    connect(edit, &QLineEdit::textChanged, this,
+            [this, &field](const QString &text) {
+                field = Diagram::str(text);
+                form.noteChange();
+            });
+}
+
+void Page::wireChecked(QRadioButton *radio, std::function<void()> onChecked)
+{
+    connect(radio, &QAbstractButton::toggled, this, [this, onChecked](bool checked) {
+        if (!checked) return;
+        onChecked();
+        form.noteChange();
+    });
+}
+
+void Page::setBox(QAbstractButton *box, bool checked)
+{
+    if (box->isChecked() == checked) return;
+    if (!checked && box->autoExclusive()) {
+        box->setAutoExclusive(false);
+        box->setChecked(false);
+        box->setAutoExclusive(true);
+    } else {
+        box->setChecked(checked);
+    }
+}
+
+void Page::setItem(QComboBox *combo, int position)
+{
+    if (combo->currentIndex() != position) combo->setCurrentIndex(position);
+}
+
+void Page::setText(QComboBox *combo, const std::string &text)
+{
+    const QString shown = Diagram::qs(text);
+    const int position = combo->findText(shown);
+    if (position >= 0)
+        setItem(combo, position);
+    else if (combo->isEditable() && combo->currentText() != shown)
+        combo->setEditText(shown);
+}
 namespace {
 void showTip(QWidget *widget, const QString &text)
 {
@@ -56,18 +162,18 @@ void Page::handle(const std::function<void()> &handler) { form.handle(handler); 
 
 void Page::wireClick(QAbstractButton *button, std::function<void()> handler)
 {
-    connect(button, &QAbstractButton::clicked, this, [this, handler] { form.handle(handler); });
+    connect(button, &QAbstractButton::clicked, this, [this, handler] { runHandler(handler); });
 }
 
 void Page::wireToggle(QAbstractButton *box, std::function<void()> handler)
 {
-    connect(box, &QAbstractButton::toggled, this, [this, handler] { form.handle(handler); });
+    connect(box, &QAbstractButton::toggled, this, [this, handler] { runHandler(handler); });
 }
 
 void Page::wireChosen(QRadioButton *radio, std::function<void()> handler)
 {
     connect(radio, &QAbstractButton::toggled, this, [this, handler](bool checked) {
-        if (checked) form.handle(handler);
+        if (checked) runHandler(handler);
     });
 }
 
@@ -77,7 +183,7 @@ void Page::wirePicked(QComboBox *combo, std::function<void()> handler)
         // A typed text that names an item is picked by the selector itself when it is
         // confirmed, before the confirmation reaches wireConfirmed: that text has been read.
         if (QLineEdit *edit = combo->lineEdit()) edit->setModified(false);
-        form.handle(handler);
+        runHandler(handler);
     });
 }
 
@@ -90,7 +196,7 @@ void Page::wireConfirmed(QComboBox *combo, std::function<void()> handler)
     connect(edit, &QLineEdit::editingFinished, this, [this, edit, handler] {
         if (!edit->isModified()) return;
         edit->setModified(false);
-        form.handle(handler);
+        runHandler(handler);
     });
 }
 
@@ -120,12 +226,12 @@ private:
 
 void Page::wireEnter(QComboBox *combo, std::function<void()> handler)
 {
-    new EnterKey(combo->lineEdit(), [this, handler] { form.handle(handler); });
+    new EnterKey(combo->lineEdit(), [this, handler] { runHandler(handler); });
 }
 
 void Page::wireValue(QSpinBox *spin, std::function<void()> handler)
 {
-    connect(spin, &QSpinBox::valueChanged, this, [this, handler] { form.handle(handler); });
+    connect(spin, &QSpinBox::valueChanged, this, [this, handler] { runHandler(handler); });
 }
 
 void Page::tabOrder(std::initializer_list<QWidget *> stops)

@@ -1,12 +1,20 @@
 // A tab page of the window: owns its controls, its handlers, its diagram and its pane, and
 // reaches nothing of the other pages. Handlers run through the window's error path.
+//
+// A page shows its tab's settings struct (a plain struct of the tab's module, part of
+// BoardSettings): each control is bound to one field, which follows the control whenever it
+// changes (by the user or from code), before the control's handler runs. The handlers and
+// generators compute from the struct, never from a caption read back.
 #pragma once
 
 #include <QWidget>
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 
+struct BoardSettings;
+class QLineEdit;
 class QAbstractButton;
 class QComboBox;
 class QPlainTextEdit;
@@ -28,6 +36,27 @@ public:
     // Builds the page's diagram, pane and handlers; once.
     void build();
     bool isBuilt() const { return built_; }
+
+    // ---- The tab's settings -----------------------------------------------------------------
+    // Copies the page's struct into its part of `board`.
+    virtual void store(BoardSettings &board) const = 0;
+    // Shows `board`'s part for this page: every control set to it (no handler runs for
+    // that), then everything the page derives from it (captions, colours, which parts show,
+    // which controls take input), and each pane holding its whole code. The page is built.
+    // Throws, as the tab's handlers do, for a typed value the tab cannot generate code for
+    // (what the run wrote before stays shown).
+    void show(const BoardSettings &board);
+    // The two steps of show(), for a window that sets every page's controls before any page
+    // derives what follows (a page may derive from what another tab holds).
+    void showControls(const BoardSettings &board);
+    void showDerivedState() { showDerived(); }
+
+    // ---- Tab dispatch -------------------------------------------------------------------
+    // Run for every page whenever another tab is brought to the front, before the front
+    // page's broughtToFront.
+    virtual void anyTabShown() {}
+    // Run when this page has been brought to the front.
+    virtual void broughtToFront() {}
     // Sets a tool tip, leaving it alone when it is already that text. A tip is plain text
     // (lines broken by '\n'); one that Qt would take for markup is escaped, since a tip may
     // quote what the user typed.
@@ -38,6 +67,28 @@ public:
 
 protected:
     virtual void buildPage() = 0;
+    // The work of show(), with the page's handlers silenced while controls are set.
+    virtual void setControls(const BoardSettings &board) = 0;
+    virtual void showDerived() = 0;
+
+    // One-line bindings of a control to its field (see above). Connect them before the
+    // control's handlers.
+    void bind(QAbstractButton *box, bool &field);              // checked
+    void bind(QComboBox *combo, int &field);                  // item position
+    void bindText(QComboBox *combo, std::string &field);      // text shown
+    void bind(QSpinBox *spin, int &field);                    // value
+    void bindText(QLineEdit *edit, std::string &field);       // text
+    // A radio button that puts `value` into `field` when it becomes checked.
+    template <class E> void bindChoice(QRadioButton *radio, E &field, E value)
+    {
+        wireChecked(radio, [&field, value] { field = value; });
+    }
+    // Whether show() is setting the controls now (handlers of the page's own do not run).
+    bool showingSettings() const { return showing_; }
+    // Sets a control from code without its handler running (bindings still follow).
+    static void setBox(QAbstractButton *box, bool checked);
+    static void setItem(QComboBox *combo, int position);
+    static void setText(QComboBox *combo, const std::string &text);
     // Run by build() right after buildPage(): gives the page's labels the tool tips of their
     // start captions, before the user changes anything.
     virtual void tipStartState() {}
@@ -113,6 +164,10 @@ private:
     void wireConfirmed(QComboBox *combo, std::function<void()> handler);
     void wireEnter(QComboBox *combo, std::function<void()> handler);
     void wireValue(QSpinBox *spin, std::function<void()> handler);
+    void wireChecked(QRadioButton *radio, std::function<void()> onChecked);
+    // Runs a wired handler unless the page is showing settings.
+    void runHandler(const std::function<void()> &handler);
 
     bool built_ = false;
+    bool showing_ = false;  // show() is setting controls: their handlers do not run
 };

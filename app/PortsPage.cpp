@@ -5,6 +5,7 @@
 
 #include "app/Diagram.h"
 #include "app/Unit1.h"
+#include "core/Board.h"
 #include "gpio/GpioExplain.h"
 
 #include <QCheckBox>
@@ -18,13 +19,45 @@
 
 #include <stdexcept>
 
-PortsPage::PortsPage(TForm1 &form, std::function<gpio::OtherTabClaims()> claims)
-    : Page(form, "ts11"), claims_(std::move(claims))
-{
-}
+PortsPage::PortsPage(TForm1 &form, const char *name) : Page(form, name) {}
 
 void PortsPage::wireHandlers()
 {
+    bind(cbb56, pin_.portIndex);
+    bindText(cbb56, pin_.port);
+    bind(cbb57, pin_.pinIndex);
+    bindText(cbb57, pin_.pin);
+    bindChoice(rb67, pin_.mode, gpio::PinMode::Input);
+    bindChoice(rb60, pin_.mode, gpio::PinMode::Output2MHz);
+    bindChoice(rb64, pin_.mode, gpio::PinMode::Output10MHz);
+    bindChoice(rb63, pin_.mode, gpio::PinMode::Output50MHz);
+    connect(rb66, &QAbstractButton::toggled, this, [this](bool digital) {
+        pin_.inputKind = digital ? gpio::InputKind::Digital : gpio::InputKind::Analog;
+        form.noteChange();
+    });
+    // The two pull boxes are one choice: a box ticked is its resistor, the box that holds
+    // the resistor unticked is none.
+    auto pullBox = [this](QCheckBox *box, gpio::PullResistor pull) {
+        connect(box, &QAbstractButton::toggled, this, [this, pull](bool ticked) {
+            if (ticked)
+                pin_.pull = pull;
+            else if (pin_.pull == pull)
+                pin_.pull = gpio::PullResistor::NoPull;
+            form.noteChange();
+        });
+    };
+    pullBox(chk42, gpio::PullResistor::PullUp);
+    pullBox(chk43, gpio::PullResistor::PullDown);
+    connect(rb62, &QAbstractButton::toggled, this, [this](bool general) {
+        pin_.outputFunction = general ? gpio::OutputFunction::GeneralPurpose
+                                      : gpio::OutputFunction::AlternateFunction;
+        form.noteChange();
+    });
+    connect(cbb58, &QComboBox::currentIndexChanged, this, [this](int index) {
+        pin_.outputType = index == 0 ? gpio::OutputType::OpenDrain : gpio::OutputType::PushPull;
+        form.noteChange();
+    });
+
     onChosen(rb67, &PortsPage::rb67Click);
     for (QRadioButton *speed : {rb60, rb64, rb63}) onChosen(speed, &PortsPage::rb60Click);
     onChosen(rb65, &PortsPage::rb65Click);
@@ -52,32 +85,32 @@ void PortsPage::wireHandlers()
     });
 }
 
-gpio::PinConfig PortsPage::readPin() const
+void PortsPage::store(BoardSettings &board) const { board.ports = pin_; }
+
+void PortsPage::setControls(const BoardSettings &board)
 {
-    gpio::PinConfig pin;
-    pin.portIndex = cbb56->currentIndex();
-    pin.port = Diagram::str(cbb56->currentText());
-    pin.pinIndex = cbb57->currentIndex();
-    pin.pin = Diagram::str(cbb57->currentText());
-    if (rb67->isChecked())
-        pin.mode = gpio::PinMode::Input;
-    else if (rb60->isChecked())
-        pin.mode = gpio::PinMode::Output2MHz;
-    else if (rb64->isChecked())
-        pin.mode = gpio::PinMode::Output10MHz;
-    else if (rb63->isChecked())
-        pin.mode = gpio::PinMode::Output50MHz;
-    else
-        pin.mode = gpio::PinMode::Input;
-    pin.inputKind = rb66->isChecked() ? gpio::InputKind::Digital : gpio::InputKind::Analog;
-    pin.pull = chk42->isChecked()   ? gpio::PullResistor::PullUp
-               : chk43->isChecked() ? gpio::PullResistor::PullDown
-                                    : gpio::PullResistor::NoPull;
-    pin.outputFunction = rb62->isChecked() ? gpio::OutputFunction::GeneralPurpose
-                                           : gpio::OutputFunction::AlternateFunction;
-    pin.outputType = cbb58->currentIndex() == 0 ? gpio::OutputType::OpenDrain
-                                                : gpio::OutputType::PushPull;
-    return pin;
+    const gpio::PinConfig &pin = board.ports;
+    setItem(cbb56, pin.portIndex);
+    setItem(cbb57, pin.pinIndex);
+    setBox(rb67, pin.mode == gpio::PinMode::Input);
+    setBox(rb60, pin.mode == gpio::PinMode::Output2MHz);
+    setBox(rb64, pin.mode == gpio::PinMode::Output10MHz);
+    setBox(rb63, pin.mode == gpio::PinMode::Output50MHz);
+    setBox(rb65, pin.inputKind == gpio::InputKind::Analog);
+    setBox(rb66, pin.inputKind == gpio::InputKind::Digital);
+    setBox(chk42, pin.pull == gpio::PullResistor::PullUp);
+    setBox(chk43, pin.pull == gpio::PullResistor::PullDown);
+    setBox(rb62, pin.outputFunction == gpio::OutputFunction::GeneralPurpose);
+    setBox(rb61, pin.outputFunction == gpio::OutputFunction::AlternateFunction);
+    setItem(cbb58, pin.outputType == gpio::OutputType::OpenDrain ? 0 : 1);
+    pin_ = pin;  // the names as the settings give them
+}
+
+void PortsPage::showDerived()
+{
+    ShowPinCircuit();
+    UpdatePinFields();
+    GeneratePinConfig();
 }
 
 // ---- The pin model ----------------------------------------------------------------------
@@ -114,10 +147,10 @@ void PortsPage::UpdatePinFields()
 // The port and pin name the register and the bits, so the tips follow those lists too.
 void PortsPage::tipPinFields()
 {
-    const gpio::PinConfig pin = readPin();
-    const std::string mode = Diagram::str(lbl157->text()), cnf = Diagram::str(lbl158->text());
-    setTip(lbl157, gpio::ModeFieldTip(mode, pin));
-    setTip(lbl158, gpio::CnfFieldTip(cnf, mode, pin));
+    const gpio::PinConfig &pin = readPin();
+    const gpio::PinFieldCaptions f = gpio::PinFields(pin);
+    setTip(lbl157, gpio::ModeFieldTip(f.mode, pin));
+    setTip(lbl158, gpio::CnfFieldTip(f.cnf, f.mode, pin));
 }
 
 void PortsPage::tipStartState()
@@ -171,7 +204,7 @@ void PortsPage::rb66Click()
 
 void PortsPage::chk42Click()
 {
-    if (chk42->isChecked()) setChecked(chk43, false);  // one pull resistor at a time
+    if (pin_.pull == gpio::PullResistor::PullUp) setChecked(chk43, false);  // one pull resistor at a time
     ShowPinCircuit();
     UpdatePinFields();
     GeneratePinConfig();
@@ -179,7 +212,7 @@ void PortsPage::chk42Click()
 
 void PortsPage::chk43Click()
 {
-    if (chk43->isChecked()) setChecked(chk42, false);
+    if (pin_.pull == gpio::PullResistor::PullDown) setChecked(chk42, false);
     ShowPinCircuit();
     UpdatePinFields();
     GeneratePinConfig();

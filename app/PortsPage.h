@@ -25,22 +25,28 @@ class QTableWidget;
 
 class PortsPage : public Page {
 public:
-    // `claims` gives what the other tabs use of the pins as they are at the moment.
-    PortsPage(TForm1 &form, std::function<gpio::OtherTabClaims()> claims);
+    PortsPage(TForm1 &form, const char *name);
+
+    void store(BoardSettings &board) const override;
+    // Where the page reads what the other tabs use of the pins as they are at the moment.
+    void setClaims(std::function<gpio::OtherTabClaims()> claims) { claims_ = std::move(claims); }
 
     // The plan as the page holds it, and what it shows of it with the other tabs' claims.
     const gpio::PinPlan &pinPlan() const { return plan_; }
     gpio::PlanView planView() const;
     // Shows the plan with the claims as they are now (the tab coming to the front runs it).
     void ShowPlan();
+    void broughtToFront() override { ShowPlan(); }
 
 private:
     void buildPage() override;  // the drawing: PortsDiagram.cpp
     void buildPlan();           // the plan beside the pane: PortsDiagram.cpp
+    void setControls(const BoardSettings &board) override;
+    void showDerived() override;
     void wireHandlers();
 
-    // The pin exactly as the controls hold it now.
-    gpio::PinConfig readPin() const;
+    gpio::PinConfig pin_;  // the tab's settings
+    const gpio::PinConfig &readPin() const { return pin_; }
     // Writing the output data bit of a pulled input selects its resistor.
     void followWrite(gpio::PinWrite write);
 

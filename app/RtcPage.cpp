@@ -8,6 +8,7 @@
 
 #include "app/Diagram.h"
 #include "app/Unit1.h"
+#include "core/Board.h"
 #include "rtc/Rtc.h"
 #include "rtc/RtcExplain.h"
 
@@ -19,9 +20,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 
-bool RtcPage::runsOnLse() const { return !isBuilt() || rb53->isChecked(); }
-
-RtcPage::RtcPage(TForm1 &form) : Page(form, "ts3") {}
+RtcPage::RtcPage(TForm1 &form, const char *name) : Page(form, name) {}
 
 void RtcPage::buildPage()
 {
@@ -135,66 +134,81 @@ void RtcPage::buildPage()
     tabOrder({cbb36, rb53, rb54, rb55, chk41, se1, chk40, chk37, chk39, rb56, rb57, rb58, chk38,
               mmo8});
 
-    // Every change on the diagram recomputes the labels and the code.
+    // Settings, then handlers: every change on the diagram recomputes the labels and the code.
+    RTC::RtcSettings &r = settings_;
+    bind(cbb36, r.hseIndex);
+    bindChoice(rb53, r.source, RTC::RtcClockSource::Lse);
+    bindChoice(rb54, r.source, RTC::RtcClockSource::Lsi);
+    bindChoice(rb55, r.source, RTC::RtcClockSource::HseDiv128);
+    bind(chk40, r.secondInterrupt), bind(chk37, r.overflowInterrupt), bind(chk39, r.alarmInterrupt);
+    bind(chk38, r.tamperOn);
+    bindChoice(rb56, r.tamperOutput, RTC::TamperOutput::ClockDiv64);
+    bindChoice(rb57, r.tamperOutput, RTC::TamperOutput::Second);
+    bindChoice(rb58, r.tamperOutput, RTC::TamperOutput::Alarm);
     for (QRadioButton *rb : {rb53, rb54, rb55, rb56, rb57, rb58}) onChosen(rb, &RtcPage::chk38Click);
     for (QCheckBox *box : {chk37, chk38, chk39, chk40}) onToggle(box, &RtcPage::chk38Click);
     onPicked(cbb36, &RtcPage::chk38Click);
     onToggle(chk41, &RtcPage::chk41Click);
 }
 
-namespace {
-
-RTC::RtcClockSource clockSource(const QRadioButton *lse, const QRadioButton *lsi)
+void RtcPage::showDiagram()
 {
-    if (lse->isChecked()) return RTC::RtcClockSource::Lse;
-    if (lsi->isChecked()) return RTC::RtcClockSource::Lsi;
-    return RTC::RtcClockSource::HseDiv128;
+    const RTC::RtcDiagram &d = diagram_;
+    Diagram::setCaption(lbl128, Diagram::qs(d.clockText));
+    pnl76->setText(Diagram::qs(d.prescalerCaption));
+    setTip(pnl76, RTC::PrescalerTip(d.prescalerCaption));
+    Diagram::setCaption(lbl129, Diagram::qs(d.clockDiv64Text));
+    Diagram::setCaption(lbl133, Diagram::qs(d.tamperText));
+    for (QWidget *w : {static_cast<QWidget *>(rb56), static_cast<QWidget *>(rb57),
+                       static_cast<QWidget *>(rb58), static_cast<QWidget *>(lbl133)})
+        w->setVisible(d.tamperChoiceVisible);
 }
-
-}  // namespace
 
 // Any change on the diagram: labels first, then the whole code anew.
 void RtcPage::chk38Click()
 {
-    RTC::RtcDiagram d;
-    d.hseIndex = cbb36->currentIndex();
-    d.source = clockSource(rb53, rb54);
-    d.clockText = Diagram::str(lbl128->text());
-    d.prescalerCaption = Diagram::str(pnl76->text());
-    d.clockDiv64Text = Diagram::str(lbl129->text());
-    d.secondTickText = Diagram::str(lbl132->text());
-    d.tamperOutput = rb56->isChecked()   ? RTC::TamperOutput::ClockDiv64
-                     : rb58->isChecked() ? RTC::TamperOutput::Alarm
-                                         : RTC::TamperOutput::Second;
-    d.tamperOn = chk38->isChecked();
-    d.tamperText = Diagram::str(lbl133->text());
-    d.tamperChoiceVisible = lbl133->isVisibleTo(pnlRtcDiagram);
-
+    RTC::RtcDiagram d = diagram_;
+    d.hseIndex = settings_.hseIndex;
+    d.source = settings_.source;
+    d.tamperOutput = settings_.tamperOutput;
+    d.tamperOn = settings_.tamperOn;
     auto syncOut = [&] {
-        Diagram::setCaption(lbl128, Diagram::qs(d.clockText));
-        pnl76->setText(Diagram::qs(d.prescalerCaption));
-        setTip(pnl76, RTC::PrescalerTip(d.prescalerCaption));
-        Diagram::setCaption(lbl129, Diagram::qs(d.clockDiv64Text));
-        Diagram::setCaption(lbl133, Diagram::qs(d.tamperText));
-        for (QWidget *w : {static_cast<QWidget *>(rb56), static_cast<QWidget *>(rb57),
-                           static_cast<QWidget *>(rb58), static_cast<QWidget *>(lbl133)})
-            w->setVisible(d.tamperChoiceVisible);
+        diagram_ = d;
+        showDiagram();
     };
     TForm1::thenWriteBack([&] { RTC::UpdateRtcDiagram(d); }, syncOut);
     GenerateRtcCode();
 }
 
-void RtcPage::tipStartState() { setTip(pnl76, RTC::PrescalerTip(Diagram::str(pnl76->text()))); }
+void RtcPage::store(BoardSettings &board) const { board.rtc = settings_; }
+
+void RtcPage::setControls(const BoardSettings &board)
+{
+    const RTC::RtcSettings &r = board.rtc;
+    setItem(cbb36, r.hseIndex);
+    setBox(rb53, r.source == RTC::RtcClockSource::Lse);
+    setBox(rb54, r.source == RTC::RtcClockSource::Lsi);
+    setBox(rb55, r.source == RTC::RtcClockSource::HseDiv128);
+    setBox(chk40, r.secondInterrupt), setBox(chk37, r.overflowInterrupt);
+    setBox(chk39, r.alarmInterrupt), setBox(chk38, r.tamperOn);
+    setBox(rb56, r.tamperOutput == RTC::TamperOutput::ClockDiv64);
+    setBox(rb57, r.tamperOutput == RTC::TamperOutput::Second);
+    setBox(rb58, r.tamperOutput == RTC::TamperOutput::Alarm);
+    settings_ = r;
+}
+
+void RtcPage::showDerived()
+{
+    diagram_ = RTC::DiagramOf(settings_);
+    showDiagram();
+    GenerateRtcCode();
+}
+
+void RtcPage::tipStartState() { setTip(pnl76, RTC::PrescalerTip(diagram_.prescalerCaption)); }
 
 void RtcPage::chk41Click() { se1->setEnabled(chk41->isChecked()); }
 
 void RtcPage::GenerateRtcCode()
 {
-    RTC::RtcCodeSettings s;
-    s.source = clockSource(rb53, rb54);
-    s.secondInterrupt = chk40->isChecked();
-    s.alarmInterrupt = chk39->isChecked();
-    s.overflowInterrupt = chk37->isChecked();
-    s.clockText = Diagram::str(lbl128->text());
-    Diagram::setLines(mmo8, RTC::GenerateRtcCode(s));
+    Diagram::setLines(mmo8, RTC::GenerateRtcCode(RTC::CodeSettingsOf(settings_, diagram_.clockText)));
 }

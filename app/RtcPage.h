@@ -5,6 +5,8 @@
 
 #include "app/Page.h"
 
+#include "rtc/Rtc.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -14,15 +16,23 @@ class QSpinBox;
 
 class RtcPage : public Page {
 public:
-    explicit RtcPage(TForm1 &form);
+    RtcPage(TForm1 &form, const char *name);
 
     // Rewrites the pane from the diagram (the tab coming to the front runs it).
     void GenerateRtcCode();
-    // Whether the RTC runs on the LSE crystal (the start state while the page is not built).
-    bool runsOnLse() const;
+
+    void store(BoardSettings &board) const override;
+    void broughtToFront() override { GenerateRtcCode(); }
 
 private:
     void buildPage() override;
+    void setControls(const BoardSettings &board) override;
+    void showDerived() override;
+    // Shows the diagram's labels as `diagram_` holds them.
+    void showDiagram();
+
+    RTC::RtcSettings settings_;
+    RTC::RtcDiagram diagram_;  // what the labels show: the start captions, then the last update
     // The prescaler block's tool tip: the reload value its caption implies.
     void tipStartState() override;
     void chk38Click();

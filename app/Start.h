@@ -3,6 +3,9 @@
 
 class TForm1;
 
+#include <QString>
+
 // Sets the application title, registers the window's faces and creates the main window
-// `Form1`, front tab first (the rest follows right after it is first painted). Shows it.
-TForm1 *StartMainWindow();
+// `Form1`, front tab first (the rest follows right after it is first painted). Shows it, and
+// opens the project file `projectFile` once the window is whole (none when empty).
+TForm1 *StartMainWindow(const QString &projectFile = QString());

@@ -8,6 +8,7 @@
 #include "app/PortsPage.h"
 #include "app/RtcPage.h"
 #include "app/UsartPage.h"
+#include "project/Project.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -25,7 +27,6 @@
 
 #include "clock/ToolsClock.h"
 #include "gpio/PinPlan.h"
-#include "usart/Usart.h"
 
 TForm1 *Form1 = nullptr;
 
@@ -93,15 +94,16 @@ private:
 
 // ---- Construction ------------------------------------------------------------------------
 
-TForm1::TForm1(QWidget *parent, Build build) : QWidget(parent)
+TForm1::TForm1(QWidget *parent, Build build, const std::vector<TabEntry> &tabs)
+    : QWidget(parent), tabs_(tabs)
 {
     Form1 = this;  // the window is reachable while its creation handler runs
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Korvel"));
     setFont(Diagram::uiFont());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);
+    setAcceptDrops(true);
     move(234, 128);
     resize(862, 597);
 
@@ -111,32 +113,21 @@ TForm1::TForm1(QWidget *parent, Build build) : QWidget(parent)
         layout->setSpacing(0);
         return layout;
     };
+    QVBoxLayout *outer = column(this);
     pnlMain = new QWidget(this);
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
-    column(this)->addWidget(pnlMain);
+    outer->addWidget(pnlMain);
     PageControl1 = new QTabWidget(pnlMain);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     column(pnlMain)->addWidget(PageControl1);
+    // The menu bar sits in the tab row, left of the tabs: the tabs keep the whole height of
+    // the window the diagrams are laid out for.
+    buildMenu();
+    PageControl1->setCornerWidget(mnbMain, Qt::TopLeftCorner);
+    updateTitle();
 
     // Each page is built by build(): the front one now, the others with buildRemainingTabs.
-    ts11 = new PortsPage(*this, [this] { return pinClaims(); });
-    PageControl1->addTab(ts11, QStringLiteral("Порты"));
-    tsCLK = new ClockPage(*this);
-    PageControl1->addTab(tsCLK, QStringLiteral("Тактирование"));
-    ts6 = new UsartPage(*this, [this] { return tsCLK->busClocks(); });
-    tsCLK->usartOfUsartTab = [this] { return ts6->selectedUsart(); };
-    PageControl1->addTab(ts6, QStringLiteral("USART"));
-    ts8 = new DmaPage(*this, [this] { return ts7->regularDma(); });
-    PageControl1->addTab(ts8, QStringLiteral("DMA1"));
-    ts3 = new RtcPage(*this);
-    PageControl1->addTab(ts3, QStringLiteral("RTC"));
-    ts7 = new AdcPage(*this, [this] { return tsCLK->adcClock(); });
-    PageControl1->addTab(ts7, QStringLiteral("ADC1"));
-    ts1 = new HelpPage(*this, [this] { return ts11->planView().marked; });
-    PageControl1->addTab(ts1, QStringLiteral("Справка"));
-
-    ts11->build();
-    PageControl1->setCurrentIndex(0);
+    makePages();
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this] { handle([this] { PageControl1Change(); }); });
 
@@ -144,19 +135,85 @@ TForm1::TForm1(QWidget *parent, Build build) : QWidget(parent)
     if (build == Build::Whole) buildRemainingTabs();
 }
 
+namespace {
+
+template <class P> P *pageOf(const std::vector<Page *> &pages)
+{
+    for (Page *page : pages)
+        if (auto *p = dynamic_cast<P *>(page)) return p;
+    return nullptr;
+}
+
+}  // namespace
+
+void TForm1::makePages()
+{
+    for (const TabEntry &tab : tabs_) {
+        Page *page = tab.make(*this, tab.objectName);
+        pages_.push_back(page);
+        PageControl1->addTab(page, QString::fromUtf8(tab.caption));
+    }
+    ts11 = pageOf<PortsPage>(pages_);
+    tsCLK = pageOf<ClockPage>(pages_);
+    ts6 = pageOf<UsartPage>(pages_);
+    ts8 = pageOf<DmaPage>(pages_);
+    ts3 = pageOf<RtcPage>(pages_);
+    ts7 = pageOf<AdcPage>(pages_);
+    ts1 = pageOf<HelpPage>(pages_);
+    // What the USART and ADC1 tabs use of the clock tab.
+    if (tsCLK && ts6) {
+        UsartPage *usartPage = ts6;
+        tsCLK->feed().subscribe(
+            [usartPage](const ToolsClock::ClockOutputs &clock) { usartPage->setClock(clock); });
+    }
+    if (tsCLK && ts7) {
+        AdcPage *adcPage = ts7;
+        tsCLK->feed().subscribe(
+            [adcPage](const ToolsClock::ClockOutputs &clock) { adcPage->setClock(clock); });
+    }
+    // The clock tab's conditions panel names the USART the USART tab has chosen.
+    if (tsCLK && ts6) {
+        UsartPage *usartPage = ts6;
+        tsCLK->usartOfUsartTab = [usartPage] { return usartPage->selectedUsart(); };
+    }
+    // Channel 1 of DMA1 as ADC1's regular group uses it.
+    if (ts8 && ts7) {
+        AdcPage *adcPage = ts7;
+        ts8->setAdcDma([adcPage] { return adcPage->regularDma(); });
+    }
+    // The pins the other tabs claim, for the plan of the port tab; the plan's conflicts, for
+    // the pinout.
+    if (ts11) {
+        ts11->setClaims([this] { return pinClaims(); });
+        if (ts1) {
+            PortsPage *portsPage = ts11;
+            ts1->setMarked([portsPage] { return portsPage->planView().marked; });
+        }
+    }
+    pages_.front()->build();
+    PageControl1->setCurrentIndex(0);
+}
+
 void TForm1::buildRemainingTabs()
 {
     if (remainingTabsBuilt_) return;
     remainingTabsBuilt_ = true;
-    tsCLK->build();
-    ts6->build();
-    ts8->build();
-    ts3->build();
-    ts7->build();
-    ts1->build();
+    for (Page *page : pages_) page->build();
     setWindowIcon(QIcon(new AppIconEngine));
 
     handle([this] { FormCreate(); });
+    if (!openWhenBuilt_.isEmpty()) openWhenBuilt(std::exchange(openWhenBuilt_, QString()));
+}
+
+void TForm1::openWhenBuilt(const QString &path)
+{
+    if (!remainingTabsBuilt_) {
+        openWhenBuilt_ = path;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, path] { handle([this, path] { openProjectAsked(path); }); },
+        Qt::QueuedConnection);
 }
 
 bool TForm1::event(QEvent *event)
@@ -233,39 +290,32 @@ void TForm1::setChecked(QAbstractButton *button, bool checked)
 
 void TForm1::FormCreate()
 {
-    ts1->FillPinTable_100();
+    if (ts1) ts1->FillPinTable_100();
     ToolsClock::IsF103 = 0;
-    ts8->SelectDmaRequest();
-    ts11->ShowPlan();  // the other tabs are built now: their claims as they start
+    if (ts8) ts8->SelectDmaRequest();
+    if (ts11) ts11->ShowPlan();  // the other tabs are built now: their claims as they start
 }
 
 gpio::OtherTabClaims TForm1::pinClaims() const
 {
+    const BoardSettings board = settings();
     gpio::OtherTabClaims claims;
-    claims.line = ToolsClock::IsF103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100;
-    claims.usart = ts6->isBuilt() ? ts6->selectedUsart() : 0;
-    claims.usart1Remap = ts6->usart1Remapped();
-    claims.regularChannels = ts7->regularChannels();
-    claims.injectedChannels = ts7->injectedChannels();
-    claims.hseOn = tsCLK->hseOn();
-    claims.lseOn = ts3->runsOnLse();
+    const bool f103 = board.clock.line == ToolsClock::DeviceLine::F103;
+    claims.line = f103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100;
+    claims.usart = board.usart.usartIndex;
+    claims.usart1Remap = board.usart.remap;
+    claims.regularChannels = ADC::RegularSequence(board.adc.regular);
+    claims.injectedChannels = ADC::InjectedChannels(board.adc.injected);
+    claims.hseOn = f103 ? board.clock.f103.hseOn : board.clock.f100.hseOn;
+    claims.lseOn = board.rtc.source == RTC::RtcClockSource::Lse;
     return claims;
 }
 
+// Every page hears of the switch, then the page in front regenerates what it regenerates on
+// coming to the front.
 void TForm1::PageControl1Change()
 {
     buildRemainingTabs();  // a tab in front is always built
-    usart::UsartName = usart::UsartNameFor(ts6->selectedUsart());
-    const int index = PageControl1->currentIndex();
-    const QString caption = PageControl1->tabText(index);
-    if (caption == QLatin1String("USART")) ts6->GenerateUsartCode();
-    if (caption == QLatin1String("RTC")) ts3->GenerateRtcCode();
-    if (caption == QLatin1String("DMA1")) ts8->ShowAdcRequest();
-    if (index == 5) {
-        ts7->GenerateSampleTimeCode();
-        ts7->followDeviceLine();
-    }
-    // The plan and the pinout show the other tabs' claims as they are now.
-    if (caption == QStringLiteral("Порты")) ts11->ShowPlan();
-    if (caption == QStringLiteral("Справка")) ts1->MarkConflicts();
+    for (Page *page : pages_) page->anyTabShown();
+    if (auto *front = dynamic_cast<Page *>(PageControl1->currentWidget())) front->broughtToFront();
 }

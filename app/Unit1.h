@@ -1,19 +1,24 @@
-// The one window of the program: seven tabs, each a page of its own (a class that owns its
-// diagram, controls, handlers and pane) showing one part of the chip above the pane with
-// its generated code; the last tab is the pinout reference.
+// The one window of the program: the tabs of the registry (app/Tabs.h), each a page of its
+// own (a class that owns its diagram, controls, handlers and pane) showing one part of the
+// chip above the pane with its generated code; the last tab is the pinout reference.
 //
-// TForm1 is the shell: the tab set, the error path every handler runs through, the tab
-// dispatch and the creation handler. The pages reach nothing of each other; the USART page
-// reads the clock tab's bus clocks, the ADC1 page its ADCCLK and device line, and the DMA1
-// page the regular group's use of channel 1, each through one function the shell hands it;
-// the port tab reads the pins the other tabs claim (pinClaims), the pinout the plan's
-// conflicts.
+// TForm1 is the shell: the "Файл" menu and the project it names (title, unsaved state,
+// recent projects), the tab set built from the registry, the error path every handler runs
+// through, the tab dispatch and the creation handler. The pages reach nothing of each other;
+// what the USART page needs of the clock tab comes through the clock tab's published values,
+// wired here, as are the pins the other tabs' settings claim (pinClaims), which the port
+// tab shows, and the plan's conflicts, which the pinout marks.
 #pragma once
 
+#include "app/Tabs.h"
+#include "core/Board.h"
+
+#include <QString>
 #include <QWidget>
 
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace gpio {
 struct OtherTabClaims;
@@ -23,8 +28,12 @@ class AdcPage;
 class ClockPage;
 class DmaPage;
 class HelpPage;
+class Page;
 class PortsPage;
 class QAbstractButton;
+class QAction;
+class QMenu;
+class QMenuBar;
 class QMessageBox;
 class QTabWidget;
 class RtcPage;
@@ -41,7 +50,8 @@ public:
     };
     // Sets Form1, builds the window, then runs FormCreate (with Build::Whole, before it
     // returns).
-    explicit TForm1(QWidget *parent = nullptr, Build build = Build::Whole);
+    explicit TForm1(QWidget *parent = nullptr, Build build = Build::Whole,
+                    const std::vector<TabEntry> &tabs = Tabs());
     ~TForm1() override;
     // Builds what a front-first start has left for after the first paint and runs the
     // creation handler; no-op once done.
@@ -83,6 +93,45 @@ public:
         writeBack();
     }
 
+    // ---- Project -----------------------------------------------------------------------
+    // Write the window's settings to `path` / show the settings of the project file at
+    // `path`, as the menu commands do but without dialogs or message boxes. False with the
+    // message in `*error` when they fail; nothing changes then (an old file stays as it was,
+    // the window and its unsaved state stay as they were).
+    bool saveProject(const QString &path, QString *error = nullptr);
+    bool openProject(const QString &path, QString *error = nullptr);
+    // What the last successful open said of keys it did not know, one message each.
+    const QStringList &openWarnings() const { return openWarnings_; }
+    // Every tab's settings as the window shows them.
+    BoardSettings settings() const;
+    // The project file the window shows, empty for none; whether anything changed since
+    // it was opened or saved (or since the start, without a file).
+    const QString &projectPath() const { return projectPath_; }
+    bool isModified() const { return modified_; }
+    // Run after any change of a control: updates the unsaved state and the title.
+    void noteChange();
+
+    // What the user answers when unsaved changes would be lost. The default asks with a
+    // message box; tests put an answer here.
+    enum class UnsavedAnswer { Save, Discard, Cancel };
+    using UnsavedQuestion = std::function<UnsavedAnswer(const QString &question)>;
+    static void setUnsavedQuestion(UnsavedQuestion question);
+
+    // The "Файл" menu.
+    QMenuBar *mnbMain = nullptr;
+    QMenu *mnuFile = nullptr;
+    QAction *actNew = nullptr, *actOpen = nullptr, *actSave = nullptr, *actSaveAs = nullptr,
+            *actExport = nullptr, *actQuit = nullptr;
+    // The commands as the menu runs them, with their dialogs and questions.
+    void newProject();
+    void openProjectAsked(const QString &path = QString());  // a dialog when `path` is empty
+    bool saveProjectAsked();
+    bool saveProjectAs();
+    void exportCode();
+    // Opens `path` as "Открыть…" does, once the window is whole (after the first paint of a
+    // front-first start): `korvel FILE`.
+    void openWhenBuilt(const QString &path);
+
     // ---- Shell -------------------------------------------------------------------------
     QWidget *pnlMain = nullptr;           // the panel filling the window
     QTabWidget *PageControl1 = nullptr;
@@ -93,6 +142,8 @@ public:
     RtcPage *ts3 = nullptr;
     AdcPage *ts7 = nullptr;
     HelpPage *ts1 = nullptr;
+    // The pages in the order of the tabs.
+    const std::vector<Page *> &pages() const { return pages_; }
     void FormCreate();
     void PageControl1Change();
     // What the other tabs use of the pins, gathered from them as they are now: the one
@@ -101,9 +152,32 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    void buildMenu();
+    void makePages();     // the pages of the registry, the front one built
+    void showBoard(const BoardSettings &board);
+    // Asks what to do with unsaved changes before they would be lost; false: stop.
+    bool unsavedChangesHandled();
+    void updateTitle();
+    void rememberRecent(const QString &path);
+    void fillRecentMenu();
+    void tell(const QString &message);  // a plain-text message about a project file
+
+    std::vector<TabEntry> tabs_;
+    std::vector<Page *> pages_;
+    QString projectPath_;
+    BoardSettings savedSettings_;  // as opened or saved last (the start state without a file)
+    bool modified_ = false;
+    bool showingBoard_ = false;    // controls are being set from settings
+    QStringList openWarnings_;
+    QAction *recentSeparator_ = nullptr;  // before the recent projects, after "Экспорт кода…"
+    std::vector<QAction *> recentActions_;
     bool remainingTabsBuilt_ = true;
+    QString openWhenBuilt_;
     int handlerDepth_ = 0;
     std::exception_ptr pendingError_;
 };

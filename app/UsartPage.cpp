@@ -7,7 +7,7 @@
 
 #include "app/Diagram.h"
 #include "app/Unit1.h"
-#include "clock/ToolsClock.h"
+#include "core/Board.h"
 #include "usart/UsartExplain.h"
 
 #include <QCheckBox>
@@ -46,14 +46,12 @@ QWidget *greenPanel(QWidget *parent, const char *name, QRect geometry)
 
 }  // namespace
 
-UsartPage::UsartPage(TForm1 &form, std::function<usart::BusClockCaptions()> busClocks)
-    : Page(form, "ts6"), busClocks_(std::move(busClocks))
-{
-}
+UsartPage::UsartPage(TForm1 &form, const char *name) : Page(form, name) {}
 
-int UsartPage::selectedUsart() const { return isBuilt() ? cbbUsartNumb->currentIndex() : 0; }
+void UsartPage::store(BoardSettings &board) const { board.usart = settings_; }
 
-bool UsartPage::usart1Remapped() const { return isBuilt() && rb37->isChecked(); }
+void UsartPage::anyTabShown() { usart::UsartName = usart::UsartNameFor(settings_.usartIndex); }
+
 
 void UsartPage::buildPage()
 {
@@ -193,7 +191,23 @@ void UsartPage::buildPage()
               rb36, rb37,
               mmo7});
 
-    // ---- Handlers.
+    // ---- Settings, then handlers.
+    usart::UsartSettings &s = settings_;
+    bind(cbbUsartNumb, s.usartIndex);
+    bind(rb37, s.remap);
+    bindText(cbb34, s.baudText);
+    bindChoice(rb38, s.wordLength, usart::WordLength::Bits8);
+    bindChoice(rb39, s.wordLength, usart::WordLength::Bits9);
+    bindChoice(rb40, s.stopBits, usart::StopBits::Stop1);
+    bindChoice(rb41, s.stopBits, usart::StopBits::Stop0_5);
+    bindChoice(rb42, s.stopBits, usart::StopBits::Stop2);
+    bindChoice(rb43, s.stopBits, usart::StopBits::Stop1_5);
+    bind(chk24, s.clockOn);
+    bind(chk27, s.moduleOn);
+    bind(chk28, s.transmitterOn);
+    bind(chk29, s.receiverOn);
+    bind(chk26, s.rxneInterrupt);
+    bind(chk25, s.tcInterrupt);
     onPicked(cbbUsartNumb, &UsartPage::cbbUsartNumbChange);
     onChosen(rb36, &UsartPage::rb36Click);
     onChosen(rb37, &UsartPage::rb37Click);
@@ -206,22 +220,54 @@ void UsartPage::buildPage()
     for (QCheckBox *box : {chk27, chk28, chk25, chk26}) onToggle(box, &UsartPage::chk24Click);
 }
 
-void UsartPage::cbbUsartNumbChange()
+void UsartPage::showPins()
 {
-    const int index = cbbUsartNumb->currentIndex();
-    // The name comes first: should the regeneration run by "Default" below fail, the code
-    // already names the USART that the selector and the pins show.
-    usart::UsartName = usart::UsartNameFor(index);
+    const int index = settings_.usartIndex;
     const usart::PinCaptions pins = usart::PinsFor(index);
     pnl49->setText(QString::fromLatin1(pins.tx));
     pnl48->setText(QString::fromLatin1(pins.rx));
     pnl52->setText(QString::fromLatin1(pins.cts));
     pnl51->setText(QString::fromLatin1(pins.rts));
-    // Only USART1 has a second pin group; the others always start from their default pins.
+    // Only USART1 has a second pin group.
     const bool usart1 = index == 0;
     pnl53->setVisible(usart1);
     pnlUsartRemapWires->setVisible(usart1);
-    if (!usart1) setChecked(rb36, true);
+}
+
+void UsartPage::cbbUsartNumbChange()
+{
+    // The name comes first: should the regeneration run by "Default" below fail, the code
+    // already names the USART that the selector and the pins show.
+    usart::UsartName = usart::UsartNameFor(settings_.usartIndex);
+    showPins();
+    // The others always start from their default pins.
+    if (settings_.usartIndex != 0) setChecked(rb36, true);
+    GenerateUsartCode();
+}
+
+void UsartPage::setControls(const BoardSettings &board)
+{
+    const usart::UsartSettings &u = board.usart;
+    setItem(cbbUsartNumb, u.usartIndex);
+    setBox(rb36, !u.remap);
+    setBox(rb37, u.remap);
+    setText(cbb34, u.baudText);
+    setBox(rb38, u.wordLength == usart::WordLength::Bits8);
+    setBox(rb39, u.wordLength == usart::WordLength::Bits9);
+    setBox(rb40, u.stopBits == usart::StopBits::Stop1);
+    setBox(rb41, u.stopBits == usart::StopBits::Stop0_5);
+    setBox(rb42, u.stopBits == usart::StopBits::Stop2);
+    setBox(rb43, u.stopBits == usart::StopBits::Stop1_5);
+    for (auto [box, on] : {std::pair{chk24, u.clockOn}, {chk27, u.moduleOn}, {chk28, u.transmitterOn},
+                           {chk29, u.receiverOn}, {chk26, u.rxneInterrupt}, {chk25, u.tcInterrupt}})
+        setBox(box, on);
+    settings_ = u;
+}
+
+void UsartPage::showDerived()
+{
+    showPins();
+    labels_ = {};  // a whole run from the start captions
     GenerateUsartCode();
 }
 
@@ -246,42 +292,23 @@ void UsartPage::chk24Click() { GenerateUsartCode(); }
 void UsartPage::GenerateUsartCode()
 {
     usart::UsartView view;
-    usart::UsartSettings &s = view.settings;
-    s.baudText = str(cbb34->currentText());
-    s.wordLength = rb38->isChecked() ? usart::WordLength::Bits8 : usart::WordLength::Bits9;
-    if (rb40->isChecked())
-        s.stopBits = usart::StopBits::Stop1;
-    else if (rb41->isChecked())
-        s.stopBits = usart::StopBits::Stop0_5;
-    else if (rb42->isChecked())
-        s.stopBits = usart::StopBits::Stop2;
-    else
-        s.stopBits = usart::StopBits::Stop1_5;
-    s.clockOn = chk24->isChecked();
-    s.moduleOn = chk27->isChecked();
-    s.transmitterOn = chk28->isChecked();
-    s.receiverOn = chk29->isChecked();
-    s.rxneInterrupt = chk26->isChecked();
-    s.tcInterrupt = chk25->isChecked();
-    view.clock = busClocks_();
-    view.isF103 = ToolsClock::IsF103;
-    view.separator = Diagram::decimalSeparator();
-    view.labels = shownLabels();
+    view.labels = labels_;
 
     // What the run wrote stays on screen also when it stopped half-way.
     auto show = [this, &view] {
+        labels_ = view.labels;
         Diagram::setCaption(lbl110, qs(view.labels.busName));
         Diagram::setCaption(lbl111, qs(view.labels.busFrequency));
-        shownBusMHz_ = view.labels.busMHz;
         Diagram::setCaption(lbl80, qs(view.labels.busPrescaler));
         Diagram::setCaption(lbl112, qs(view.labels.clockEnableName));
         Diagram::setCaption(lbl113, qs(view.labels.clockEnableBit));
         Diagram::setCaption(lbl108, qs(view.labels.brr));
         Diagram::setCaption(lbl114, qs(view.labels.errorPercent));
-        showTips(view.labels, view.settings.baudText, view.separator);
+        showTips(view.labels, settings_.baudText, Diagram::decimalSeparator());
         Diagram::setLines(mmo7, view.lines);
     };
-    TForm1::thenWriteBack([&] { usart::GenerateUsartCode(view); }, show);
+    TForm1::thenWriteBack(
+        [&] { usart::RunUsart(view, settings_, clock_, Diagram::decimalSeparator()); }, show);
 }
 
 void UsartPage::showTips(const usart::UsartLabels &labels, const std::string &baudText,
@@ -294,14 +321,8 @@ void UsartPage::showTips(const usart::UsartLabels &labels, const std::string &ba
     setTip(lbl113, enable);
 }
 
-usart::UsartLabels UsartPage::shownLabels() const
-{
-    return {str(lbl110->text()), str(lbl111->text()), str(lbl80->text()), str(lbl112->text()),
-            str(lbl113->text()), str(lbl108->text()), str(lbl114->text()), shownBusMHz_};
-}
-
 // The start captions, before the first generation, explained.
 void UsartPage::tipStartState()
 {
-    showTips(shownLabels(), str(cbb34->currentText()), Diagram::decimalSeparator());
+    showTips(labels_, settings_.baudText, Diagram::decimalSeparator());
 }

@@ -7,7 +7,6 @@
 
 #include "usart/Usart.h"
 
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -17,22 +16,28 @@ class QRadioButton;
 
 class UsartPage : public Page {
 public:
-    // `busClocks` gives the captions of the clock tab's bus clock labels as they are when
-    // the code is generated.
-    UsartPage(TForm1 &form, std::function<usart::BusClockCaptions()> busClocks);
+    UsartPage(TForm1 &form, const char *name);
 
-    // Rewrites the pane and the bus box from the diagram (the tab coming to the front runs it).
+    // Rewrites the pane and the bus box from the settings and the clock tab's published
+    // bus clocks (the tab coming to the front runs it).
     void GenerateUsartCode();
+    // What the clock tab publishes, as it changes.
+    void setClock(const ToolsClock::ClockOutputs &clock) { clock_ = clock; }
+
     // The entry of the USART selector: 0 for USART1, 1 for USART2, 2 for USART3.
-    int selectedUsart() const;
-    // Whether USART1 is on its remapped pins ("Remap" checked).
-    bool usart1Remapped() const;
+    int selectedUsart() const { return settings_.usartIndex; }
+
+    void store(BoardSettings &board) const override;
+    // Every tab switch names the USART of the selector.
+    void anyTabShown() override;
+    void broughtToFront() override { GenerateUsartCode(); }
 
 private:
     void buildPage() override;
     void tipStartState() override;
-    // The captions of the labels the generator writes, as shown.
-    usart::UsartLabels shownLabels() const;
+    void setControls(const BoardSettings &board) override;
+    void showDerived() override;
+    void showPins();  // the pin captions and the remap group of the selected USART
     // The tool tips of the baud selector, BRR and the clock-enable bit, from the labels as
     // they are shown and the baud text the labels were computed from.
     void showTips(const usart::UsartLabels &labels, const std::string &baudText,
@@ -43,7 +48,11 @@ private:
     void cbb34Change();
     void chk24Click();
 
-    std::function<usart::BusClockCaptions()> busClocks_;
+    usart::UsartSettings settings_;
+    ToolsClock::ClockOutputs clock_;
+    // The captions of the labels the generator writes, as shown: the start captions, then
+    // what the last run left.
+    usart::UsartLabels labels_;
 
     QWidget *spl2 = nullptr;
     Diagram::ScrollBox *scbUsart = nullptr;  // scroll box holding the diagram
@@ -60,7 +69,6 @@ private:
     QWidget *pnlUsartRemapWires = nullptr; // the TX/RX branches to the remap group
     // Bus box and clock-enable bit.
     QLabel *lbl110 = nullptr, *lbl111 = nullptr, *lbl80 = nullptr;
-    long double shownBusMHz_ = 8;  // the bus clock lbl111 shows, at full precision
     QCheckBox *chk24 = nullptr;
     QLabel *lbl112 = nullptr, *lbl113 = nullptr;
     // Baud rate, BRR and its error.

@@ -1,12 +1,31 @@
 #include "app/Start.h"
 #include "app/Unit1.h"
+#include "project/CommandLine.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <string>
+
 int main(int argc, char *argv[])
 {
+    // --generate, --check, --help and --version: the modules and QtCore only, no window and
+    // no display.
+    if (project::IsCommandLineRun(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return project::RunCommandLine(QCoreApplication::arguments());
+    }
+    // A wrong command line is told before anything needs a display.
+    std::string error;
+    if (!project::CheckWindowArguments(argc, argv, &error)) {
+        std::fprintf(stderr, "%s\nTry 'korvel --help'.\n", error.c_str());
+        return project::kExitUsage;
+    }
+
+    // The window, `korvel [FILE]`; Qt takes its own options (-platform, -style) first.
     QApplication app(argc, argv);
-    TForm1 *window = StartMainWindow();
+    const QString file = project::WindowFile(QCoreApplication::arguments());
+    TForm1 *window = StartMainWindow(file);  // opens `file`, when given, once the window is whole
     const int result = app.exec();
     delete window;
     return result;

@@ -17,6 +17,8 @@
 #include "app/Unit1.h"
 #include "clock/ClockConditions.h"
 #include "clock/ClockSolver.h"
+#include "core/Board.h"
+#include "project/Project.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -626,6 +629,82 @@ RepaintRow measureRepaints(int iterations)
     return row;
 }
 
+// ---- Opening a project ------------------------------------------------------------------
+
+struct OpenRow {
+    std::string missing;
+    double openMs = 0, openP90 = 0;  // openProject to the end of the repaint it causes
+    double paneMs = 0;               // the same pane texts, one setPlainText each, repainted
+    int errors = 0;
+};
+
+// Two projects that differ on every tab, opened in turn in a window with the "Порты" tab in
+// front; against putting the same texts into the panes, one setPlainText each, and the
+// repaint that causes.
+OpenRow measureOpen(int iterations)
+{
+    OpenRow row;
+    TForm1::setErrorSink([&row](const QString &) { ++row.errors; });
+    auto window = openWindow({}, "ts11", row.missing);
+    if (!window) return row;
+    QTemporaryDir folder;
+    BoardSettings a;
+    a.ports.mode = gpio::PinMode::Output50MHz;
+    a.clock.line = ToolsClock::DeviceLine::F103;
+    a.clock.f103.hseOn = a.clock.f103.pllOn = a.clock.f103.pllFromHse = true;
+    a.clock.f103.pllMul = 7;
+    a.clock.f103.systemClock = ToolsClock::SystemClockSource::Pll;
+    a.clock.f103.apb1 = 2;
+    a.usart.baudText = "115200";
+    a.dma.channelIndex = 4;
+    a.rtc.source = RTC::RtcClockSource::Lsi;
+    a.rtc.secondInterrupt = true;
+    a.adc.sampleTime.sampleTimeIndex.fill(3);
+    a.adc.injected.countIndex = 3;
+    a.adc.comparator.regularWatched = true;
+    const QString paths[2] = {folder.filePath(QStringLiteral("a.korvel")),
+                              folder.filePath(QStringLiteral("b.korvel"))};
+    QString error;
+    if (!project::SaveProject(paths[0], a, &error) || !project::SaveProject(paths[1], BoardSettings{}, &error)) {
+        row.missing = "(projects not written: " + error.toStdString() + ")";
+        return row;
+    }
+    const QList<QPlainTextEdit *> panes = window->findChildren<QPlainTextEdit *>();
+    std::vector<QStringList> texts(2);
+    for (int k = 0; k < 2; ++k) {
+        window->openProject(paths[k]);
+        settle();
+        for (QPlainTextEdit *pane : panes) texts[k] << pane->toPlainText();
+    }
+    const int block = std::max(10, iterations / 8);
+    std::vector<double> open, plain;
+    int state = 0;
+    for (int done = -block; done < iterations; done += block) {
+        for (int k = 0; k < block; ++k, ++state) {
+            const Clock::time_point t0 = Clock::now();
+            window->openProject(paths[state % 2]);
+            QCoreApplication::sendPostedEvents();  // the layout and the repaint it caused
+            const double ms = msSince(t0);
+            settle();
+            if (done >= 0) open.push_back(ms);
+        }
+        for (int k = 0; k < block; ++k, ++state) {
+            const Clock::time_point t0 = Clock::now();
+            for (int p = 0; p < panes.size(); ++p) panes[p]->setPlainText(texts[state % 2][p]);
+            QCoreApplication::sendPostedEvents();
+            const double ms = msSince(t0);
+            settle();
+            if (done >= 0) plain.push_back(ms);
+        }
+    }
+    row.openMs = median(open);
+    row.openP90 = percentile(open, 0.9);
+    row.paneMs = median(plain);
+    window.reset();
+    TForm1::setErrorSink([](const QString &) {});
+    return row;
+}
+
 // ---- Clock solver -----------------------------------------------------------------------
 
 struct SolverRow {
@@ -858,6 +937,7 @@ int main(int argc, char **argv)
     std::vector<HandlerRow> rows;
     for (const HandlerCase &c : handlerCases()) rows.push_back(measureHandler(c, iterations));
     const RepaintRow repaint = measureRepaints(iterations);
+    const OpenRow opening = measureOpen(std::max(40, iterations / 4));
 
     const double sk = median(startKorvel), sb = median(startBare);
     const double mk = median(memKorvel), mb = median(memBare);
@@ -890,6 +970,16 @@ int main(int argc, char **argv)
                     .c_str(),
                 repaint.korvelWindowMs, repaint.bareWindowMs,
                 repaint.korvelWindowMs / repaint.bareWindowMs);
+    bool openOk = false;
+    if (!opening.missing.empty()) {
+        std::printf("%-52s %10s  (%s)\n", "open a project, to the end of its repaint", "n/a",
+                    opening.missing.c_str());
+    } else {
+        openOk = opening.openMs <= 1.5 * opening.paneMs && opening.errors == 0;
+        std::printf("%-52s %7.3f ms %7.3f ms %7.2fx  <= 1.5x setPlainText per pane  %s\n",
+                    "open a project, to the end of its repaint", opening.openMs, opening.paneMs,
+                    opening.openMs / opening.paneMs, verdict(openOk));
+    }
     std::printf("\n%-52s %9s %9s %9s %6s %10s %9s %7s  %-6s %s\n",
                 ("handler, median of " + std::to_string(iterations)).c_str(), "handler", "p90",
                 "setPlain", "ratio", "+repaint", "p90", "/bare", "goal", "(toolkit's part)");
@@ -967,7 +1057,7 @@ int main(int argc, char **argv)
                 "of its repaint; the search alone (found; none; STM32F100xx with any crystal and\n"
                 "none, the whole setting space) against one whole repaint, the clock tab in front.\n");
     const bool ok = sk <= 1.2 * sb && rk <= 1.5 * rb && mk <= memGoal && repaintOk && handlersOk &&
-                    solverOk && conditionsOk;
+                    solverOk && conditionsOk && openOk;
     std::printf("all goals met: %s\n", ok ? "yes" : "no");
     return 0;
 }

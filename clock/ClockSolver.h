@@ -33,6 +33,7 @@
 // the first one that gives 48 MHz, or "Делить на 1" when none does.
 #pragma once
 
+#include "clock/ClockSettings.h"
 #include "clock/ClockTree.h"
 
 #include <cstdint>
@@ -42,9 +43,6 @@
 #include <vector>
 
 namespace ToolsClock {
-
-// The device line, numbered as IsF103: 0 STM32F100xx, 1 STM32F103xx.
-enum class DeviceLine : std::uint8_t { F100 = 0, F103 = 1 };
 
 // The highest HCLK the line allows in MHz: 24 on STM32F100xx, 72 on STM32F103xx. A target
 // SYSCLK above it is refused.
@@ -64,8 +62,6 @@ public:
 // such a number (the message names the form), for zero, and for more than SysClkLimit(line).
 long double ReadSolveTarget(const std::string &text, DeviceLine line,
                             const std::string &separator);
-
-enum class SystemClockSource : std::uint8_t { Hsi, Hse, Pll };
 
 // One setting of a diagram, in the positions of its selectors (0-based, as the selectors
 // number their items), so that the window can set the controls directly.

@@ -71,6 +71,30 @@ long double systemClockMHz(const Frequencies &f)
 
 }  // namespace
 
+Tree100 StartTree100()
+{
+    Tree100 t;
+    t.hse = "8MHz";
+    t.lbl39 = t.lbl42 = t.lbl43 = t.lbl13 = t.lbl41 = t.lbl44 = " 8MHz";
+    t.lbl40 = " 4MHz";
+    t.lbl45 = "1MHz";
+    t.lbl48 = t.lbl49 = "8MHz";
+    t.lbl51 = "4MHz";
+    return t;
+}
+
+Tree103 StartTree103()
+{
+    Tree103 t;
+    t.hse = "8MHz";
+    t.lbl73 = t.lbl77 = t.lbl55 = t.lbl75 = t.lbl78 = t.lbl99 = " 8MHz";
+    t.lbl74 = " 4MHz";
+    t.lbl79 = "1MHz";
+    t.lblPCLK1 = t.lblPCLK2 = "8MHz";
+    t.lbl82 = "4MHz";
+    return t;
+}
+
 namespace {
 
 // RoundTo15(mhz) > limit for a whole limit, the rounding spared where the value lies plainly

@@ -35,6 +35,7 @@ struct Frequencies {
     long double pclk2 = 8;     // PCLK2
     long double adcClk = 4;    // ADCCLK
     long double usbClk = 8;    // USBCLK (STM32F103xx)
+    bool operator==(const Frequencies &) const = default;
 };
 
 // What the InitClk generator needs from the last recalculation. Zero before the first.
@@ -141,6 +142,11 @@ struct Tree103 {
     bool lbl75Red = false, lblPCLK1Red = false, lblPCLK2Red = false, lbl82Red = false,
          lbl99Red = false;
 };
+
+// The diagrams as the window first shows them: the start selection and the captions of the
+// form description, before the first recalculation.
+Tree100 StartTree100();
+Tree103 StartTree103();
 
 // Recalculate one diagram and fill ClockModel. `separator` is the user's decimal separator.
 void SetClk_100(Tree100 &tree, const std::string &separator);

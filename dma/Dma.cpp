@@ -52,10 +52,6 @@ void CloseBody(DmaCode &code)
     EmitDmaLine(code, "}");
 }
 
-bool AnyInterrupt(const DmaOptions &o)
-{
-    return o.halfTransferInterrupt || o.transferCompleteInterrupt || o.transferErrorInterrupt;
-}
 
 void EmitStartFunction(DmaCode &code)
 {
@@ -65,7 +61,9 @@ void EmitStartFunction(DmaCode &code)
                           "                                            //");
     EmitDmaLine(code, "//Argument: количество данных к обмену                                          //");
     EmitDmaLine(code, kSeparator);
-    EmitDmaLine(code, "unsigned char StartDMAChannel" + n + "(unsigned int LengthBufer)");
+    const bool board = code.target == core::CodeTarget::BoardFile;
+    EmitDmaLine(code, (board ? "void StartDMAChannel" : "unsigned char StartDMAChannel") + n +
+                          "(unsigned int LengthBufer)");
     OpenBody(code);
     EmitDmaLine(code, DisableLine(n));
     EmitDmaLine(code, ChannelName() +
@@ -113,7 +111,10 @@ void EmitStateFunction(DmaCode &code)
     EmitDmaLine(code, "unsigned char GetStateDMAChannel" + n + "(void)");
     OpenBody(code);
     EmitDmaLine(code, "if(DMA1->ISR & DMA_ISR_TCIF" + n + ") return 1;             //обмен окончен ");
-    EmitDmaLine(code, "                              return 0;             //обмен продолжается ");
+    if (code.target == core::CodeTarget::BoardFile)
+        EmitDmaLine(code, "return 0;" + std::string(43, ' ') + "//обмен продолжается ");
+    else
+        EmitDmaLine(code, "                              return 0;             //обмен продолжается ");
     CloseBody(code);
     EmitDmaLine(code, "  ");
 }
@@ -129,6 +130,11 @@ std::string BufferElementType(int memorySize)
 }
 
 }  // namespace
+
+bool AnyInterrupt(const DmaOptions &o)
+{
+    return o.halfTransferInterrupt || o.transferCompleteInterrupt || o.transferErrorInterrupt;
+}
 
 const RequestRow &DmaRequestMap(int channel) { return kRequestMap.at(channel - 1); }
 
@@ -180,12 +186,13 @@ void CheckBufferSize(const std::string &text)
 
 void EmitDmaLine(DmaCode &code, const std::string &text) { code.lines.push_back(DmaIndent + text); }
 
-DmaCode GenerateDmaCode(const DmaOptions &options)
+DmaCode GenerateDmaCode(const DmaOptions &options, core::CodeTarget target)
 {
     const bool usart = IsUsartRequest(DmaRequest);
     const bool adc = IsAdcRequest(DmaRequest);
     if (usart || adc) CheckBufferSize(options.bufferSize);
     DmaCode code;
+    code.target = target;
     DmaIndent.clear();
     if (usart) EmitUsartDmaInit(code, options);
     if (adc) EmitAdcDmaInit(code, options);
@@ -331,6 +338,38 @@ void EmitDmaChannelSetup(DmaCode &code, const DmaOptions &o, const std::string &
         code.priorityEnabled = false;
     }
     EmitDmaLine(code, " ");
+}
+
+}  // namespace DMA
+
+namespace DMA {
+
+void SelectChannel(int channelIndex)
+{
+    RequestButtons buttons;
+    buttons[0].checked = true;
+    FillDmaRequests(channelIndex, buttons);
+    ReadDmaRequest(buttons);
+}
+
+DmaOptions OwnedByAdc(DmaOptions tab, const DmaOptions &adc)
+{
+    tab.peripheralSize = adc.peripheralSize;
+    tab.memorySize = adc.memorySize;
+    tab.priority = adc.priority;
+    tab.bufferSize = adc.bufferSize;
+    tab.memoryIncrement = adc.memoryIncrement;
+    tab.circular = adc.circular;
+    tab.halfTransferInterrupt = adc.halfTransferInterrupt;
+    tab.transferCompleteInterrupt = adc.transferCompleteInterrupt;
+    tab.transferErrorInterrupt = adc.transferErrorInterrupt;
+    return tab;
+}
+
+DmaCode DmaPane(const DmaSettings &settings, core::CodeTarget target)
+{
+    SelectChannel(settings.channelIndex);
+    return GenerateDmaCode(settings.options, target);
 }
 
 }  // namespace DMA

@@ -3,6 +3,8 @@
 // waits for it (by polling or in the channel's interrupt).
 #pragma once
 
+#include "core/CodeTarget.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -70,10 +72,23 @@ struct DmaOptions {
     bool halfTransferInterrupt = false;      // chk34
     bool transferCompleteInterrupt = false;  // chk35
     bool transferErrorInterrupt = false;     // chk36
+    bool operator==(const DmaOptions &) const = default;
 };
+
+// Every choice of the "DMA1" tab: the channel (the request is the first of its row, the one
+// button that takes input) and the options.
+struct DmaSettings {
+    int channelIndex = 3;  // cbb35: 0 = channel 1
+    DmaOptions options;
+    bool operator==(const DmaSettings &) const = default;
+};
+
+// Whether any of the channel's interrupts is chosen.
+bool AnyInterrupt(const DmaOptions &options);
 
 // The whole pane, and what the run sets on the window besides it.
 struct DmaCode {
+    core::CodeTarget target = core::CodeTarget::Pane;
     std::vector<std::string> lines;
     std::optional<std::string> memoryCaption;  // caption of the memory box pnl67
     std::optional<bool> priorityEnabled;       // enabling of the priority selector cbb40
@@ -86,7 +101,11 @@ void CheckBufferSize(const std::string &text);
 
 // The code of the selected channel and request (DmaChannelText, DmaRequest). For a USART
 // request the buffer size is checked first, so a bad size leaves the pane as it was.
-DmaCode GenerateDmaCode(const DmaOptions &options);
+// For the whole board's file (`target` BoardFile) the start function is declared void, for
+// it returns nothing, and the state function's second return stands at the indent of the
+// first, where GCC's -Wreturn-type and -Wmisleading-indentation would warn about the pane's.
+DmaCode GenerateDmaCode(const DmaOptions &options,
+                        core::CodeTarget target = core::CodeTarget::Pane);
 
 // The pieces of the generator, each appending to `code` through EmitDmaLine.
 void EmitDmaLine(DmaCode &code, const std::string &text);
@@ -95,6 +114,18 @@ void EmitAdcDmaInit(DmaCode &code, const DmaOptions &options);
 void EmitDmaChannelSetup(DmaCode &code, const DmaOptions &options, const std::string &peripheral,
                          const std::string &buffer);
 
+// Sets DmaChannelText and DmaRequest for the channel at `channelIndex` with its first request
+// button checked, as the tab holds them.
+void SelectChannel(int channelIndex);
+
+// What the tab holds of channel 1 while ADC1's regular group takes its results by it: the
+// group's setting (`adc`, ADC::RegularDmaOptions) in every control the group takes over,
+// the tab's own in the others (the peripheral increment, the direction).
+DmaOptions OwnedByAdc(DmaOptions tab, const DmaOptions &adc);
+
+// The tab's pane for `settings`: the channel and request selected, then the whole code.
+// Throws as GenerateDmaCode.
+DmaCode DmaPane(const DmaSettings &settings, core::CodeTarget target = core::CodeTarget::Pane);
 // The lines that switch a channel off and on ("1" .. "7"). Its addresses and count take
 // writes only while it is off.
 std::string DisableLine(const std::string &channelText);

@@ -201,3 +201,25 @@ std::vector<std::string> TestCode(const PinConfig &pin, bool forOne)
 }
 
 }  // namespace gpio
+
+namespace gpio {
+
+const std::vector<std::string> &PortNames()
+{
+    static const std::vector<std::string> names = {"GPIOA", "GPIOB", "GPIOC", "GPIOD",
+                                                   "GPIOE", "GPIOF", "GPIOG"};
+    return names;
+}
+
+PinConfig WithPin(PinConfig pin, int portIndex, int pinIndex)
+{
+    const bool portListed = portIndex >= 0 && portIndex < static_cast<int>(PortNames().size());
+    pin.portIndex = portListed ? portIndex : -1;
+    pin.port = portListed ? PortNames()[portIndex] : std::string();
+    const bool pinListed = pinIndex >= 0 && pinIndex < 16;
+    pin.pinIndex = pinListed ? pinIndex : -1;
+    pin.pin = pinListed ? std::to_string(pinIndex) : std::string();
+    return pin;
+}
+
+}  // namespace gpio

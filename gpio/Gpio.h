@@ -14,7 +14,8 @@ enum class PullResistor { NoPull, PullUp, PullDown };
 enum class OutputFunction { GeneralPurpose, AlternateFunction };
 enum class OutputType { OpenDrain, PushPull };
 
-// The pin as the tab's controls hold it at the moment an operation runs.
+// Every choice of the "Порты" tab: the pin as the tab's controls hold it. Its pane after a
+// change of the pin is GeneratePinConfig.
 struct PinConfig {
     int portIndex = 1;          // position in the port list, -1 for none
     std::string port = "GPIOB"; // name of the port's register block
@@ -25,7 +26,14 @@ struct PinConfig {
     PullResistor pull = PullResistor::NoPull;
     OutputFunction outputFunction = OutputFunction::GeneralPurpose;
     OutputType outputType = OutputType::PushPull;
+    bool operator==(const PinConfig &) const = default;
 };
+
+// The items of the port and pin selectors.
+const std::vector<std::string> &PortNames();  // "GPIOA" .. "GPIOG"
+// The pin at `portIndex` and `pinIndex` of the selectors, its names filled in from them
+// (-1 and an empty name for a position outside a list).
+PinConfig WithPin(PinConfig pin, int portIndex, int pinIndex);
 
 // The two field indicators: "MODE[1:0]=.." and "CNF[1:0]=..".
 struct PinFieldCaptions {

@@ -14,6 +14,12 @@ using PinGrid = std::array<std::array<std::string, kGridColumns>, kGridRows>;
 
 enum class DeviceLine { F100, F103 };
 
+// Every choice of the "Справка" tab: the device line whose table is shown (cbb17).
+struct PinoutSettings {
+    DeviceLine line = DeviceLine::F100;
+    bool operator==(const PinoutSettings &) const = default;
+};
+
 // Every cell of the grid as the fill leaves it: heading row, pin numbers 1..48 in
 // column 0, the device line's cells in columns 1..5, every other cell empty.
 PinGrid PinTable(DeviceLine line);

@@ -256,3 +256,34 @@ RtcCodePane GenerateRtcCode(const RtcCodeSettings &settings)
 }
 
 }  // namespace RTC
+
+namespace RTC {
+
+RtcDiagram DiagramOf(const RtcSettings &s)
+{
+    RtcDiagram d;
+    d.hseIndex = s.hseIndex;
+    d.source = s.source;
+    d.tamperOn = s.tamperOn;
+    d.tamperOutput = s.tamperOutput;
+    UpdateRtcDiagram(d);
+    return d;
+}
+
+RtcCodeSettings CodeSettingsOf(const RtcSettings &s, const std::string &clockText)
+{
+    RtcCodeSettings code;
+    code.source = s.source;
+    code.secondInterrupt = s.secondInterrupt;
+    code.alarmInterrupt = s.alarmInterrupt;
+    code.overflowInterrupt = s.overflowInterrupt;
+    code.clockText = clockText;
+    return code;
+}
+
+RtcCodePane RtcPane(const RtcSettings &s)
+{
+    return GenerateRtcCode(CodeSettingsOf(s, DiagramOf(s).clockText));
+}
+
+}  // namespace RTC

@@ -41,6 +41,21 @@ struct RtcDiagram {
 // not one; what was set before stays set.
 void UpdateRtcDiagram(RtcDiagram &diagram);
 
+// Every choice of the "RTC" tab.
+struct RtcSettings {
+    int hseIndex = 1;                               // cbb36: 4, 8, 12, 16 MHz
+    RtcClockSource source = RtcClockSource::Lse;    // rb53, rb54, rb55
+    bool secondInterrupt = false;                   // chk40
+    bool overflowInterrupt = false;                 // chk37
+    bool alarmInterrupt = false;                    // chk39
+    bool tamperOn = false;                          // chk38
+    TamperOutput tamperOutput = TamperOutput::Second;  // rb56, rb57, rb58
+    bool operator==(const RtcSettings &) const = default;
+};
+
+// The diagram's labels for `settings`, from the start captions.
+RtcDiagram DiagramOf(const RtcSettings &settings);
+
 // ---- Code ---------------------------------------------------------------------------
 
 // What the generator reads from the tab at the moment it runs.
@@ -71,5 +86,11 @@ void EmitRtcAccessors(RtcCodePane &pane);
 
 // The whole pane: RtcInit, RTC_IRQHandler when an interrupt is chosen, the accessors.
 RtcCodePane GenerateRtcCode(const RtcCodeSettings &settings);
+
+// What the generator reads for `settings` with the diagram's RTCCLK label `clockText`.
+RtcCodeSettings CodeSettingsOf(const RtcSettings &settings, const std::string &clockText);
+
+// The tab's pane for `settings`: the diagram recomputed, then the whole code.
+RtcCodePane RtcPane(const RtcSettings &settings);
 
 }  // namespace RTC

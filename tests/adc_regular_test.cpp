@@ -406,7 +406,7 @@ TEST(AdcRegularCode, ContinuousIgnoresDiscontinuousAndLongSequencesReachSqr1)
 // the DMA handler for the regular group's results.
 TEST(AdcWholeCode, EverySubTabInTheOrderTheChipNeeds)
 {
-    ADC::AdcSettings s;
+    ADC::AdcInitForms s;
     s.times = slowChannel1();
     s.regular = threeChannels();
     s.regular.interrupt = true;

@@ -180,7 +180,7 @@ TEST_F(AdcGuiTest, SubTabChangeRegeneratesEveryPane)
     // The regular group's pane and the whole code, for the start settings of every sub-tab
     // (STM32F100xx on the clock tab).
     ADC::SampleTimeForm times;
-    ADC::AdcSettings whole;
+    ADC::AdcInitForms whole;
     EXPECT_TRUE(SameText(joined(ADC::GenerateRegularCode({}, times, {false}, ".")), pane("mmo1")));
     EXPECT_TRUE(SameText(joined(ADC::GenerateAdcInitCode(whole, {false}, ".")), pane("mmo12")));
     EXPECT_TRUE(errors.isEmpty());

@@ -104,8 +104,8 @@ TEST_F(GuiTest, HiddenDeviceLineTakesNeitherMouseNorKey)
     EXPECT_EQ(caption("lbl49"), lbl49);
     QLabel *pclk2 = find<QLabel>("lbl49");
     EXPECT_GE(pclk2->width(), pclk2->sizeHint().width());
-    // The USART tab reads the bus clock of the line in front.
-    EXPECT_EQ(window->tsCLK->busClocks().pclk2F100, lbl49.toStdString());
+    // The clock tab publishes the bus clock of the line in front to the USART tab.
+    EXPECT_EQ(window->tsCLK->feed().values().pclk2F100, lbl49.toStdString());
     EXPECT_EQ(ToolsClock::IsF103, 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

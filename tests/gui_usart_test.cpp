@@ -1,5 +1,7 @@
 #include "GuiTest.h"
 
+#include "app/ClockPage.h"
+
 #include "app/Diagram.h"
 #include "clock/ClockTree.h"
 #include "clock/ToolsClock.h"
@@ -43,7 +45,13 @@ protected:
         Diagram::setDecimalSeparator(".");
     }
 
-    // Stands in for the clock tab: the caption one of its bus clock labels shows.
+    // Publishes the device line as the clock tab's selector does.
+    void setLine(ToolsClock::DeviceLine line)
+    {
+        ToolsClock::ClockOutputs clock = window->tsCLK->feed().values();
+        clock.line = line;
+        window->tsCLK->feed().publish(clock);
+    }
     // Selects the baud text and types over it, one key at a time; then confirms it with
     // Enter, unless `confirm` is false.
     void typeBaud(const QString &text, bool confirm = true)
@@ -172,7 +180,7 @@ TEST_F(UsartGui, BusClockComesFromTheClockTabByDeviceLine)
     EXPECT_EQ(caption("lbl112"), "USART2EN[0] = ");
     EXPECT_EQ(caption("lbl108"), "0x0EA6");
 
-    ToolsClock::IsF103 = 0;  // back to STM32F100xx: PCLK1 is lbl48
+    setLine(ToolsClock::DeviceLine::F100);  // back to STM32F100xx: PCLK1 is lbl48
     click("chk28");
     EXPECT_EQ(caption("lbl111"), "24MHz");
     EXPECT_EQ(caption("lbl108"), "0x09C4");

@@ -269,6 +269,8 @@ void EmitUsartIrqHandler(UsartView &view)
         EmitUsartLine(view, "if((" + UsartName + "->SR & USART_SR_RXNE)!=0) ");
         EmitUsartLine(view, "{");
         EmitUsartLine(view, "  tmp = " + UsartName + "->DR;                                 //прочитать принятый байт ");
+        if (view.target == core::CodeTarget::BoardFile)
+            EmitUsartLine(view, "  (void)tmp;                                        //байт в tmp пока не используется");
         EmitUsartLine(view, "  //можно выполнить другие действия");
         EmitUsartLine(view, "}");
         EmitUsartLine(view, " ");
@@ -403,6 +405,38 @@ void GenerateUsartCode(UsartView &view)
     EmitUsartLine(view, "}");
     EmitUsartLine(view, " ");
     EmitUsartIrqHandler(view);
+}
+
+}  // namespace usart
+
+namespace usart {
+
+BusClockCaptions BusClocksOf(const ToolsClock::ClockOutputs &clock)
+{
+    return {clock.pclk1F100,      clock.pclk2F100,      clock.pclk1F103,      clock.pclk2F103,
+            clock.f100.pclk1, clock.f100.pclk2, clock.f103.pclk1, clock.f103.pclk2};
+}
+
+void RunUsart(UsartView &view, const UsartSettings &settings,
+              const ToolsClock::ClockOutputs &clock, const std::string &separator)
+{
+    UsartName = UsartNameFor(settings.usartIndex);
+    Usart1Remap = settings.usartIndex == 0 && settings.remap ? -1 : 0;
+    view.settings = settings;
+    view.clock = BusClocksOf(clock);
+    view.isF103 = clock.line == ToolsClock::DeviceLine::F103 ? 1 : 0;
+    view.separator = separator;
+    GenerateUsartCode(view);
+}
+
+std::vector<std::string> UsartPane(const UsartSettings &settings,
+                                   const ToolsClock::ClockOutputs &clock,
+                                   const std::string &separator, core::CodeTarget target)
+{
+    UsartView view;
+    view.target = target;
+    RunUsart(view, settings, clock, separator);
+    return view.lines;
 }
 
 }  // namespace usart

@@ -5,6 +5,9 @@
 // code lines) and the window copies the view back, also when the run stopped half-way.
 #pragma once
 
+#include "clock/ClockSettings.h"
+#include "core/CodeTarget.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -37,8 +40,10 @@ public:
 enum class WordLength { Bits8, Bits9 };
 enum class StopBits { Stop1, Stop0_5, Stop2, Stop1_5 };
 
-// What the controls of the tab hold at the moment the generator runs.
+// Every choice of the "USART" tab.
 struct UsartSettings {
+    int usartIndex = 0;                     // cbbUsartNumb: 0 USART1, 1 USART2, 2 USART3
+    bool remap = false;                     // "Remap" (PB6/PB7) checked, USART1 only
     std::string baudText = "9600";          // text of the baud-rate selector, as typed
     WordLength wordLength = WordLength::Bits8;
     StopBits stopBits = StopBits::Stop2;
@@ -48,6 +53,7 @@ struct UsartSettings {
     bool receiverOn = true;                 // "Приемник"
     bool rxneInterrupt = false;             // receive interrupt
     bool tcInterrupt = false;               // transmission-complete interrupt
+    bool operator==(const UsartSettings &) const = default;
 };
 
 // The clock diagram's bus clocks: the captions of its labels, FrequencyTexts such as
@@ -80,6 +86,9 @@ struct UsartView {
     std::string separator = ".";    // the user's decimal separator
     UsartLabels labels;             // captions before the run in, after it out
     std::vector<std::string> lines; // the code pane
+    // For the whole board's file (BoardFile) the interrupt handler marks the received byte
+    // in `tmp` as used, where GCC's -Wunused-but-set-variable would warn about the pane's.
+    core::CodeTarget target = core::CodeTarget::Pane;
 };
 
 // The bus clock of the USART in Hz, as the clock tree computes it (15 significant digits).
@@ -149,5 +158,21 @@ void EmitUsartIrqHandler(UsartView &view);
 // DivisionError), and so does a rate whose divisor BRR cannot hold (BaudRateRangeError),
 // before BRR is shown or written; what was written before stays in the view.
 void GenerateUsartCode(UsartView &view);
+
+// The bus clock captions of the clock tab's diagrams, as it publishes them.
+BusClockCaptions BusClocksOf(const ToolsClock::ClockOutputs &clock);
+
+// Runs the generator over `view` for `settings` and the published clock: sets UsartName and
+// Usart1Remap from the settings first, and the view's settings, bus clocks and device line.
+// The view's labels go in as shown and come out as the run leaves them; throws as
+// GenerateUsartCode, the view keeping what was written before.
+void RunUsart(UsartView &view, const UsartSettings &settings,
+              const ToolsClock::ClockOutputs &clock, const std::string &separator);
+
+// The tab's pane for `settings` from the start captions: the lines of one whole run.
+std::vector<std::string> UsartPane(const UsartSettings &settings,
+                                   const ToolsClock::ClockOutputs &clock,
+                                   const std::string &separator,
+                                   core::CodeTarget target = core::CodeTarget::Pane);
 
 }  // namespace usart

@@ -260,7 +260,7 @@ inline std::vector<std::string> RegularCodeOf(const RegularCase &c)
     ADC::SampleTimeForm times;
     times.sampleTimeIndex[16] = 7;  // the sensor's long sampling
     if (!c.whole) return ADC::GenerateRegularCode(c.form, times, {c.f103}, ".");
-    ADC::AdcSettings s;
+    ADC::AdcInitForms s;
     s.times = times;
     s.regular = c.form;
     s.injected.countIndex = 1;

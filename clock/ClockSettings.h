@@ -1,0 +1,119 @@
+// What the user chooses on the "Тактирование" tab, as values: the device line, both line's
+// diagrams (each keeps its own selection while the other is shown), autogeneration and the
+// solver's fields; and what the tab publishes of it to the other tabs.
+#pragma once
+
+#include "clock/ClockTree.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ToolsClock {
+
+// The device line, numbered as IsF103: 0 STM32F100xx, 1 STM32F103xx.
+enum class DeviceLine : std::uint8_t { F100 = 0, F103 = 1 };
+
+// The system clock switch.
+enum class SystemClockSource : std::uint8_t { Hsi, Hse, Pll };
+
+// The STM32F100xx diagram. Selector choices are item positions (0-based).
+struct Diagram100Settings {
+    bool hsiOn = false;        // chk18
+    std::string hse = "8MHz";  // cbb20: an item or a typed crystal
+    bool hseOn = false;        // chk17
+    int prediv1 = 0;           // cbb21: divisor = position + 1
+    bool pllFromHse = false;   // rb25 (PREDIV1 output) rather than rb24 (HSI/2)
+    bool pllOn = false;        // chk19
+    int pllMul = 0;            // cbb19: factor = position + 2
+    SystemClockSource systemClock = SystemClockSource::Hsi;  // rb26, rb28, rb27
+    int ahb = 0;               // cbb26
+    int apb1 = 0;              // cbb22
+    int apb2 = 0;              // cbb23
+    int adc = 0;               // cbb24
+    bool operator==(const Diagram100Settings &) const = default;
+};
+
+// The STM32F103xx diagram.
+struct Diagram103Settings {
+    bool hsiOn = false;        // chk20
+    std::string hse = "8MHz";  // cbb28: one of its items
+    bool hseOn = false;        // chk22
+    bool hseHalved = false;    // rb35 (PLLXTPRE, HSE / 2) rather than rb34
+    bool pllFromHse = false;   // rb30 rather than rb29
+    bool pllOn = false;        // chk21
+    int pllMul = 0;            // cbb27
+    int usb = 0;               // cbb29: 0 "Делить на 1", 1 "Делить на 1.5"
+    SystemClockSource systemClock = SystemClockSource::Hsi;  // rb31, rb33, rb32
+    int ahb = 0;               // cbb30
+    int apb1 = 0;              // cbb31
+    int apb2 = 0;              // cbb32
+    int adc = 0;               // cbb33
+    bool operator==(const Diagram103Settings &) const = default;
+};
+
+struct ClockSettings {
+    DeviceLine line = DeviceLine::F100;  // cbb25
+    bool autoGenerate = false;           // chk23
+    Diagram100Settings f100;
+    Diagram103Settings f103;
+    std::string solveTarget = "24MHz";   // cbbSolveTarget, as typed or picked
+    bool solveUsb48 = false;             // chkSolveUsb (STM32F103xx only)
+    bool operator==(const ClockSettings &) const = default;
+};
+
+// The items of the crystal selectors.
+const std::vector<std::string> &CrystalItems(DeviceLine line);
+
+// What the clock tab publishes to the other tabs: the device line and the bus clock captions
+// of each diagram as it shows them (FrequencyTexts, the start captions until the diagram is
+// first recalculated).
+struct ClockOutputs {
+    DeviceLine line = DeviceLine::F100;
+    std::string pclk1F100 = "8MHz", pclk2F100 = "8MHz", adcF100 = "4MHz";
+    std::string pclk1F103 = "8MHz", pclk2F103 = "8MHz", adcF103 = "4MHz";
+    // The clocks of each diagram at full precision, as the calculator made them: what other
+    // tabs compute with (the captions only show them).
+    Frequencies f100, f103;
+    bool operator==(const ClockOutputs &) const = default;
+};
+
+// The selection of a diagram as the calculator's record (the labels left empty).
+Tree100 TreeOf(const Diagram100Settings &diagram);
+Tree103 TreeOf(const Diagram103Settings &diagram);
+
+// What the tab publishes once both diagrams are recalculated from `settings`. Throws the
+// calculator's Numbers::ConversionError for a crystal text it cannot read. Leaves ClockModel
+// as the recalculation of the selected line sets it.
+ClockOutputs PublishedClocks(const ClockSettings &settings, const std::string &separator);
+
+// The tab's pane for `settings`, as its generate button writes it: the selected line's
+// diagram recalculated, then the whole InitClk (and NMI_Handler when HSE is used). Sets
+// IsF103 and ClockModel from the settings first. Throws as PublishedClocks.
+std::vector<std::string> ClockPane(const ClockSettings &settings, const std::string &separator);
+
+}  // namespace ToolsClock
+
+namespace ToolsClock {
+
+// The clock tab's published values and their change notification: the tab publishes after
+// each recalculation; a listener hears of every change of a value.
+class ClockFeed {
+public:
+    using Listener = std::function<void(const ClockOutputs &)>;
+    const ClockOutputs &values() const { return values_; }
+    void subscribe(Listener listener) { listeners_.push_back(std::move(listener)); }
+    void publish(const ClockOutputs &values)
+    {
+        if (values == values_) return;
+        values_ = values;
+        for (const Listener &listener : listeners_) listener(values_);
+    }
+
+private:
+    ClockOutputs values_;
+    std::vector<Listener> listeners_;
+};
+
+}  // namespace ToolsClock

@@ -1,0 +1,22 @@
+// The settings of the whole board: every tab's choices, each tab's plain struct of its own
+// module, in the order of the tabs. A project file holds one of these; the window shows one.
+#pragma once
+
+#include "adc/AdcTab.h"
+#include "clock/ClockSettings.h"
+#include "dma/Dma.h"
+#include "gpio/Gpio.h"
+#include "help/Help.h"
+#include "rtc/Rtc.h"
+#include "usart/Usart.h"
+
+struct BoardSettings {
+    gpio::PinConfig ports;            // "Порты"
+    ToolsClock::ClockSettings clock;  // "Тактирование"
+    usart::UsartSettings usart;       // "USART"
+    DMA::DmaSettings dma;             // "DMA1"
+    RTC::RtcSettings rtc;             // "RTC"
+    ADC::AdcSettings adc;             // "ADC1"
+    Help::PinoutSettings help;        // "Справка"
+    bool operator==(const BoardSettings &) const = default;
+};

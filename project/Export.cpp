@@ -1,0 +1,412 @@
+// The whole board's code: every tab's code, as its module generates it, put together into one
+// C translation unit.
+//
+// A tab's code is of two sorts, often in one pane: definitions at file scope (functions, and
+// the buffers they use) and statements that set registers (the pin configuration, the ADC
+// sampling times). The definitions stand as they are; the statements of a pane go into a
+// function of their own. BoardInit then calls, tab by tab in the order of the parts below,
+// each pane's set-up function (the first function the pane defines, when it takes no
+// arguments and is not an interrupt handler) and its statement function.
+#include "project/Project.h"
+
+#include "adc/Regular.h"
+#include "clock/ClockCode.h"
+#include "clock/ToolsClock.h"
+#include "core/Numbers.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace project {
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The code is C, not a caption: numbers in its comments take the C decimal point whatever
+// the desktop's regional settings, so the file is the same on every machine.
+constexpr const char *kSeparator = ".";
+
+constexpr std::size_t kBannerWidth = 82;  // "//" + 80 characters, as the modules' banners
+
+// A generator's refusal that belongs to a whole tab rather than to the part that ran it.
+struct TabError : std::runtime_error {
+    TabError(std::string where, const std::string &what) : std::runtime_error(what), tab(std::move(where)) {}
+    std::string tab;
+};
+
+// What one run of a generator gives for several parts (the ADC1 sub-tabs), kept for them.
+struct Panes {
+    std::optional<ADC::AdcPanes> adc;
+    const ADC::AdcPanes &Adc(const BoardSettings &s)
+    {
+        if (!adc) {
+            try {
+                adc = ADC::AdcPane(s.adc, ADC::ClockTabOf(ToolsClock::PublishedClocks(s.clock, kSeparator)),
+                                   kSeparator);
+            } catch (const std::exception &error) {
+                throw TabError("Вкладка «ADC1»", error.what());
+            }
+        }
+        return *adc;
+    }
+};
+
+// A sub-tab's pane of ADC1, unless the tab's whole code stands for them all.
+Lines SubTab(const BoardSettings &s, Panes &p, const Lines &pane)
+{
+    return p.Adc(s).whole.empty() ? pane : Lines();
+}
+
+// One pane of the board, in the order the chip needs them set up.
+struct Part {
+    const char *tab;        // where the code comes from ("Вкладка «USART»"), for comments and errors
+    const char *function;   // the name of the function its statements go into
+    const char *purpose;    // what that function does, for its banner
+    std::function<Lines(const BoardSettings &, Panes &)> code;
+};
+
+const std::vector<Part> &Parts()
+{
+    static const std::vector<Part> parts = {
+        {"Вкладка «Тактирование»", "", "",
+         [](const BoardSettings &s, Panes &) { return ToolsClock::ClockPane(s.clock, kSeparator); }},
+        {"Вкладка «Порты»", "PinInit", "тактирование порта и конфигурирование вывода",
+         [](const BoardSettings &s, Panes &) {
+             Lines lines = gpio::PortClockCode(s.ports);
+             const Lines pin = gpio::GeneratePinConfig(s.ports);
+             lines.insert(lines.end(), pin.begin(), pin.end());
+             return lines;
+         }},
+        {"Вкладка «USART»", "UsartInit", "настройка USART",
+         [](const BoardSettings &s, Panes &) {
+             return usart::UsartPane(s.usart, ToolsClock::PublishedClocks(s.clock, kSeparator),
+                                     kSeparator, core::CodeTarget::BoardFile);
+         }},
+        {"Вкладка «DMA1»", "DmaInit", "настройка DMA1",
+         [](const BoardSettings &s, Panes &) {
+             // Channel 1 serves ADC1's regular group when the group takes its results by
+             // DMA: the tab then shows the group's setting, and so does the board's code.
+             DMA::DmaSettings dma = s.dma;
+             DMA::SelectChannel(dma.channelIndex);
+             if (DMA::IsAdcRequest(DMA::DmaRequest))
+                 if (const auto adc = ADC::RegularDmaOptions(s.adc.regular))
+                     dma.options = DMA::OwnedByAdc(dma.options, *adc);
+             return DMA::DmaPane(dma, core::CodeTarget::BoardFile).lines;
+         }},
+        {"Вкладка «RTC»", "RtcSetup", "настройка RTC",
+         [](const BoardSettings &s, Panes &) { return RTC::RtcPane(s.rtc); }},
+        // The ADC1 tab's whole code («Полный код»: one ADC1_Init from reset, for every
+        // sub-tab) where the tab writes it; else each sub-tab's code, in the order of the
+        // sub-tabs.
+        {"Вкладка «ADC1», «Полный код»", "Adc1Init", "АЦП ADC1",
+         [](const BoardSettings &s, Panes &p) { return p.Adc(s).whole; }},
+        {"Вкладка «ADC1», «Время преобразования»", "Adc1SampleTimeInit",
+         "тактирование АЦП и время выборки каналов",
+         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).sampleTime); }},
+        {"Вкладка «ADC1», «Регулярная группа»", "Adc1RegularInit", "регулярная группа АЦП",
+         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).regular); }},
+        {"Вкладка «ADC1», «Инжектированная группа»", "Adc1InjectedInit", "инжектированная группа АЦП",
+         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).injected); }},
+        {"Вкладка «ADC1», «Оконный компаратор»", "Adc1WatchdogInit", "оконный компаратор АЦП",
+         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).comparator); }},
+    };
+    return parts;
+}
+
+bool StartsAtColumnZero(const std::string &line)
+{
+    return !line.empty() && line[0] != ' ' && line[0] != '\t';
+}
+
+bool IsComment(const std::string &line) { return line.rfind("//", 0) == 0; }
+
+bool IsBlank(const std::string &line)
+{
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+std::string TrimRight(const std::string &line)
+{
+    const std::size_t end = line.find_last_not_of(" \t");
+    return end == std::string::npos ? std::string() : line.substr(0, end + 1);
+}
+
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
+
+// A function's head at the left margin: a type, then "name(parameters)" ending the line
+// ("uint8_t RtcInit (void)"). Gives the name and the parameters.
+bool IsSignature(const std::string &head, std::string *name, std::string *parameters)
+{
+    if (head.empty() || !IsNameStart(head[0]) || head.back() != ')') return false;
+    const std::size_t open = head.find('(');
+    if (open == std::string::npos || head.find('(', open + 1) != std::string::npos ||
+        head.find(')') != head.size() - 1)
+        return false;
+    std::size_t end = open;
+    while (end > 0 && head[end - 1] == ' ') --end;
+    std::size_t start = end;
+    while (start > 0 && IsNameChar(head[start - 1])) --start;
+    if (start == end || start == 0 || (head[start - 1] != ' ' && head[start - 1] != '*')) return false;
+    for (std::size_t i = 0; i < start; ++i)  // the type: words, blanks and stars
+        if (!IsNameChar(head[i]) && head[i] != ' ' && head[i] != '*') return false;
+    *name = head.substr(start, end - start);
+    *parameters = TrimRight(head.substr(open + 1, head.size() - open - 2));
+    return true;
+}
+
+// A file-scope object such as "unsigned char BuffTxd[32];", as opposed to a statement: words
+// and blanks, an optional [size], then ";" (and a comment).
+bool IsDeclaration(const std::string &line)
+{
+    const std::size_t semicolon = line.find(';');
+    if (semicolon == std::string::npos || !IsNameStart(line[0])) return false;
+    std::string code = TrimRight(line.substr(0, semicolon));
+    if (!code.empty() && code.back() == ']') {
+        const std::size_t open = code.rfind('[');
+        if (open == std::string::npos) return false;
+        code = TrimRight(code.substr(0, open));
+    }
+    bool blank = false;
+    for (char c : code) {
+        if (c == ' ') blank = true;
+        else if (!IsNameChar(c)) return false;
+    }
+    return blank;  // a type and a name, not a lone word
+}
+
+// A pane split into what stands at file scope and what goes into its statement function.
+// A piece of a pane at file scope: comments and declarations, or one function with the
+// comments above it.
+struct Definition {
+    Lines comments;
+    Lines lines;
+    std::string handler;  // an interrupt handler's head ("void ADC1_IRQHandler (void)"), else empty
+    std::string object;   // a declaration's code ("uint16_t BuffAdc[3]"), else empty
+};
+
+struct SplitPane {
+    std::vector<Definition> fileScope;
+    Lines statements;
+    std::string setupFunction;  // empty when the pane has none
+};
+
+SplitPane Split(const Lines &pane)
+{
+    SplitPane split;
+    bool firstFunction = true;
+    Lines pending;  // comments and blank lines, which go with what follows them
+    const auto flushTo = [&](Lines &target) {
+        target.insert(target.end(), pending.begin(), pending.end());
+        pending.clear();
+    };
+    const auto definition = [&]() -> Definition & {
+        split.fileScope.emplace_back();
+        split.fileScope.back().comments = std::move(pending);
+        pending.clear();
+        return split.fileScope.back();
+    };
+    for (std::size_t i = 0; i < pane.size(); ++i) {
+        const std::string &line = pane[i];
+        if (IsBlank(line) || (IsComment(line) && StartsAtColumnZero(line))) {
+            pending.push_back(line);
+            continue;
+        }
+        std::string name, parameters;
+        if (StartsAtColumnZero(line) && IsSignature(TrimRight(line), &name, &parameters) &&
+            i + 1 < pane.size() && TrimRight(pane[i + 1]) == "{") {
+            // The function and the comments above it, to its closing brace at the margin.
+            std::size_t end = i + 1;
+            while (end < pane.size() && TrimRight(pane[end]) != "}") ++end;
+            if (end == pane.size())
+                throw std::runtime_error("функция " + name + " не закрыта");
+            Definition &function = definition();
+            function.lines.assign(pane.begin() + i, pane.begin() + end + 1);
+            const bool handler = name.size() >= 7 && name.compare(name.size() - 7, 7, "Handler") == 0;
+            if (handler) function.handler = TrimRight(line);
+            if (firstFunction && !handler && (parameters.empty() || parameters == "void"))
+                split.setupFunction = name;
+            firstFunction = false;
+            i = end;
+            continue;
+        }
+        if (StartsAtColumnZero(line) && IsDeclaration(line)) {
+            Definition &object = definition();
+            object.lines.push_back(line);
+            object.object = TrimRight(line.substr(0, line.find(';')));
+            continue;
+        }
+        flushTo(split.statements);
+        split.statements.push_back(line);
+    }
+    // Comments after the last code stay where that code went.
+    if (split.statements.empty()) {
+        if (!pending.empty()) definition();
+    } else {
+        flushTo(split.statements);
+    }
+    return split;
+}
+
+// A banner line "//text ... //" padded to the modules' width.
+std::string BannerLine(const std::string &text)
+{
+    std::string line = "//" + text;
+    const std::size_t width = Numbers::CharCount(line);
+    if (width + 2 < kBannerWidth) line.append(kBannerWidth - 2 - width, ' ');
+    else line += ' ';
+    return line + "//";
+}
+
+// "//==== Вкладка «USART» =====...", as wide as a banner: where a tab's code begins.
+std::string TabHeading(const std::string &tab)
+{
+    std::string line = "//==== " + tab + " ";
+    const std::size_t width = Numbers::CharCount(line);
+    if (width < kBannerWidth) line.append(kBannerWidth - width, '=');
+    return line;
+}
+
+// The project's name as it may stand in a line comment: one line, no control characters.
+std::string CommentSafe(const std::string &text)
+{
+    std::string safe;
+    for (unsigned char c : text) safe += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
+    return safe;
+}
+
+// The module state that the generators set from the settings they run for. The window's
+// pages hold theirs in it; an export from the window leaves it as it found it.
+class ModuleStateKept {
+public:
+    ModuleStateKept()
+        : isF103_(ToolsClock::IsF103), clockModel_(ToolsClock::ClockModel),
+          usartName_(usart::UsartName), usart1Remap_(usart::Usart1Remap),
+          usartIndent_(usart::UsartIndent), dmaChannel_(DMA::DmaChannelText),
+          dmaRequest_(DMA::DmaRequest), dmaIndent_(DMA::DmaIndent), rtcIndent_(RTC::RtcIndent),
+          sampleTimes_(ADC::SampleTimeIndex), analogPorts_(ADC::AnalogPortLines)
+    {
+    }
+    ~ModuleStateKept()
+    {
+        ToolsClock::IsF103 = isF103_;
+        ToolsClock::ClockModel = clockModel_;
+        usart::UsartName = usartName_;
+        usart::Usart1Remap = usart1Remap_;
+        usart::UsartIndent = usartIndent_;
+        DMA::DmaChannelText = dmaChannel_;
+        DMA::DmaRequest = dmaRequest_;
+        DMA::DmaIndent = dmaIndent_;
+        RTC::RtcIndent = rtcIndent_;
+        ADC::SampleTimeIndex = sampleTimes_;
+        ADC::AnalogPortLines = analogPorts_;
+    }
+    ModuleStateKept(const ModuleStateKept &) = delete;
+    ModuleStateKept &operator=(const ModuleStateKept &) = delete;
+
+private:
+    std::uint8_t isF103_;
+    ToolsClock::ClockModelRecord clockModel_;
+    std::string usartName_;
+    std::int32_t usart1Remap_;
+    std::string usartIndent_, dmaChannel_, dmaRequest_, dmaIndent_, rtcIndent_;
+    std::array<std::uint8_t, ADC::kChannelCount> sampleTimes_;
+    std::vector<std::string> analogPorts_;
+};
+
+void Append(Lines &out, const Lines &lines) { out.insert(out.end(), lines.begin(), lines.end()); }
+
+}  // namespace
+
+ExportResult ExportBoard(const BoardSettings &settings, const std::string &projectName)
+{
+    const ModuleStateKept kept;
+    ExportResult result;
+    const std::string banner = ToolsClock::Banner;
+    Lines out = {
+        banner,
+        BannerLine("Проект " + CommentSafe(projectName) + ": код настройки всей платы"),
+        BannerLine("Записан Korvel " + std::string(KorvelVersion()) +
+                   " из файла проекта; после правки проекта запишите"),
+        BannerLine("его заново (korvel --generate ПРОЕКТ.korvel -o ФАЙЛ.c)"),
+        banner,
+        "#include \"stm32f10x.h\"",
+    };
+
+    // An interrupt has one handler: where two tabs write one for the same interrupt (the
+    // ADC1 injected group and the window comparator), the later one's body goes into the
+    // first one, before its closing brace (the line it stands at in `out`).
+    std::vector<std::pair<std::string, std::size_t>> handlers;
+    const auto addHandler = [&](const Definition &d, const std::string &from) {
+        for (auto &[head, close] : handlers) {
+            if (head != d.handler) continue;
+            Lines body = {"  //" + from + ":"};
+            body.insert(body.end(), d.lines.begin() + 2, d.lines.end() - 1);
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(close), body.begin(), body.end());
+            for (auto &entry : handlers)
+                if (entry.second >= close && &entry.second != &close) entry.second += body.size();
+            close += body.size();
+            return true;
+        }
+        return false;
+    };
+
+    // A buffer that two tabs declare alike (DMA1 channel 1 and ADC1's regular group both
+    // name BuffAdc) is declared once.
+    std::vector<std::string> objects;
+
+    std::vector<std::string> calls;
+    Panes panes;
+    for (const Part &part : Parts()) {
+        Lines pane;
+        SplitPane split;
+        try {
+            pane = part.code(settings, panes);
+            split = Split(pane);
+        } catch (const TabError &error) {
+            result.error = error.tab + ": " + error.what();
+            return result;
+        } catch (const std::exception &error) {
+            result.error = std::string(part.tab) + ": " + error.what();
+            return result;
+        }
+        if (pane.empty()) continue;
+        out.emplace_back();
+        out.push_back(TabHeading(part.tab));
+        for (const Definition &d : split.fileScope) {
+            if (!d.handler.empty() && addHandler(d, part.tab)) continue;
+            if (!d.object.empty()) {
+                if (std::find(objects.begin(), objects.end(), d.object) != objects.end()) continue;
+                objects.push_back(d.object);
+            }
+            Append(out, d.comments);
+            Append(out, d.lines);
+            if (!d.handler.empty()) handlers.emplace_back(d.handler, out.size() - 1);
+        }
+        if (!split.setupFunction.empty()) calls.push_back(split.setupFunction);
+        if (!split.statements.empty()) {
+            if (!split.fileScope.empty()) out.emplace_back();
+            Append(out, {banner, BannerLine(std::string("Function: ") + part.purpose), banner,
+                         std::string("void ") + part.function + "(void)", "{"});
+            for (const std::string &line : split.statements)
+                out.push_back(line.empty() ? line : "  " + line);
+            out.push_back("}");
+            calls.push_back(part.function);
+        }
+    }
+
+    Append(out, {"", banner,
+                 BannerLine("Function: настройка всей платы, по порядку, который нужен контроллеру"),
+                 banner, "void BoardInit(void)", "{"});
+    for (const std::string &call : calls) out.push_back("  " + call + "();");
+    out.push_back("}");
+
+    for (const std::string &line : out) result.code += line + "\n";
+    result.ok = true;
+    return result;
+}
+
+}  // namespace project

@@ -1,0 +1,63 @@
+// A board's project: its file (read, checked, written), the whole board's C code, and the
+// check that a C file is still what its project generates. QtCore at most, no widgets:
+// `korvel --generate` and `--check` run on this and the modules alone.
+//
+// The window calls these from TForm1::openProject / saveProject and the "Файл" menu:
+//     project::ReadResult read = project::ReadProject(path);
+//     if (!read.ok) -> show read.error.text(), change nothing
+//     else          -> apply read.settings; tell read.warnings (keys it did not know)
+//     project::SaveProject(path, settings, &error)        -> false: show error; nothing lost
+//     project::ExportResult code = project::ExportBoard(settings, project::ProjectName(path));
+#pragma once
+
+#include "core/Board.h"
+#include "project/ProjectText.h"
+#include "project/Version.h"
+
+#include <QString>
+
+#include <string>
+
+namespace project {
+
+// Project files end in this; the file dialogs filter on it.
+inline constexpr const char *kFileSuffix = ".korvel";
+
+// Reads and checks the project file at `path`. Not ok when it is not a file, cannot be read,
+// is larger than a project file can be, or when ParseProjectText refuses it; the error then
+// names the file (as `path` was given), the line and the key. Nothing else changes.
+ReadResult ReadProject(const QString &path);
+
+// Writes `settings` to `path` atomically: a temporary file beside it, renamed over it when
+// all is written. False with the reason in `*error` (a folder, no permission, a full disk);
+// the old file is then as it was.
+bool SaveProject(const QString &path, const BoardSettings &settings, QString *error = nullptr);
+
+// Writes `text` to `path` the same way (the exported C file, `korvel --generate -o`); a path
+// that is a device or a pipe (/dev/stdout) is written straight, never replaced.
+bool SaveText(const QString &path, const std::string &text, QString *error = nullptr);
+
+// The project's name for the head comment of its code: the file's name without its folder
+// and without ".korvel" ("board" for "/work/board.korvel").
+std::string ProjectName(const QString &path);
+
+// The whole board's code: one C translation unit. A head comment with the project's name and
+// Korvel's version (no date), the device header's include, each tab's code once in the order
+// the chip needs it (the clock first), statement code wrapped in functions of its own, and
+// `void BoardInit(void)` calling the set-up functions in that order. Not ok when a tab's code
+// cannot be generated (a typed value the tab refuses); `error` says which tab and why.
+// The code's decimal point is "." whatever the desktop's regional settings. The module state
+// the generators use (the USART's name, the DMA request, ClockModel, ...) is as it was after.
+struct ExportResult {
+    bool ok = false;
+    std::string code;   // UTF-8, LF line ends, a line end after the last line
+    std::string error;
+};
+ExportResult ExportBoard(const BoardSettings &settings, const std::string &projectName);
+
+// A unified diff ("---", "+++", "@@" hunks with three lines of context) that turns
+// `before` into `after`; empty when they are equal.
+std::string UnifiedDiff(const std::string &before, const std::string &after,
+                        const std::string &beforeName, const std::string &afterName);
+
+}  // namespace project

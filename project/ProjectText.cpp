@@ -1,0 +1,270 @@
+#include "project/ProjectText.h"
+
+#include "project/Schema.h"
+#include "project/Version.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+namespace project {
+
+namespace {
+
+constexpr const char *kFormatName = "korvel-project";
+
+// The shortest decimal text of a floating value ("1.5"), for comparing with a numeric word.
+std::string ShortestText(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+int LineOf(const toml::node &node)
+{
+    return static_cast<int>(node.source().begin.line);
+}
+
+// What went wrong in one place of the file; the first by line is reported.
+struct Finding {
+    int line = 0;
+    std::string message;
+};
+
+// The value of `node` for `key`, or the reason it is not one.
+bool ReadValue(const Key &key, const toml::node &node, Value &value, std::string &why)
+{
+    switch (key.kind) {
+    case KeyKind::Bool:
+        if (auto b = node.as_boolean()) {
+            value = b->get();
+            return true;
+        }
+        break;
+    case KeyKind::Integer:
+        if (auto i = node.as_integer()) {
+            const std::int64_t n = i->get();
+            if (n < key.minimum || n > key.maximum) {
+                why = std::to_string(n) + " вне допустимого диапазона";
+                return false;
+            }
+            value = n;
+            return true;
+        }
+        break;
+    case KeyKind::Choice: {
+        std::string word;
+        bool kindFits = false;
+        if (key.numeric) {
+            if (auto i = node.as_integer()) {
+                word = std::to_string(i->get());
+                kindFits = true;
+            } else if (auto f = node.as_floating_point()) {
+                word = ShortestText(f->get());
+                kindFits = true;
+            }
+        } else if (auto s = node.as_string()) {
+            word = s->get();
+            kindFits = true;
+        }
+        if (!kindFits) break;
+        const auto found = std::find(key.choices.begin(), key.choices.end(), word);
+        if (found == key.choices.end()) {
+            why = (key.numeric ? word : TomlString(word)) + " не входит в список значений";
+            return false;
+        }
+        value = static_cast<std::int64_t>(found - key.choices.begin());
+        return true;
+    }
+    case KeyKind::Text:
+        if (auto s = node.as_string()) {
+            const std::string text = s->get();
+            if (key.accepts && !key.accepts(text)) {
+                why = TomlString(text) + " не подходит";
+                return false;
+            }
+            value = text;
+            return true;
+        }
+        break;
+    }
+    why = "значение другого вида";
+    return false;
+}
+
+// The table of the document at a dotted name ("clock.stm32f103"), or null.
+const toml::table *TableAt(const toml::table &root, const std::string &dotted)
+{
+    const toml::table *table = &root;
+    std::size_t start = 0;
+    while (table) {
+        const std::size_t dot = dotted.find('.', start);
+        const std::string part = dotted.substr(start, dot - start);
+        const toml::node *node = table->get(part);
+        table = node ? node->as_table() : nullptr;
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return table;
+}
+
+bool IsSchemaTable(const std::string &dotted)
+{
+    for (const Table &table : Schema())
+        if (table.name == dotted) return true;
+    return false;
+}
+
+// Whether some schema table lies below `dotted` ("clock" holds "clock.stm32f103").
+bool HoldsSchemaTables(const std::string &dotted)
+{
+    for (const Table &table : Schema())
+        if (table.name.rfind(dotted + ".", 0) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string Problem::text() const
+{
+    if (line > 0) return file + ":" + std::to_string(line) + ": " + message;
+    return file + ": " + message;
+}
+
+std::string ProjectText(const BoardSettings &settings)
+{
+    std::string text;
+    text += "format = " + TomlString(kFormatName) + "\n";
+    text += "version = " + std::to_string(kFormatVersion) + "\n";
+    text += "generator = " + TomlString(std::string("Korvel ") + KorvelVersion()) + "\n";
+    for (const Table &table : Schema()) {
+        text += "\n[" + table.name + "]\n";
+        for (const Key &key : table.keys)
+            text += key.name + " = " + ValueText(key, key.get(settings)) + "\n";
+    }
+    return text;
+}
+
+ReadResult ParseProjectText(const std::string &text, const std::string &file)
+{
+    ReadResult result;
+    const auto fail = [&](int line, const std::string &message) {
+        result.ok = false;
+        result.error = Problem{file, line, message};
+        return result;
+    };
+
+    toml::table root;
+    try {
+        root = toml::parse(text, file);
+    } catch (const toml::parse_error &error) {
+        return fail(static_cast<int>(error.source().begin.line),
+                    "ошибка синтаксиса TOML: " + std::string(error.description()));
+    }
+
+    // What the file is comes first: a newer format may hold tables this Korvel never saw.
+    const toml::node *format = root.get("format");
+    if (!format || !format->as_string() || format->as_string()->get() != kFormatName)
+        return fail(format ? LineOf(*format) : 1,
+                    "не проект Korvel: первой строкой ожидается format = \"" +
+                        std::string(kFormatName) + "\"");
+    const toml::node *version = root.get("version");
+    if (!version || !version->as_integer())
+        return fail(version ? LineOf(*version) : LineOf(*format),
+                    "ключ version: ожидается целое число, версия формата файла");
+    const std::int64_t number = version->as_integer()->get();
+    if (number > kFormatVersion)
+        return fail(LineOf(*version),
+                    "ключ version = " + std::to_string(number) +
+                        ": файл записан более новой версией Korvel; эта версия (" +
+                        KorvelVersion() + ") читает формат версии " +
+                        std::to_string(kFormatVersion));
+    if (number < 1)
+        return fail(LineOf(*version), "ключ version = " + std::to_string(number) +
+                                          ": допустима версия формата от 1 до " +
+                                          std::to_string(kFormatVersion));
+    if (const toml::node *generator = root.get("generator"); generator && !generator->as_string())
+        return fail(LineOf(*generator), "ключ generator: ожидается строка");
+
+    std::vector<Finding> findings;
+    std::vector<Finding> unknown;
+
+    // Every table and key of the document is either in the schema or reported.
+    const std::function<void(const toml::table &, const std::string &)> walk =
+        [&](const toml::table &table, const std::string &prefix) {
+            for (const auto &[name, node] : table) {
+                const std::string key(name.str());
+                const std::string dotted = prefix.empty() ? key : prefix + "." + key;
+                if (prefix.empty() && (key == "format" || key == "version" || key == "generator"))
+                    continue;
+                if (const toml::table *sub = node.as_table()) {
+                    if (IsSchemaTable(dotted) || HoldsSchemaTables(dotted)) {
+                        walk(*sub, dotted);
+                    } else {
+                        std::string known;
+                        for (const Table &t : Schema()) known += (known.empty() ? "" : ", ") + ("[" + t.name + "]");
+                        findings.push_back({LineOf(node), "неизвестная таблица [" + dotted +
+                                                              "]; таблицы проекта: " + known});
+                    }
+                    continue;
+                }
+                if (prefix.empty()) {
+                    unknown.push_back({LineOf(node), "неизвестный ключ " + key +
+                                                         " вне таблиц пропущен"});
+                    continue;
+                }
+                if (!IsSchemaTable(prefix)) {
+                    unknown.push_back({LineOf(node), "неизвестный ключ " + key + " в таблице [" +
+                                                         prefix + "] пропущен"});
+                }
+            }
+        };
+    walk(root, "");
+
+    BoardSettings settings;
+    for (const Table &table : Schema()) {
+        const toml::table *found = TableAt(root, table.name);
+        if (!found) continue;
+        for (const auto &[name, node] : *found) {
+            const std::string keyName(name.str());
+            if (node.is_table()) continue;  // a sub-table, checked by the walk
+            const auto key = std::find_if(table.keys.begin(), table.keys.end(),
+                                          [&](const Key &k) { return k.name == keyName; });
+            if (key == table.keys.end()) {
+                unknown.push_back({LineOf(node), "неизвестный ключ " + keyName + " в таблице [" +
+                                                     table.name + "] пропущен"});
+                continue;
+            }
+            Value value;
+            std::string why;
+            if (!ReadValue(*key, node, value, why)) {
+                findings.push_back({LineOf(node), "[" + table.name + "] " + keyName + ": " + why +
+                                                      "; допустимо: " + AllowedText(*key)});
+                continue;
+            }
+            key->set(settings, value);
+        }
+    }
+
+    const auto byLine = [](const Finding &a, const Finding &b) { return a.line < b.line; };
+    std::stable_sort(findings.begin(), findings.end(), byLine);
+    if (!findings.empty()) {
+        std::string message = findings.front().message;
+        if (findings.size() > 1)
+            message += " (и ещё ошибок: " + std::to_string(findings.size() - 1) + ")";
+        return fail(findings.front().line, message);
+    }
+    std::stable_sort(unknown.begin(), unknown.end(), byLine);
+    for (const Finding &finding : unknown)
+        result.warnings.push_back(Problem{file, finding.line, finding.message});
+    result.ok = true;
+    result.settings = settings;
+    return result;
+}
+
+}  // namespace project

@@ -1,0 +1,72 @@
+// The keys of the project file, in one place: each key's name, what kind of value it takes,
+// which values are allowed, and how it reads and writes its field of the board's settings.
+// The writer, the reader and the format document (doc/project-format.md) are all made from
+// this table, so they cannot disagree. A key's default is what the field holds in a
+// default-constructed BoardSettings (the start state of the window).
+#pragma once
+
+#include "core/Board.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace project {
+
+// A value as the file holds it: a truth value, a whole number, or a text. A choice travels as
+// the index of the chosen word in Key::choices.
+using Value = std::variant<bool, std::int64_t, std::string>;
+
+enum class KeyKind {
+    Bool,     // true / false
+    Choice,   // one of a fixed list of words (written as TOML strings, or as numbers when
+              // Key::numeric is set: "ahb_prescaler = 512")
+    Integer,  // a whole number from Key::minimum to Key::maximum
+    Text,     // a line of text that Key::check accepts
+};
+
+struct Key {
+    std::string name;     // snake_case
+    KeyKind kind = KeyKind::Bool;
+    std::string meaning;  // what it is, for the format document
+    std::vector<std::string> choices;  // Choice: the words, in the order the window lists them
+    bool numeric = false;              // Choice: the words are numbers, written unquoted
+    std::int64_t minimum = 0, maximum = 0;  // Integer: the range, both ends included
+    // Text: whether a text is allowed, and what is allowed in words ("целое число бод").
+    std::function<bool(const std::string &)> accepts;
+    std::string allowed;
+    std::function<Value(const BoardSettings &)> get;
+    std::function<void(BoardSettings &, const Value &)> set;
+};
+
+// One table of the file: a tab's settings, or a part of them ("clock.stm32f103").
+struct Table {
+    std::string name;     // as in the file's table header, dotted for a sub-table
+    std::string meaning;  // for the format document
+    std::vector<Key> keys;
+};
+
+// Every table in the order of the tabs, each table's keys in the order of its diagram (keys
+// of numbered things, such as the ADC channels, by their numbers: channel_2 before channel_10).
+// A new setting is one entry here (project/Schema.cpp); the writer, the reader and the format
+// document follow.
+const std::vector<Table> &Schema();
+
+// What a key allows, in words, for messages and the format document:
+// `one of "8", "9"`, `a whole number from 0 to 4095`, `true or false`.
+std::string AllowedText(const Key &key);
+// A value as it stands in the file: `"GPIOB"`, `512`, `true`.
+std::string ValueText(const Key &key, const Value &value);
+
+// The reference part of doc/project-format.md: per table its header and a Markdown table of
+// its keys with what each allows and its default. The document holds exactly this text
+// between the lines "<!-- keys -->" and "<!-- /keys -->"; a test keeps them equal.
+std::string FormatReference();
+
+// A TOML basic string: quotes, backslashes and control characters escaped, the rest (UTF-8
+// included) as it stands.
+std::string TomlString(const std::string &text);
+
+}  // namespace project

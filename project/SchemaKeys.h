@@ -1,0 +1,111 @@
+// Builders of the schema's keys: one line per key binds a name to a field of the board's
+// settings. `field` is a generic lambda that gives the field of a (const or not) BoardSettings:
+//     [](auto &s) -> auto & { return s.usart.receiverOn; }
+#pragma once
+
+#include "project/Schema.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace project::keys {
+
+template <class Field>
+Key Bool(std::string name, std::string meaning, Field field)
+{
+    Key key;
+    key.name = std::move(name);
+    key.kind = KeyKind::Bool;
+    key.meaning = std::move(meaning);
+    key.get = [field](const BoardSettings &s) { return Value(static_cast<bool>(field(s))); };
+    key.set = [field](BoardSettings &s, const Value &v) { field(s) = std::get<bool>(v); };
+    return key;
+}
+
+// One of `words`; the field holds the word's position (an enum in the same order, or an int).
+template <class Field>
+Key Choice(std::string name, std::string meaning, std::vector<std::string> words, Field field,
+           bool numeric = false)
+{
+    Key key;
+    key.name = std::move(name);
+    key.kind = KeyKind::Choice;
+    key.meaning = std::move(meaning);
+    key.choices = std::move(words);
+    key.numeric = numeric;
+    key.get = [field](const BoardSettings &s) {
+        return Value(static_cast<std::int64_t>(field(s)));
+    };
+    key.set = [field](BoardSettings &s, const Value &v) {
+        auto &target = field(s);
+        target = static_cast<std::remove_reference_t<decltype(target)>>(std::get<std::int64_t>(v));
+    };
+    return key;
+}
+
+// One of `words`, held as the word itself (a selector whose text is the setting).
+template <class Field>
+Key Word(std::string name, std::string meaning, std::vector<std::string> words, Field field)
+{
+    Key key;
+    key.name = std::move(name);
+    key.kind = KeyKind::Choice;
+    key.meaning = std::move(meaning);
+    key.choices = std::move(words);
+    key.get = [field, choices = key.choices](const BoardSettings &s) {
+        const auto found = std::find(choices.begin(), choices.end(), field(s));
+        return Value(static_cast<std::int64_t>(found == choices.end() ? 0 : found - choices.begin()));
+    };
+    key.set = [field, choices = key.choices](BoardSettings &s, const Value &v) {
+        field(s) = choices[static_cast<std::size_t>(std::get<std::int64_t>(v))];
+    };
+    return key;
+}
+
+// A choice among numbers, written unquoted ("pll_multiplier = 9"); the field holds the
+// position of the number in `words`.
+template <class Field>
+Key Number(std::string name, std::string meaning, std::vector<std::string> words, Field field)
+{
+    return Choice(std::move(name), std::move(meaning), std::move(words), field, true);
+}
+
+// A whole number from `minimum` to `maximum`, held as it stands.
+template <class Field>
+Key Integer(std::string name, std::string meaning, std::int64_t minimum, std::int64_t maximum,
+            Field field)
+{
+    Key key;
+    key.name = std::move(name);
+    key.kind = KeyKind::Integer;
+    key.meaning = std::move(meaning);
+    key.minimum = minimum;
+    key.maximum = maximum;
+    key.get = [field](const BoardSettings &s) { return Value(static_cast<std::int64_t>(field(s))); };
+    key.set = [field](BoardSettings &s, const Value &v) {
+        auto &target = field(s);
+        target = static_cast<std::remove_reference_t<decltype(target)>>(std::get<std::int64_t>(v));
+    };
+    return key;
+}
+
+// A text that `accepts` takes; `allowed` says in words which texts those are.
+template <class Field>
+Key Text(std::string name, std::string meaning, std::string allowed,
+         std::function<bool(const std::string &)> accepts, Field field)
+{
+    Key key;
+    key.name = std::move(name);
+    key.kind = KeyKind::Text;
+    key.meaning = std::move(meaning);
+    key.allowed = std::move(allowed);
+    key.accepts = std::move(accepts);
+    key.get = [field](const BoardSettings &s) { return Value(std::string(field(s))); };
+    key.set = [field](BoardSettings &s, const Value &v) { field(s) = std::get<std::string>(v); };
+    return key;
+}
+
+}  // namespace project::keys

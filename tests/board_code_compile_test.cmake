@@ -1,0 +1,36 @@
+# Generates the whole board's code of every example (and of tests/export/*.korvel, which turn
+# on what the examples leave off) with `korvel --generate` and compiles it
+# with the ARM cross compiler as the firmware's build would: one translation unit, C99,
+# -Wall -Wextra. Any error or warning fails the test.
+#   cmake -DKORVEL=korvel -DCC=arm-none-eabi-gcc -DSOURCE=dir -DSCRATCH=dir -P this
+cmake_minimum_required(VERSION 3.19)
+
+if(NOT CC OR NOT EXISTS "${CC}")
+  message("SKIPPED: arm-none-eabi-gcc is not installed (Debian package gcc-arm-none-eabi)")
+  return()
+endif()
+
+file(REMOVE_RECURSE "${SCRATCH}")
+file(MAKE_DIRECTORY "${SCRATCH}")
+file(GLOB projects "${SOURCE}/examples/*.korvel" "${SOURCE}/tests/export/*.korvel")
+list(LENGTH projects count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no example projects in ${SOURCE}/examples")
+endif()
+foreach(project ${projects})
+  get_filename_component(name "${project}" NAME_WE)
+  set(code "${SCRATCH}/${name}.c")
+  execute_process(COMMAND "${KORVEL}" --generate "${project}" -o "${code}"
+    RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "korvel --generate ${project} failed (${rc}):\n${err}")
+  endif()
+  execute_process(
+    COMMAND "${CC}" -mcpu=cortex-m3 -mthumb -std=c99 -Wall -Wextra
+      -I "${SOURCE}/tests/export" -c "${code}" -o "${SCRATCH}/${name}.o"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
+    message(FATAL_ERROR "${name}.c does not compile cleanly (${rc}):\n${out}")
+  endif()
+  message(STATUS "${name}.c: compiled without a warning")
+endforeach()

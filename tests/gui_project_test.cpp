@@ -1,0 +1,489 @@
+// Projects in the window: what is saved opens as it was, the title and the unsaved state,
+// a failed save, the menu, and the tabs dispatched by the registry.
+#include "GuiTest.h"
+
+#include "app/Diagram.h"
+#include "app/Page.h"
+#include "app/Start.h"
+#include "app/Tabs.h"
+#include "core/Board.h"
+#include "project/Project.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <random>
+
+namespace {
+
+// A tab of its own, counting how often it was brought to the front.
+int extraShown = 0;
+struct ExtraPage : Page {
+    ExtraPage(TForm1 &form, const char *name) : Page(form, name) {}
+    void buildPage() override {}
+    void store(BoardSettings &) const override {}
+    void setControls(const BoardSettings &) override {}
+    void showDerived() override {}
+    void broughtToFront() override { ++extraShown; }
+};
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Hidden by a rule of the page: the widget or a box around it hidden, not a sub-tab that
+// is merely behind another, nor a tool bar's control that the bar has not laid out yet.
+bool shownOnItsPage(const QWidget *w, const QWidget *page)
+{
+    if (qobject_cast<const QToolBar *>(w->parentWidget())) return true;
+    for (; w && w != page; w = w->parentWidget())
+        if (w->isHidden() && !qobject_cast<const QStackedWidget *>(w->parentWidget())) return false;
+    return true;
+}
+
+// The clock solver's conditions panel and the port tab's pin plan (its table, buttons and
+// debug port, and the level box an output takes into it): their choices are not part of a
+// project yet.
+bool inConditionsPanel(const QWidget *w)
+{
+    if (w->objectName() == QLatin1String("btnSolveConditions") ||
+        w->objectName() == QLatin1String("chkPinHigh"))
+        return true;
+    for (; w; w = w->parentWidget())
+        if (w->objectName() == QLatin1String("pnlSolve") || w->objectName() == QLatin1String("pnlPlan"))
+            return true;
+    return false;
+}
+
+// Every named control of every page: its value, its items, whether it takes input and
+// whether it shows.
+QStringList controlStates(const TForm1 &window)
+{
+    QStringList states;
+    for (const Page *page : window.pages())
+        for (const QWidget *w : page->findChildren<QWidget *>()) {
+            if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) ||
+                qobject_cast<const QTabBar *>(w->parentWidget()) || inConditionsPanel(w))
+                continue;
+            QString state;
+            if (auto *combo = qobject_cast<const QComboBox *>(w)) {
+                QStringList items;
+                for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+                // A typed text is the choice of an editable selector, whatever item is current.
+                state = QStringLiteral("%1 [%2] %3")
+                            .arg(combo->isEditable() ? QString() : QString::number(combo->currentIndex()),
+                                 combo->currentText(), items.join(QLatin1Char('|')));
+            } else if (auto *button = qobject_cast<const QAbstractButton *>(w)) {
+                state = button->isChecked() ? QStringLiteral("checked") : QStringLiteral("-");
+            } else if (auto *spin = qobject_cast<const QSpinBox *>(w)) {
+                state = QString::number(spin->value());
+            } else if (auto *edit = qobject_cast<const QLineEdit *>(w)) {
+                state = edit->text();
+            } else {
+                continue;
+            }
+            states << page->objectName() + QLatin1Char('/') + w->objectName() + QLatin1String(": ") + state +
+                          (w->isEnabled() ? QString() : QStringLiteral(" disabled")) +
+                          (shownOnItsPage(w, page) ? QString() : QStringLiteral(" hidden"));
+        }
+    return states;
+}
+
+QString joined(const std::vector<std::string> &lines)
+{
+    QStringList out;
+    for (const std::string &line : lines) out << QString::fromStdString(line);
+    return out.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+class ProjectGui : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        TForm1::setUnsavedQuestion([this](const QString &question) {
+            questions << question;
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        second.reset();
+        TForm1::setUnsavedQuestion({});
+        GuiTest::TearDown();
+    }
+    QString file(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
+
+    // A user's random session: tabs, sub-tabs and every kind of control of the tab in front,
+    // with good and bad typed texts.
+    void walk(std::uint32_t seed, int actions)
+    {
+        std::mt19937 random(seed);
+        auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        // Texts each editable selector reads (a text it refuses ends its handler half-way,
+        // which leaves on screen what that run had reached: nothing a file can say).
+        const std::map<QString, QStringList> typed = {
+            {"cbb20", {"12MHz", "6MHz", "8MHz", "5.5MHz", "24MHz"}},
+            {"cbb34", {"115200", "57600", "100", "9600", "1000"}},
+            {"cbb39", {"64", "100", "1000", "7"}},
+            {"cbbSolveTarget", {"16MHz", "23.99MHz", "7", "72MHz", "12"}},
+        };
+        QTabWidget *tabs = window->PageControl1;
+        for (int step = 0; step < actions; ++step) {
+            if (below(6) == 0) {
+                tabs->setCurrentIndex(below(tabs->count()));
+                continue;
+            }
+            Page *page = window->pages()[tabs->currentIndex()];
+            if (auto *inner = page->findChild<QTabWidget *>(QStringLiteral("pgc1")); inner && below(4) == 0)
+                inner->setCurrentIndex(below(inner->count()));
+            std::vector<QWidget *> controls;
+            for (QWidget *w : page->findChildren<QWidget *>()) {
+                if (w->objectName().isEmpty() || !w->isEnabled() || !w->isVisible() ||
+                    inConditionsPanel(w))
+                    continue;
+                if (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w) ||
+                    qobject_cast<QSpinBox *>(w) ||
+                    (qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w->parentWidget())))
+                    controls.push_back(w);
+            }
+            if (controls.empty()) continue;
+            QWidget *w = controls[below(static_cast<int>(controls.size()))];
+            const QByteArray name = w->objectName().toLatin1();
+            if (auto *combo = qobject_cast<QComboBox *>(w)) {
+                if (combo->isEditable() && typed.count(w->objectName()) && below(2) == 0) {
+                    const QStringList &texts = typed.at(w->objectName());
+                    type(name.constData(), texts[below(texts.size())]);
+                    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+                } else if (combo->count() > 0) {
+                    pick(name.constData(), below(combo->count()));
+                }
+            } else if (qobject_cast<QAbstractButton *>(w)) {
+                click(name.constData());
+            } else if (auto *spin = qobject_cast<QSpinBox *>(w)) {
+                spin->setValue(below(spin->maximum() + 1));
+            } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+                edit->clear();
+                QTest::keyClicks(edit, QString::number(below(1000000) + 1));
+            }
+        }
+    }
+
+    QTemporaryDir folder;
+    QStringList questions;
+    TForm1::UnsavedAnswer answer = TForm1::UnsavedAnswer::Cancel;
+    std::unique_ptr<TForm1> second;
+};
+
+// Saved after a random session and opened in a second window: every control as it was, each
+// pane holding its tab's whole code, and saved again to the same bytes.
+TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
+{
+    for (std::uint32_t seed : {1u, 4u, 7u, 2026u}) {
+        SCOPED_TRACE(seed);
+        walk(seed, 800);
+        const QString saved = file("walk.korvel");
+        QString error;
+        ASSERT_TRUE(window->saveProject(saved, &error)) << error.toStdString();
+        EXPECT_FALSE(window->isModified());
+
+        second = std::make_unique<TForm1>();
+        second->show();
+        ASSERT_TRUE(second->openProject(saved, &error)) << error.toStdString();
+        EXPECT_EQ(second->settings(), window->settings());
+        QStringList before = controlStates(*window), after = controlStates(*second);
+        // Channel 1 has no USART request: the code sets up no channel there, so the priority
+        // selector keeps the enabling the last USART request gave it, which no file holds.
+        if (window->settings().dma.channelIndex == 0)
+            for (QStringList *states : {&before, &after})
+                for (QString &state : *states)
+                    if (state.startsWith(QLatin1String("ts8/cbb40:"))) state.remove(QStringLiteral(" disabled"));
+        for (const QString &state : before)
+            EXPECT_TRUE(after.contains(state)) << "saved:  " << state.toStdString();
+        for (const QString &state : after)
+            EXPECT_TRUE(before.contains(state)) << "opened: " << state.toStdString();
+        EXPECT_FALSE(second->isModified());
+
+        // Each pane: its tab's whole code for the settings, as the modules write it alone.
+        const BoardSettings s = second->settings();
+        const std::string &sep = Diagram::decimalSeparator();
+        auto paneOf = [this](const char *name) {
+            return second->findChild<QPlainTextEdit *>(QString::fromLatin1(name))->toPlainText();
+        };
+        auto expect = [&](const char *pane, auto lines) {
+            try {
+                EXPECT_TRUE(SameText(joined(lines()), paneOf(pane))) << pane;
+            } catch (const std::exception &) {  // a typed value the tab refuses: no whole code
+            }
+        };
+        expect("mmo9", [&] { return gpio::GeneratePinConfig(s.ports); });
+        expect("mmo4", [&] { return ToolsClock::ClockPane(s.clock, sep); });
+        expect("mmo7", [&] { return usart::UsartPane(s.usart, ToolsClock::PublishedClocks(s.clock, sep), sep); });
+        expect("mmo5", [&] { return DMA::DmaPane(s.dma).lines; });
+        expect("mmo8", [&] { return RTC::RtcPane(s.rtc); });
+        const ADC::ClockTabAdc adcClock = ADC::ClockTabOf(ToolsClock::PublishedClocks(s.clock, sep));
+        expect("mmo2", [&] { return ADC::AdcPane(s.adc, adcClock, sep).sampleTime; });
+        expect("mmo1", [&] { return ADC::AdcPane(s.adc, adcClock, sep).regular; });
+        expect("mmo10", [&] { return ADC::AdcPane(s.adc, adcClock, sep).injected; });
+        expect("mmo11", [&] { return ADC::AdcPane(s.adc, adcClock, sep).comparator; });
+        expect("mmo12", [&] { return ADC::AdcPane(s.adc, adcClock, sep).whole; });
+
+        const QString again = file("again.korvel");
+        ASSERT_TRUE(second->saveProject(again, &error)) << error.toStdString();
+        EXPECT_EQ(bytesOf(again), bytesOf(saved));
+        second.reset();
+        Form1 = window.get();
+    }
+}
+
+// A page put into the registry before ADC1 takes no regeneration of another tab: each tab is
+// dispatched by what it is, not by where it stands.
+TEST(TabRegistry, ATabInsertedBeforeAdc1DoesNotMisroute)
+{
+    std::vector<TabEntry> tabs = Tabs();
+    auto adc = std::find_if(tabs.begin(), tabs.end(),
+                            [](const TabEntry &t) { return std::string(t.objectName) == "ts7"; });
+    ASSERT_NE(adc, tabs.end());
+    tabs.insert(adc, TabEntry{"tsExtra", "Вставка", [](TForm1 &form, const char *name) -> Page * {
+                                  return new ExtraPage(form, name);
+                              }});
+    TForm1 window(nullptr, TForm1::Build::Whole, tabs);
+    auto *mmo2 = window.findChild<QPlainTextEdit *>(QStringLiteral("mmo2"));
+    auto *extra = window.findChild<QWidget *>(QStringLiteral("tsExtra"));
+    ASSERT_TRUE(mmo2 && extra);
+    EXPECT_EQ(window.PageControl1->indexOf(extra), 5);
+    window.PageControl1->setCurrentWidget(extra);
+    EXPECT_EQ(extraShown, 1);
+    EXPECT_EQ(mmo2->toPlainText(), "");
+    window.PageControl1->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("ts7")));
+    EXPECT_FALSE(mmo2->toPlainText().isEmpty());
+    EXPECT_EQ(extraShown, 1);
+    window.PageControl1->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("ts6")));
+    EXPECT_FALSE(window.findChild<QPlainTextEdit *>(QStringLiteral("mmo7"))->toPlainText().isEmpty());
+}
+
+// The title names the file and shows "*" while anything differs from what was opened or
+// saved; "Создать" and "Открыть…" ask first, and Cancel keeps everything.
+TEST_F(ProjectGui, TitleAndUnsavedState)
+{
+    EXPECT_EQ(window->settings(), BoardSettings{});
+    EXPECT_EQ(window->windowTitle(), "Korvel");
+    EXPECT_FALSE(window->isModified());
+    showTab("tsCLK");
+    click("chk23");
+    EXPECT_TRUE(window->isModified());
+    EXPECT_EQ(window->windowTitle(), "Korvel*");
+    click("chk23");  // back as it was
+    EXPECT_EQ(window->windowTitle(), "Korvel");
+    pick("cbb19", 7);
+    EXPECT_EQ(window->windowTitle(), "Korvel*");
+
+    const QString path = file("board.korvel");
+    ASSERT_TRUE(window->saveProject(path));
+    EXPECT_EQ(window->windowTitle(), "board.korvel — Korvel");
+    EXPECT_EQ(window->projectPath(), path);
+    showTab("ts6");
+    type("cbb34", "115200");  // typed, not yet confirmed: already a change
+    EXPECT_EQ(window->windowTitle(), "board.korvel* — Korvel");
+
+    // Cancel: nothing happens.
+    answer = TForm1::UnsavedAnswer::Cancel;
+    window->newProject();
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(find<QComboBox>("cbb34")->currentText(), "115200");
+    EXPECT_EQ(window->windowTitle(), "board.korvel* — Korvel");
+
+    // Don't save: the start state, as the program starts.
+    answer = TForm1::UnsavedAnswer::Discard;
+    window->newProject();
+    EXPECT_EQ(window->windowTitle(), "Korvel");
+    EXPECT_EQ(window->settings(), BoardSettings{});
+    EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(pane("mmo4"), "");
+    EXPECT_FALSE(pane("mmo5").isEmpty());
+    EXPECT_EQ(caption("lbl12"), "PLLMUL[3:0] = 0000");
+
+    // Opening the saved file: its settings, no question when nothing changed.
+    const int asked = questions.size();
+    window->openProjectAsked(path);
+    EXPECT_EQ(questions.size(), asked);
+    EXPECT_EQ(window->windowTitle(), "board.korvel — Korvel");
+    EXPECT_EQ(find<QComboBox>("cbb19")->currentIndex(), 7);
+    EXPECT_EQ(caption("lbl12"), "PLLMUL[3:0]=0111");
+    EXPECT_FALSE(find<QCheckBox>("chk23")->isChecked());
+    EXPECT_TRUE(pane("mmo4").contains("InitClk"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+
+    // Closing with unsaved changes asks; Cancel keeps the window open.
+    click("chk23");
+    answer = TForm1::UnsavedAnswer::Cancel;
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    answer = TForm1::UnsavedAnswer::Discard;
+    EXPECT_TRUE(window->close());
+}
+
+// A save that cannot be made says why and loses neither the old file nor the unsaved
+// state; a file that cannot be read changes nothing.
+TEST_F(ProjectGui, FailedSaveOrOpenChangesNothing)
+{
+    const QString path = file("board.korvel");
+    ASSERT_TRUE(window->saveProject(path));
+    const QByteArray old = bytesOf(path);
+    showTab("ts6");
+    pick("cbbUsartNumb", 2);
+    ASSERT_TRUE(window->isModified());
+    const BoardSettings changed = window->settings();
+
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.korvel")));
+    for (const QString &target : {file("folder.korvel"), file("missing/board.korvel")}) {
+        QString error;
+        EXPECT_FALSE(window->saveProject(target, &error)) << target.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(window->isModified());
+        EXPECT_EQ(window->projectPath(), path);
+        EXPECT_EQ(window->windowTitle(), "board.korvel* — Korvel");
+    }
+    EXPECT_EQ(bytesOf(path), old);
+    EXPECT_TRUE(QDir(file("folder.korvel")).isEmpty());
+
+    // A bad file: the message names the file and its line; the window stays as it was.
+    const QString bad = file("bad.korvel");
+    {
+        QFile out(bad);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytesOf(path).replace("usart = \"USART1\"", "usart = \"USART9\""));
+    }
+    const QStringList before = controlStates(*window);
+    QString error;
+    EXPECT_FALSE(window->openProject(bad, &error));
+    EXPECT_TRUE(error.startsWith(bad + QLatin1Char(':'))) << error.toStdString();
+    EXPECT_EQ(controlStates(*window), before);
+    EXPECT_EQ(window->settings(), changed);
+    EXPECT_EQ(window->projectPath(), path);
+    EXPECT_TRUE(window->isModified());
+}
+
+// A typed value a tab refuses is saved as typed and opens as typed; that tab's error comes
+// with the open, the other tabs show their code.
+TEST_F(ProjectGui, ARefusedTypedValueOpensAsTypedWithItsError)
+{
+    showTab("ts6");
+    type("cbb34", "96OO");
+    QTest::keyClick(find<QComboBox>("cbb34")->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(errors.size(), 1);
+    const QString path = file("typed.korvel");
+    ASSERT_TRUE(window->saveProject(path));
+    second = std::make_unique<TForm1>();
+    QString error;
+    ASSERT_TRUE(second->openProject(path, &error)) << error.toStdString();
+    EXPECT_EQ(second->settings(), window->settings());
+    ASSERT_EQ(second->openWarnings().size(), 1);
+    EXPECT_TRUE(second->openWarnings()[0].startsWith("USART: ")) << second->openWarnings()[0].toStdString();
+    EXPECT_TRUE(second->openWarnings()[0].contains("96OO"));
+    EXPECT_FALSE(second->findChild<QPlainTextEdit *>("mmo4")->toPlainText().isEmpty());
+    second.reset();
+    Form1 = window.get();
+}
+
+// The menu: its commands and shortcuts, and the recent projects, newest first.
+TEST_F(ProjectGui, FileMenuAndRecentProjects)
+{
+    QMenu *menu = window->mnuFile;
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title(), "Файл");
+    const std::pair<QAction *, const char *> commands[] = {
+        {window->actNew, "Ctrl+N"},  {window->actOpen, "Ctrl+O"},
+        {window->actSave, "Ctrl+S"}, {window->actSaveAs, "Ctrl+Shift+S"},
+        {window->actExport, "Ctrl+E"}, {window->actQuit, "Ctrl+Q"}};
+    const char *texts[] = {"Создать", "Открыть…", "Сохранить", "Сохранить как…", "Экспорт кода…", "Выход"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(commands[i].first->text(), QString::fromUtf8(texts[i]));
+        EXPECT_EQ(commands[i].first->shortcut(), QKeySequence(QString::fromLatin1(commands[i].second)));
+    }
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(window->saveProject(file(("p" + std::to_string(i) + ".korvel").c_str())));
+    QCoreApplication::processEvents();  // the recent list is written once each save is over
+    emit menu->aboutToShow();
+    QStringList recent;
+    for (QAction *a : menu->actions())
+        if (a->objectName().startsWith(QLatin1String("actRecent"))) recent << a->text();
+    EXPECT_EQ(recent, (QStringList{"&1 p6.korvel", "&2 p5.korvel", "&3 p4.korvel", "&4 p3.korvel",
+                                   "&5 p2.korvel"}));
+    // Between "Экспорт кода…" and "Выход".
+    const QList<QAction *> all = menu->actions();
+    EXPECT_LT(all.indexOf(window->actExport), all.indexOf(menu->findChild<QAction *>("actRecent1")));
+    EXPECT_LT(all.indexOf(menu->findChild<QAction *>("actRecent5")), all.indexOf(window->actQuit));
+}
+
+// A project file dropped on the window opens; anything else is not taken.
+TEST_F(ProjectGui, ADroppedProjectFileOpens)
+{
+    showTab("ts3");
+    click("rb54");
+    const QString path = file("dropped.korvel");
+    ASSERT_TRUE(window->saveProject(path));
+    const BoardSettings saved = window->settings();
+    answer = TForm1::UnsavedAnswer::Discard;
+    window->newProject();
+    ASSERT_EQ(window->settings(), BoardSettings{});
+
+    auto drop = [this](const QString &dropped) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(dropped)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        const bool taken = enter.isAccepted();
+        if (taken) {
+            QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.get(), &event);
+            QCoreApplication::processEvents();
+        }
+        return taken;
+    };
+    EXPECT_FALSE(drop(file("notes.txt")));
+    EXPECT_EQ(window->projectPath(), "");
+    EXPECT_TRUE(drop(path));
+    EXPECT_EQ(window->projectPath(), path);
+    EXPECT_EQ(window->settings(), saved);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// `korvel FILE`: the window starts as always and then shows the file.
+TEST_F(ProjectGui, StartWithAFileOpensIt)
+{
+    showTab("ts8");
+    pick("cbb35", 1);
+    const QString path = file("start.korvel");
+    ASSERT_TRUE(window->saveProject(path));
+    const BoardSettings saved = window->settings();
+    window.reset();
+    window.reset(StartMainWindow(path));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_COMPARE(window->projectPath(), path);
+    EXPECT_EQ(window->settings(), saved);
+    EXPECT_EQ(window->windowTitle(), "start.korvel — Korvel");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}

@@ -1,0 +1,466 @@
+// The project file (every key written and read back, the refusals with their lines, the
+// atomic save), the examples, the format document, and the command line as a process.
+#include "project/CommandLine.h"
+#include "project/Project.h"
+#include "project/Schema.h"
+#include "clock/ToolsClock.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using project::Key;
+using project::KeyKind;
+using project::Value;
+
+namespace {
+
+const QString kSource = QStringLiteral(KORVEL_SOURCE_DIR);
+const QString kKorvel = QStringLiteral(KORVEL_BINARY);
+
+std::string ReadAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+}
+
+void WriteAll(const QString &path, const std::string &text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(text));
+}
+
+QStringList Examples()
+{
+    QStringList paths;
+    for (const QString &name : QDir(kSource + "/examples").entryList({"*.korvel"}, QDir::Files))
+        paths << kSource + "/examples/" + name;
+    return paths;
+}
+
+// The values a key can take, the ends of its range and a text with characters TOML escapes.
+std::vector<Value> SampleValues(const Key &key)
+{
+    switch (key.kind) {
+    case KeyKind::Bool: return {Value(false), Value(true)};
+    case KeyKind::Integer: return {Value(key.minimum), Value(key.maximum)};
+    case KeyKind::Choice: {
+        std::vector<Value> all;
+        for (std::size_t i = 0; i < key.choices.size(); ++i) all.emplace_back(std::int64_t(i));
+        return all;
+    }
+    case KeyKind::Text:
+        return {Value(std::string()), Value(std::string("12,5MHz \"x\" \\ Ъ")),
+                Value(std::string(64, '9'))};
+    }
+    return {};
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs korvel with no display at all, as in CI.
+Outcome Korvel(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.start(kKorvel, arguments);
+    process.waitForFinished(20000);
+    Outcome run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+}  // namespace
+
+// Every value of every key is written on its own line of its table and read back into the
+// same settings; writing those again gives the same bytes.
+TEST(ProjectFile, EveryKeyRoundTrips)
+{
+    for (const project::Table &table : project::Schema()) {
+        for (const Key &key : table.keys) {
+            for (const Value &value : SampleValues(key)) {
+                SCOPED_TRACE(table.name + "." + key.name + " = " + project::ValueText(key, value));
+                BoardSettings settings;
+                key.set(settings, value);
+                ASSERT_EQ(key.get(settings), value);
+                const std::string text = project::ProjectText(settings);
+                const std::string line = key.name + " = " + project::ValueText(key, value) + "\n";
+                const std::size_t header = text.find("\n[" + table.name + "]\n");
+                ASSERT_NE(header, std::string::npos);
+                EXPECT_NE(text.find(line, header), std::string::npos);
+
+                const project::ReadResult read = project::ParseProjectText(text, "t.korvel");
+                ASSERT_TRUE(read.ok) << read.error.text();
+                EXPECT_TRUE(read.warnings.empty());
+                EXPECT_TRUE(read.settings == settings);
+                EXPECT_EQ(project::ProjectText(read.settings), text);
+            }
+        }
+    }
+}
+
+// The file says what it is first, has only LF line ends, and a file of those lines alone is
+// the start state.
+TEST(ProjectFile, HeadAndDefaults)
+{
+    const std::string text = project::ProjectText(BoardSettings{});
+    EXPECT_EQ(text.rfind("format = \"korvel-project\"\nversion = 1\ngenerator = \"Korvel " +
+                             std::string(project::KorvelVersion()) + "\"\n\n[ports]\n",
+                         0),
+              0u);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.back(), '\n');
+
+    const project::ReadResult read =
+        project::ParseProjectText("format = \"korvel-project\"\nversion = 1\n", "t.korvel");
+    ASSERT_TRUE(read.ok) << read.error.text();
+    EXPECT_TRUE(read.settings == BoardSettings{});
+}
+
+// A file that cannot be taken is refused whole, with its line, its key and what is allowed;
+// keys Korvel does not know are warnings with their lines.
+TEST(ProjectFile, RefusalsNameTheLine)
+{
+    const std::string head = "format = \"korvel-project\"\nversion = 1\n";
+    struct Case {
+        std::string text;
+        int line;
+        std::string says;
+    };
+    const Case cases[] = {
+        {head + "[usart]\nbaud = \"9600\nstop_bits = 1\n", 4, "ошибка синтаксиса TOML"},
+        {head + "[usart]\nstop_bits = 3\n", 4, "[usart] stop_bits: 3 не входит в список значений; допустимо: одно из: 1, 0.5, 2, 1.5"},
+        {head + "[usart]\nstop_bits = \"2\"\n", 4, "значение другого вида"},
+        {head + "[ports]\nmode = \"output_20mhz\"\n", 4, "\"output_20mhz\" не входит в список"},
+        {head + "[ports]\npin = 16\n", 4, "[ports] pin: 16 вне допустимого диапазона; допустимо: целое число от 0 до 15"},
+        {head + "[adc.comparator]\nhigh = -1\n", 4, "целое число от 0 до 4095"},
+        {head + "[clock]\nautogenerate = 1\n", 4, "допустимо: true или false"},
+        {head + "\n[uart]\nbaud = \"9600\"\n", 4, "неизвестная таблица [uart]"},
+        {head + "[clock.stm32f105]\n", 3, "неизвестная таблица [clock.stm32f105]"},
+        {head + "[usart]\nbaud = \"96\\n00\"\n", 4, "[usart] baud"},
+        {"format = \"korvel-project\"\nversion = 2\n[future]\n", 2,
+         "более новой версией Korvel; эта версия (" + std::string(project::KorvelVersion()) +
+             ") читает формат версии 1"},
+        {"version = 1\n", 1, "не проект Korvel"},
+        {"format = \"other\"\nversion = 1\n", 1, "не проект Korvel"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const project::ReadResult read = project::ParseProjectText(c.text, "bad.korvel");
+        ASSERT_FALSE(read.ok);
+        EXPECT_EQ(read.error.line, c.line);
+        EXPECT_EQ(read.error.text().rfind("bad.korvel:" + std::to_string(c.line) + ": ", 0), 0u);
+        EXPECT_NE(read.error.message.find(c.says), std::string::npos) << read.error.message;
+    }
+
+    const project::ReadResult read = project::ParseProjectText(
+        head + "colour = 1\n[usart]\nbaud = \"115200\"\nparity = \"even\"\n[ports.extra]\n", "w.korvel");
+    ASSERT_FALSE(read.ok);  // the unknown sub-table
+    const project::ReadResult warned = project::ParseProjectText(
+        head + "colour = 1\n[usart]\nbaud = \"115200\"\nparity = \"even\"\n", "w.korvel");
+    ASSERT_TRUE(warned.ok) << warned.error.text();
+    EXPECT_EQ(warned.settings.usart.baudText, "115200");
+    ASSERT_EQ(warned.warnings.size(), 2u);
+    EXPECT_EQ(warned.warnings[0].text(), "w.korvel:3: неизвестный ключ colour вне таблиц пропущен");
+    EXPECT_EQ(warned.warnings[1].text(), "w.korvel:6: неизвестный ключ parity в таблице [usart] пропущен");
+}
+
+// Files that are not project files at all: a folder, a missing file, a fifo, one far too
+// large, one that cannot be read.
+TEST(ProjectFile, NotAProjectFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString large = dir.filePath("large.korvel");
+    WriteAll(large, "format = \"korvel-project\"\nversion = 1\n#" + std::string(2 << 20, 'x') + "\n");
+    const QString fifo = dir.filePath("fifo.korvel");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const std::pair<QString, std::string> cases[] = {
+        {dir.path(), "это папка, а не файл проекта"},
+        {dir.filePath("none.korvel"), "файл не найден"},
+        {fifo, "не обычный файл"},
+        {large, "слишком большой для файла проекта"},
+    };
+    for (const auto &[path, says] : cases) {
+        const project::ReadResult read = project::ReadProject(path);
+        ASSERT_FALSE(read.ok);
+        EXPECT_EQ(read.error.line, 0);
+        EXPECT_EQ(read.error.text().rfind(path.toStdString() + ": " + says, 0), 0u) << read.error.text();
+    }
+}
+
+TEST(ProjectFile, UnreadableFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString locked = dir.filePath("locked.korvel");
+    WriteAll(locked, project::ProjectText(BoardSettings{}));
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    if (QFile(locked).open(QIODevice::ReadOnly)) GTEST_SKIP() << "run as root: every file is readable";
+    const project::ReadResult read = project::ReadProject(locked);
+    ASSERT_FALSE(read.ok);
+    EXPECT_EQ(read.error.text().rfind(locked.toStdString() + ": не удалось прочитать: ", 0), 0u);
+}
+
+// A save that cannot complete (a folder in the way, a full disk) says why and leaves the
+// old file as it was; a good save replaces it whole.
+TEST(ProjectFile, FailedSaveKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("board.korvel");
+    const std::string old = "format = \"korvel-project\"\nversion = 1\n# the old file\n";
+    WriteAll(path, old);
+    BoardSettings settings;
+    settings.usart.baudText = "115200";
+
+    QString error;
+    EXPECT_FALSE(project::SaveProject(dir.path(), settings, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("это папка"))) << error.toStdString();
+    EXPECT_FALSE(project::SaveProject(dir.filePath("no/such/folder/board.korvel"), settings, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    // A disk that takes 64 bytes more: the write of the temporary file fails half-way.
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = project::SaveProject(path, settings, &error);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось сохранить ") + path)) << error.toStdString();
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"board.korvel"});
+
+    ASSERT_TRUE(project::SaveProject(path, settings, &error)) << error.toStdString();
+    EXPECT_EQ(ReadAll(path), project::ProjectText(settings));
+}
+
+// The examples open without a warning, are written as Korvel writes them, and their C files
+// are what they generate now.
+TEST(ProjectFile, Examples)
+{
+    ASSERT_EQ(Examples().size(), 3);
+    for (const QString &path : Examples()) {
+        SCOPED_TRACE(path.toStdString());
+        const project::ReadResult read = project::ReadProject(path);
+        ASSERT_TRUE(read.ok) << read.error.text();
+        EXPECT_TRUE(read.warnings.empty());
+        EXPECT_EQ(project::ProjectText(read.settings), ReadAll(path));
+        const project::ExportResult code =
+            project::ExportBoard(read.settings, project::ProjectName(path));
+        ASSERT_TRUE(code.ok) << code.error;
+        QString c = path;
+        c.replace(QStringLiteral(".korvel"), QStringLiteral(".c"));
+        EXPECT_EQ(ReadAll(c), code.code)
+            << "regenerate it: korvel --generate " << path.toStdString() << " -o " << c.toStdString();
+    }
+}
+
+// The format document lists the keys as the schema has them and shows an example whole.
+TEST(ProjectFile, FormatDocumentAgrees)
+{
+    const std::string doc = ReadAll(kSource + "/doc/project-format.md");
+    const auto between = [&](const std::string &from, const std::string &to) {
+        const std::size_t start = doc.find(from), end = doc.find(to);
+        if (start == std::string::npos || end == std::string::npos) return std::string("(missing)");
+        return doc.substr(start + from.size(), end - start - from.size());
+    };
+    EXPECT_EQ(between("<!-- keys -->\n", "<!-- /keys -->"), project::FormatReference());
+    EXPECT_EQ(between("<!-- example -->\n```toml\n", "```\n<!-- /example -->"),
+              ReadAll(kSource + "/examples/f103-72mhz-usb-usart1.korvel"));
+}
+
+// The whole board's code: the head, the include, the clock first, statements in functions of
+// their own, BoardInit calling the set-up functions in order.
+TEST(BoardCode, Layout)
+{
+    const project::ReadResult read =
+        project::ReadProject(kSource + "/examples/f103-72mhz-usb-usart1.korvel");
+    ASSERT_TRUE(read.ok);
+    const project::ExportResult code = project::ExportBoard(read.settings, "board");
+    ASSERT_TRUE(code.ok) << code.error;
+    const std::string &c = code.code;
+    EXPECT_NE(c.find("//Проект board: код настройки всей платы"), std::string::npos);
+    EXPECT_NE(c.find("Записан Korvel " + std::string(project::KorvelVersion()) + " "), std::string::npos);
+    EXPECT_LT(c.find("#include \"stm32f10x.h\"\n"), c.find("unsigned char InitClk()\n{"));
+    EXPECT_NE(c.find("void PinInit(void)\n{\n  RCC->APB2ENR |= RCC_APB2ENR_IOPCEN;"), std::string::npos);
+    EXPECT_NE(c.find("void BoardInit(void)\n{\n  InitClk();\n  PinInit();\n  USART1_Init();\n"
+                     "  USART1_TX_DMA_Init();\n  RtcInit();\n  ADC1_Init();\n}\n"),
+              std::string::npos)
+        << c;
+    // Every function is defined once.
+    for (const char *name : {"void USART1_IRQHandler(void)", "unsigned char InitClk()", "void BoardInit(void)"}) {
+        const std::size_t first = c.find(name);
+        EXPECT_NE(first, std::string::npos) << name;
+        EXPECT_EQ(c.find(name, first + 1), std::string::npos) << name;
+    }
+
+    // One interrupt, one handler: the injected group's and the window comparator's ADC1
+    // handlers become one, with both flag tests.
+    const project::ReadResult every = project::ReadProject(kSource + "/tests/export/every-interrupt.korvel");
+    ASSERT_TRUE(every.ok) << every.error.text();
+    const std::string all = project::ExportBoard(every.settings, "every").code;
+    const std::size_t handler = all.find("void ADC1_IRQHandler (void)\n{\n");
+    ASSERT_NE(handler, std::string::npos);
+    EXPECT_EQ(all.find("void ADC1_IRQHandler", handler + 1), std::string::npos);
+    const std::size_t end = all.find("\n}\n", handler);
+    EXPECT_LT(all.find("ADC_SR_JEOC", handler), end);
+    EXPECT_LT(all.find("ADC_SR_AWD", handler), end);
+
+    // The module state the window's pages hold stays as it was.
+    usart::UsartName = "USART3";
+    DMA::DmaRequest = "USART2_RX";
+    ToolsClock::IsF103 = 0;
+    ASSERT_TRUE(project::ExportBoard(read.settings, "board").ok);
+    EXPECT_EQ(usart::UsartName, "USART3");
+    EXPECT_EQ(DMA::DmaRequest, "USART2_RX");
+    EXPECT_EQ(ToolsClock::IsF103, 0);
+
+    BoardSettings bad = read.settings;
+    bad.usart.baudText = "fast";
+    const project::ExportResult refused = project::ExportBoard(bad, "board");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error.rfind("Вкладка «USART»: ", 0), 0u) << refused.error;
+}
+
+// The diff of --check is the one diff(1) writes, hunks and line ends included.
+TEST(BoardCode, UnifiedDiffAsDiffWritesIt)
+{
+    QTemporaryDir dir;
+    std::string lines;
+    for (int i = 1; i <= 30; ++i) lines += "line " + std::to_string(i) + "\n";
+    std::string edited = lines;
+    edited.replace(edited.find("line 3\n"), 7, "line three\n");
+    edited.replace(edited.find("line 20\n"), 8, "");
+    edited += "line 31\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {lines, edited},
+        {"a\nb\nc\n", "a\nb\nc"},
+        {"", "only\n"},
+        {"x\ny\n", ""},
+    };
+    for (const auto &[before, after] : cases) {
+        WriteAll(dir.filePath("a"), before);
+        WriteAll(dir.filePath("b"), after);
+        QProcess diff;
+        diff.setWorkingDirectory(dir.path());
+        diff.start(QStringLiteral("diff"), {"-u", "--label", "a", "--label", "b", "a", "b"});
+        if (!diff.waitForFinished(5000)) GTEST_SKIP() << "diff(1) is not there";
+        EXPECT_EQ(project::UnifiedDiff(before, after, "a", "b"), diff.readAllStandardOutput().toStdString());
+    }
+    EXPECT_EQ(project::UnifiedDiff(lines, lines, "a", "b"), "");
+}
+
+// The command line, run as CI runs it: no display. --generate writes what the export
+// function gives, to stdout or atomically to -o; --check says 0 or 1 with a diff; a bad
+// project is "FILE:LINE: message" and 1; bad usage 2.
+TEST(CommandLine, GenerateAndCheck)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString &path : Examples()) {
+        SCOPED_TRACE(path.toStdString());
+        const project::ReadResult read = project::ReadProject(path);
+        ASSERT_TRUE(read.ok);
+        const std::string expected = project::ExportBoard(read.settings, project::ProjectName(path)).code;
+
+        const Outcome printed = Korvel({"--generate", path});
+        EXPECT_EQ(printed.status, 0) << printed.err;
+        EXPECT_EQ(printed.out, expected);
+        EXPECT_EQ(printed.err, "");
+
+        const QString out = dir.filePath("board.c");
+        WriteAll(out, "old\n");
+        const Outcome written = Korvel({"--generate", path, "-o", out});
+        EXPECT_EQ(written.status, 0) << written.err;
+        EXPECT_EQ(written.out, "");
+        EXPECT_EQ(ReadAll(out), expected);
+
+        EXPECT_EQ(Korvel({"--check", path, out}).status, 0);
+    }
+
+    // -o a pipe: written into it, and the pipe stays a pipe (an atomic rename would have put
+    // a file in its place, as it would over /dev/null).
+    const QString fifo = dir.filePath("pipe.c");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {fifo});
+    ASSERT_TRUE(reader.waitForStarted());
+    const Outcome piped = Korvel({"--generate", Examples().first(), "-o", fifo});
+    reader.waitForFinished(10000);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(reader.readAllStandardOutput().toStdString(),
+              project::ExportBoard(project::ReadProject(Examples().first()).settings,
+                                   project::ProjectName(Examples().first()))
+                  .code);
+    struct stat status {};
+    ASSERT_EQ(stat(fifo.toLocal8Bit().constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+
+    const QString project = dir.filePath("board.korvel"), code = dir.filePath("board.c");
+    BoardSettings settings;
+    ASSERT_TRUE(project::SaveProject(project, settings));
+    ASSERT_EQ(Korvel({"--generate", project, "-o", code}).status, 0);
+    EXPECT_EQ(Korvel({"--check", project, code}).status, 0);
+    settings.usart.baudText = "115200";  // the project changed, the code was not regenerated
+    ASSERT_TRUE(project::SaveProject(project, settings));
+    const Outcome drift = Korvel({"--check", project, code});
+    EXPECT_EQ(drift.status, 1);
+    EXPECT_EQ(drift.out.rfind("--- " + code.toStdString() + "\n+++ " + project.toStdString() +
+                                  " (korvel --generate)\n@@ ",
+                              0),
+              0u)
+        << drift.out;
+    EXPECT_NE(drift.out.find("\n+  USART1->BRR   =   0x0045;"), std::string::npos) << drift.out;
+    EXPECT_EQ(Korvel({"--check", project, dir.filePath("missing.c")}).status, 1);
+
+    WriteAll(project, "format = \"korvel-project\"\nversion = 1\n\n[dma]\nchannel = 9\n");
+    const Outcome bad = Korvel({"--generate", project, "-o", code});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err.rfind(project.toStdString() + ":5: [dma] channel: 9 ", 0), 0u) << bad.err;
+    EXPECT_EQ(Korvel({"--check", project, code}).status, 1);
+
+    const Outcome version = Korvel({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "Korvel " + std::string(project::KorvelVersion()) + "\n");
+    const Outcome help = Korvel({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: korvel [FILE]\n       korvel --generate FILE [-o OUT.c]\n", 0), 0u);
+
+    const QStringList usage[] = {
+        {"--generate"}, {"--generate", project, "extra.c"}, {"--check", project},
+        {"--generate", project, "--check", project, code}, {"-o", code}, {"--frobnicate"},
+        {project, project},
+    };
+    for (const QStringList &arguments : usage) {
+        const Outcome run = Korvel(arguments);
+        EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString() << "\n" << run.err;
+        EXPECT_NE(run.err.find("korvel --help"), std::string::npos) << run.err;
+    }
+}
