@@ -61,12 +61,17 @@ bool shownOnItsPage(const QWidget *w, const QWidget *page)
     return true;
 }
 
-// The clock solver's conditions panel: its choices are not part of a project yet.
+// The clock solver's conditions panel and the port tab's pin plan (its table, buttons and
+// debug port, and the level box an output takes into it): their choices are not part of a
+// project yet.
 bool inConditionsPanel(const QWidget *w)
 {
-    if (w->objectName() == QLatin1String("btnSolveConditions")) return true;
+    if (w->objectName() == QLatin1String("btnSolveConditions") ||
+        w->objectName() == QLatin1String("chkPinHigh"))
+        return true;
     for (; w; w = w->parentWidget())
-        if (w->objectName() == QLatin1String("pnlSolve")) return true;
+        if (w->objectName() == QLatin1String("pnlSolve") || w->objectName() == QLatin1String("pnlPlan"))
+            return true;
     return false;
 }
 
