@@ -4,6 +4,7 @@
 
 #include "app/Diagram.h"
 #include "app/Page.h"
+#include "app/PortsPage.h"
 #include "app/Start.h"
 #include "app/Tabs.h"
 #include "core/Board.h"
@@ -26,6 +27,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,17 +63,12 @@ bool shownOnItsPage(const QWidget *w, const QWidget *page)
     return true;
 }
 
-// The clock solver's conditions panel and the port tab's pin plan (its table, buttons and
-// debug port, and the level box an output takes into it): their choices are not part of a
-// project yet.
+// The clock solver's conditions panel: its choices are not part of a project yet.
 bool inConditionsPanel(const QWidget *w)
 {
-    if (w->objectName() == QLatin1String("btnSolveConditions") ||
-        w->objectName() == QLatin1String("chkPinHigh"))
-        return true;
+    if (w->objectName() == QLatin1String("btnSolveConditions")) return true;
     for (; w; w = w->parentWidget())
-        if (w->objectName() == QLatin1String("pnlSolve") || w->objectName() == QLatin1String("pnlPlan"))
-            return true;
+        if (w->objectName() == QLatin1String("pnlSolve")) return true;
     return false;
 }
 
@@ -99,6 +96,15 @@ QStringList controlStates(const TForm1 &window)
                 state = QString::number(spin->value());
             } else if (auto *edit = qobject_cast<const QLineEdit *>(w)) {
                 state = edit->text();
+            } else if (auto *table = qobject_cast<const QTableWidget *>(w)) {
+                QStringList rows;
+                for (int r = 0; r < table->rowCount(); ++r) {
+                    QStringList cells;
+                    for (int c = 0; c < table->columnCount(); ++c)
+                        cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
+                    rows << cells.join(QLatin1Char('|'));
+                }
+                state = rows.join(QLatin1Char(';'));
             } else {
                 continue;
             }
@@ -166,7 +172,7 @@ protected:
                     inConditionsPanel(w))
                     continue;
                 if (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w) ||
-                    qobject_cast<QSpinBox *>(w) ||
+                    qobject_cast<QSpinBox *>(w) || qobject_cast<QTableWidget *>(w) ||
                     (qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w->parentWidget())))
                     controls.push_back(w);
             }
@@ -185,6 +191,8 @@ protected:
                 click(name.constData());
             } else if (auto *spin = qobject_cast<QSpinBox *>(w)) {
                 spin->setValue(below(spin->maximum() + 1));
+            } else if (auto *table = qobject_cast<QTableWidget *>(w)) {
+                if (table->rowCount() > 0) table->selectRow(below(table->rowCount()));
             } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
                 edit->clear();
                 QTest::keyClicks(edit, QString::number(below(1000000) + 1));
@@ -214,6 +222,11 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
         second->show();
         ASSERT_TRUE(second->openProject(saved, &error)) << error.toStdString();
         EXPECT_EQ(second->settings(), window->settings());
+        // The plan's table shows the other tabs' claims as they stood when the tab was last in
+        // front; both windows show them as bringing the tab to the front would.
+        for (TForm1 *w : {window.get(), second.get()})
+            for (Page *page : w->pages())
+                if (auto *ports = dynamic_cast<PortsPage *>(page)) ports->ShowPlan();
         QStringList before = controlStates(*window), after = controlStates(*second);
         // Channel 1 has no USART request: the code sets up no channel there, so the priority
         // selector keeps the enabling the last USART request gave it, which no file holds.
@@ -221,6 +234,10 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
             for (QStringList *states : {&before, &after})
                 for (QString &state : *states)
                     if (state.startsWith(QLatin1String("ts8/cbb40:"))) state.remove(QStringLiteral(" disabled"));
+        // The picked row of the plan's table is no setting: "Убрать" takes it, whatever row.
+        for (QStringList *states : {&before, &after})
+            for (QString &state : *states)
+                if (state.startsWith(QLatin1String("ts11/btnPinRemove:"))) state.remove(QStringLiteral(" disabled"));
         for (const QString &state : before)
             EXPECT_TRUE(after.contains(state)) << "saved:  " << state.toStdString();
         for (const QString &state : after)
