@@ -363,6 +363,45 @@ TEST_F(ProjectGui, TitleAndUnsavedState)
     EXPECT_TRUE(window->close());
 }
 
+// The pin plan is the project's: a pin put in or the debug port changed is an unsaved change,
+// "Создать" empties the plan, opening a project shows the file's plan in the table.
+TEST_F(ProjectGui, PinPlanIsPartOfTheProject)
+{
+    const auto planRows = [this] {
+        QStringList pins;
+        const auto *table = find<QTableWidget>("lstPins");
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 1)->text().contains(QStringLiteral("GPIO"))) pins << table->item(r, 0)->text();
+        return pins;
+    };
+    showTab("ts11");
+    pick("cbb56", 0);
+    pick("cbb57", 1);
+    click("btnPinAdd");
+    EXPECT_TRUE(window->isModified());
+    ASSERT_EQ(window->settings().pinPlan.pins.size(), 1u);
+    EXPECT_EQ(planRows(), QStringList{"PA1"});
+    pick("cbbDebugPort", 1);
+    const QString path = file("plan.korvel");
+    ASSERT_TRUE(window->saveProject(path));
+    EXPECT_NE(bytesOf(path).indexOf("debug_port = \"swd\"\n\n[[ports.plan]]\npin = \"PA1\"\n"), -1);
+
+    window->newProject();
+    EXPECT_EQ(window->settings(), BoardSettings{});
+    EXPECT_TRUE(planRows().isEmpty());
+    EXPECT_EQ(find<QComboBox>("cbbDebugPort")->currentIndex(), 0);
+
+    window->openProjectAsked(path);
+    EXPECT_FALSE(window->isModified());
+    EXPECT_EQ(planRows(), QStringList{"PA1"});
+    EXPECT_EQ(find<QComboBox>("cbbDebugPort")->currentIndex(), 1);
+    pick("cbbDebugPort", 2);
+    EXPECT_TRUE(window->isModified());
+    pick("cbbDebugPort", 1);
+    EXPECT_FALSE(window->isModified());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 // A save that cannot be made says why and loses neither the old file nor the unsaved
 // state; a file that cannot be read changes nothing.
 TEST_F(ProjectGui, FailedSaveOrOpenChangesNothing)
