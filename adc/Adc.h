@@ -95,6 +95,14 @@ struct InjectedForm {
     bool operator==(const InjectedForm &) const = default;
 };
 
+// Port ('A'..'C') and pin of an external channel 0 to 15: PA0..PA7, PB0, PB1, PC0..PC5.
+// False for the temperature sensor, Vref+ and numbers that are no channel.
+struct ChannelPin {
+    char port = 'A';
+    int pin = 0;
+};
+bool PinOfChannel(int channel, ChannelPin &pin);
+
 // Channels of the active conversions, in conversion order (1 to 4 entries).
 std::vector<int> InjectedChannels(const InjectedForm &form);
 

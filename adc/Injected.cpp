@@ -6,22 +6,11 @@ std::vector<std::string> AnalogPortLines;
 
 namespace {
 
-// Port and pin of external channels 0 to 15: PA0..PA7, PB0, PB1, PC0..PC5.
-struct Pin {
-    char port;
-    int pin;
-};
-Pin pinOf(int channel)
-{
-    if (channel < 8) return {'A', channel};
-    if (channel < 10) return {'B', channel - 8};
-    return {'C', channel - 10};
-}
-
 // Clearing MODE and CNF makes the pin an analog input.
 std::string portLine(int channel)
 {
-    const Pin p = pinOf(channel);
+    ChannelPin p;
+    PinOfChannel(channel, p);
     const std::string port(1, p.port), pin = std::to_string(p.pin);
     return "GPIO" + port + "->CRL  &= ~(GPIO_CRL_MODE" + pin + " | GPIO_CRL_CNF" + pin +
            ");  //GPIO" + port + "." + pin + " - канал " + std::to_string(channel);
@@ -48,6 +37,15 @@ constexpr const char *kSequenceLength[4] = {
     "ADC1->JSQR   =   3<<20;                            //в группе инжектированных каналов 4 преобразования"};
 
 }  // namespace
+
+bool PinOfChannel(int channel, ChannelPin &pin)
+{
+    if (channel < 0 || channel > 15) return false;
+    if (channel < 8) pin = {'A', channel};
+    else if (channel < 10) pin = {'B', channel - 8};
+    else pin = {'C', channel - 10};
+    return true;
+}
 
 const char *const kAdonLine = "ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль";
 const char *const kJeocFlag = "JEOC";

@@ -103,11 +103,47 @@ void HelpPage::setControls(const BoardSettings &board)
     settings_ = board.help;
 }
 
-void HelpPage::showDerived() { fillGrid(sg, settings_.line); }
+void HelpPage::showDerived()
+{
+    fillGrid(sg, settings_.line);
+    MarkConflicts();
+}
 
-void HelpPage::FillPinTable_100() { fillGrid(sg, Help::DeviceLine::F100); }
+void HelpPage::FillPinTable_100()
+{
+    fillGrid(sg, Help::DeviceLine::F100);
+    MarkConflicts();
+}
 
-void HelpPage::FillPinTable_103() { fillGrid(sg, Help::DeviceLine::F103); }
+void HelpPage::FillPinTable_103()
+{
+    fillGrid(sg, Help::DeviceLine::F103);
+    MarkConflicts();
+}
+
+void HelpPage::MarkConflicts()
+{
+    if (!isBuilt()) return;
+    const Help::DeviceLine line = settings_.line;
+    std::vector<QString> tips(Help::kGridRows);
+    const std::vector<gpio::MarkedPin> marked = marked_ ? marked_() : std::vector<gpio::MarkedPin>{};
+    for (const gpio::MarkedPin &pin : marked) {
+        const int row = Help::PackagePinOf(line, pin.signal);
+        if (row > 0) tips[static_cast<std::size_t>(row)] = Diagram::qs(pin.tip);
+    }
+    // A marked pin: dark text on a light red, readable under any desktop palette.
+    const QBrush ground(QColor(255, 176, 176)), ink(Qt::black);
+    for (int row = 1; row < Help::kGridRows; ++row) {
+        const QString &tip = tips[static_cast<std::size_t>(row)];
+        for (int column = 0; column < Help::kGridColumns; ++column) {
+            QTableWidgetItem *cell = sg->item(row, column);
+            if (cell->toolTip() == tip) continue;  // already as it should be
+            cell->setToolTip(tip);
+            cell->setBackground(tip.isEmpty() ? QBrush() : ground);
+            cell->setForeground(tip.isEmpty() ? QBrush() : ink);
+        }
+    }
+}
 
 void HelpPage::cbb17Click()
 {

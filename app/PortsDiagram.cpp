@@ -18,7 +18,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QScrollArea>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <initializer_list>
@@ -109,7 +114,22 @@ void PortsPage::buildPage()
 {
     scbPorts = scrollBox("scbPorts", "pnlPortsDiagram", QSize(kAreaWidth, kAreaHeight),
                          kAreaHeight + 4, &pnlPortsDiagram);
-    mmo9 = underDiagram(column(), scbPorts, nullptr, 0, nullptr, "mmo9");
+    // Under the diagram the pane with the pin's code, and beside it the plan.
+    QVBoxLayout *page = column();
+    page->addWidget(scbPorts);
+    splPlan = new QSplitter(Qt::Horizontal, this);
+    splPlan->setObjectName(QStringLiteral("splPlan"));
+    splPlan->setChildrenCollapsible(false);
+    mmo9 = Diagram::codePane(splPlan, "mmo9");
+    splPlan->addWidget(mmo9);
+    buildPlan();
+    splPlan->addWidget(scbPlan);
+    splPlan->setStretchFactor(0, 1);
+    splPlan->setStretchFactor(1, 0);
+    // The plan starts as wide as its row of buttons needs, the pane takes the rest.
+    const int planWidth = pnlPlan->minimumSizeHint().width();
+    splPlan->setSizes({kAreaWidth - planWidth, planWidth});  // together as wide as the diagram
+    page->addWidget(splPlan, 1);
     const Place area = pnlPortsDiagram;
 
     // ---- Action buttons ------------------------------------------------------------------
@@ -268,18 +288,95 @@ void PortsPage::buildPage()
     rb63 = radioIn(grp20, "rb63", QStringLiteral("50 MHz"), 64, false);
     for (QRadioButton *r : {rb60, rb64, rb63}) r->move(12, r->y());
 
+    // The level a general-purpose output of the plan starts with.
+    chkPinHigh = Diagram::checkBox(area, "chkPinHigh", QStringLiteral("Уровень 1"),
+                                   QRect(706, 304, 10, 10));
+    chkPinHigh->resize(chkPinHigh->sizeHint());
+
     lbl157 = Diagram::value(area, "lbl157", QStringLiteral("MODE[1:0]=00"), QPoint(706, 10));
     lbl158 = Diagram::value(area, "lbl158", QStringLiteral("CNF[1:0]=00"), QPoint(706, 28));
 
     // Tab: the buttons down the left; the input stage (its two taps, then the pull
     // resistors); the output stage (its function, then the output type); the pin column top
-    // to bottom (direction, port and pin, speeds); the pane.
+    // to bottom (direction, port and pin, speeds, level); the plan (its buttons, the debug
+    // port, the table); the pane.
     tabOrder({btn6, btn5, btn7, btn8, btn10, btn11, btn12,
               rb65, rb66, chk42, chk43,
               rb62, rb61, cbb58,
-              rb67, cbb56, cbb57, rb60, rb64, rb63,
+              rb67, cbb56, cbb57, rb60, rb64, rb63, chkPinHigh,
+              btnPinAdd, btnPinRemove, btnPlanCode, cbbDebugPort, lstPins,
               mmo9});
 
     ShowPinCircuit();  // the start state: input stage of an analog input
+    ShowPlan();        // the claims of the other tabs, the plan still empty
     wireHandlers();
+}
+
+// The plan: its buttons and the debug port on a row, the table of its pins and claims, and
+// under it the label with the conflicts.
+void PortsPage::buildPlan()
+{
+    // In a window too small for it the plan scrolls rather than being cut off.
+    scbPlan = new QScrollArea(splPlan);
+    scbPlan->setObjectName(QStringLiteral("scbPlan"));
+    scbPlan->setFrameShape(QFrame::NoFrame);
+    scbPlan->setFocusPolicy(Qt::NoFocus);  // the Tab key goes to the controls it shows
+    scbPlan->setWidgetResizable(true);
+    pnlPlan = new QWidget;
+    pnlPlan->setObjectName(QStringLiteral("pnlPlan"));
+    auto *layout = new QVBoxLayout(pnlPlan);
+    layout->setContentsMargins(4, 2, 2, 2);
+    layout->setSpacing(2);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(4);
+    auto pushButton = [&](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, pnlPlan);
+        b->setObjectName(QString::fromLatin1(name));
+        row->addWidget(b);
+        return b;
+    };
+    btnPinAdd = pushButton("btnPinAdd", QStringLiteral("В план"));
+    btnPinRemove = pushButton("btnPinRemove", QStringLiteral("Убрать"));
+    btnPlanCode = pushButton("btnPlanCode", QStringLiteral("Код плана"));
+    row->addStretch(1);
+    lblDebugPort = new QLabel(QStringLiteral("Отладка:"), pnlPlan);
+    lblDebugPort->setObjectName(QStringLiteral("lblDebugPort"));
+    row->addWidget(lblDebugPort);
+    QStringList debugItems;
+    for (const char *item : gpio::DebugPortItems) debugItems << QString::fromUtf8(item);
+    cbbDebugPort = Diagram::dropDown(pnlPlan, "cbbDebugPort", debugItems, 0, QRect(0, 0, 10, 21));
+    cbbDebugPort->setMinimumWidth(cbbDebugPort->sizeHint().width());
+    lblDebugPort->setBuddy(cbbDebugPort);
+    row->addWidget(cbbDebugPort);
+    layout->addLayout(row);
+
+    lstPins = new QTableWidget(0, 3, pnlPlan);
+    lstPins->setObjectName(QStringLiteral("lstPins"));
+    lstPins->setHorizontalHeaderLabels(
+        {QStringLiteral("Вывод"), QStringLiteral("Назначение"), QStringLiteral("Режим")});
+    lstPins->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstPins->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstPins->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstPins->setTabKeyNavigation(false);  // Tab leaves the table; the arrow keys move in it
+    lstPins->setWordWrap(false);
+    lstPins->verticalHeader()->hide();
+    lstPins->verticalHeader()->setDefaultSectionSize(18);
+    lstPins->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lstPins->horizontalHeader()->setHighlightSections(false);
+    // Columns as wide as their texts: a long mode scrolls the table sideways rather than
+    // being cut short.
+    lstPins->setTextElideMode(Qt::ElideNone);
+    lstPins->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    lstPins->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    layout->addWidget(lstPins, 1);
+
+    // A line a conflict: the table gives it the room it needs.
+    lblPlan = new QLabel(QStringLiteral("Конфликтов нет"), pnlPlan);
+    lblPlan->setObjectName(QStringLiteral("lblPlan"));
+    lblPlan->setTextFormat(Qt::PlainText);
+    lblPlan->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblPlan->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(lblPlan);
+    scbPlan->setWidget(pnlPlan);
 }

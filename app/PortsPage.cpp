@@ -14,6 +14,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QTableWidget>
+
+#include <stdexcept>
 
 PortsPage::PortsPage(TForm1 &form, const char *name) : Page(form, name) {}
 
@@ -72,6 +76,13 @@ void PortsPage::wireHandlers()
     onClick(btn10, &PortsPage::btn10Click);
     onClick(btn11, &PortsPage::btn11Click);
     onClick(btn12, &PortsPage::btn12Click);
+    onClick(btnPinAdd, &PortsPage::btnPinAddClick);
+    onClick(btnPinRemove, &PortsPage::btnPinRemoveClick);
+    onClick(btnPlanCode, &PortsPage::btnPlanCodeClick);
+    onPicked(cbbDebugPort, &PortsPage::cbbDebugPortChange);
+    connect(lstPins, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (!showingPlan_) handle([this] { lstPinsPick(); });
+    });
 }
 
 void PortsPage::store(BoardSettings &board) const { board.ports = pin_; }
@@ -119,6 +130,10 @@ void PortsPage::ShowPinCircuit()
         part->setVisible(c.pmosBranch);
     btn7->setEnabled(c.testButtons);
     btn8->setEnabled(c.testButtons);
+    // Only a general-purpose output starts at a level of the plan's choosing.
+    const gpio::PinConfig pin = readPin();
+    chkPinHigh->setEnabled(pin.mode != gpio::PinMode::Input &&
+                           pin.outputFunction == gpio::OutputFunction::GeneralPurpose);
 }
 
 void PortsPage::UpdatePinFields()
@@ -136,6 +151,17 @@ void PortsPage::tipPinFields()
     const gpio::PinFieldCaptions f = gpio::PinFields(pin);
     setTip(lbl157, gpio::ModeFieldTip(f.mode, pin));
     setTip(lbl158, gpio::CnfFieldTip(f.cnf, f.mode, pin));
+}
+
+void PortsPage::tipStartState()
+{
+    tipPinFields();
+    setTip(cbbDebugPort, gpio::DebugPortTip(plan_.debugPort));
+    setTip(chkPinHigh, "Уровень, с которого начинает выход общего назначения, внесённый в план "
+                       "(GPIOx_BSRR до записи CRL/CRH)");
+    setTip(btnPinAdd, "Внести вывод с диаграммы с его настройкой в план или обновить его строку");
+    setTip(btnPinRemove, "Убрать выбранный вывод из плана");
+    setTip(btnPlanCode, "Показать код, который настраивает все выводы плана");
 }
 
 void PortsPage::GeneratePinConfig() { Diagram::setLines(mmo9, gpio::GeneratePinConfig(readPin())); }
@@ -266,3 +292,156 @@ void PortsPage::btn12Click()
 void PortsPage::btn7Click() { Diagram::setLines(mmo9, gpio::TestCode(readPin(), false)); }
 
 void PortsPage::btn8Click() { Diagram::setLines(mmo9, gpio::TestCode(readPin(), true)); }
+
+// ---- The plan ----------------------------------------------------------------------------
+
+gpio::PlanView PortsPage::planView() const { return gpio::ViewOf(plan_, claims_()); }
+
+void PortsPage::ShowPlan()
+{
+    if (!isBuilt()) return;
+    const gpio::PlanView view = planView();
+    const gpio::PlanRow *picked = pickedRow();
+    const bool keep = picked != nullptr;
+    const gpio::PinId keptPin = keep ? picked->at : gpio::PinId{};
+    const gpio::ClaimKind keptKind = keep ? picked->kind : gpio::ClaimKind::Gpio;
+
+    showingPlan_ = true;
+    shownRows_ = view.rows;
+    lstPins->setRowCount(static_cast<int>(shownRows_.size()));
+    // A conflicting row: dark text on a light red, readable under any desktop palette.
+    const QBrush conflictGround(QColor(255, 176, 176)), conflictInk(Qt::black);
+    for (int r = 0; r < lstPins->rowCount(); ++r) {
+        const gpio::PlanRow &row = shownRows_[static_cast<std::size_t>(r)];
+        const std::string cells[3] = {row.pin, row.purpose, row.mode};
+        for (int c = 0; c < 3; ++c) {
+            QTableWidgetItem *item = lstPins->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                lstPins->setItem(r, c, item);
+            }
+            item->setText(Diagram::qs(cells[c]));
+            item->setToolTip(Diagram::qs(row.tip));
+            item->setBackground(row.conflict ? conflictGround : QBrush());
+            item->setForeground(row.conflict ? conflictInk : QBrush());
+        }
+    }
+    lstPins->clearSelection();
+    if (keep) selectRow(keptPin, keptKind);
+    showingPlan_ = false;
+    lblPlan->setText(Diagram::qs(view.summary));
+    btnPlanCode->setEnabled(!gpio::GeneratePlanCode(plan_).empty());
+    followPickedRow();
+}
+
+const gpio::PlanRow *PortsPage::pickedRow() const
+{
+    const QList<QTableWidgetItem *> items = lstPins->selectedItems();
+    if (items.isEmpty()) return nullptr;
+    const int r = items.first()->row();
+    if (r < 0 || r >= static_cast<int>(shownRows_.size())) return nullptr;
+    return &shownRows_[static_cast<std::size_t>(r)];
+}
+
+void PortsPage::selectRow(gpio::PinId pin, gpio::ClaimKind kind)
+{
+    for (std::size_t r = 0; r < shownRows_.size(); ++r)
+        if (shownRows_[r].at == pin && shownRows_[r].kind == kind) {
+            lstPins->selectRow(static_cast<int>(r));
+            lstPins->scrollToItem(lstPins->item(static_cast<int>(r), 0));
+            return;
+        }
+}
+
+void PortsPage::followPickedRow()
+{
+    const gpio::PlanRow *row = pickedRow();
+    btnPinRemove->setEnabled(row && row->kind == gpio::ClaimKind::Gpio);
+}
+
+void PortsPage::btnPinAddClick()
+{
+    gpio::PlannedPin pin;
+    if (!gpio::PlannedFrom(readPin(), chkPinHigh->isChecked(), pin))
+        throw std::runtime_error("Выберите порт и вывод из списков.");
+    const std::string refused = gpio::PutPin(plan_, pin, claims_().line);
+    if (!refused.empty()) throw std::runtime_error(refused);
+    ShowPlan();
+    showingPlan_ = true;
+    lstPins->clearSelection();
+    selectRow(pin.at, gpio::ClaimKind::Gpio);
+    showingPlan_ = false;
+    followPickedRow();
+}
+
+void PortsPage::btnPinRemoveClick()
+{
+    const gpio::PlanRow *row = pickedRow();
+    if (!row || row->kind != gpio::ClaimKind::Gpio) return;
+    gpio::RemovePin(plan_, row->at);
+    showingPlan_ = true;
+    lstPins->clearSelection();
+    showingPlan_ = false;
+    ShowPlan();
+}
+
+void PortsPage::btnPlanCodeClick() { Diagram::setLines(mmo9, gpio::GeneratePlanCode(plan_)); }
+
+void PortsPage::cbbDebugPortChange()
+{
+    const int index = cbbDebugPort->currentIndex();
+    if (index < 0) return;
+    plan_.debugPort = static_cast<gpio::DebugPort>(index);
+    setTip(cbbDebugPort, gpio::DebugPortTip(plan_.debugPort));
+    ShowPlan();
+}
+
+void PortsPage::lstPinsPick()
+{
+    followPickedRow();
+    const gpio::PlanRow *row = pickedRow();
+    if (!row) return;
+    const gpio::PinId at = row->at;
+    if (row->kind == gpio::ClaimKind::Gpio) {
+        if (const gpio::PlannedPin *planned = gpio::FindPin(plan_, at)) {
+            const gpio::PlannedPin copy = *planned;
+            bringToDiagram(copy);
+            return;
+        }
+    }
+    bringPinToDiagram(at);
+}
+
+void PortsPage::choose(QComboBox *combo, int index, void (PortsPage::*handler)())
+{
+    combo->setCurrentIndex(index);
+    (this->*handler)();
+}
+
+void PortsPage::bringPinToDiagram(gpio::PinId pin)
+{
+    choose(cbb56, pin.port, &PortsPage::cbb56Change);
+    choose(cbb57, pin.pin, &PortsPage::cbb57Change);
+}
+
+// The settings in the order a person sets them: the input kind and its resistor, the output
+// function and type, then the direction and speed; each box and radio through its handler.
+void PortsPage::bringToDiagram(const gpio::PlannedPin &pin)
+{
+    bringPinToDiagram(pin.at);
+    setChecked(pin.inputKind == gpio::InputKind::Digital ? rb66 : rb65, true);
+    if (pin.inputKind == gpio::InputKind::Digital) {
+        setChecked(pin.pull == gpio::PullResistor::PullUp ? chk43 : chk42, false);
+        setChecked(chk42, pin.pull == gpio::PullResistor::PullUp);
+        setChecked(chk43, pin.pull == gpio::PullResistor::PullDown);
+    }
+    setChecked(pin.outputFunction == gpio::OutputFunction::GeneralPurpose ? rb62 : rb61, true);
+    choose(cbb58, pin.outputType == gpio::OutputType::OpenDrain ? 0 : 1, &PortsPage::cbb58Change);
+    switch (pin.mode) {
+    case gpio::PinMode::Input: setChecked(rb67, true); break;
+    case gpio::PinMode::Output2MHz: setChecked(rb60, true); break;
+    case gpio::PinMode::Output10MHz: setChecked(rb64, true); break;
+    case gpio::PinMode::Output50MHz: setChecked(rb63, true); break;
+    }
+    chkPinHigh->setChecked(pin.levelHigh);
+}

@@ -1,11 +1,16 @@
 // The "Порты" tab: one pin of a GPIO port drawn as its input and output stages joined at
 // the pin, the action buttons on the left, the MODE / CNF indicators, above the pane with
-// the pin's code.
+// the pin's code and, beside it, the board's pin plan: its table, its buttons, the debug
+// port it keeps and its conflicts.
 #pragma once
 
 #include "app/Page.h"
 
 #include "gpio/Gpio.h"
+#include "gpio/PinPlan.h"
+
+#include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -14,15 +19,28 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
+class QSplitter;
+class QTableWidget;
 
 class PortsPage : public Page {
 public:
     PortsPage(TForm1 &form, const char *name);
 
     void store(BoardSettings &board) const override;
+    // Where the page reads what the other tabs use of the pins as they are at the moment.
+    void setClaims(std::function<gpio::OtherTabClaims()> claims) { claims_ = std::move(claims); }
+
+    // The plan as the page holds it, and what it shows of it with the other tabs' claims.
+    const gpio::PinPlan &pinPlan() const { return plan_; }
+    gpio::PlanView planView() const;
+    // Shows the plan with the claims as they are now (the tab coming to the front runs it).
+    void ShowPlan();
+    void broughtToFront() override { ShowPlan(); }
 
 private:
     void buildPage() override;  // the drawing: PortsDiagram.cpp
+    void buildPlan();           // the plan beside the pane: PortsDiagram.cpp
     void setControls(const BoardSettings &board) override;
     void showDerived() override;
     void wireHandlers();
@@ -48,7 +66,7 @@ private:
     void UpdatePinFields();
     // The tool tips of the MODE / CNF indicators: their captions for the pin selected now.
     void tipPinFields();
-    void tipStartState() override { tipPinFields(); }
+    void tipStartState() override;
     void GeneratePinConfig();
     void ShowPinCircuit();  // shows and hides the parts of the drawing the pin uses
     // The action buttons' snippets.
@@ -59,6 +77,26 @@ private:
     void btn12Click();
     void btn7Click();
     void btn8Click();
+    // The plan: put the diagram's pin in, take the picked row out, the plan's code in the
+    // pane, the debug port, and a row picked in the table.
+    void btnPinAddClick();
+    void btnPinRemoveClick();
+    void btnPlanCodeClick();
+    void cbbDebugPortChange();
+    void lstPinsPick();
+    // Brings a pin and its settings to the diagram through the handlers, as a user's picks.
+    void bringToDiagram(const gpio::PlannedPin &pin);
+    void bringPinToDiagram(gpio::PinId pin);
+    void choose(QComboBox *combo, int index, void (PortsPage::*handler)());
+    // The row of the table the user has picked, or null.
+    const gpio::PlanRow *pickedRow() const;
+    void selectRow(gpio::PinId pin, gpio::ClaimKind kind);
+    void followPickedRow();  // what the buttons can do with the picked row
+
+    std::function<gpio::OtherTabClaims()> claims_;
+    gpio::PinPlan plan_;
+    std::vector<gpio::PlanRow> shownRows_;  // the rows of the table as shown
+    bool showingPlan_ = false;              // the table is being refilled, not picked in
 
     Diagram::ScrollBox *scbPorts = nullptr;            // scroll box holding the pin diagram
     Diagram::Canvas *pnlPortsDiagram = nullptr;  // the light-green drawing area inside it
@@ -87,4 +125,14 @@ private:
     QGroupBox *grp20 = nullptr;  // group "Выход" of the speeds
     QRadioButton *rb60 = nullptr, *rb64 = nullptr, *rb63 = nullptr;  // 2, 10, 50 MHz
     QLabel *lbl157 = nullptr, *lbl158 = nullptr;
+    QCheckBox *chkPinHigh = nullptr;  // the level a general-purpose output of the plan starts with
+    // The plan beside the pane.
+    QSplitter *splPlan = nullptr;
+    QWidget *pnlPlan = nullptr;
+    QTableWidget *lstPins = nullptr;
+    QPushButton *btnPinAdd = nullptr, *btnPinRemove = nullptr, *btnPlanCode = nullptr;
+    QLabel *lblDebugPort = nullptr;
+    QComboBox *cbbDebugPort = nullptr;
+    QScrollArea *scbPlan = nullptr;  // holds pnlPlan
+    QLabel *lblPlan = nullptr;
 };

@@ -52,6 +52,7 @@ void UsartPage::store(BoardSettings &board) const { board.usart = settings_; }
 
 void UsartPage::anyTabShown() { usart::UsartName = usart::UsartNameFor(settings_.usartIndex); }
 
+
 void UsartPage::buildPage()
 {
     // The diagram panel above the splitter and the pane; the USART selector heads the

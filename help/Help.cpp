@@ -125,4 +125,33 @@ PinGrid PinTable(DeviceLine line)
     return grid;
 }
 
+namespace {
+
+bool hasPart(const std::string &cell, const std::string &part)
+{
+    std::size_t start = 0;
+    while (start <= cell.size()) {
+        std::size_t end = cell.find_first_of("-/", start);
+        if (end == std::string::npos) end = cell.size();
+        std::string piece = cell.substr(start, end - start);
+        const std::size_t first = piece.find_first_not_of(' ');
+        const std::size_t last = piece.find_last_not_of(' ');
+        if (first != std::string::npos && piece.substr(first, last - first + 1) == part) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+int PackagePinOf(DeviceLine line, const std::string &signal)
+{
+    static const PinGrid grids[2] = {PinTable(DeviceLine::F100), PinTable(DeviceLine::F103)};
+    const PinGrid &grid = grids[line == DeviceLine::F103 ? 1 : 0];
+    if (signal.empty()) return 0;
+    for (int pin = 1; pin <= 48; ++pin)
+        if (hasPart(grid[pin][1], signal) || hasPart(grid[pin][3], signal)) return pin;
+    return 0;
+}
+
 }  // namespace Help

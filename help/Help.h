@@ -24,4 +24,10 @@ struct PinoutSettings {
 // column 0, the device line's cells in columns 1..5, every other cell empty.
 PinGrid PinTable(DeviceLine line);
 
+// The package pin (1..48) that carries `signal` ("PA0", "PC14", "OSC_IN", "SWDIO") on the
+// device line: a pin whose name or main function, cut at '-' and '/', has it as one of its
+// parts. 0 when no pin of the package carries it (GPIOD..GPIOG, PC0..PC12, PD0 as a port
+// pin: OSC_IN is no port pin in the table).
+int PackagePinOf(DeviceLine line, const std::string &signal);
+
 }  // namespace Help

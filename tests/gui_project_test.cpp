@@ -78,6 +78,16 @@ bool viewState(const QWidget *w)
            w->objectName() == QLatin1String("btnSolveApply");
 }
 
+// The port tab's pin plan (its table, buttons and debug port, and the level box an output
+// takes into it): its choices are not part of a project yet.
+bool inPinPlan(const QWidget *w)
+{
+    if (w->objectName() == QLatin1String("chkPinHigh")) return true;
+    for (; w; w = w->parentWidget())
+        if (w->objectName() == QLatin1String("pnlPlan")) return true;
+    return false;
+}
+
 // Every named control of every page: its value, its items, whether it takes input and
 // whether it shows.
 QStringList controlStates(const TForm1 &window)
@@ -86,7 +96,7 @@ QStringList controlStates(const TForm1 &window)
     for (const Page *page : window.pages())
         for (const QWidget *w : page->findChildren<QWidget *>()) {
             if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) ||
-                qobject_cast<const QTabBar *>(w->parentWidget()) || viewState(w))
+                qobject_cast<const QTabBar *>(w->parentWidget()) || viewState(w) || inPinPlan(w))
                 continue;
             QString state;
             if (auto *combo = qobject_cast<const QComboBox *>(w)) {
@@ -175,7 +185,7 @@ protected:
                 inner->setCurrentIndex(below(inner->count()));
             std::vector<QWidget *> controls;
             for (QWidget *w : page->findChildren<QWidget *>()) {
-                if (w->objectName().isEmpty() || !w->isEnabled() || !w->isVisible()) continue;
+                if (w->objectName().isEmpty() || !w->isEnabled() || !w->isVisible() || inPinPlan(w)) continue;
                 if (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w) ||
                     qobject_cast<QSpinBox *>(w) ||
                     (qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w->parentWidget())))

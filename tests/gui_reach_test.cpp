@@ -134,7 +134,8 @@ TEST_F(GuiTest, TabWalksEachPageInReadingOrderEndingInThePane)
         "se2 se3 chk7 chk8 rb2 rb3 cbb69 chk9 mmo2 mmo1 mmo10 mmo11 mmo12");
     const std::map<QString, QStringList> stops = {
         {"ts11", names("btn6 btn5 btn7 btn8 btn10 btn11 btn12 rb65 rb66 chk42 chk43 rb62 rb61 "
-                       "cbb58 rb67 cbb56 cbb57 rb60 rb64 rb63 mmo9")},
+                       "cbb58 rb67 cbb56 cbb57 rb60 rb64 rb63 chkPinHigh btnPinAdd btnPinRemove "
+                       "btnPlanCode cbbDebugPort lstPins mmo9")},
         {"tsCLK", clock},
         {"ts6", names("chk24 cbbUsartNumb cbb34 rb38 rb39 rb40 rb41 rb42 rb43 chk27 chk28 chk29 "
                       "chk26 chk25 chk30 rb36 rb37 mmo7")},

@@ -210,7 +210,7 @@ TEST_F(GuiTest, SmallWindowScrollsEveryDiagram)
         boxes.removeDuplicates();
         boxes.sort();
         EXPECT_EQ(boxes.join(QLatin1Char(' ')).toStdString(),
-                  "scbAdc scbClock scbDma scbPorts scbRtc scbSolve scbSolveWhy scbUsart");
+                  "scbAdc scbClock scbDma scbPlan scbPorts scbRtc scbSolve scbSolveWhy scbUsart");
     }
     // Back at its own size, each diagram shows whole again, with no scroll bar.
     window->resize(862, 597);

@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -111,6 +112,20 @@ QList<Text> textsOf(QWidget *window, const QString &view)
             add(w, QStringLiteral("code"), pal.color(QPalette::Text), pal.color(QPalette::Base));
         } else if (auto *grid = qobject_cast<QTableWidget *>(w)) {
             add(w, QStringLiteral("cells"), pal.color(QPalette::Text), pal.color(QPalette::Base));
+            // Cells painted in colours of their own (the plan's conflicts, marked pins).
+            for (int r = 0; r < grid->rowCount(); ++r)
+                for (int c = 0; c < grid->columnCount(); ++c) {
+                    const QTableWidgetItem *item = grid->item(r, c);
+                    if (!item || item->text().isEmpty() ||
+                        (item->foreground().style() == Qt::NoBrush &&
+                         item->background().style() == Qt::NoBrush))
+                        continue;
+                    add(w, item->text(),
+                        item->foreground().style() == Qt::NoBrush ? pal.color(QPalette::Text)
+                                                                  : item->foreground().color(),
+                        item->background().style() == Qt::NoBrush ? pal.color(QPalette::Base)
+                                                                  : item->background().color());
+                }
         } else if (auto *bar = qobject_cast<QTabBar *>(w)) {
             for (int i = 0; i < bar->count(); ++i)
                 add(bar->parentWidget(), bar->tabText(i), pal.color(QPalette::WindowText),
@@ -143,6 +158,12 @@ TEST_F(GuiTest, EveryTextReadsUnderTheDefaultAndADarkPalette)
         showTab("tsCLK");
         pick("cbb19", "умножить на 16");
         click("rb27");
+        // A conflict of the pin plan: red rows in its table, a marked pin in the pinout.
+        showTab("ts11");
+        pick("cbb56", "GPIOA");
+        pick("cbb57", "9");
+        click("rb60");
+        click("btnPinAdd");
 
         QList<Text> texts;
         forEachView([&](const QString &view) { texts << textsOf(window.get(), view); });
@@ -162,6 +183,11 @@ TEST_F(GuiTest, EveryTextReadsUnderTheDefaultAndADarkPalette)
             if (!lowest || t.ratio() < lowest->ratio()) lowest = &t;
         }
         EXPECT_GE(reds, 3) << theme.name;
+        EXPECT_GE(std::count_if(texts.begin(), texts.end(),
+                                [](const Text &t) { return t.where.contains(QLatin1String(": PA9 \"")) ||
+                                                           t.where.contains(QLatin1String("\"PA9\"")); }),
+                  2)
+            << theme.name;
         ASSERT_TRUE(lowest);
         std::cout << "lowest contrast under the " << theme.name << " palette: " << lowest->ratio()
                   << " (" << lowest->where.toStdString() << ", " << lowest->ink.name().toStdString()

@@ -112,7 +112,7 @@ const char *const kTipped[] = {
     "btnSolveConditions", "cbbCondSysclk", "cbbCondValSysclk", "cbbCondUsbclk", "cbbCondValUsbclk",
     "cbbCondBaud", "cbbCondBaudError", "cbbCondCrystal", "btnSolveFind", "btnSolveApply", "lstSolutions",
     // GPIO, USART, RTC.
-    "lbl157", "lbl158", "cbb34", "lbl108", "lbl112", "lbl113", "pnl76",
+    "lbl157", "lbl158", "chkPinHigh", "cbbDebugPort", "cbb34", "lbl108", "lbl112", "lbl113", "pnl76",
     // ADC1: fields, watchdog bits, the sampling-time selectors of channels 0 to 17.
     "lbl176", "lbl190", "lbl194", "lbl192", "lbl225", "chk7", "chk8", "chk9", "cbb10", "cbb1",
     "cbb2", "cbb3", "cbb4", "cbb5", "cbb6", "cbb7", "cbb8", "cbb9", "cbb62", "cbb63", "cbb64",

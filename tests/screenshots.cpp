@@ -1,8 +1,10 @@
 // Writes a PNG of every tab (and every ADC1 sub-tab) of the window at its start state
 // into the folder given as the first argument: a look at what the user sees. The clock
 // tab is taken a second time with STM32F103xx picked in its device selector, and twice more
-// with its conditions panel: with settings found, and with the reason there are none. With "dark"
-// as the second argument, the window is built under a dark desktop palette.
+// with its conditions panel: with settings found, and with the reason there are none. Last, a
+// pin plan of three pins with one conflict: the port tab with the plan's code in its pane
+// (ts11-plan.png) and the pinout with the pin marked (ts1-plan.png). With "dark" as the
+// second argument, the window is built under a dark desktop palette.
 #include "DarkPalette.h"
 #include "app/Diagram.h"
 #include "app/Unit1.h"
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QTabWidget>
+#include <QTableWidget>
 
 int main(int argc, char **argv)
 {
@@ -69,5 +72,43 @@ int main(int argc, char **argv)
             emit device->activated(0);
         }
     }
+
+    // The plan: PA1 a general-purpose output starting at 1, PB12 a pulled-up input, PA9 an
+    // output under USART1's TX.
+    auto pick = [&](const char *name, int index) {
+        auto *combo = window.findChild<QComboBox *>(QString::fromLatin1(name));
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    };
+    auto click = [&](const char *name) {
+        window.findChild<QAbstractButton *>(QString::fromLatin1(name))->click();
+    };
+    window.PageControl1->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("ts11")));
+    pick("cbb56", 0);
+    pick("cbb57", 1);
+    click("rb64");
+    click("chkPinHigh");
+    click("btnPinAdd");
+    pick("cbb56", 1);
+    pick("cbb57", 12);
+    click("rb67");
+    click("rb66");
+    click("chk42");
+    click("btnPinAdd");
+    pick("cbb56", 0);
+    pick("cbb57", 9);
+    click("rb60");
+    click("btnPinAdd");
+    click("btnPlanCode");
+    auto *table = window.findChild<QTableWidget *>(QStringLiteral("lstPins"));
+    table->clearSelection();
+    table->scrollToTop();
+    QApplication::processEvents();
+    window.grab().save(folder + QStringLiteral("/ts11-plan.png"));
+    window.PageControl1->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("ts1")));
+    auto *grid = window.findChild<QTableWidget *>(QStringLiteral("sg"));
+    grid->scrollToItem(grid->item(36, 0));  // the marked PA9 (pin 30) in view
+    QApplication::processEvents();
+    window.grab().save(folder + QStringLiteral("/ts1-plan.png"));
     return 0;
 }

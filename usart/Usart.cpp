@@ -43,6 +43,8 @@ PinCaptions PinsFor(int index)
     }
 }
 
+PinCaptions Usart1RemapPins() { return {"PB6", "PB7", nullptr, nullptr}; }
+
 // ---- Baud-rate divisor ---------------------------------------------------------------
 
 std::int32_t ParseBaudRate(const std::string &text)

@@ -100,6 +100,8 @@ struct PinCaptions {
     const char *tx, *rx, *cts, *rts;
 };
 PinCaptions PinsFor(int index);
+// TX and RX of USART1 on its remapped pins (no CTS or RTS there: null).
+PinCaptions Usart1RemapPins();
 
 // A rate whose divisor BRR cannot hold at the bus clock. The message is the text the user
 // sees: the rate, the bus clock and the rates that can be reached at it.

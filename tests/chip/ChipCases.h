@@ -6,6 +6,7 @@
 #include "adc/Regular.h"
 #include "clock/ClockCode.h"
 #include "clock/ClockTree.h"
+#include "gpio/PinPlan.h"
 #include "rtc/Rtc.h"
 
 #include <string>
@@ -149,6 +150,64 @@ inline std::vector<std::string> AdcCodeOf(const AdcCase &c)
     form.interrupt = c.interrupt;
     form.isF103 = c.f103 ? 1 : 0;
     return ADC::GenerateInjectedCode(form);
+}
+
+// A pin plan: its pins as "PA1" with a setting, and the debug port it keeps.
+struct PlanCase {
+    const char *name;
+    std::vector<gpio::PlannedPin> pins;
+    gpio::DebugPort debug;
+};
+
+inline gpio::PlannedPin PlanPin(const char *name, gpio::PinMode mode, gpio::InputKind kind,
+                                gpio::PullResistor pull, gpio::OutputFunction function,
+                                gpio::OutputType type, bool high)
+{
+    gpio::PlannedPin p;
+    gpio::ParsePinName(name, p.at);
+    p.mode = mode, p.inputKind = kind, p.pull = pull, p.outputFunction = function;
+    p.outputType = type, p.levelHigh = high;
+    return p;
+}
+
+inline const std::vector<PlanCase> &PlanCases()
+{
+    using namespace gpio;
+    const auto in = [](const char *n, InputKind k, PullResistor p = PullResistor::NoPull) {
+        return PlanPin(n, PinMode::Input, k, p, OutputFunction::GeneralPurpose, OutputType::PushPull, false);
+    };
+    const auto out = [](const char *n, PinMode m, OutputFunction f, OutputType t, bool high) {
+        return PlanPin(n, m, InputKind::Analog, PullResistor::NoPull, f, t, high);
+    };
+    static const std::vector<PlanCase> cases = {
+        {"plan_two_ports_swd",
+         {out("PA1", PinMode::Output2MHz, OutputFunction::GeneralPurpose, OutputType::PushPull, true),
+          in("PA5", InputKind::Digital, PullResistor::PullDown),
+          out("PA9", PinMode::Output50MHz, OutputFunction::AlternateFunction, OutputType::PushPull, false),
+          in("PA10", InputKind::Digital),
+          in("PB0", InputKind::Analog),
+          out("PB12", PinMode::Output10MHz, OutputFunction::GeneralPurpose, OutputType::OpenDrain, false),
+          out("PB15", PinMode::Output50MHz, OutputFunction::AlternateFunction, OutputType::OpenDrain, false)},
+         DebugPort::SwdOnly},
+        {"plan_three_ports_no_debug",
+         {out("PA13", PinMode::Output2MHz, OutputFunction::GeneralPurpose, OutputType::PushPull, true),
+          in("PA15", InputKind::Digital, PullResistor::PullUp),
+          out("PB3", PinMode::Output10MHz, OutputFunction::GeneralPurpose, OutputType::PushPull, false),
+          in("PB4", InputKind::Digital, PullResistor::PullUp),
+          out("PC13", PinMode::Output2MHz, OutputFunction::GeneralPurpose, OutputType::OpenDrain, true)},
+         DebugPort::Off},
+        {"plan_one_pin_jtag_kept", {in("PC14", InputKind::Digital, PullResistor::PullUp)},
+         DebugPort::SwdJtag},
+    };
+    return cases;
+}
+
+inline std::vector<std::string> PlanCodeOf(const PlanCase &c)
+{
+    gpio::PinPlan plan;
+    plan.debugPort = c.debug;
+    for (const gpio::PlannedPin &pin : c.pins) gpio::PutPin(plan, pin, Help::DeviceLine::F103);
+    return gpio::GeneratePlanCode(plan);
 }
 
 // The ADC1 regular group: ADC1_RegularInit, and the whole ADC1_Init of the tab.

@@ -112,6 +112,10 @@ void Chip::resetSystem()
     reg_[RTC_DIVH] = keep[3], reg_[RTC_DIVL] = keep[4], reg_[RTC_CNTH] = keep[5];
     reg_[RTC_CNTL] = keep[6], reg_[RTC_ALRH] = keep[7], reg_[RTC_ALRL] = keep[8];
     reg_[RCC_CR] = RCC_CR_HSION | RCC_CR_HSIRDY | (16u << 3);
+    // Every port pin a floating input; SWJ_CFG at full SWJ.
+    for (RegisterId cr : {GPIOA_CRL, GPIOA_CRH, GPIOB_CRL, GPIOB_CRH, GPIOC_CRL, GPIOC_CRH})
+        reg_[cr] = 0x44444444u;
+    swjCfg_ = 0;
     reg_[RCC_AHBENR] = 0x14;
     reg_[FLASH_ACR] = FLASH_ACR_PRFTBE | FLASH_ACR_PRFTBS;
     reg_[RTC_CRL] = RTC_CRL_RTOFF;  // RSF cleared: the registers are not synchronised yet
@@ -430,6 +434,16 @@ void Chip::idle(int count)
 std::uint32_t Chip::read(RegisterId id)
 {
     step();
+    switch (id) {
+    case GPIOA_BSRR: case GPIOB_BSRR: case GPIOC_BSRR:
+        return 0;  // write only
+    case AFIO_MAPR:
+        // SWJ_CFG is write only and reads back undefined: here a value that changes from
+        // access to access.
+        return (reg_[id] & ~AFIO_MAPR_SWJ_CFG) | ((std::uint32_t(accesses) * 5u) << 24 & AFIO_MAPR_SWJ_CFG);
+    default:
+        break;
+    }
     const std::uint32_t value = reg_[id];
     if (id == ADC_DR) reg_[ADC_SR] &= ~ADC_SR_EOC;  // reading the result clears EOC
     return value;
@@ -528,6 +542,12 @@ void Chip::write(RegisterId id, std::uint32_t value)
         break;
     case ADC_JDR1: case ADC_JDR2: case ADC_JDR3: case ADC_JDR4: case ADC_DR:
         break;  // read only
+    case GPIOA_CRL: case GPIOA_CRH: case GPIOA_ODR: case GPIOA_BSRR:
+    case GPIOB_CRL: case GPIOB_CRH: case GPIOB_ODR: case GPIOB_BSRR:
+    case GPIOC_CRL: case GPIOC_CRH: case GPIOC_ODR: case GPIOC_BSRR:
+    case AFIO_MAPR:
+        writeGpio(id, value);
+        break;
     case DMA1_ISR: case DMA1_IFCR: case DMA1_CCR1: case DMA1_CNDTR1: case DMA1_CPAR1:
     case DMA1_CMAR1:
         writeDma(id, value);
@@ -577,6 +597,41 @@ void Chip::writeRtc(RegisterId id, std::uint32_t value)
         }
         staged_.emplace_back(id, value);
         break;
+    }
+}
+
+// The ports and AFIO take writes only while their clocks run. BSRR sets (low half) and
+// clears (high half) bits of ODR, setting winning; SWJ_CFG is kept apart, as it reads back
+// undefined.
+void Chip::writeGpio(RegisterId id, std::uint32_t value)
+{
+    if (id == AFIO_MAPR) {
+        if (!is(reg_[RCC_APB2ENR], RCC_APB2ENR_AFIOEN)) {
+            note(ignoredWrites, "AFIO_MAPR written with the AFIO clock off");
+            return;
+        }
+        swjCfg_ = value & AFIO_MAPR_SWJ_CFG;
+        reg_[id] = value & ~AFIO_MAPR_SWJ_CFG;
+        return;
+    }
+    static const struct {
+        RegisterId crl, crh, odr, bsrr;
+        std::uint32_t clock;
+        const char *name;
+    } kPorts[] = {{GPIOA_CRL, GPIOA_CRH, GPIOA_ODR, GPIOA_BSRR, RCC_APB2ENR_IOPAEN, "GPIOA"},
+                  {GPIOB_CRL, GPIOB_CRH, GPIOB_ODR, GPIOB_BSRR, RCC_APB2ENR_IOPBEN, "GPIOB"},
+                  {GPIOC_CRL, GPIOC_CRH, GPIOC_ODR, GPIOC_BSRR, RCC_APB2ENR_IOPCEN, "GPIOC"}};
+    for (const auto &port : kPorts) {
+        if (id != port.crl && id != port.crh && id != port.odr && id != port.bsrr) continue;
+        if (!is(reg_[RCC_APB2ENR], port.clock)) {
+            note(ignoredWrites, std::string(port.name) + " written with its clock off");
+            return;
+        }
+        if (id == port.bsrr)
+            reg_[port.odr] = ((reg_[port.odr] & ~(value >> 16)) | value) & 0xFFFFu;
+        else
+            reg_[id] = id == port.odr ? value & 0xFFFFu : value;
+        return;
     }
 }
 

@@ -29,6 +29,8 @@ enum RegisterId : int {
     ADC_JOFR4, ADC_HTR, ADC_LTR, ADC_SQR1, ADC_SQR2, ADC_SQR3, ADC_JSQR, ADC_JDR1, ADC_JDR2,
     ADC_JDR3, ADC_JDR4, ADC_DR,
     GPIOA_CRL, GPIOA_CRH, GPIOB_CRL, GPIOB_CRH, GPIOC_CRL, GPIOC_CRH,
+    GPIOA_ODR, GPIOA_BSRR, GPIOB_ODR, GPIOB_BSRR, GPIOC_ODR, GPIOC_BSRR,
+    AFIO_MAPR,
     DMA1_ISR, DMA1_IFCR, DMA1_CCR1, DMA1_CNDTR1, DMA1_CPAR1, DMA1_CMAR1,
     RegisterCount
 };
@@ -87,6 +89,10 @@ public:
 
     // The register as it is, without counting an access.
     std::uint32_t peek(RegisterId id) const { return reg_[id]; }
+    // Sets a register as other code before has left it, without counting an access.
+    void poke(RegisterId id, std::uint32_t value) { reg_[id] = value; }
+    // The debug port's SWJ_CFG as last written (AFIO_MAPR reads it back undefined).
+    std::uint32_t swjCfg() const { return swjCfg_; }
     Clocks clocks() const;
     Line line() const { return line_; }
 
@@ -117,6 +123,7 @@ private:
     bool backupWritable() const;
     void writeRtc(RegisterId id, std::uint32_t value);
     void writeAdc(RegisterId id, std::uint32_t value);
+    void writeGpio(RegisterId id, std::uint32_t value);
     void writeDma(RegisterId id, std::uint32_t value);
     void startRegular();
     void endOfRegularConversion();
@@ -124,6 +131,7 @@ private:
 
     Line line_;
     long double hseMHz_;
+    std::uint32_t swjCfg_ = 0;
     std::uint32_t reg_[RegisterCount] = {};
     Delay hsiRdy_, hseRdy_, pllRdy_, sws_, lseRdy_, lsiRdy_, rsf_, rtoff_, cal_, rstcal_, jeoc_;
     // The regular sequence: the conversion running, its position in the sequence, the

@@ -29,6 +29,7 @@ template <class F> int Result(F f)
 const std::map<std::string, std::function<int()>> &GeneratedInitClk();
 const std::map<std::string, RtcFunctions> &GeneratedRtc();
 const std::map<std::string, void (*)()> &GeneratedAdc();
+const std::map<std::string, void (*)()> &GeneratedPlan();
 
 // A regular-group case: its set-up function, ADC1_Read where the code has one, and the
 // buffer DMA1 fills.

@@ -71,6 +71,11 @@ int main(int argc, char **argv)
         writeAdc(out, chipcases::AdcCodeOf(c));
         out << "}\n\n";
     }
+    for (const auto &c : chipcases::PlanCases()) {
+        out << "namespace " << c.name << " {\nvoid PlanInit()\n{\n";
+        write(out, chipcases::PlanCodeOf(c));
+        out << "}\n}\n\n";
+    }
 
     for (const auto &c : chipcases::RegularCases()) {
         out << "namespace " << c.name << " {\n";
@@ -96,6 +101,12 @@ int main(int argc, char **argv)
            "    static const std::map<std::string, void (*)()> table = {\n";
     for (const auto &c : chipcases::AdcCases())
         out << "        {\"" << c.name << "\", " << c.name << "::AdcInjected},\n";
+    out << "    };\n    return table;\n}\n\n";
+
+    out << "const std::map<std::string, void (*)()> &GeneratedPlan()\n{\n"
+           "    static const std::map<std::string, void (*)()> table = {\n";
+    for (const auto &c : chipcases::PlanCases())
+        out << "        {\"" << c.name << "\", " << c.name << "::PlanInit},\n";
     out << "    };\n    return table;\n}\n\n";
 
     out << "const std::map<std::string, RegularFunctions> &GeneratedRegular()\n{\n"

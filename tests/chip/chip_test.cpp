@@ -233,6 +233,89 @@ TEST(ChipAdc, InjectedGroupConvertsEveryChannel)
     }
 }
 
+// The pin plan's code, from reset, from registers other code has filled, and run twice:
+// each pin of the plan ends with the MODE and CNF of its setting and, for a general-purpose
+// output or a pulled input, its output data bit; every other pin keeps its fields and bit;
+// the debug port is as the plan keeps it, the other remap bits as they were.
+TEST(ChipPlan, SetsEveryPinOfThePlanAndNoOther)
+{
+    struct Port {
+        chip::RegisterId crl, crh, odr;
+    };
+    const Port ports[] = {{chip::GPIOA_CRL, chip::GPIOA_CRH, chip::GPIOA_ODR},
+                          {chip::GPIOB_CRL, chip::GPIOB_CRH, chip::GPIOB_ODR},
+                          {chip::GPIOC_CRL, chip::GPIOC_CRH, chip::GPIOC_ODR}};
+    // MODE[1:0] and CNF[1:0] of a setting, as the reference manual encodes them.
+    auto fieldOf = [](const gpio::PlannedPin &p) {
+        std::uint32_t mode = 0, cnf = 0;
+        switch (p.mode) {
+        case gpio::PinMode::Input: mode = 0; break;
+        case gpio::PinMode::Output10MHz: mode = 1; break;
+        case gpio::PinMode::Output2MHz: mode = 2; break;
+        case gpio::PinMode::Output50MHz: mode = 3; break;
+        }
+        if (p.mode == gpio::PinMode::Input)
+            cnf = p.inputKind == gpio::InputKind::Analog ? 0 : p.pull == gpio::PullResistor::NoPull ? 1 : 2;
+        else
+            cnf = (p.outputFunction == gpio::OutputFunction::AlternateFunction ? 2 : 0) +
+                  (p.outputType == gpio::OutputType::OpenDrain ? 1 : 0);
+        return cnf << 2 | mode;
+    };
+    enum class From { Reset, OtherCode, Twice };
+    for (const chipcases::PlanCase &c : chipcases::PlanCases()) {
+        for (From from : {From::Reset, From::OtherCode, From::Twice}) {
+            SCOPED_TRACE(std::string(c.name) + (from == From::Reset       ? ", from reset"
+                                                : from == From::OtherCode ? ", after other code"
+                                                                          : ", run twice"));
+            Running run(Line::F103, 8);
+            if (from == From::OtherCode) {
+                for (const Port &p : ports) {
+                    run.chip.poke(p.crl, 0x1B2B3B4Bu);
+                    run.chip.poke(p.crh, 0x8A9AAABAu);
+                    run.chip.poke(p.odr, 0xA5A5u);
+                }
+                run.chip.poke(chip::AFIO_MAPR, AFIO_MAPR_USART1_REMAP);
+            }
+            std::uint32_t before[3][3];
+            for (int port = 0; port < 3; ++port) {
+                before[port][0] = run.chip.peek(ports[port].crl);
+                before[port][1] = run.chip.peek(ports[port].crh);
+                before[port][2] = run.chip.peek(ports[port].odr);
+            }
+            const std::uint32_t mapBefore = run.chip.peek(chip::AFIO_MAPR);
+            GeneratedPlan().at(c.name)();
+            if (from == From::Twice) GeneratedPlan().at(c.name)();
+
+            for (int port = 0; port < 3; ++port) {
+                std::uint32_t cr[2] = {before[port][0], before[port][1]}, odr = before[port][2];
+                for (const gpio::PlannedPin &p : c.pins) {
+                    if (p.at.port != port) continue;
+                    const int shift = (p.at.pin % 8) * 4;
+                    std::uint32_t &reg = cr[p.at.pin / 8];
+                    reg = (reg & ~(0xFu << shift)) | fieldOf(p) << shift;
+                    const bool output = p.mode != gpio::PinMode::Input &&
+                                        p.outputFunction == gpio::OutputFunction::GeneralPurpose;
+                    const bool pulled = p.mode == gpio::PinMode::Input &&
+                                        p.inputKind == gpio::InputKind::Digital &&
+                                        p.pull != gpio::PullResistor::NoPull;
+                    const bool high = output ? p.levelHigh : p.pull == gpio::PullResistor::PullUp;
+                    if (output || pulled) odr = high ? odr | 1u << p.at.pin : odr & ~(1u << p.at.pin);
+                }
+                const std::string name = std::string("GPIO") + char('A' + port);
+                EXPECT_EQ(run.chip.peek(ports[port].crl), cr[0]) << name << "_CRL";
+                EXPECT_EQ(run.chip.peek(ports[port].crh), cr[1]) << name << "_CRH";
+                EXPECT_EQ(run.chip.peek(ports[port].odr), odr) << name << "_ODR";
+            }
+            const std::uint32_t swj = c.debug == gpio::DebugPort::SwdOnly ? AFIO_MAPR_SWJ_CFG_JTAGDISABLE
+                                      : c.debug == gpio::DebugPort::Off   ? AFIO_MAPR_SWJ_CFG_DISABLE
+                                                                          : AFIO_MAPR_SWJ_CFG_RESET;
+            EXPECT_EQ(run.chip.swjCfg(), swj);
+            EXPECT_EQ(run.chip.peek(chip::AFIO_MAPR), mapBefore);
+            EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
+        }
+    }
+}
+
 namespace {
 
 // What the registers of ADC1 must hold for the regular group `f`.

@@ -402,6 +402,14 @@
 #define GPIO_LCKR_LCKK                   0x00010000UL
 #define AFIO_MAPR_USART1_REMAP           0x00000004UL
 #define AFIO_MAPR_USART2_REMAP           0x00000008UL
+#define AFIO_MAPR_SWJ_CFG                0x07000000UL
+#define AFIO_MAPR_SWJ_CFG_0              0x01000000UL
+#define AFIO_MAPR_SWJ_CFG_1              0x02000000UL
+#define AFIO_MAPR_SWJ_CFG_2              0x04000000UL
+#define AFIO_MAPR_SWJ_CFG_RESET          0x00000000UL
+#define AFIO_MAPR_SWJ_CFG_NOJNTRST       0x01000000UL
+#define AFIO_MAPR_SWJ_CFG_JTAGDISABLE    0x02000000UL
+#define AFIO_MAPR_SWJ_CFG_DISABLE        0x04000000UL
 
 /* ---- USART ---- */
 #define USART_SR_PE                      0x00000001UL

@@ -39,7 +39,10 @@ struct DmaChannelBlock {
     Register CCR{DMA1_CCR1}, CNDTR{DMA1_CNDTR1}, CPAR{DMA1_CPAR1}, CMAR{DMA1_CMAR1};
 };
 struct GpioBlock {
-    Register CRL, CRH;
+    Register CRL, CRH, ODR, BSRR;
+};
+struct AfioBlock {
+    Register MAPR{AFIO_MAPR};
 };
 
 inline FlashBlock flashBlock;
@@ -49,9 +52,13 @@ inline RtcBlock rtcBlock;
 inline AdcBlock adc1Block;
 inline DmaBlock dma1Block;
 inline DmaChannelBlock dma1Channel1Block;
-inline GpioBlock gpioaBlock{Register(GPIOA_CRL), Register(GPIOA_CRH)};
-inline GpioBlock gpiobBlock{Register(GPIOB_CRL), Register(GPIOB_CRH)};
-inline GpioBlock gpiocBlock{Register(GPIOC_CRL), Register(GPIOC_CRH)};
+inline GpioBlock gpioaBlock{Register(GPIOA_CRL), Register(GPIOA_CRH), Register(GPIOA_ODR),
+                            Register(GPIOA_BSRR)};
+inline GpioBlock gpiobBlock{Register(GPIOB_CRL), Register(GPIOB_CRH), Register(GPIOB_ODR),
+                            Register(GPIOB_BSRR)};
+inline GpioBlock gpiocBlock{Register(GPIOC_CRL), Register(GPIOC_CRH), Register(GPIOC_ODR),
+                            Register(GPIOC_BSRR)};
+inline AfioBlock afioBlock;
 
 }  // namespace chip
 
@@ -60,6 +67,7 @@ inline GpioBlock gpiocBlock{Register(GPIOC_CRL), Register(GPIOC_CRH)};
 #define PWR (&chip::pwrBlock)
 #define RTC (&chip::rtcBlock)
 #define ADC1 (&chip::adc1Block)
+#define AFIO (&chip::afioBlock)
 #define DMA1 (&chip::dma1Block)
 #define DMA1_Channel1 (&chip::dma1Channel1Block)
 #define GPIOA (&chip::gpioaBlock)
