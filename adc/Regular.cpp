@@ -158,14 +158,8 @@ RegularParts regularParts(const RegularForm &form)
         parts.dma.push_back(" ");
         parts.dma.push_back("//Канал 1 DMA1: результаты преобразований в буфер " +
                             std::string(DMA::kAdcBuffer));
-        // Its addresses and count take writes only while it is off (a second run): the
-        // channel is switched off once its clock runs, before they are written.
-        Lines setup = DMA::Adc1ChannelSetup(*options);
-        const auto addresses = std::find_if(setup.begin(), setup.end(), [](const std::string &line) {
-            return line.rfind("//Задать адрес", 0) == 0;
-        });
-        setup.insert(addresses, DMA::DisableLine("1"));
-        append(parts.dma, setup);
+        // The set-up switches the channel off before its addresses and count.
+        append(parts.dma, DMA::Adc1ChannelSetup(*options));
         parts.dma.push_back(DMA::EnableLine("1"));
         parts.dma.push_back(DMA::kAdcDmaRequestLine);
     }

@@ -69,7 +69,8 @@ QStringList rowTexts(const ToolsClock::ConditionRow &row, DeviceLine line, const
 
 }  // namespace
 
-ConditionsPanel::ConditionsPanel(QWidget *parent, Hooks hooks) : QFrame(parent), hooks_(std::move(hooks))
+ConditionsPanel::ConditionsPanel(QWidget *parent, Hooks hooks, const ToolsClock::ConditionSettings &choices)
+    : QFrame(parent), hooks_(std::move(hooks)), choices_(choices)
 {
     setObjectName(QStringLiteral("pnlSolve"));
     setFrameShape(QFrame::StyledPanel);
@@ -231,11 +232,7 @@ void ConditionsPanel::lineChanged(DeviceLine line)
     for (QWidget *w : std::initializer_list<QWidget *>{names_[usb], bounds_[usb], values_[usb]})
         w->setVisible(line == DeviceLine::F103);
     lstSolutions->setColumnHidden(Usb, line != DeviceLine::F103);
-    if (searched_ && searched_->line != line) {
-        searched_.reset();
-        found_ = {};
-        showResult();
-    }
+    if (searched_ && searched_->line != line) clearResult();
 }
 
 void ConditionsPanel::refreshUsart()
@@ -243,32 +240,12 @@ void ConditionsPanel::refreshUsart()
     lblCondUsart->setText(QStringLiteral("USART%1, бод:").arg(hooks_.context().usart + 1));
 }
 
-ToolsClock::ClockConditions ConditionsPanel::conditions() const
-{
-    ToolsClock::ClockConditions c;
-    const bool f103 = bounds_[static_cast<int>(ConditionClock::Usbclk)]->isVisibleTo(this);
-    for (int i = 0; i < ToolsClock::kConditionClocks; ++i) {
-        // A condition with an empty value states nothing.
-        const auto bound = static_cast<Bound>(bounds_[i]->currentIndex());
-        if (bound == Bound::Any || values_[i]->currentText().trimmed().isEmpty() ||
-            (i == static_cast<int>(ConditionClock::Usbclk) && !f103))
-            continue;
-        c.clocks[i] = {bound, ToolsClock::ReadConditionMhz(str(values_[i]->currentText()),
-                                                           ToolsClock::ConditionClockName(static_cast<ConditionClock>(i)),
-                                                           Diagram::decimalSeparator())};
-    }
-    c.baudText = str(cbbCondBaud->currentText());
-    ToolsClock::ReadConditionBaud(c.baudText);
-    c.largestBaudError = ToolsClock::ReadConditionError(str(cbbCondBaudError->currentText()));
-    c.anyCrystal = cbbCondCrystal->currentIndex() == 1;
-    return c;
-}
-
 void ConditionsPanel::btnSolveFindClick()
 {
     refreshUsart();
-    const ToolsClock::ClockConditions c = conditions();  // a bad text ends here, nothing changed
     const ToolsClock::ConditionContext x = hooks_.context();
+    // A bad text ends here, nothing changed.
+    const ToolsClock::ClockConditions c = ToolsClock::ReadConditions(choices_, x.line, x.separator);
     ToolsClock::ConditionResult result;
     try {
         result = ToolsClock::SolveConditions(c, x);
@@ -278,6 +255,13 @@ void ConditionsPanel::btnSolveFindClick()
     asked_ = c;
     searched_ = x;
     found_ = std::move(result);
+    showResult();
+}
+
+void ConditionsPanel::clearResult()
+{
+    searched_.reset();
+    found_ = {};
     showResult();
 }
 
@@ -349,8 +333,18 @@ void ClockPage::buildConditions(QVBoxLayout *layout)
         applyConditionRow(row);
     };
     hooks.handle = [this](const std::function<void()> &handler) { handle(handler); };
-    pnlSolve = new ConditionsPanel(nullptr, std::move(hooks));
+    pnlSolve = new ConditionsPanel(nullptr, std::move(hooks), settings_.conditions);
     pnlSolve->lineChanged(DeviceLine::F100);
+    // Settings, before the handlers.
+    ToolsClock::ConditionSettings &k = settings_.conditions;
+    for (int i = 0; i < ToolsClock::kConditionClocks; ++i) {
+        const auto clock = static_cast<ConditionClock>(i);
+        bindItem(pnlSolve->boundField(clock), k[clock].bound);
+        bindText(pnlSolve->valueField(clock), k[clock].mhz);
+    }
+    bindText(pnlSolve->baudField(), k.baud);
+    bindText(pnlSolve->baudErrorField(), k.baudError);
+    bindItem(pnlSolve->crystalField(), k.anyCrystal);
     // In a scroll box of its own, which gives way in a window too small for it.
     scbSolve = new Diagram::ScrollBox(this, "scbSolve", pnlSolve->sizeHint().height());
     scbSolve->setWidgetResizable(true);
@@ -366,6 +360,19 @@ void ClockPage::buildConditions(QVBoxLayout *layout)
 }
 
 void ClockPage::conditionsFind() { pnlSolve->btnSolveFindClick(); }
+
+void ClockPage::setConditions(const ToolsClock::ConditionSettings &k)
+{
+    for (int i = 0; i < ToolsClock::kConditionClocks; ++i) {
+        const auto clock = static_cast<ConditionClock>(i);
+        setItem(pnlSolve->boundField(clock), static_cast<int>(k[clock].bound));
+        setText(pnlSolve->valueField(clock), k[clock].mhz);
+    }
+    setText(pnlSolve->baudField(), k.baud);
+    setText(pnlSolve->baudErrorField(), k.baudError);
+    setItem(pnlSolve->crystalField(), k.anyCrystal ? 1 : 0);
+    pnlSolve->clearResult();
+}
 
 void ClockPage::conditionsTabOrder()
 {

@@ -31,7 +31,19 @@ public:
         // The window's error path.
         std::function<void(const std::function<void()> &)> handle;
     };
-    ConditionsPanel(QWidget *parent, Hooks hooks);
+    // The panel shows `choices` (the clock tab's settings), which the clock page binds to
+    // the fields below; the search reads them.
+    ConditionsPanel(QWidget *parent, Hooks hooks, const ToolsClock::ConditionSettings &choices);
+
+    // The fields, for the clock page to bind and to set.
+    QComboBox *boundField(ToolsClock::ConditionClock clock) const { return bounds_[static_cast<int>(clock)]; }
+    QComboBox *valueField(ToolsClock::ConditionClock clock) const { return values_[static_cast<int>(clock)]; }
+    QComboBox *baudField() const { return cbbCondBaud; }
+    QComboBox *baudErrorField() const { return cbbCondBaudError; }
+    QComboBox *crystalField() const { return cbbCondCrystal; }
+    // No search shown: the table empty, no explanation, "Применить" off (a project opened,
+    // or a new one: the last search was of other settings).
+    void clearResult();
 
     // The device line changed: the USBCLK row on STM32F103xx only, the results cleared.
     void lineChanged(ToolsClock::DeviceLine line);
@@ -39,9 +51,6 @@ public:
     QList<QComboBox *> typedFields() const;
     // The stops of the Tab key, in reading order.
     QList<QWidget *> tabStops() const;
-
-    // What the controls state; throws ToolsClock::ConditionError for a text that is no value.
-    ToolsClock::ClockConditions conditions() const;
 
     void btnSolveFindClick();
     void btnSolveApplyClick();
@@ -52,6 +61,7 @@ private:
     void showResult();
 
     Hooks hooks_;
+    const ToolsClock::ConditionSettings &choices_;
     std::array<QLabel *, ToolsClock::kConditionClocks> names_{};
     std::array<QComboBox *, ToolsClock::kConditionClocks> bounds_{}, values_{};
     QLabel *lblCondUsart = nullptr;

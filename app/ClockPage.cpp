@@ -4,6 +4,7 @@
 // on the tool bar lives in ClockSolve.cpp.
 #include "app/ClockPage.h"
 
+#include "app/ClockConditions.h"
 #include "app/Diagram.h"
 #include "app/Unit1.h"
 #include "clock/ClockCode.h"
@@ -207,6 +208,7 @@ void ClockPage::setControls(const BoardSettings &board)
     setItem(cbb27, e.pllMul), setItem(cbb29, e.usb);
     sw(rb31, rb32, rb33, e.systemClock);
     setItem(cbb30, e.ahb), setItem(cbb31, e.apb1), setItem(cbb32, e.apb2), setItem(cbb33, e.adc);
+    setConditions(c.conditions);
     settings_ = c;  // a typed crystal or target exactly as the settings give it
 }
 
@@ -254,6 +256,7 @@ void ClockPage::showDerived()
     f100Diagram->setVisible(!f103());
     pnl8->setFixedHeight(f103() ? 345 : 320);
     refreshSolveTargets();
+    pnlSolve->refreshUsart();
     showFields();
     if (f103()) {
         recalc100();

@@ -166,6 +166,8 @@ private:
     void buildConditions(QVBoxLayout *layout);
     void conditionsTabOrder();  // the panel's stops right after the tool bar solver's
     void conditionsFind();      // "Найти", also by Enter in a value field
+    // The panel's fields set to `conditions`, no search shown.
+    void setConditions(const ToolsClock::ConditionSettings &conditions);
     void applyConditionRow(const ToolsClock::ConditionRow &row);
     QToolButton *btnSolveConditions = nullptr;
     ConditionsPanel *pnlSolve = nullptr;

@@ -107,6 +107,16 @@ void Page::wireChecked(QRadioButton *radio, std::function<void()> onChecked)
     });
 }
 
+void Page::wireItem(QComboBox *combo, std::function<void(int)> onItem)
+{
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, onItem](int position) {
+        onItem(position);
+        form.noteChange();
+    });
+}
+
+int Page::itemOf(const QComboBox *combo) { return combo->currentIndex(); }
+
 void Page::setBox(QAbstractButton *box, bool checked)
 {
     if (box->isChecked() == checked) return;
@@ -128,10 +138,9 @@ void Page::setText(QComboBox *combo, const std::string &text)
 {
     const QString shown = Diagram::qs(text);
     const int position = combo->findText(shown);
-    if (position >= 0)
-        setItem(combo, position);
-    else if (combo->isEditable() && combo->currentText() != shown)
-        combo->setEditText(shown);
+    if (position >= 0) setItem(combo, position);
+    // An editable selector may show typed text over its current item: the text too.
+    if (combo->isEditable() && combo->currentText() != shown) combo->setEditText(shown);
 }
 namespace {
 void showTip(QWidget *widget, const QString &text)

@@ -78,6 +78,13 @@ protected:
     void bindText(QComboBox *combo, std::string &field);      // text shown
     void bind(QSpinBox *spin, int &field);                    // value
     void bindText(QLineEdit *edit, std::string &field);       // text
+    // A selector whose item positions stand for the values of `field`'s type in their order
+    // (an enum, or false and true).
+    template <class E> void bindItem(QComboBox *combo, E &field)
+    {
+        field = static_cast<E>(itemOf(combo));
+        wireItem(combo, [&field](int position) { field = static_cast<E>(position); });
+    }
     // A radio button that puts `value` into `field` when it becomes checked.
     template <class E> void bindChoice(QRadioButton *radio, E &field, E value)
     {
@@ -165,6 +172,8 @@ private:
     void wireEnter(QComboBox *combo, std::function<void()> handler);
     void wireValue(QSpinBox *spin, std::function<void()> handler);
     void wireChecked(QRadioButton *radio, std::function<void()> onChecked);
+    void wireItem(QComboBox *combo, std::function<void(int)> onItem);
+    static int itemOf(const QComboBox *combo);
     // Runs a wired handler unless the page is showing settings.
     void runHandler(const std::function<void()> &handler);
 

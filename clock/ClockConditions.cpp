@@ -93,6 +93,25 @@ std::optional<long double> ReadConditionError(const std::string &text)
     return *percent;
 }
 
+ClockConditions ReadConditions(const ConditionSettings &choices, DeviceLine line,
+                               const std::string &separator)
+{
+    ClockConditions c;
+    for (int i = 0; i < kConditionClocks; ++i) {
+        const auto clock = static_cast<ConditionClock>(i);
+        const ClockConditionChoice &choice = choices[clock];
+        const bool blank = choice.mhz.find_first_not_of(" \t") == std::string::npos;
+        if (choice.bound == Bound::Any || blank || (clock == ConditionClock::Usbclk && line != DeviceLine::F103))
+            continue;
+        c[clock] = {choice.bound, ReadConditionMhz(choice.mhz, ConditionClockName(clock), separator)};
+    }
+    c.baudText = choices.baud;
+    ReadConditionBaud(c.baudText);
+    c.largestBaudError = ReadConditionError(choices.baudError);
+    c.anyCrystal = choices.anyCrystal;
+    return c;
+}
+
 namespace {
 
 // The PLL ranges of the datasheets, in MHz, both ends allowed.

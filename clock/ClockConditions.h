@@ -41,8 +41,8 @@
 
 namespace ToolsClock {
 
-// What a condition asks of a clock: "любая", "=", "не меньше", "не больше".
-enum class Bound : std::uint8_t { Any, Equal, AtLeast, AtMost };
+// Bound, ConditionClock and the panel's fields as the user left them (ConditionSettings)
+// are part of the tab's settings (ClockSettings.h).
 
 struct ClockBound {
     Bound bound = Bound::Any;
@@ -51,12 +51,9 @@ struct ClockBound {
     bool operator==(const ClockBound &) const = default;
 };
 
-// The clocks a condition can name, in the order of the panel's rows.
-enum class ConditionClock : std::uint8_t { Sysclk, Hclk, Pclk1, Pclk2, Adcclk, Usbclk };
-inline constexpr int kConditionClocks = 6;
 const char *ConditionClockName(ConditionClock clock);  // "SYSCLK" ...
 
-// Everything the user states in the conditions panel: the solver's settings.
+// What the user states in the conditions panel, read: the solver's input.
 struct ClockConditions {
     std::array<ClockBound, kConditionClocks> clocks{};  // by ConditionClock
     std::string baudText = "9600";                      // the rate, as typed
@@ -127,8 +124,13 @@ long double ReadConditionMhz(const std::string &text, const std::string &field,
                              const std::string &separator);
 // Reads the largest error field: "любая" (none), or a number of per cent, 0 or more, with or
 // without "%" after it, either decimal separator. Throws ConditionError naming the text.
-std::optional<long double> ReadConditionError(const std::string &text);
-inline constexpr const char *kAnyError = "любая";
+std::optional<long double> ReadConditionError(const std::string &text);  // kAnyError: none
+
+// The conditions the panel's fields state on `line`: a clock whose condition is "любая" or
+// whose value is empty states nothing, nor does USBCLK on STM32F100xx (its row is hidden).
+// Throws ConditionError naming the first field, in the panel's order, whose text is no value.
+ClockConditions ReadConditions(const ConditionSettings &choices, DeviceLine line,
+                               const std::string &separator);
 
 // Searches every setting of the context's line. Throws Numbers::ConversionError when the
 // diagram cannot read its crystal, ConditionError for a rate that is not one. Leaves

@@ -1,10 +1,12 @@
 // What the user chooses on the "Тактирование" tab, as values: the device line, both line's
-// diagrams (each keeps its own selection while the other is shown), autogeneration and the
-// solver's fields; and what the tab publishes of it to the other tabs.
+// diagrams (each keeps its own selection while the other is shown), autogeneration, the
+// solver's fields and the conditions panel's; and what the tab publishes of it to the other
+// tabs.
 #pragma once
 
 #include "clock/ClockTree.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,6 +55,37 @@ struct Diagram103Settings {
     bool operator==(const Diagram103Settings &) const = default;
 };
 
+// What a condition asks of a clock: "любая", "=", "не меньше", "не больше".
+enum class Bound : std::uint8_t { Any, Equal, AtLeast, AtMost };
+
+// The clocks a condition can name, in the order of the panel's rows.
+enum class ConditionClock : std::uint8_t { Sysclk, Hclk, Pclk1, Pclk2, Adcclk, Usbclk };
+inline constexpr int kConditionClocks = 6;
+
+// One clock's row of the conditions panel, as the user left it.
+struct ClockConditionChoice {
+    Bound bound = Bound::Any;  // cbbCond<Clock>
+    std::string mhz;           // cbbCondVal<Clock>, as typed
+    bool operator==(const ClockConditionChoice &) const = default;
+};
+
+// The largest baud error field's word for no condition.
+inline constexpr const char *kAnyError = "любая";
+
+// The conditions panel: what the user states for the solver, as the fields hold it (typed
+// texts as typed; the solver reads them when it searches, ReadConditions). The USBCLK row is
+// kept while the STM32F100xx line hides it.
+struct ConditionSettings {
+    std::array<ClockConditionChoice, kConditionClocks> clocks{};  // by ConditionClock
+    std::string baud = "9600";        // cbbCondBaud, as typed or picked
+    std::string baudError = kAnyError;  // cbbCondBaudError, as typed or picked
+    bool anyCrystal = false;          // cbbCondCrystal: "любой из списка" rather than "как на схеме"
+
+    ClockConditionChoice &operator[](ConditionClock c) { return clocks[static_cast<int>(c)]; }
+    const ClockConditionChoice &operator[](ConditionClock c) const { return clocks[static_cast<int>(c)]; }
+    bool operator==(const ConditionSettings &) const = default;
+};
+
 struct ClockSettings {
     DeviceLine line = DeviceLine::F100;  // cbb25
     bool autoGenerate = false;           // chk23
@@ -60,6 +93,7 @@ struct ClockSettings {
     Diagram103Settings f103;
     std::string solveTarget = "24MHz";   // cbbSolveTarget, as typed or picked
     bool solveUsb48 = false;             // chkSolveUsb (STM32F103xx only)
+    ConditionSettings conditions;        // the panel shown by "Условия…"
     bool operator==(const ClockSettings &) const = default;
 };
 

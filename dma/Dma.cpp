@@ -278,6 +278,9 @@ void EmitDmaChannelSetup(DmaCode &code, const DmaOptions &o, const std::string &
     EmitDmaLine(code, "//Включить тактирование DMA1");
     EmitDmaLine(code, "if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)");
     EmitDmaLine(code, "                          RCC->AHBENR |= RCC_AHBENR_DMA1EN;");
+    // The addresses and the count take writes only while the channel is off: run a second
+    // time, the channel may still be on from the first run.
+    EmitDmaLine(code, DisableLine(DmaChannelText));
     EmitDmaLine(code, "//Задать адрес источника и приемника и количество данных для обмена");
     EmitDmaLine(code, ChannelName() + "->CPAR  =  (uint32_t) &" + peripheral +
                           "->DR;      //адрес регистра перефирии");

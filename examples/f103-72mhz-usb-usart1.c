@@ -170,6 +170,7 @@ void USART1_TX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
   DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти

@@ -147,6 +147,7 @@ void ADC1_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel1->CCR  &= ~DMA_CCR1_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel1->CPAR  =  (uint32_t) &ADC1->DR;      //адрес регистра перефирии
   DMA1_Channel1->CMAR  =  (uint32_t) &BuffAdc[0];      //адрес буфера в памяти

@@ -2,6 +2,8 @@
 
 #include "project/SchemaKeys.h"
 
+#include "clock/ClockConditions.h"
+
 #include <algorithm>
 
 namespace project {
@@ -145,6 +147,33 @@ std::vector<Table> BuildSchema()
         Bool("solver_usb_48mhz", "the solver's «USB 48MHz» box (STM32F103xx)",
              [](auto &s) -> auto & { return s.clock.solveUsb48; }),
     }});
+    {
+        // The conditions panel's rows in its order: each clock's condition, then its value.
+        std::vector<Key> conditions;
+        const char *const clocks[] = {"sysclk", "hclk", "pclk1", "pclk2", "adcclk", "usbclk"};
+        for (int i = 0; i < ToolsClock::kConditionClocks; ++i) {
+            const auto row = static_cast<ToolsClock::ConditionClock>(i);
+            const std::string name = ToolsClock::ConditionClockName(row);
+            const std::string line = row == ToolsClock::ConditionClock::Usbclk ? " (STM32F103xx)" : "";
+            conditions.push_back(Choice(clocks[i], "condition on " + name + line + ": «любая», «=», «не меньше», «не больше»",
+                                        {"any", "equal", "at_least", "at_most"},
+                                        [row](auto &s) -> auto & { return s.clock.conditions[row].bound; }));
+            conditions.push_back(Text(std::string(clocks[i]) + "_mhz",
+                                      name + " in MHz, as typed (with or without «MHz», either decimal separator)",
+                                      kTypedAllowed, TypedText,
+                                      [row](auto &s) -> auto & { return s.clock.conditions[row].mhz; }));
+        }
+        const std::vector<Key> rest = {
+            Text("baud", "«бод»: baud rate of the USART tab's USART, as typed or picked", kTypedAllowed,
+                 TypedText, [](auto &s) -> auto & { return s.clock.conditions.baud; }),
+            Text("baud_error", "«ошибка не больше, %»: per cent, or «любая», as typed or picked", kTypedAllowed,
+                 TypedText, [](auto &s) -> auto & { return s.clock.conditions.baudError; }),
+            Choice("crystal", "«Кварц»: as on the diagram, or any HSE item of the line", {"as_drawn", "any_listed"},
+                   [](auto &s) -> auto & { return s.clock.conditions.anyCrystal; }),
+        };
+        conditions.insert(conditions.end(), rest.begin(), rest.end());
+        tables.push_back({"clock.conditions", "the solver's conditions (the panel «Условия…» shows)", conditions});
+    }
     tables.push_back({"clock.stm32f100", "the STM32F100xx clock diagram (kept while the other line is shown)", {
         Bool("hsi_on", "HSI oscillator box", [](auto &s) -> auto & { return s.clock.f100.hsiOn; }),
         Bool("hse_on", "HSE oscillator box", [](auto &s) -> auto & { return s.clock.f100.hseOn; }),

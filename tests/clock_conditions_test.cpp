@@ -430,3 +430,53 @@ TEST(ClockConditions, RefusesTextsThatAreNoRateAndLeavesTheModel)
     EXPECT_EQ(ClockModel.HseText, "window's");
     EXPECT_THROW(SolveConditions({}, {DeviceLine::F100, "x8MHz", 0, "."}), Numbers::ConversionError);
 }
+
+// The panel's fields as the solver reads them: what states a condition and what does not,
+// and a bad text refused with its field named.
+TEST(ClockConditions, ReadsThePanelsFields)
+{
+    ConditionSettings fields;
+    fields[C::Sysclk] = {Bound::Equal, "72MHz"};
+    fields[C::Pclk1] = {Bound::AtMost, "4,5"};
+    fields[C::Hclk] = {Bound::Any, "36"};      // "любая": the value says nothing
+    fields[C::Adcclk] = {Bound::AtLeast, " "};  // no value: no condition
+    fields[C::Usbclk] = {Bound::Equal, "48"};
+    fields.baud = "115200";
+    fields.baudError = "0.5%";
+    fields.anyCrystal = true;
+    ClockConditions f103 = ReadConditions(fields, DeviceLine::F103, ".");
+    EXPECT_EQ(f103[C::Sysclk], (ClockBound{Bound::Equal, 72}));
+    EXPECT_EQ(f103[C::Pclk1], (ClockBound{Bound::AtMost, 4.5L}));
+    EXPECT_EQ(f103[C::Hclk], ClockBound{});
+    EXPECT_EQ(f103[C::Adcclk], ClockBound{});
+    EXPECT_EQ(f103[C::Usbclk], (ClockBound{Bound::Equal, 48}));
+    EXPECT_EQ(f103.baudText, "115200");
+    EXPECT_EQ(f103.largestBaudError, 0.5L);
+    EXPECT_TRUE(f103.anyCrystal);
+    // STM32F100xx hides the USBCLK row: it states nothing there, whatever it holds.
+    fields[C::Usbclk].mhz = "bad";
+    EXPECT_EQ(ReadConditions(fields, DeviceLine::F100, ",")[C::Usbclk], ClockBound{});
+
+    const struct {
+        C clock;
+        const char *text;
+        const char *named;
+    } bad[] = {{C::Pclk2, "9x", "PCLK2"}, {C::Usbclk, "0", "USBCLK"}};
+    for (const auto &b : bad) {
+        ConditionSettings f = fields;
+        f[b.clock] = {Bound::Equal, b.text};
+        try {
+            ReadConditions(f, DeviceLine::F103, ".");
+            ADD_FAILURE() << b.text;
+        } catch (const ConditionError &e) {
+            EXPECT_EQ(std::string(e.what()).rfind(b.named, 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string("\"") + b.text + "\""), std::string::npos) << e.what();
+        }
+    }
+    ConditionSettings f = fields;
+    f.baudError = "abc";
+    EXPECT_THROW(ReadConditions(f, DeviceLine::F103, "."), ConditionError);
+    f = fields;
+    f.baud = "96OO";
+    EXPECT_THROW(ReadConditions(f, DeviceLine::F103, "."), ConditionError);
+}

@@ -217,6 +217,7 @@ void USART1_TX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
   DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
@@ -268,6 +269,7 @@ void USART1_RX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel5->CCR  &= ~DMA_CCR5_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel5->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
   DMA1_Channel5->CMAR  =  (uint32_t) &BuffRxd[0];      //адрес буфера в памяти
@@ -319,6 +321,7 @@ void USART1_TX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
   DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
@@ -384,6 +387,7 @@ void USART1_TX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
   DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
@@ -449,6 +453,7 @@ void USART1_TX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
   DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
@@ -514,6 +519,7 @@ void USART1_TX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
   DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
@@ -581,6 +587,7 @@ void USART1_TX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
   DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
@@ -646,6 +653,7 @@ void USART1_TX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
   DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
@@ -697,6 +705,7 @@ void USART2_TX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel7->CCR  &= ~DMA_CCR7_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel7->CPAR  =  (uint32_t) &USART2->DR;      //адрес регистра перефирии
   DMA1_Channel7->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
@@ -748,6 +757,7 @@ void USART3_RX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel3->CCR  &= ~DMA_CCR3_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel3->CPAR  =  (uint32_t) &USART3->DR;      //адрес регистра перефирии
   DMA1_Channel3->CMAR  =  (uint32_t) &BuffRxd[0];      //адрес буфера в памяти
@@ -813,6 +823,7 @@ void USART3_TX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel2->CCR  &= ~DMA_CCR2_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel2->CPAR  =  (uint32_t) &USART3->DR;      //адрес регистра перефирии
   DMA1_Channel2->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
@@ -882,6 +893,7 @@ void ADC1_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel1->CCR  &= ~DMA_CCR1_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel1->CPAR  =  (uint32_t) &ADC1->DR;      //адрес регистра перефирии
   DMA1_Channel1->CMAR  =  (uint32_t) &BuffAdc[0];      //адрес буфера в памяти

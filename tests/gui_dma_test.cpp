@@ -23,6 +23,7 @@ void USART1_TX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
   DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
@@ -76,6 +77,7 @@ void USART1_TX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
   DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
@@ -128,6 +130,7 @@ void USART1_TX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
   DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
@@ -180,6 +183,7 @@ void USART2_TX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel7->CCR  &= ~DMA_CCR7_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel7->CPAR  =  (uint32_t) &USART2->DR;      //адрес регистра перефирии
   DMA1_Channel7->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
@@ -232,6 +236,7 @@ void USART2_RX_DMA_Init(void)
   //Включить тактирование DMA1
   if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)
                             RCC->AHBENR |= RCC_AHBENR_DMA1EN;
+  DMA1_Channel6->CCR  &= ~DMA_CCR6_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel6->CPAR  =  (uint32_t) &USART2->DR;      //адрес регистра перефирии
   DMA1_Channel6->CMAR  =  (uint32_t) &BuffRxd[0];      //адрес буфера в памяти
@@ -477,7 +482,7 @@ TEST_F(GuiDma, RegularGroupOwnsChannel1)
         EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
     // The set-up lines of both panes are the same lines.
     const QStringList dma = pane("mmo5").split(QLatin1Char('\n'));
-    const int from = dma.indexOf("  //Задать адрес источника и приемника и количество данных для обмена");
+    const int from = dma.indexOf("  DMA1_Channel1->CCR  &= ~DMA_CCR1_EN;          //запретить работу канала");
     const int to = dma.indexOf("  NVIC_EnableIRQ (DMA1_Channel1_IRQn);                 //разрешить прерывания от выбранного канала");
     ASSERT_GT(from, 0);
     ASSERT_GT(to, from);

@@ -63,13 +63,20 @@ bool shownOnItsPage(const QWidget *w, const QWidget *page)
     return true;
 }
 
-// The clock solver's conditions panel: its choices are not part of a project yet.
-bool inConditionsPanel(const QWidget *w)
+// The clock solver's conditions panel holding `w`, or null.
+const QWidget *conditionsPanelOf(const QWidget *w)
 {
-    if (w->objectName() == QLatin1String("btnSolveConditions")) return true;
     for (; w; w = w->parentWidget())
-        if (w->objectName() == QLatin1String("pnlSolve")) return true;
-    return false;
+        if (w->objectName() == QLatin1String("pnlSolve")) return w;
+    return nullptr;
+}
+
+// What the window shows that no project holds: whether the conditions panel is open (a view,
+// as a tab in front is), and "Применить", which the last search enables.
+bool viewState(const QWidget *w)
+{
+    return w->objectName() == QLatin1String("btnSolveConditions") ||
+           w->objectName() == QLatin1String("btnSolveApply");
 }
 
 // Every named control of every page: its value, its items, whether it takes input and
@@ -80,7 +87,7 @@ QStringList controlStates(const TForm1 &window)
     for (const Page *page : window.pages())
         for (const QWidget *w : page->findChildren<QWidget *>()) {
             if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) ||
-                qobject_cast<const QTabBar *>(w->parentWidget()) || inConditionsPanel(w))
+                qobject_cast<const QTabBar *>(w->parentWidget()) || viewState(w))
                 continue;
             QString state;
             if (auto *combo = qobject_cast<const QComboBox *>(w)) {
@@ -96,7 +103,8 @@ QStringList controlStates(const TForm1 &window)
                 state = QString::number(spin->value());
             } else if (auto *edit = qobject_cast<const QLineEdit *>(w)) {
                 state = edit->text();
-            } else if (auto *table = qobject_cast<const QTableWidget *>(w)) {
+            } else if (auto *table = qobject_cast<const QTableWidget *>(w);
+                       table && w->objectName() == QLatin1String("lstPins")) {  // the plan's rows
                 QStringList rows;
                 for (int r = 0; r < table->rowCount(); ++r) {
                     QStringList cells;
@@ -108,9 +116,12 @@ QStringList controlStates(const TForm1 &window)
             } else {
                 continue;
             }
+            // In the conditions panel, what its rules hide (the USBCLK row off STM32F103xx),
+            // open or not.
+            const QWidget *panel = conditionsPanelOf(w);
             states << page->objectName() + QLatin1Char('/') + w->objectName() + QLatin1String(": ") + state +
                           (w->isEnabled() ? QString() : QStringLiteral(" disabled")) +
-                          (shownOnItsPage(w, page) ? QString() : QStringLiteral(" hidden"));
+                          (shownOnItsPage(w, panel ? panel : page) ? QString() : QStringLiteral(" hidden"));
         }
     return states;
 }
@@ -151,12 +162,19 @@ protected:
         auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
         // Texts each editable selector reads (a text it refuses ends its handler half-way,
         // which leaves on screen what that run had reached: nothing a file can say).
-        const std::map<QString, QStringList> typed = {
+        std::map<QString, QStringList> typed = {
             {"cbb20", {"12MHz", "6MHz", "8MHz", "5.5MHz", "24MHz"}},
             {"cbb34", {"115200", "57600", "100", "9600", "1000"}},
             {"cbb39", {"64", "100", "1000", "7"}},
             {"cbbSolveTarget", {"16MHz", "23.99MHz", "7", "72MHz", "12"}},
         };
+        // The conditions' fields are read by the search alone, which refuses a bad text
+        // whole: any text will do.
+        const QStringList mhz = {"72", "36MHz", "4,5", "12.5", "", "x7"};
+        for (const char *clock : {"Sysclk", "Hclk", "Pclk1", "Pclk2", "Adcclk", "Usbclk"})
+            typed[QStringLiteral("cbbCondVal") + QLatin1String(clock)] = mhz;
+        typed["cbbCondBaud"] = {"115200", "9600", "250000", "96OO"};
+        typed["cbbCondBaudError"] = {"0.5", "1%", "2,5", "abc"};  // "любая" is picked: keys type ASCII
         QTabWidget *tabs = window->PageControl1;
         for (int step = 0; step < actions; ++step) {
             if (below(6) == 0) {
@@ -168,11 +186,9 @@ protected:
                 inner->setCurrentIndex(below(inner->count()));
             std::vector<QWidget *> controls;
             for (QWidget *w : page->findChildren<QWidget *>()) {
-                if (w->objectName().isEmpty() || !w->isEnabled() || !w->isVisible() ||
-                    inConditionsPanel(w))
-                    continue;
+                if (w->objectName().isEmpty() || !w->isEnabled() || !w->isVisible()) continue;
                 if (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w) ||
-                    qobject_cast<QSpinBox *>(w) || qobject_cast<QTableWidget *>(w) ||
+                    qobject_cast<QSpinBox *>(w) || w->objectName() == QLatin1String("lstPins") ||
                     (qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w->parentWidget())))
                     controls.push_back(w);
             }
@@ -208,9 +224,14 @@ protected:
 
 // Saved after a random session and opened in a second window: every control as it was, each
 // pane holding its tab's whole code, and saved again to the same bytes.
+// KORVEL_PROJECT_SEEDS=5,6,8 walks other seeds.
 TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
 {
-    for (std::uint32_t seed : {1u, 4u, 7u, 2026u}) {
+    std::vector<std::uint32_t> seeds;
+    for (const QString &seed : qEnvironmentVariable("KORVEL_PROJECT_SEEDS").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        seeds.push_back(seed.trimmed().toUInt());
+    if (seeds.empty()) seeds = {1u, 4u, 7u, 2026u};
+    for (std::uint32_t seed : seeds) {
         SCOPED_TRACE(seed);
         walk(seed, 800);
         const QString saved = file("walk.korvel");
@@ -400,6 +421,58 @@ TEST_F(ProjectGui, PinPlanIsPartOfTheProject)
     pick("cbbDebugPort", 1);
     EXPECT_FALSE(window->isModified());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The conditions panel's choices are the project's: a change is unsaved, opening shows the
+// file's (over a text typed on an item, too) and no search of the settings before; whether
+// the panel is open is no change.
+TEST_F(ProjectGui, ConditionsPanelChoicesAreThoseOfTheProject)
+{
+    showTab("tsCLK");
+    pick("cbb25", 1);
+    const QString path = file("conditions.korvel");
+    ASSERT_TRUE(window->saveProject(path));
+    click("btnSolveConditions");
+    EXPECT_FALSE(window->isModified());
+    type("cbbCondValSysclk", "72");  // beside "любая": the condition becomes "="
+    EXPECT_TRUE(window->isModified());
+    pick("cbbCondAdcclk", "не больше"), type("cbbCondValAdcclk", "12");
+    type("cbbCondBaudError", "0,5");
+    pick("cbbCondCrystal", "любой из списка");
+    click("btnSolveFind");
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(find<QAbstractButton>("btnSolveApply")->isEnabled());
+    ASSERT_TRUE(window->saveProject(path));
+    const BoardSettings saved = window->settings();
+    const QByteArray text = bytesOf(path);
+    for (const char *line : {"sysclk = \"equal\"\n", "sysclk_mhz = \"72\"\n", "adcclk = \"at_most\"\n",
+                             "adcclk_mhz = \"12\"\n", "baud = \"9600\"\n", "baud_error = \"0,5\"\n",
+                             "crystal = \"any_listed\"\n", "usbclk = \"any\"\n"})
+        EXPECT_TRUE(text.contains(line)) << line;
+    click("btnSolveConditions");
+    EXPECT_FALSE(window->isModified());
+
+    // Typed over the item "9600" and over "=", then the file opened in this window.
+    click("btnSolveConditions");
+    type("cbbCondBaud", "96");
+    pick("cbbCondSysclk", "не меньше");
+    EXPECT_TRUE(window->isModified());
+    answer = TForm1::UnsavedAnswer::Discard;
+    window->openProjectAsked(path);
+    EXPECT_EQ(window->settings(), saved);
+    EXPECT_FALSE(window->isModified());
+    EXPECT_EQ(find<QComboBox>("cbbCondBaud")->currentText(), "9600");
+    EXPECT_EQ(find<QComboBox>("cbbCondSysclk")->currentText(), "=");
+    EXPECT_EQ(find<QComboBox>("cbbCondCrystal")->currentText(), "любой из списка");
+    EXPECT_EQ(find<QTableWidget>("lstSolutions")->rowCount(), 0);
+    EXPECT_FALSE(find<QAbstractButton>("btnSolveApply")->isEnabled());
+    EXPECT_TRUE(find<QAbstractButton>("btnSolveConditions")->isChecked());
+
+    // "Создать": the start state of the panel too.
+    window->newProject();
+    EXPECT_EQ(window->settings(), BoardSettings{});
+    EXPECT_EQ(find<QComboBox>("cbbCondValSysclk")->currentText(), "");
+    EXPECT_EQ(find<QComboBox>("cbbCondBaudError")->currentText(), "любая");
 }
 
 // A save that cannot be made says why and loses neither the old file nor the unsaved

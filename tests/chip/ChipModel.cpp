@@ -63,6 +63,11 @@ namespace {
 // Memory the code hands DMA1: 32-bit handles in SRAM's range, one region per object.
 constexpr std::uint32_t kSram = 0x20000000, kRegion = 0x1000;
 constexpr std::uint32_t kAdc1Dr = 0x4001244C;  // ADC1 base 0x40012400, DR at 0x4C
+// USART1 to USART3 (index 1 to 3): DR at 0x04 of each block, and the DMA1 channel of its
+// transmit request.
+constexpr std::uint32_t kUsartDr[4] = {0, USART1_BASE + 4, USART2_BASE + 4, USART3_BASE + 4};
+constexpr RegisterId kUsartCr3[4] = {USART1_CR3, USART1_CR3, USART2_CR3, USART3_CR3};
+constexpr int kUsartTxChannel[4] = {0, 4, 7, 2};
 std::vector<const void *> &memoryRegions()
 {
     static std::vector<const void *> regions;
@@ -84,6 +89,9 @@ void *memoryAt(std::uint32_t address)
 std::uint32_t Address(const Register *reg)
 {
     if (reg->id() == ADC_DR) return kAdc1Dr;
+    if (reg->id() == USART1_DR) return kUsartDr[1];
+    if (reg->id() == USART2_DR) return kUsartDr[2];
+    if (reg->id() == USART3_DR) return kUsartDr[3];
     return 0x40000000u + 4u * std::uint32_t(reg->id());  // no other register is a DMA end
 }
 
@@ -127,7 +135,11 @@ void Chip::resetSystem()
         reg_[port] = 0x44444444;
     eoc_ = {};
     regularPosition_ = regularLeft_ = 0;
-    dmaReload_ = 0;
+    for (std::uint32_t &reload : dmaReload_) reload = 0;
+    // A USART's transmit register is empty after reset.
+    for (RegisterId sr : {USART1_SR, USART2_SR, USART3_SR}) reg_[sr] = USART_SR_TXE | USART_SR_TC;
+    for (std::vector<std::uint8_t> &sent : usartSent) sent.clear();
+    dmaNotes.clear();
     regularConversions.clear();
     adcNotes.clear();
     enabledIrqs.clear();
@@ -321,6 +333,7 @@ void Chip::step()
         reg_[ADC_SR] |= ADC_SR_JEOC | ADC_SR_JSTRT;
     }
     if (eoc_.left >= 0 && --eoc_.left <= 0) endOfRegularConversion();
+    transmitByDma();
     checkLimits();
 }
 
@@ -369,7 +382,7 @@ void Chip::endOfRegularConversion()
         if ((ccr & DMA_CCR1_MSIZE) != DMA_CCR1_MSIZE_0 || (ccr & DMA_CCR1_PSIZE) != DMA_CCR1_PSIZE_0 ||
             is(ccr, DMA_CCR1_DIR))
             note(adcNotes, "DMA1 channel 1 not set for 16 bits from the peripheral");
-        const std::uint32_t done = dmaReload_ - reg_[DMA1_CNDTR1];
+        const std::uint32_t done = dmaReload_[1] - reg_[DMA1_CNDTR1];
         void *to = memoryAt(reg_[DMA1_CMAR1] + (is(ccr, DMA_CCR1_MINC) ? 2 * done : 0));
         if (!to) {
             note(adcNotes, "DMA1 channel 1 writes outside the test's memory");
@@ -379,7 +392,7 @@ void Chip::endOfRegularConversion()
         }
         if (--reg_[DMA1_CNDTR1] == 0) {
             reg_[DMA1_ISR] |= DMA_ISR_TCIF1 | DMA_ISR_GIF1;
-            if (is(ccr, DMA_CCR1_CIRC)) reg_[DMA1_CNDTR1] = dmaReload_;
+            if (is(ccr, DMA_CCR1_CIRC)) reg_[DMA1_CNDTR1] = dmaReload_[1];
         }
     }
 
@@ -401,26 +414,74 @@ void Chip::writeDma(RegisterId id, std::uint32_t value)
         note(ignoredWrites, "DMA1 written with its clock off");
         return;
     }
-    const bool enabled = is(reg_[DMA1_CCR1], DMA_CCR1_EN);
-    switch (id) {
-    case DMA1_ISR:
-        break;  // read only
-    case DMA1_IFCR:
-        reg_[DMA1_ISR] &= ~value;  // a 1 clears the flag; IFCR itself reads 0
-        break;
-    case DMA1_CCR1:
+    if (id == DMA1_ISR) return;  // read only
+    if (id == DMA1_IFCR) {
+        // A 1 clears the flag, CGIFx all four of channel x; IFCR itself reads 0.
+        for (int shift = 0; shift < 28; shift += 4)
+            if (is(value, DMA_IFCR_CGIF1 << shift)) value |= 0xFu << shift;
+        reg_[DMA1_ISR] &= ~value;
+        return;
+    }
+    const int channel = (id - DMA1_CCR1) / 4 + 1;
+    const RegisterId ccr = DmaChannelRegister(DMA1_CCR1, channel);
+    if (id == ccr) {
         reg_[id] = value & 0x7FFF;
-        break;
-    case DMA1_CNDTR1: case DMA1_CPAR1: case DMA1_CMAR1:
-        if (enabled) {
-            note(ignoredWrites, "DMA1 channel 1 address or count written while the channel is on");
-            break;
+        return;
+    }
+    // CNDTR, CPAR and CMAR take writes only while the channel is off.
+    if (is(reg_[ccr], DMA_CCR1_EN)) {
+        note(ignoredWrites, "DMA1 channel " + std::to_string(channel) +
+                                " address or count written while the channel is on");
+        return;
+    }
+    const bool count = id == DmaChannelRegister(DMA1_CNDTR1, channel);
+    reg_[id] = count ? value & 0xFFFF : value;
+    if (count) dmaReload_[channel] = reg_[id];
+}
+
+// A USART takes writes only while its clock runs. Its transmitter sends at once: TXE stays
+// set, so with DMAT the channel of its transmit request moves a byte on every access.
+void Chip::writeUsart(RegisterId id, std::uint32_t value)
+{
+    const int usart = id <= USART1_CR3 ? 1 : id <= USART2_CR3 ? 2 : 3;
+    const bool clock = usart == 1 ? is(reg_[RCC_APB2ENR], RCC_APB2ENR_USART1EN)
+                                  : is(reg_[RCC_APB1ENR], usart == 2 ? RCC_APB1ENR_USART2EN
+                                                                     : RCC_APB1ENR_USART3EN);
+    if (!clock) {
+        note(ignoredWrites, "USART" + std::to_string(usart) + " written with its clock off");
+        return;
+    }
+    if (id == USART1_DR || id == USART2_DR || id == USART3_DR)
+        usartSent[usart].push_back(std::uint8_t(value));
+    else if (id != USART1_SR && id != USART2_SR && id != USART3_SR)
+        reg_[id] = value & 0xFFFF;
+}
+
+void Chip::transmitByDma()
+{
+    for (int usart = 1; usart <= 3; ++usart) {
+        const int channel = kUsartTxChannel[usart];
+        const std::uint32_t ccr = reg_[DmaChannelRegister(DMA1_CCR1, channel)];
+        const RegisterId cndtr = DmaChannelRegister(DMA1_CNDTR1, channel);
+        if (!is(reg_[kUsartCr3[usart]], USART_CR3_DMAT) || !is(ccr, DMA_CCR1_EN) || reg_[cndtr] == 0)
+            continue;
+        const std::string name = "DMA1 channel " + std::to_string(channel);
+        if (reg_[DmaChannelRegister(DMA1_CPAR1, channel)] != kUsartDr[usart])
+            note(dmaNotes, name + " writes another address than USART" + std::to_string(usart) + "->DR");
+        if (!is(ccr, DMA_CCR1_DIR)) note(dmaNotes, name + " reads the peripheral for a transmit request");
+        const std::uint32_t size = 1u << ((ccr & DMA_CCR1_MSIZE) >> 10);
+        const std::uint32_t done = dmaReload_[channel] - reg_[cndtr];
+        const void *from = memoryAt(reg_[DmaChannelRegister(DMA1_CMAR1, channel)] +
+                                    (is(ccr, DMA_CCR1_MINC) ? size * done : 0));
+        if (!from)
+            note(dmaNotes, name + " reads outside the test's memory");
+        else
+            usartSent[usart].push_back(*static_cast<const std::uint8_t *>(from));
+        if (--reg_[cndtr] == 0) {
+            const int shift = 4 * (channel - 1);
+            reg_[DMA1_ISR] |= (DMA_ISR_TCIF1 | DMA_ISR_GIF1) << shift;
+            if (is(ccr, DMA_CCR1_CIRC)) reg_[cndtr] = dmaReload_[channel];
         }
-        reg_[id] = id == DMA1_CNDTR1 ? value & 0xFFFF : value;
-        if (id == DMA1_CNDTR1) dmaReload_ = reg_[id];
-        break;
-    default:
-        break;
     }
 }
 
@@ -548,12 +609,15 @@ void Chip::write(RegisterId id, std::uint32_t value)
     case AFIO_MAPR:
         writeGpio(id, value);
         break;
-    case DMA1_ISR: case DMA1_IFCR: case DMA1_CCR1: case DMA1_CNDTR1: case DMA1_CPAR1:
-    case DMA1_CMAR1:
-        writeDma(id, value);
+    case USART1_SR: case USART1_DR: case USART1_CR3: case USART2_SR: case USART2_DR:
+    case USART2_CR3: case USART3_SR: case USART3_DR: case USART3_CR3:
+        writeUsart(id, value);
         break;
     default:
-        r = value;
+        if (id >= DMA1_ISR && id <= DMA1_CMAR7)
+            writeDma(id, value);
+        else
+            r = value;
         break;
     }
     checkLimits();

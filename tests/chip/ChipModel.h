@@ -31,7 +31,13 @@ enum RegisterId : int {
     GPIOA_CRL, GPIOA_CRH, GPIOB_CRL, GPIOB_CRH, GPIOC_CRL, GPIOC_CRH,
     GPIOA_ODR, GPIOA_BSRR, GPIOB_ODR, GPIOB_BSRR, GPIOC_ODR, GPIOC_BSRR,
     AFIO_MAPR,
+    // Each channel's CCR, CNDTR, CPAR and CMAR in a row, channel 1 to 7.
     DMA1_ISR, DMA1_IFCR, DMA1_CCR1, DMA1_CNDTR1, DMA1_CPAR1, DMA1_CMAR1,
+    DMA1_CCR2, DMA1_CNDTR2, DMA1_CPAR2, DMA1_CMAR2, DMA1_CCR3, DMA1_CNDTR3, DMA1_CPAR3, DMA1_CMAR3,
+    DMA1_CCR4, DMA1_CNDTR4, DMA1_CPAR4, DMA1_CMAR4, DMA1_CCR5, DMA1_CNDTR5, DMA1_CPAR5, DMA1_CMAR5,
+    DMA1_CCR6, DMA1_CNDTR6, DMA1_CPAR6, DMA1_CMAR6, DMA1_CCR7, DMA1_CNDTR7, DMA1_CPAR7, DMA1_CMAR7,
+    USART1_SR, USART1_DR, USART1_CR3, USART2_SR, USART2_DR, USART2_CR3, USART3_SR, USART3_DR,
+    USART3_CR3,
     RegisterCount
 };
 
@@ -53,6 +59,12 @@ public:
 private:
     RegisterId id_;
 };
+
+// A register of DMA1's channel 1 to 7: `first` is that register of channel 1.
+constexpr RegisterId DmaChannelRegister(RegisterId first, int channel)
+{
+    return RegisterId(first + 4 * (channel - 1));
+}
 
 // The bus address the code writes into a DMA address register, for a register of the model
 // or for memory of the test (the generated "(uint32_t) &X" becomes Address(&X): the tests
@@ -108,6 +120,10 @@ public:
     // TSVREFE, a pin not in analog mode, a conversion started by a plain write of CR2).
     std::vector<int> regularConversions;
     std::vector<std::string> adcNotes;
+    // The bytes DMA1 wrote into each USART's DR (index 1 to 3), in order, and what went
+    // against the rules for it (an address other than the DR of the channel's USART).
+    std::vector<std::uint8_t> usartSent[4];
+    std::vector<std::string> dmaNotes;
 
 private:
     struct Delay {
@@ -125,6 +141,8 @@ private:
     void writeAdc(RegisterId id, std::uint32_t value);
     void writeGpio(RegisterId id, std::uint32_t value);
     void writeDma(RegisterId id, std::uint32_t value);
+    void writeUsart(RegisterId id, std::uint32_t value);
+    void transmitByDma();
     void startRegular();
     void endOfRegularConversion();
     void note(std::vector<std::string> &list, const std::string &text);
@@ -135,10 +153,10 @@ private:
     std::uint32_t reg_[RegisterCount] = {};
     Delay hsiRdy_, hseRdy_, pllRdy_, sws_, lseRdy_, lsiRdy_, rsf_, rtoff_, cal_, rstcal_, jeoc_;
     // The regular sequence: the conversion running, its position in the sequence, the
-    // conversions left of this start, and channel 1 of DMA1's count to reload.
+    // conversions left of this start; each DMA1 channel's count to reload (index 1 to 7).
     Delay eoc_;
     int regularPosition_ = 0, regularLeft_ = 0;
-    std::uint32_t dmaReload_ = 0;
+    std::uint32_t dmaReload_[8] = {};
     // Writes of configuration mode, applied when CNF is cleared and the write cycle ends.
     std::vector<std::pair<RegisterId, std::uint32_t>> staged_;
     bool writeCycle_ = false;

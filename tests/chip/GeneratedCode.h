@@ -39,3 +39,14 @@ struct RegularFunctions {
     std::uint16_t *buffer;
 };
 const std::map<std::string, RegularFunctions> &GeneratedRegular();
+
+// A case of the DMA1 tab: the channel's set-up, start and state functions or its interrupt
+// handler, and the transmit buffer.
+struct DmaFunctions {
+    void (*init)();
+    void (*start)(unsigned int);
+    unsigned char (*state)();
+    void (*handler)();
+    unsigned char *buffer;
+};
+const std::map<std::string, DmaFunctions> &GeneratedDma();

@@ -83,6 +83,12 @@ int main(int argc, char **argv)
         out << "}\n\n";
     }
 
+    for (const auto &c : chipcases::DmaCases()) {
+        out << "namespace " << c.name << " {\n";
+        write(out, withBusAddresses(chipcases::DmaCodeOf(c)));
+        out << "}\n\n";
+    }
+
     out << "const std::map<std::string, std::function<int()>> &GeneratedInitClk()\n{\n"
            "    static const std::map<std::string, std::function<int()>> table = {\n";
     for (const auto &c : chipcases::ClockCases())
@@ -117,6 +123,19 @@ int main(int argc, char **argv)
         out << "        {\"" << ns << "\", {" << ns << (c.whole ? "::ADC1_Init, " : "::ADC1_RegularInit, ")
             << (has(code, "uint16_t ADC1_Read(void)") ? ns + "::ADC1_Read" : std::string("nullptr")) << ", "
             << (has(code, "uint16_t BuffAdc[") ? ns + "::BuffAdc" : std::string("nullptr")) << "}},\n";
+    }
+    out << "    };\n    return table;\n}\n\n";
+
+    out << "const std::map<std::string, DmaFunctions> &GeneratedDma()\n{\n"
+           "    static const std::map<std::string, DmaFunctions> table = {\n";
+    for (const auto &c : chipcases::DmaCases()) {
+        const std::string ns = c.name, n = std::to_string(c.settings.channelIndex + 1);
+        const bool handler = DMA::AnyInterrupt(c.settings.options);
+        out << "        {\"" << ns << "\", {" << ns << "::USART" << c.usart << "_TX_DMA_Init, " << ns
+            << "::StartDMAChannel" << n << ", "
+            << (handler ? std::string("nullptr") : ns + "::GetStateDMAChannel" + n) << ", "
+            << (handler ? ns + "::DMA1_Channel" + n + "_IRQHandler" : std::string("nullptr")) << ", "
+            << ns << "::BuffTxd}},\n";
     }
     out << "    };\n    return table;\n}\n";
     return out ? 0 : 1;

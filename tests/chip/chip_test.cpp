@@ -420,3 +420,94 @@ TEST(ChipAdc, RegularGroupConvertsTheSequenceInOrder)
         }
     }
 }
+
+namespace {
+
+// The USART's clock as the USART tab's code leaves it, which the DMA1 tab's code takes as
+// given.
+void usartClockOn(Chip &chip, int usart)
+{
+    if (usart == 1)
+        chip.poke(chip::RCC_APB2ENR, chip.peek(chip::RCC_APB2ENR) | RCC_APB2ENR_USART1EN);
+    else
+        chip.poke(chip::RCC_APB1ENR, chip.peek(chip::RCC_APB1ENR) |
+                                         (usart == 2 ? RCC_APB1ENR_USART2EN : RCC_APB1ENR_USART3EN));
+}
+
+// One run of a DMA1 case: the set-up, then a transfer of the whole buffer, filled with
+// `first`, first + 1, ...; the registers after the set-up and the bytes the USART sent.
+void runDmaCase(Chip &chip, const chipcases::DmaCase &c, std::uint8_t first)
+{
+    const DmaFunctions &code = GeneratedDma().at(c.name);
+    const int channel = c.settings.channelIndex + 1;
+    const std::uint32_t size = std::stoul(c.settings.options.bufferSize);
+    code.init();
+    EXPECT_EQ(chip.peek(chip::DmaChannelRegister(chip::DMA1_CNDTR1, channel)), size) << "CNDTR";
+    EXPECT_EQ(chip.peek(chip::DmaChannelRegister(chip::DMA1_CPAR1, channel)),
+              (c.usart == 1 ? USART1_BASE : c.usart == 2 ? USART2_BASE : USART3_BASE) + 4)
+        << "CPAR (the USART's DR)";
+    EXPECT_EQ(chip.peek(chip::DmaChannelRegister(chip::DMA1_CMAR1, channel)), chip::Address(code.buffer))
+        << "CMAR";
+    const std::uint32_t ccr = chip.peek(chip::DmaChannelRegister(chip::DMA1_CCR1, channel));
+    EXPECT_EQ(ccr & DMA_CCR1_EN, 0u) << "the set-up leaves the channel to the start";
+    EXPECT_EQ((ccr & DMA_CCR1_PL) >> 12, std::uint32_t(DMA::AnyInterrupt(c.settings.options)
+                                                           ? c.settings.options.priority : 0))
+        << "PL";
+
+    for (std::uint32_t k = 0; k < size; ++k) code.buffer[k] = std::uint8_t(first + k);
+    chip.usartSent[c.usart].clear();
+    code.start(size);
+    if (code.state) EXPECT_EQ(code.state(), 0) << "done at once after the start";
+    chip.idle(int(size) + 10);
+    std::vector<std::uint8_t> want;
+    for (std::uint32_t k = 0; k < size; ++k) want.push_back(std::uint8_t(first + k));
+    EXPECT_EQ(chip.usartSent[c.usart], want);
+    const std::uint32_t tcif = DMA_ISR_TCIF1 << (4 * (channel - 1));
+    if (code.state) {
+        EXPECT_EQ(code.state(), 1);
+    } else {
+        EXPECT_NE(chip.peek(chip::DMA1_ISR) & tcif, 0u);
+        code.handler();
+        EXPECT_EQ(chip.peek(chip::DMA1_ISR) & (0xFu << (4 * (channel - 1))), 0u) << "flags left";
+    }
+}
+
+}  // namespace
+
+// The DMA1 tab's code for a USART transmit request from reset and run a second time while
+// the channel is still on from the first: each set-up takes its own addresses and count,
+// each start sends the whole buffer. The second of a pair is another case on the same
+// channel, whose buffer lies elsewhere and is longer.
+TEST(ChipDma, UsartTransmitSetUpTakesEffectWhenRunAgain)
+{
+    const std::pair<const char *, const char *> runs[] = {
+        {"dma_usart1_tx", "dma_usart1_tx"},
+        {"dma_usart1_tx", "dma_usart1_tx_64"},
+        {"dma_usart3_tx_interrupt", "dma_usart3_tx_interrupt"},
+        {"dma_usart2_tx", "dma_usart2_tx"},
+    };
+    const auto byName = [](const std::string &name) {
+        for (const chipcases::DmaCase &c : chipcases::DmaCases())
+            if (c.name == name) return c;
+        throw std::runtime_error("no DMA case " + name);
+    };
+    for (const auto &[firstName, secondName] : runs) {
+        SCOPED_TRACE(std::string(firstName) + ", then " + secondName);
+        const chipcases::DmaCase first = byName(firstName), second = byName(secondName);
+        Running run(Line::F103, 8);
+        usartClockOn(run.chip, first.usart);
+        {
+            SCOPED_TRACE("first run");
+            runDmaCase(run.chip, first, 0x10);
+        }
+        {
+            SCOPED_TRACE("second run");
+            runDmaCase(run.chip, second, 0x80);
+        }
+        const int channel = first.settings.channelIndex + 1;
+        EXPECT_EQ(run.chip.enabledIrqs.count(DMA1_Channel1_IRQn + channel - 1),
+                  DMA::AnyInterrupt(first.settings.options) ? 1u : 0u);
+        EXPECT_TRUE(run.chip.dmaNotes.empty()) << joined(run.chip.dmaNotes);
+        EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
+    }
+}

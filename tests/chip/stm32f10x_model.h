@@ -36,7 +36,15 @@ struct DmaBlock {
     Register ISR{DMA1_ISR}, IFCR{DMA1_IFCR};
 };
 struct DmaChannelBlock {
-    Register CCR{DMA1_CCR1}, CNDTR{DMA1_CNDTR1}, CPAR{DMA1_CPAR1}, CMAR{DMA1_CMAR1};
+    explicit constexpr DmaChannelBlock(int channel)
+        : CCR(DmaChannelRegister(DMA1_CCR1, channel)), CNDTR(DmaChannelRegister(DMA1_CNDTR1, channel)),
+          CPAR(DmaChannelRegister(DMA1_CPAR1, channel)), CMAR(DmaChannelRegister(DMA1_CMAR1, channel))
+    {
+    }
+    Register CCR, CNDTR, CPAR, CMAR;
+};
+struct UsartBlock {
+    Register SR, DR, CR3;
 };
 struct GpioBlock {
     Register CRL, CRH, ODR, BSRR;
@@ -51,7 +59,11 @@ inline PwrBlock pwrBlock;
 inline RtcBlock rtcBlock;
 inline AdcBlock adc1Block;
 inline DmaBlock dma1Block;
-inline DmaChannelBlock dma1Channel1Block;
+inline DmaChannelBlock dma1Channel1Block{1}, dma1Channel2Block{2}, dma1Channel3Block{3},
+    dma1Channel4Block{4}, dma1Channel5Block{5}, dma1Channel6Block{6}, dma1Channel7Block{7};
+inline UsartBlock usart1Block{Register(USART1_SR), Register(USART1_DR), Register(USART1_CR3)};
+inline UsartBlock usart2Block{Register(USART2_SR), Register(USART2_DR), Register(USART2_CR3)};
+inline UsartBlock usart3Block{Register(USART3_SR), Register(USART3_DR), Register(USART3_CR3)};
 inline GpioBlock gpioaBlock{Register(GPIOA_CRL), Register(GPIOA_CRH), Register(GPIOA_ODR),
                             Register(GPIOA_BSRR)};
 inline GpioBlock gpiobBlock{Register(GPIOB_CRL), Register(GPIOB_CRH), Register(GPIOB_ODR),
@@ -70,6 +82,15 @@ inline AfioBlock afioBlock;
 #define AFIO (&chip::afioBlock)
 #define DMA1 (&chip::dma1Block)
 #define DMA1_Channel1 (&chip::dma1Channel1Block)
+#define DMA1_Channel2 (&chip::dma1Channel2Block)
+#define DMA1_Channel3 (&chip::dma1Channel3Block)
+#define DMA1_Channel4 (&chip::dma1Channel4Block)
+#define DMA1_Channel5 (&chip::dma1Channel5Block)
+#define DMA1_Channel6 (&chip::dma1Channel6Block)
+#define DMA1_Channel7 (&chip::dma1Channel7Block)
+#define USART1 (&chip::usart1Block)
+#define USART2 (&chip::usart2Block)
+#define USART3 (&chip::usart3Block)
 #define GPIOA (&chip::gpioaBlock)
 #define GPIOB (&chip::gpiobBlock)
 #define GPIOC (&chip::gpiocBlock)
