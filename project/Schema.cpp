@@ -106,7 +106,7 @@ std::vector<Table> BuildSchema()
     using namespace keys;
     std::vector<Table> tables;
 
-    tables.push_back({"ports", "the «Порты» tab: one port pin", {
+    tables.push_back({"ports", "the «Порты» tab: the pin of the diagram, and the debug port of the pin plan", {
         Choice("port", "the port", gpio::PortNames(),
                [](auto &s) -> auto & { return s.ports.portIndex; }),
         Integer("pin", "the pin number", 0, 15, [](auto &s) -> auto & { return s.ports.pinIndex; }),
