@@ -27,6 +27,7 @@ void PortsPage::wireHandlers()
     bindText(cbb56, pin_.port);
     bind(cbb57, pin_.pinIndex);
     bindText(cbb57, pin_.pin);
+    bind(chkPinHigh, pin_.levelHigh);
     bindChoice(rb67, pin_.mode, gpio::PinMode::Input);
     bindChoice(rb60, pin_.mode, gpio::PinMode::Output2MHz);
     bindChoice(rb64, pin_.mode, gpio::PinMode::Output10MHz);
@@ -85,7 +86,11 @@ void PortsPage::wireHandlers()
     });
 }
 
-void PortsPage::store(BoardSettings &board) const { board.ports = pin_; }
+void PortsPage::store(BoardSettings &board) const
+{
+    board.ports = pin_;
+    board.pinPlan = plan_;
+}
 
 void PortsPage::setControls(const BoardSettings &board)
 {
@@ -103,7 +108,10 @@ void PortsPage::setControls(const BoardSettings &board)
     setBox(rb62, pin.outputFunction == gpio::OutputFunction::GeneralPurpose);
     setBox(rb61, pin.outputFunction == gpio::OutputFunction::AlternateFunction);
     setItem(cbb58, pin.outputType == gpio::OutputType::OpenDrain ? 0 : 1);
+    setBox(chkPinHigh, pin.levelHigh);
     pin_ = pin;  // the names as the settings give them
+    plan_ = board.pinPlan;
+    setItem(cbbDebugPort, static_cast<int>(plan_.debugPort));
 }
 
 void PortsPage::showDerived()
@@ -111,6 +119,8 @@ void PortsPage::showDerived()
     ShowPinCircuit();
     UpdatePinFields();
     GeneratePinConfig();
+    setTip(cbbDebugPort, gpio::DebugPortTip(plan_.debugPort));
+    ShowPlan();
 }
 
 // ---- The pin model ----------------------------------------------------------------------
@@ -362,7 +372,7 @@ void PortsPage::followPickedRow()
 void PortsPage::btnPinAddClick()
 {
     gpio::PlannedPin pin;
-    if (!gpio::PlannedFrom(readPin(), chkPinHigh->isChecked(), pin))
+    if (!gpio::PlannedFrom(readPin(), readPin().levelHigh, pin))
         throw std::runtime_error("Выберите порт и вывод из списков.");
     const std::string refused = gpio::PutPin(plan_, pin, claims_().line);
     if (!refused.empty()) throw std::runtime_error(refused);
@@ -372,6 +382,7 @@ void PortsPage::btnPinAddClick()
     selectRow(pin.at, gpio::ClaimKind::Gpio);
     showingPlan_ = false;
     followPickedRow();
+    form.noteChange();
 }
 
 void PortsPage::btnPinRemoveClick()
@@ -383,6 +394,7 @@ void PortsPage::btnPinRemoveClick()
     lstPins->clearSelection();
     showingPlan_ = false;
     ShowPlan();
+    form.noteChange();
 }
 
 void PortsPage::btnPlanCodeClick() { Diagram::setLines(mmo9, gpio::GeneratePlanCode(plan_)); }
@@ -394,6 +406,7 @@ void PortsPage::cbbDebugPortChange()
     plan_.debugPort = static_cast<gpio::DebugPort>(index);
     setTip(cbbDebugPort, gpio::DebugPortTip(plan_.debugPort));
     ShowPlan();
+    form.noteChange();
 }
 
 void PortsPage::lstPinsPick()

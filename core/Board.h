@@ -6,12 +6,14 @@
 #include "clock/ClockSettings.h"
 #include "dma/Dma.h"
 #include "gpio/Gpio.h"
+#include "gpio/PinPlan.h"
 #include "help/Help.h"
 #include "rtc/Rtc.h"
 #include "usart/Usart.h"
 
 struct BoardSettings {
-    gpio::PinConfig ports;            // "Порты"
+    gpio::PinConfig ports;            // "Порты": the pin of the diagram
+    gpio::PinPlan pinPlan;            // "Порты": the board's pin plan beside the diagram
     ToolsClock::ClockSettings clock;  // "Тактирование"
     usart::UsartSettings usart;       // "USART"
     DMA::DmaSettings dma;             // "DMA1"

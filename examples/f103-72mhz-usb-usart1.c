@@ -76,18 +76,42 @@ void NMI_Handler(void)
 }
 //********************************************************************************
 
-//==== Вкладка «Порты» ===========================================================
+//==== Вкладка «Порты», план выводов =============================================
 //********************************************************************************
-//Function: тактирование порта и конфигурирование вывода                        //
+//Function: настройка выводов платы по плану                                    //
 //********************************************************************************
-void PinInit(void)
+void PinPlanInit(void)
 {
-  RCC->APB2ENR |= RCC_APB2ENR_IOPCEN;   // Разрешить тактирование GPIOC
-  //Конфигурирование GPIOC.13
-  GPIOC->CRH &= ~GPIO_CRH_MODE13;  //очистить разряды MODE
-  GPIOC->CRH &= ~GPIO_CRH_CNF13;   //очистить разряды CNF
-  GPIOC->CRH |=  GPIO_CRH_MODE13_1;//выход, 2MHz
-  GPIOC->CRH &= ~GPIO_CRH_CNF13;   //общего назначения, симетричный
+  //Настройка выводов по плану
+  uint32_t tmp;                                   //копия регистра конфигурации
+  RCC->APB2ENR |= RCC_APB2ENR_IOPAEN              //тактирование GPIOA
+               | RCC_APB2ENR_IOPBEN               //GPIOB
+               | RCC_APB2ENR_IOPCEN               //GPIOC
+               | RCC_APB2ENR_AFIOEN;              //AFIO
+  AFIO->MAPR = (AFIO->MAPR & ~AFIO_MAPR_SWJ_CFG)  //SWJ_CFG не читается: поле пишется целиком
+             | AFIO_MAPR_SWJ_CFG_JTAGDISABLE;     //только SWD: PA15, PB3, PB4 свободны
+  //GPIOA: PA0, PA15
+  GPIOA->BSRR = GPIO_BSRR_BS0                     //PA0: подтяжка к плюсу
+              | GPIO_BSRR_BR15;                   //PA15: выход, уровень 0
+  tmp = GPIOA->CRL;
+  tmp &= ~(GPIO_CRL_MODE0 | GPIO_CRL_CNF0);       //PA0: дискретный вход, подтяжка к плюсу
+  tmp |=   GPIO_CRL_CNF0_1;                       //PA0
+  GPIOA->CRL = tmp;
+  tmp = GPIOA->CRH;
+  tmp &= ~(GPIO_CRH_MODE15 | GPIO_CRH_CNF15);     //PA15: выход 10MHz, общего назначения, симетричный
+  tmp |=   GPIO_CRH_MODE15_0;                     //PA15
+  GPIOA->CRH = tmp;
+  //GPIOB: PB12
+  tmp = GPIOB->CRH;
+  tmp &= ~(GPIO_CRH_MODE12 | GPIO_CRH_CNF12);     //PB12: выход 50MHz, альтернативная функция, симетричный
+  tmp |=   GPIO_CRH_MODE12 | GPIO_CRH_CNF12_1;    //PB12
+  GPIOB->CRH = tmp;
+  //GPIOC: PC13
+  GPIOC->BSRR = GPIO_BSRR_BS13;                   //PC13: выход, уровень 1
+  tmp = GPIOC->CRH;
+  tmp &= ~(GPIO_CRH_MODE13 | GPIO_CRH_CNF13);     //PC13: выход 2MHz, общего назначения, симетричный
+  tmp |=   GPIO_CRH_MODE13_1;                     //PC13
+  GPIOC->CRH = tmp;
 }
 
 //==== Вкладка «USART» ===========================================================
@@ -351,7 +375,7 @@ uint16_t ADC1_Read(void)
 void BoardInit(void)
 {
   InitClk();
-  PinInit();
+  PinPlanInit();
   USART1_Init();
   USART1_TX_DMA_Init();
   RtcInit();

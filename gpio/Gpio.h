@@ -26,6 +26,7 @@ struct PinConfig {
     PullResistor pull = PullResistor::NoPull;
     OutputFunction outputFunction = OutputFunction::GeneralPurpose;
     OutputType outputType = OutputType::PushPull;
+    bool levelHigh = false;     // the level a general-purpose output starts with in the pin plan
     bool operator==(const PinConfig &) const = default;
 };
 

@@ -255,6 +255,7 @@ PinConfig ConfigOf(const PlannedPin &planned)
     c.pull = planned.pull;
     c.outputFunction = planned.outputFunction;
     c.outputType = planned.outputType;
+    c.levelHigh = planned.levelHigh;
     return c;
 }
 

@@ -13,6 +13,7 @@
 #include "clock/ClockCode.h"
 #include "clock/ToolsClock.h"
 #include "core/Numbers.h"
+#include "gpio/PinPlan.h"
 
 #include <algorithm>
 #include <functional>
@@ -66,6 +67,7 @@ struct Part {
     const char *function;   // the name of the function its statements go into
     const char *purpose;    // what that function does, for its banner
     std::function<Lines(const BoardSettings &, Panes &)> code;
+    bool localObjects = false;  // its declarations belong to its statement function
 };
 
 const std::vector<Part> &Parts()
@@ -73,8 +75,15 @@ const std::vector<Part> &Parts()
     static const std::vector<Part> parts = {
         {"Вкладка «Тактирование»", "", "",
          [](const BoardSettings &s, Panes &) { return ToolsClock::ClockPane(s.clock, kSeparator); }},
+        // The plan sets up every pin of the board at once; the pin of the diagram follows
+        // unless the plan holds it (the plan's entry is then the pin's setting).
+        {"Вкладка «Порты», план выводов", "PinPlanInit", "настройка выводов платы по плану",
+         [](const BoardSettings &s, Panes &) { return gpio::GeneratePlanCode(s.pinPlan); }, true},
         {"Вкладка «Порты»", "PinInit", "тактирование порта и конфигурирование вывода",
          [](const BoardSettings &s, Panes &) {
+             gpio::PlannedPin shown;
+             if (gpio::PlannedFrom(s.ports, s.ports.levelHigh, shown) && gpio::FindPin(s.pinPlan, shown.at))
+                 return Lines();
              Lines lines = gpio::PortClockCode(s.ports);
              const Lines pin = gpio::GeneratePinConfig(s.ports);
              lines.insert(lines.end(), pin.begin(), pin.end());
@@ -194,7 +203,9 @@ struct SplitPane {
     std::string setupFunction;  // empty when the pane has none
 };
 
-SplitPane Split(const Lines &pane)
+// `localObjects`: the pane's declarations are scratch variables of its statements (the plan's
+// register copy), kept in its function rather than put at file scope.
+SplitPane Split(const Lines &pane, bool localObjects)
 {
     SplitPane split;
     bool firstFunction = true;
@@ -233,7 +244,7 @@ SplitPane Split(const Lines &pane)
             i = end;
             continue;
         }
-        if (StartsAtColumnZero(line) && IsDeclaration(line)) {
+        if (StartsAtColumnZero(line) && IsDeclaration(line) && !localObjects) {
             Definition &object = definition();
             object.lines.push_back(line);
             object.object = TrimRight(line.substr(0, line.find(';')));
@@ -365,7 +376,7 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
         SplitPane split;
         try {
             pane = part.code(settings, panes);
-            split = Split(pane);
+            split = Split(pane, part.localObjects);
         } catch (const TabError &error) {
             result.error = error.tab + ": " + error.what();
             return result;

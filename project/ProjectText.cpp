@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -142,10 +143,22 @@ std::string ProjectText(const BoardSettings &settings)
     text += "format = " + TomlString(kFormatName) + "\n";
     text += "version = " + std::to_string(kFormatVersion) + "\n";
     text += "generator = " + TomlString(std::string("Korvel ") + KorvelVersion()) + "\n";
+    BoardSettings sorted = settings;
     for (const Table &table : Schema()) {
-        text += "\n[" + table.name + "]\n";
-        for (const Key &key : table.keys)
-            text += key.name + " = " + ValueText(key, key.get(settings)) + "\n";
+        if (!table.list) {
+            text += "\n[" + table.name + "]\n";
+            for (const Key &key : table.keys)
+                text += key.name + " = " + ValueText(key, key.get(settings)) + "\n";
+            continue;
+        }
+        table.sort(sorted);
+        for (std::size_t i = 0; i < table.count(sorted); ++i) {
+            text += '\n';
+            text += table.header();
+            text += '\n';
+            for (const Key &key : table.keys)
+                text += key.name + " = " + ValueText(key, key.getAt(sorted, i)) + "\n";
+        }
     }
     return text;
 }
@@ -207,7 +220,7 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
                         walk(*sub, dotted);
                     } else {
                         std::string known;
-                        for (const Table &t : Schema()) known += (known.empty() ? "" : ", ") + ("[" + t.name + "]");
+                        for (const Table &t : Schema()) known += (known.empty() ? "" : ", ") + t.header();
                         findings.push_back({LineOf(node), "неизвестная таблица [" + dotted +
                                                               "]; таблицы проекта: " + known});
                     }
@@ -227,12 +240,68 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
     walk(root, "");
 
     BoardSettings settings;
+    // The entries of the lists, each key's line and the entry's own, for the checks that
+    // follow once the whole file is read.
+    struct EntryLines {
+        int line = 0;
+        std::map<std::string, int> keys;
+    };
+    std::vector<std::pair<const Table *, std::vector<EntryLines>>> lists;
     for (const Table &table : Schema()) {
+        if (table.list) {
+            const std::size_t dot = table.name.rfind('.');
+            const toml::table *parent = dot == std::string::npos ? &root : TableAt(root, table.name.substr(0, dot));
+            const toml::node *node = parent ? parent->get(table.name.substr(dot + 1)) : nullptr;
+            if (!node) continue;
+            const toml::array *entries = node->as_array();
+            if (!entries) {
+                findings.push_back({LineOf(*node), table.header() + ": ожидается список таблиц, по одной на запись"});
+                continue;
+            }
+            std::vector<EntryLines> lines;
+            table.resize(settings, entries->size());
+            for (std::size_t i = 0; i < entries->size(); ++i) {
+                const toml::node &element = *entries->get(i);
+                EntryLines at{LineOf(element), {}};
+                const toml::table *entry = element.as_table();
+                if (!entry) {
+                    findings.push_back({at.line, table.header() + ": запись должна быть таблицей"});
+                    lines.push_back(at);
+                    continue;
+                }
+                for (const auto &[name, value] : *entry) {
+                    const std::string keyName(name.str());
+                    const auto key = std::find_if(table.keys.begin(), table.keys.end(),
+                                                  [&](const Key &k) { return k.name == keyName; });
+                    if (key == table.keys.end()) {
+                        unknown.push_back({LineOf(value), "неизвестный ключ " + keyName + " в " +
+                                                              table.header() + " пропущен"});
+                        continue;
+                    }
+                    at.keys[keyName] = LineOf(value);
+                    Value read;
+                    std::string why;
+                    if (!ReadValue(*key, value, read, why)) {
+                        findings.push_back({LineOf(value), table.header() + " " + keyName + ": " + why +
+                                                               "; допустимо: " + AllowedText(*key)});
+                        continue;
+                    }
+                    key->setAt(settings, i, read);
+                }
+                for (const Key &key : table.keys)
+                    if (key.required && !at.keys.count(key.name))
+                        findings.push_back({at.line, table.header() + ": нет ключа " + key.name});
+                lines.push_back(at);
+            }
+            lists.emplace_back(&table, std::move(lines));
+            continue;
+        }
         const toml::table *found = TableAt(root, table.name);
         if (!found) continue;
         for (const auto &[name, node] : *found) {
             const std::string keyName(name.str());
             if (node.is_table()) continue;  // a sub-table, checked by the walk
+            if (IsSchemaTable(table.name + "." + keyName)) continue;  // a list, read on its own
             const auto key = std::find_if(table.keys.begin(), table.keys.end(),
                                           [&](const Key &k) { return k.name == keyName; });
             if (key == table.keys.end()) {
@@ -249,6 +318,24 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
             }
             key->set(settings, value);
         }
+    }
+
+    // What an entry is only with the rest of the file: its pin on the package of the device
+    // line, no pin twice. An entry already in error is not checked again.
+    for (const auto &[table, lines] : lists) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto wrong = std::find_if(findings.begin(), findings.end(), [&](const Finding &f) {
+                return f.line >= lines[i].line &&
+                       (i + 1 == lines.size() || f.line < lines[i + 1].line);
+            });
+            if (wrong != findings.end()) continue;
+            if (const auto problem = table->check(settings, i)) {
+                const auto line = lines[i].keys.find(problem->key);
+                findings.push_back({line == lines[i].keys.end() ? lines[i].line : line->second,
+                                    table->header() + " " + problem->key + ": " + problem->message});
+            }
+        }
+        table->sort(settings);
     }
 
     const auto byLine = [](const Finding &a, const Finding &b) { return a.line < b.line; };

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -37,15 +39,42 @@ struct Key {
     // Text: whether a text is allowed, and what is allowed in words ("целое число бод").
     std::function<bool(const std::string &)> accepts;
     std::string allowed;
+    std::string documented;  // Text: what is allowed in the format document's words, if not typed text
+    // A key of a plain table reads and writes its field with get and set; a key of a list's
+    // entries, the field of the entry at a position with getAt and setAt.
     std::function<Value(const BoardSettings &)> get;
     std::function<void(BoardSettings &, const Value &)> set;
+    std::function<Value(const BoardSettings &, std::size_t)> getAt;
+    std::function<void(BoardSettings &, std::size_t, const Value &)> setAt;
+    bool required = false;  // a list's entry must have it (the key naming the entry)
+};
+
+// What is wrong with one entry of a list: the key it concerns and why.
+struct EntryProblem {
+    std::string key;
+    std::string message;
 };
 
 // One table of the file: a tab's settings, or a part of them ("clock.stm32f103").
 struct Table {
+    Table(std::string tableName, std::string tableMeaning, std::vector<Key> tableKeys)
+        : name(std::move(tableName)), meaning(std::move(tableMeaning)), keys(std::move(tableKeys))
+    {
+    }
     std::string name;     // as in the file's table header, dotted for a sub-table
     std::string meaning;  // for the format document
     std::vector<Key> keys;
+    // A list: an array of tables ("[[ports.plan]]"), one table per entry, written in the
+    // list's order after `sort`; no entry, no table. `count` and `resize` give and set the
+    // number of entries; `check` says what is wrong with an entry once the whole file is
+    // read (a pin the device line's package lacks, one given twice), or nothing.
+    bool list = false;
+    std::function<std::size_t(const BoardSettings &)> count;
+    std::function<void(BoardSettings &, std::size_t)> resize;
+    std::function<void(BoardSettings &)> sort;
+    std::function<std::optional<EntryProblem>(const BoardSettings &, std::size_t)> check;
+    // The header as the file writes it: "[ports]", "[[ports.plan]]".
+    std::string header() const { return list ? "[[" + name + "]]" : "[" + name + "]"; }
 };
 
 // Every table in the order of the tabs, each table's keys in the order of its diagram (keys

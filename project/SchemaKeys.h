@@ -108,4 +108,17 @@ Key Text(std::string name, std::string meaning, std::string allowed,
     return key;
 }
 
+// A key of a list's entries: `make(i)` builds it with one of the builders above for the
+// field of entry i; the key then reads and writes the field of any entry.
+template <class Make>
+Key Entry(Make make)
+{
+    Key key = make(std::size_t{0});
+    key.get = {};
+    key.set = {};
+    key.getAt = [make](const BoardSettings &s, std::size_t i) { return make(i).get(s); };
+    key.setAt = [make](BoardSettings &s, std::size_t i, const Value &v) { make(i).set(s, v); };
+    return key;
+}
+
 }  // namespace project::keys

@@ -4,6 +4,7 @@
 
 #include "app/Diagram.h"
 #include "app/Page.h"
+#include "app/PortsPage.h"
 #include "app/Start.h"
 #include "app/Tabs.h"
 #include "core/Board.h"
@@ -78,16 +79,6 @@ bool viewState(const QWidget *w)
            w->objectName() == QLatin1String("btnSolveApply");
 }
 
-// The port tab's pin plan (its table, buttons and debug port, and the level box an output
-// takes into it): its choices are not part of a project yet.
-bool inPinPlan(const QWidget *w)
-{
-    if (w->objectName() == QLatin1String("chkPinHigh")) return true;
-    for (; w; w = w->parentWidget())
-        if (w->objectName() == QLatin1String("pnlPlan")) return true;
-    return false;
-}
-
 // Every named control of every page: its value, its items, whether it takes input and
 // whether it shows.
 QStringList controlStates(const TForm1 &window)
@@ -96,7 +87,7 @@ QStringList controlStates(const TForm1 &window)
     for (const Page *page : window.pages())
         for (const QWidget *w : page->findChildren<QWidget *>()) {
             if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) ||
-                qobject_cast<const QTabBar *>(w->parentWidget()) || viewState(w) || inPinPlan(w))
+                qobject_cast<const QTabBar *>(w->parentWidget()) || viewState(w))
                 continue;
             QString state;
             if (auto *combo = qobject_cast<const QComboBox *>(w)) {
@@ -112,6 +103,16 @@ QStringList controlStates(const TForm1 &window)
                 state = QString::number(spin->value());
             } else if (auto *edit = qobject_cast<const QLineEdit *>(w)) {
                 state = edit->text();
+            } else if (auto *table = qobject_cast<const QTableWidget *>(w);
+                       table && w->objectName() == QLatin1String("lstPins")) {  // the plan's rows
+                QStringList rows;
+                for (int r = 0; r < table->rowCount(); ++r) {
+                    QStringList cells;
+                    for (int c = 0; c < table->columnCount(); ++c)
+                        cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
+                    rows << cells.join(QLatin1Char('|'));
+                }
+                state = rows.join(QLatin1Char(';'));
             } else {
                 continue;
             }
@@ -185,9 +186,9 @@ protected:
                 inner->setCurrentIndex(below(inner->count()));
             std::vector<QWidget *> controls;
             for (QWidget *w : page->findChildren<QWidget *>()) {
-                if (w->objectName().isEmpty() || !w->isEnabled() || !w->isVisible() || inPinPlan(w)) continue;
+                if (w->objectName().isEmpty() || !w->isEnabled() || !w->isVisible()) continue;
                 if (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w) ||
-                    qobject_cast<QSpinBox *>(w) ||
+                    qobject_cast<QSpinBox *>(w) || w->objectName() == QLatin1String("lstPins") ||
                     (qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w->parentWidget())))
                     controls.push_back(w);
             }
@@ -206,6 +207,8 @@ protected:
                 click(name.constData());
             } else if (auto *spin = qobject_cast<QSpinBox *>(w)) {
                 spin->setValue(below(spin->maximum() + 1));
+            } else if (auto *table = qobject_cast<QTableWidget *>(w)) {
+                if (table->rowCount() > 0) table->selectRow(below(table->rowCount()));
             } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
                 edit->clear();
                 QTest::keyClicks(edit, QString::number(below(1000000) + 1));
@@ -240,6 +243,11 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
         second->show();
         ASSERT_TRUE(second->openProject(saved, &error)) << error.toStdString();
         EXPECT_EQ(second->settings(), window->settings());
+        // The plan's table shows the other tabs' claims as they stood when the tab was last in
+        // front; both windows show them as bringing the tab to the front would.
+        for (TForm1 *w : {window.get(), second.get()})
+            for (Page *page : w->pages())
+                if (auto *ports = dynamic_cast<PortsPage *>(page)) ports->ShowPlan();
         QStringList before = controlStates(*window), after = controlStates(*second);
         // Channel 1 has no USART request: the code sets up no channel there, so the priority
         // selector keeps the enabling the last USART request gave it, which no file holds.
@@ -247,6 +255,10 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
             for (QStringList *states : {&before, &after})
                 for (QString &state : *states)
                     if (state.startsWith(QLatin1String("ts8/cbb40:"))) state.remove(QStringLiteral(" disabled"));
+        // The picked row of the plan's table is no setting: "Убрать" takes it, whatever row.
+        for (QStringList *states : {&before, &after})
+            for (QString &state : *states)
+                if (state.startsWith(QLatin1String("ts11/btnPinRemove:"))) state.remove(QStringLiteral(" disabled"));
         for (const QString &state : before)
             EXPECT_TRUE(after.contains(state)) << "saved:  " << state.toStdString();
         for (const QString &state : after)
@@ -370,6 +382,45 @@ TEST_F(ProjectGui, TitleAndUnsavedState)
     EXPECT_TRUE(window->isVisible());
     answer = TForm1::UnsavedAnswer::Discard;
     EXPECT_TRUE(window->close());
+}
+
+// The pin plan is the project's: a pin put in or the debug port changed is an unsaved change,
+// "Создать" empties the plan, opening a project shows the file's plan in the table.
+TEST_F(ProjectGui, PinPlanIsPartOfTheProject)
+{
+    const auto planRows = [this] {
+        QStringList pins;
+        const auto *table = find<QTableWidget>("lstPins");
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 1)->text().contains(QStringLiteral("GPIO"))) pins << table->item(r, 0)->text();
+        return pins;
+    };
+    showTab("ts11");
+    pick("cbb56", 0);
+    pick("cbb57", 1);
+    click("btnPinAdd");
+    EXPECT_TRUE(window->isModified());
+    ASSERT_EQ(window->settings().pinPlan.pins.size(), 1u);
+    EXPECT_EQ(planRows(), QStringList{"PA1"});
+    pick("cbbDebugPort", 1);
+    const QString path = file("plan.korvel");
+    ASSERT_TRUE(window->saveProject(path));
+    EXPECT_NE(bytesOf(path).indexOf("debug_port = \"swd\"\n\n[[ports.plan]]\npin = \"PA1\"\n"), -1);
+
+    window->newProject();
+    EXPECT_EQ(window->settings(), BoardSettings{});
+    EXPECT_TRUE(planRows().isEmpty());
+    EXPECT_EQ(find<QComboBox>("cbbDebugPort")->currentIndex(), 0);
+
+    window->openProjectAsked(path);
+    EXPECT_FALSE(window->isModified());
+    EXPECT_EQ(planRows(), QStringList{"PA1"});
+    EXPECT_EQ(find<QComboBox>("cbbDebugPort")->currentIndex(), 1);
+    pick("cbbDebugPort", 2);
+    EXPECT_TRUE(window->isModified());
+    pick("cbbDebugPort", 1);
+    EXPECT_FALSE(window->isModified());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 // The conditions panel's choices are the project's: a change is unsaved, opening shows the

@@ -4,6 +4,7 @@
 #include "project/Project.h"
 #include "project/Schema.h"
 #include "clock/ToolsClock.h"
+#include "gpio/PinPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -96,18 +97,33 @@ Outcome Korvel(const QStringList &arguments)
 
 // Every value of every key is written on its own line of its table and read back into the
 // same settings; writing those again gives the same bytes.
+// A list's keys are tried on the second of two entries (PA2, PA10: written in pin order).
 TEST(ProjectFile, EveryKeyRoundTrips)
 {
     for (const project::Table &table : project::Schema()) {
         for (const Key &key : table.keys) {
-            for (const Value &value : SampleValues(key)) {
+            std::vector<Value> values = SampleValues(key);
+            if (table.list && key.name == "pin") values = {Value(std::string("PB0")), Value(std::string("PC15"))};
+            for (const Value &value : values) {
                 SCOPED_TRACE(table.name + "." + key.name + " = " + project::ValueText(key, value));
                 BoardSettings settings;
-                key.set(settings, value);
-                ASSERT_EQ(key.get(settings), value);
+                if (table.list) {
+                    settings.pinPlan.pins.resize(2);
+                    settings.pinPlan.pins[0].at = {0, 2};
+                    settings.pinPlan.pins[1].at = {0, 10};
+                    key.setAt(settings, 1, value);
+                    ASSERT_EQ(key.getAt(settings, 1), value);
+                } else {
+                    key.set(settings, value);
+                    ASSERT_EQ(key.get(settings), value);
+                }
                 const std::string text = project::ProjectText(settings);
                 const std::string line = key.name + " = " + project::ValueText(key, value) + "\n";
-                const std::size_t header = text.find("\n[" + table.name + "]\n");
+                std::size_t header = text.find("\n" + table.header() + "\n");
+                if (table.list) {
+                    EXPECT_LT(text.find("pin = \"PA2\""), text.find("pin = \"PA10\""));
+                    header = text.find("\n" + table.header() + "\n", header + 1);
+                }
                 ASSERT_NE(header, std::string::npos);
                 EXPECT_NE(text.find(line, header), std::string::npos);
 
@@ -164,6 +180,17 @@ TEST(ProjectFile, RefusalsNameTheLine)
          "более новой версией Korvel; эта версия (" + std::string(project::KorvelVersion()) +
              ") читает формат версии 1"},
         {"version = 1\n", 1, "не проект Korvel"},
+        // The pin plan: a pin the package lacks, twice, not a pin, a bad word, no pin, no list.
+        {head + "[[ports.plan]]\npin = \"PA1\"\n[[ports.plan]]\npin = \"PD5\"\n", 6,
+         "[[ports.plan]] pin: вывода PD5 нет в корпусе LQFP48 у STM32F100xx"},
+        {head + "[clock]\ndevice = \"STM32F103xx\"\n[[ports.plan]]\npin = \"PD2\"\n", 6, "вывода PD2 нет"},
+        {head + "[[ports.plan]]\npin = \"PA2\"\n[[ports.plan]]\nmode = \"input\"\npin = \"PA2\"\n", 7,
+         "[[ports.plan]] pin: вывод PA2 уже есть в плане"},
+        {head + "[[ports.plan]]\npin = \"PA16\"\n", 4, "[[ports.plan]] pin: \"PA16\" не подходит; допустимо: вывод порта от \"PA0\" до \"PG15\""},
+        {head + "[[ports.plan]]\npin = \"PA3\"\nmode = \"output_20mhz\"\n", 5, "[[ports.plan]] mode: \"output_20mhz\" не входит"},
+        {head + "[[ports.plan]]\npin = \"PA3\"\n\n[[ports.plan]]\nmode = \"input\"\n", 6, "[[ports.plan]]: нет ключа pin"},
+        {head + "[ports.plan]\npin = \"PA3\"\n", 3, "[[ports.plan]]: ожидается список таблиц"},
+        {head + "[ports]\ndebug_port = \"jtag\"\n", 4, "допустимо: одно из: \"swd_jtag\", \"swd\", \"none\""},
         {"format = \"other\"\nversion = 1\n", 1, "не проект Korvel"},
     };
     for (const Case &c : cases) {
@@ -185,6 +212,19 @@ TEST(ProjectFile, RefusalsNameTheLine)
     ASSERT_EQ(warned.warnings.size(), 2u);
     EXPECT_EQ(warned.warnings[0].text(), "w.korvel:3: неизвестный ключ colour вне таблиц пропущен");
     EXPECT_EQ(warned.warnings[1].text(), "w.korvel:6: неизвестный ключ parity в таблице [usart] пропущен");
+
+    // Plan entries in any order are read in pin order; a key an entry does not know is a warning.
+    const project::ReadResult plan = project::ParseProjectText(
+        head + "[[ports.plan]]\npin = \"PB0\"\n[[ports.plan]]\npin = \"PA10\"\ncolour = 1\n"
+               "[[ports.plan]]\npin = \"PA2\"\nlevel_high = true\n", "p.korvel");
+    ASSERT_TRUE(plan.ok) << plan.error.text();
+    ASSERT_EQ(plan.settings.pinPlan.pins.size(), 3u);
+    EXPECT_EQ(gpio::PinName(plan.settings.pinPlan.pins[0].at), "PA2");
+    EXPECT_TRUE(plan.settings.pinPlan.pins[0].levelHigh);
+    EXPECT_EQ(gpio::PinName(plan.settings.pinPlan.pins[1].at), "PA10");
+    EXPECT_EQ(gpio::PinName(plan.settings.pinPlan.pins[2].at), "PB0");
+    ASSERT_EQ(plan.warnings.size(), 1u);
+    EXPECT_EQ(plan.warnings[0].text(), "p.korvel:7: неизвестный ключ colour в [[ports.plan]] пропущен");
 }
 
 // Files that are not project files at all: a folder, a missing file, a fifo, one far too
@@ -309,11 +349,27 @@ TEST(BoardCode, Layout)
     EXPECT_NE(c.find("//Проект board: код настройки всей платы"), std::string::npos);
     EXPECT_NE(c.find("Записан Korvel " + std::string(project::KorvelVersion()) + " "), std::string::npos);
     EXPECT_LT(c.find("#include \"stm32f10x.h\"\n"), c.find("unsigned char InitClk()\n{"));
-    EXPECT_NE(c.find("void PinInit(void)\n{\n  RCC->APB2ENR |= RCC_APB2ENR_IOPCEN;"), std::string::npos);
-    EXPECT_NE(c.find("void BoardInit(void)\n{\n  InitClk();\n  PinInit();\n  USART1_Init();\n"
+    // The plan's code whole in a function of its own, its register copy inside it; the
+    // diagram's pin (PC13) is in the plan, so the plan's entry alone sets it up.
+    std::string plan = "void PinPlanInit(void)\n{\n";
+    for (const std::string &line : gpio::GeneratePlanCode(read.settings.pinPlan)) plan += "  " + line + "\n";
+    EXPECT_NE(c.find(plan + "}\n"), std::string::npos) << c;
+    EXPECT_EQ(c.find("\nuint32_t tmp;"), std::string::npos);
+    EXPECT_EQ(c.find("PinInit"), std::string::npos);
+    EXPECT_NE(c.find("void BoardInit(void)\n{\n  InitClk();\n  PinPlanInit();\n  USART1_Init();\n"
                      "  USART1_TX_DMA_Init();\n  RtcInit();\n  ADC1_Init();\n}\n"),
               std::string::npos)
         << c;
+    // A diagram pin outside the plan keeps its own set-up, after the plan's; no plan, no PinPlanInit.
+    BoardSettings other = read.settings;
+    gpio::RemovePin(other.pinPlan, {2, 13});
+    const std::string kept = project::ExportBoard(other, "board").code;
+    EXPECT_NE(kept.find("void PinInit(void)\n{\n  RCC->APB2ENR |= RCC_APB2ENR_IOPCEN;"), std::string::npos);
+    EXPECT_NE(kept.find("  InitClk();\n  PinPlanInit();\n  PinInit();\n  USART1_Init();\n"), std::string::npos);
+    other.pinPlan = {};
+    const std::string none = project::ExportBoard(other, "board").code;
+    EXPECT_EQ(none.find("PinPlanInit"), std::string::npos);
+    EXPECT_NE(none.find("  InitClk();\n  PinInit();\n  USART1_Init();\n"), std::string::npos);
     // Every function is defined once.
     for (const char *name : {"void USART1_IRQHandler(void)", "unsigned char InitClk()", "void BoardInit(void)"}) {
         const std::size_t first = c.find(name);
