@@ -117,10 +117,9 @@ void AdcPage::showDerived()
             bool &held;
             ~Release() { held = false; }
         } release{wholeCodeHeld_};
-        GenerateSampleTimeCode();
+        GenerateSampleTimeCode();  // with the regular group, which follows the sampling times
         GenerateInjectedCode();
         GenerateWindowComparatorCode();
-        showRegular();
     }
     GenerateWholeCode();
 }

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -318,6 +319,10 @@ void PortsPage::ShowPlan()
 
     showingPlan_ = true;
     shownRows_ = view.rows;
+    // The columns fit their texts once the table is filled, not after every cell: with the
+    // header fitting them all along, each cell set measured the whole column anew.
+    QHeaderView *columns = lstPins->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Fixed);
     lstPins->setRowCount(static_cast<int>(shownRows_.size()));
     // A conflicting row: dark text on a light red, readable under any desktop palette.
     const QBrush conflictGround(QColor(255, 176, 176)), conflictInk(Qt::black);
@@ -336,6 +341,7 @@ void PortsPage::ShowPlan()
             item->setForeground(row.conflict ? conflictInk : QBrush());
         }
     }
+    columns->setSectionResizeMode(QHeaderView::ResizeToContents);
     lstPins->clearSelection();
     if (keep) selectRow(keptPin, keptKind);
     showingPlan_ = false;

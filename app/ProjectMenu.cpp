@@ -107,6 +107,7 @@ void TForm1::fillRecentMenu()
         delete action;
     }
     recentActions_.clear();
+    writeRecent();  // the projects opened since the last write first
     KORVEL_STORE;
     const QStringList recent = store.value(QLatin1String(kRecentKey)).toStringList();
     QAction *before = nullptr;
@@ -128,18 +129,32 @@ void TForm1::fillRecentMenu()
 }
 
 // Written to the user's settings once the open or save is over: writing the file is
-// no part of showing the project.
+// no part of showing the project. A timer, not a posted call, so that the write waits for
+// the repaint the open caused; several opens in a row are written at once.
 void TForm1::rememberRecent(const QString &path)
 {
-    const QString full = QFileInfo(path).absoluteFilePath();
-    QTimer::singleShot(0, this, [full] {
-        KORVEL_STORE;
-        QStringList recent = store.value(QLatin1String(kRecentKey)).toStringList();
+    recentToWrite_ << QFileInfo(path).absoluteFilePath();
+    if (!recentWrite_) {
+        recentWrite_ = new QTimer(this);
+        recentWrite_->setSingleShot(true);
+        connect(recentWrite_, &QTimer::timeout, this, [this] { writeRecent(); });
+    }
+    recentWrite_->start(0);
+}
+
+void TForm1::writeRecent()
+{
+    if (recentToWrite_.isEmpty()) return;
+    if (recentWrite_) recentWrite_->stop();
+    KORVEL_STORE;
+    QStringList recent = store.value(QLatin1String(kRecentKey)).toStringList();
+    for (const QString &full : std::as_const(recentToWrite_)) {
         recent.removeAll(full);
         recent.prepend(full);
-        while (recent.size() > kRecentCount) recent.removeLast();
-        store.setValue(QLatin1String(kRecentKey), recent);
-    });
+    }
+    recentToWrite_.clear();
+    while (recent.size() > kRecentCount) recent.removeLast();
+    store.setValue(QLatin1String(kRecentKey), recent);
 }
 
 // ---- Title and unsaved state --------------------------------------------------------------

@@ -227,6 +227,7 @@ bool TForm1::event(QEvent *event)
 
 TForm1::~TForm1()
 {
+    writeRecent();  // a project opened just before the window closes is still remembered
     if (Form1 == this) Form1 = nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "core/Board.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <exception>
@@ -34,6 +35,7 @@ class QAbstractButton;
 class QAction;
 class QMenu;
 class QMenuBar;
+class QTimer;
 class QMessageBox;
 class QTabWidget;
 class RtcPage;
@@ -164,6 +166,7 @@ private:
     bool unsavedChangesHandled();
     void updateTitle();
     void rememberRecent(const QString &path);
+    void writeRecent();  // the projects still to go into the recent list, now
     void fillRecentMenu();
     void tell(const QString &message);  // a plain-text message about a project file
 
@@ -176,6 +179,8 @@ private:
     QStringList openWarnings_;
     QAction *recentSeparator_ = nullptr;  // before the recent projects, after "Экспорт кода…"
     std::vector<QAction *> recentActions_;
+    QStringList recentToWrite_;    // opened or saved since the recent list was written, oldest first
+    QTimer *recentWrite_ = nullptr;
     bool remainingTabsBuilt_ = true;
     QString openWhenBuilt_;
     int handlerDepth_ = 0;
