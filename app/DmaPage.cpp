@@ -300,24 +300,20 @@ void DmaPage::showAdcOwnership()
         DMA::IsAdcRequest(DMA::DmaRequest) && adcDma_ ? adcDma_() : std::nullopt;
     const bool owned = adc.has_value();
     if (owned) {
-        cbb37->setCurrentIndex(adc->peripheralSize);
-        cbb38->setCurrentIndex(adc->memorySize);
-        cbb40->setCurrentIndex(adc->priority);
-        cbb39->setCurrentText(qs(adc->bufferSize));
-        // The boxes take the group's setting without running their handler: the pane is
-        // written once, from the whole setting, right after.
-        for (auto [box, on] : {std::pair{chk31, adc->memoryIncrement}, {chk32, adc->circular},
-                               {chk34, adc->halfTransferInterrupt},
-                               {chk35, adc->transferCompleteInterrupt},
-                               {chk36, adc->transferErrorInterrupt}}) {
+        // The channel takes the group's setting; the controls then show it, the boxes
+        // without running their handler: the pane is written once, right after.
+        const DMA::DmaOptions &o = settings_.options = DMA::OwnedByAdc(settings_.options, *adc);
+        cbb37->setCurrentIndex(o.peripheralSize);
+        cbb38->setCurrentIndex(o.memorySize);
+        cbb40->setCurrentIndex(o.priority);
+        cbb39->setCurrentText(qs(o.bufferSize));
+        for (auto [box, on] : {std::pair{chk31, o.memoryIncrement}, {chk32, o.circular},
+                               {chk34, o.halfTransferInterrupt},
+                               {chk35, o.transferCompleteInterrupt},
+                               {chk36, o.transferErrorInterrupt}}) {
             const QSignalBlocker quiet(box);
             box->setChecked(on);
         }
-        DMA::DmaOptions &o = settings_.options;  // what the quiet boxes took
-        o.memoryIncrement = adc->memoryIncrement, o.circular = adc->circular;
-        o.halfTransferInterrupt = adc->halfTransferInterrupt;
-        o.transferCompleteInterrupt = adc->transferCompleteInterrupt;
-        o.transferErrorInterrupt = adc->transferErrorInterrupt;
     }
     for (QWidget *w : std::initializer_list<QWidget *>{cbb37, cbb38, chk31, chk32, chk34, chk35,
                                                        chk36, cbb39})
