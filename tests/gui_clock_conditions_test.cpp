@@ -12,30 +12,8 @@
 
 namespace {
 
-class Conditions : public ClockGuiTest {
+class Conditions : public TwoClockWindows {
 protected:
-    void TearDown() override
-    {
-        second.reset();
-        ClockGuiTest::TearDown();
-    }
-
-    void freshWindows()
-    {
-        second.reset();
-        window = std::make_unique<TForm1>();
-        second = std::make_unique<TForm1>();
-        for (TForm1 *w : {window.get(), second.get()}) w->show();
-        inSecond([this] { showTab("tsCLK"); });
-        showTab("tsCLK");
-        ToolsClock::ClockModel = {};
-    }
-    void inSecond(const std::function<void()> &steps)
-    {
-        std::swap(window, second);
-        steps();
-        std::swap(window, second);
-    }
     void condition(const char *clock, const char *bound, const char *value)
     {
         pick((std::string("cbbCond") + clock).c_str(), QString::fromUtf8(bound));
@@ -82,7 +60,6 @@ protected:
         return shown;
     }
 
-    std::unique_ptr<TForm1> second;
 };
 
 }  // namespace

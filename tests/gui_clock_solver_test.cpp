@@ -10,34 +10,8 @@
 
 namespace {
 
-class ClockSolver : public ClockGuiTest {
+class ClockSolver : public TwoClockWindows {
 protected:
-    void TearDown() override
-    {
-        second.reset();
-        ClockGuiTest::TearDown();
-    }
-
-    // Two fresh windows, the clock tab in front: `window` and `second`. Both are made before
-    // either is used (a new window resets the device line).
-    void freshWindows()
-    {
-        second.reset();
-        window = std::make_unique<TForm1>();
-        second = std::make_unique<TForm1>();
-        for (TForm1 *w : {window.get(), second.get()}) w->show();
-        inSecond([this] { showTab("tsCLK"); });
-        showTab("tsCLK");
-        ToolsClock::ClockModel = {};
-    }
-    // Runs `steps` on the second window through the same helpers.
-    void inSecond(const std::function<void()> &steps)
-    {
-        std::swap(window, second);
-        steps();
-        std::swap(window, second);
-    }
-
     void autogeneration(bool on)
     {
         if (find<QAbstractButton>("chk23")->isChecked() != on) click("chk23");
@@ -74,7 +48,6 @@ protected:
         return SameText(expected.join('\n'), actual.join('\n'));
     }
 
-    std::unique_ptr<TForm1> second;
 };
 
 const char *const kBanner = "//********************************************************************************";
