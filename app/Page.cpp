@@ -243,6 +243,35 @@ void Page::wireValue(QSpinBox *spin, std::function<void()> handler)
     connect(spin, &QSpinBox::valueChanged, this, [this, handler] { runHandler(handler); });
 }
 
+void Page::onUserChange(std::initializer_list<QWidget *> controls, std::function<void()> touched)
+{
+    const auto user = [this, touched] {
+        if (!showing_) touched();
+    };
+    const auto watch = [&](QWidget *w) {
+        if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            connect(button, &QAbstractButton::clicked, this, user);
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            connect(combo, &QComboBox::activated, this, user);
+            if (combo->lineEdit()) connect(combo->lineEdit(), &QLineEdit::textEdited, this, user);
+        } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            if (!qobject_cast<QComboBox *>(edit->parentWidget()))
+                connect(edit, &QLineEdit::textEdited, this, user);
+        } else if (auto *spin = qobject_cast<QSpinBox *>(w)) {
+            // A spin box says no more than that its value changed: it is the user's change
+            // while the user is at it (the box has the focus or the mouse).
+            connect(spin, &QSpinBox::valueChanged, this, [spin, user] {
+                if (spin->hasFocus() || spin->underMouse()) user();
+            });
+        }
+    };
+    for (QWidget *control : controls) {
+        watch(control);
+        for (QWidget *inner : control->findChildren<QWidget *>())
+            if (!qobject_cast<QSpinBox *>(inner->parentWidget())) watch(inner);
+    }
+}
+
 void Page::tabOrder(std::initializer_list<QWidget *> stops)
 {
     QWidget *previous = nullptr;

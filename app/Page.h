@@ -156,6 +156,12 @@ protected:
     QPlainTextEdit *underDiagram(QVBoxLayout *layout, QWidget *top, const char *barName,
                                  int barHeight, QWidget **bar, const char *paneName);
 
+    // Runs `touched` whenever the user (mouse or keyboard) changes one of `controls`, or any
+    // control inside them: a button clicked, an item picked, a text typed, a spin value
+    // stepped or typed. What the program sets itself (the start, a handler's rules, opening a
+    // file) does not count. The instance a page shows goes into the board this way.
+    void onUserChange(std::initializer_list<QWidget *> controls, std::function<void()> touched);
+
     TForm1 &form;
 
 private:

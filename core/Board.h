@@ -11,6 +11,16 @@
 #include "rtc/Rtc.h"
 #include "usart/Usart.h"
 
+// One instance of a peripheral in the board's settings: all its own settings, and whether it
+// is in the board (its code in the board's file, its claims in the plan and the checks).
+namespace core {
+template <class Settings> struct Instance {
+    Settings settings;
+    bool inBoard = false;
+    bool operator==(const Instance &) const = default;
+};
+}  // namespace core
+
 struct BoardSettings {
     gpio::PinConfig ports;            // "Порты": the pin of the diagram
     gpio::PinPlan pinPlan;            // "Порты": the board's pin plan beside the diagram

@@ -81,6 +81,17 @@ const PlannedPin *FindPin(const PinPlan &plan, PinId pin);
 // Who claims a pin.
 enum class ClaimKind { UsartTx, UsartRx, AdcRegular, AdcInjected, Hse, Lse, Debug, Gpio };
 
+// A claim an instance of the board makes on a pin (a peripheral's signal, a crystal, the
+// debug port), as its descriptor gives it to the plan.
+struct PinClaim {
+    PinId at;
+    ClaimKind kind = ClaimKind::Gpio;  // the order of a pin's claims, and what may share it
+    std::string purpose;               // "USART1 TX"
+    std::string mode;                  // "выход альтернативной функции"
+    std::string signal;                // the pinout's name of the pin when not its own ("OSC_IN")
+    int channel = -1;                  // an ADC input's channel
+};
+
 // One row of the plan's table: a claim on a pin.
 struct PlanRow {
     PinId at;

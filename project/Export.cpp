@@ -13,6 +13,7 @@
 #include "clock/ClockCode.h"
 #include "clock/ToolsClock.h"
 #include "core/Numbers.h"
+#include "core/Registry.h"
 #include "gpio/PinPlan.h"
 
 #include <algorithm>
@@ -63,6 +64,7 @@ Lines SubTab(const BoardSettings &s, Panes &p, const Lines &pane)
 
 // One pane of the board, in the order the chip needs them set up.
 struct Part {
+    const char *peripheral; // the descriptor whose code this is, until it gives code units
     const char *tab;        // where the code comes from ("Вкладка «USART»"), for comments and errors
     const char *function;   // the name of the function its statements go into
     const char *purpose;    // what that function does, for its banner
@@ -73,13 +75,13 @@ struct Part {
 const std::vector<Part> &Parts()
 {
     static const std::vector<Part> parts = {
-        {"Вкладка «Тактирование»", "", "",
+        {"clock", "Вкладка «Тактирование»", "", "",
          [](const BoardSettings &s, Panes &) { return ToolsClock::ClockPane(s.clock, kSeparator); }},
         // The plan sets up every pin of the board at once; the pin of the diagram follows
         // unless the plan holds it (the plan's entry is then the pin's setting).
-        {"Вкладка «Порты», план выводов", "PinPlanInit", "настройка выводов платы по плану",
+        {"ports", "Вкладка «Порты», план выводов", "PinPlanInit", "настройка выводов платы по плану",
          [](const BoardSettings &s, Panes &) { return gpio::GeneratePlanCode(s.pinPlan); }, true},
-        {"Вкладка «Порты»", "PinInit", "тактирование порта и конфигурирование вывода",
+        {"ports", "Вкладка «Порты»", "PinInit", "тактирование порта и конфигурирование вывода",
          [](const BoardSettings &s, Panes &) {
              gpio::PlannedPin shown;
              if (gpio::PlannedFrom(s.ports, s.ports.levelHigh, shown) && gpio::FindPin(s.pinPlan, shown.at))
@@ -89,12 +91,12 @@ const std::vector<Part> &Parts()
              lines.insert(lines.end(), pin.begin(), pin.end());
              return lines;
          }},
-        {"Вкладка «USART»", "UsartInit", "настройка USART",
+        {"usart", "Вкладка «USART»", "UsartInit", "настройка USART",
          [](const BoardSettings &s, Panes &) {
              return usart::UsartPane(s.usart, ToolsClock::PublishedClocks(s.clock, kSeparator),
                                      kSeparator, core::CodeTarget::BoardFile);
          }},
-        {"Вкладка «DMA1»", "DmaInit", "настройка DMA1",
+        {"dma", "Вкладка «DMA1»", "DmaInit", "настройка DMA1",
          [](const BoardSettings &s, Panes &) {
              // Channel 1 serves ADC1's regular group when the group takes its results by
              // DMA: the tab then shows the group's setting, and so does the board's code.
@@ -105,21 +107,21 @@ const std::vector<Part> &Parts()
                      dma.options = DMA::OwnedByAdc(dma.options, *adc);
              return DMA::DmaPane(dma, core::CodeTarget::BoardFile).lines;
          }},
-        {"Вкладка «RTC»", "RtcSetup", "настройка RTC",
+        {"rtc", "Вкладка «RTC»", "RtcSetup", "настройка RTC",
          [](const BoardSettings &s, Panes &) { return RTC::RtcPane(s.rtc); }},
         // The ADC1 tab's whole code («Полный код»: one ADC1_Init from reset, for every
         // sub-tab) where the tab writes it; else each sub-tab's code, in the order of the
         // sub-tabs.
-        {"Вкладка «ADC1», «Полный код»", "Adc1Init", "АЦП ADC1",
+        {"adc", "Вкладка «ADC1», «Полный код»", "Adc1Init", "АЦП ADC1",
          [](const BoardSettings &s, Panes &p) { return p.Adc(s).whole; }},
-        {"Вкладка «ADC1», «Время преобразования»", "Adc1SampleTimeInit",
+        {"adc", "Вкладка «ADC1», «Время преобразования»", "Adc1SampleTimeInit",
          "тактирование АЦП и время выборки каналов",
          [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).sampleTime); }},
-        {"Вкладка «ADC1», «Регулярная группа»", "Adc1RegularInit", "регулярная группа АЦП",
+        {"adc", "Вкладка «ADC1», «Регулярная группа»", "Adc1RegularInit", "регулярная группа АЦП",
          [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).regular); }},
-        {"Вкладка «ADC1», «Инжектированная группа»", "Adc1InjectedInit", "инжектированная группа АЦП",
+        {"adc", "Вкладка «ADC1», «Инжектированная группа»", "Adc1InjectedInit", "инжектированная группа АЦП",
          [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).injected); }},
-        {"Вкладка «ADC1», «Оконный компаратор»", "Adc1WatchdogInit", "оконный компаратор АЦП",
+        {"adc", "Вкладка «ADC1», «Оконный компаратор»", "Adc1WatchdogInit", "оконный компаратор АЦП",
          [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).comparator); }},
     };
     return parts;
@@ -330,6 +332,145 @@ private:
 
 void Append(Lines &out, const Lines &lines) { out.insert(out.end(), lines.begin(), lines.end()); }
 
+
+// The board's file as it is put together: its lines, where each interrupt handler closes,
+// the objects declared and the set-ups BoardInit calls.
+class BoardFile {
+public:
+    explicit BoardFile(Lines head) : out_(std::move(head)) {}
+
+    void heading(const std::string &tab)
+    {
+        out_.emplace_back();
+        out_.push_back(TabHeading(tab));
+    }
+
+    // An instance's code units: declarations once, functions as they stand, handlers one per
+    // vector, bare statements wrapped in a function of their own.
+    void add(const core::CodeUnits &units, const std::string &from)
+    {
+        using Kind = core::CodeUnit::Kind;
+        Lines pending;  // text that goes with the unit after it
+        for (const core::CodeUnit &unit : units.units) {
+            switch (unit.kind) {
+            case Kind::Text:
+                Append(pending, unit.lines);
+                break;
+            case Kind::Declaration:
+                if (declared(unit.name)) {
+                    pending.clear();
+                    break;
+                }
+                objects_.push_back(unit.name);
+                Append(out_, pending);
+                pending.clear();
+                Append(out_, unit.lines);
+                break;
+            case Kind::Function:
+                Append(out_, pending);
+                pending.clear();
+                Append(out_, unit.lines);
+                if (unit.setup) calls_.push_back(unit.name);
+                break;
+            case Kind::Handler: {
+                const Lines body(unit.lines.begin() + static_cast<std::ptrdiff_t>(unit.bodyBegin),
+                                 unit.lines.begin() + static_cast<std::ptrdiff_t>(unit.bodyEnd));
+                if (join(unit.name, body, from)) {
+                    pending.clear();
+                    break;
+                }
+                Append(out_, pending);
+                pending.clear();
+                const std::size_t start = out_.size();
+                Append(out_, unit.lines);
+                handlers_.emplace_back(unit.name, start + unit.bodyEnd);
+                break;
+            }
+            case Kind::Statements:
+                Append(out_, pending);
+                pending.clear();
+                wrap(unit.name, unit.purpose, unit.lines);
+                break;
+            }
+        }
+        Append(out_, pending);
+    }
+
+    // A pane of a tab whose generator gives its lines only, split where it stands.
+    void add(const SplitPane &split, const Part &part)
+    {
+        for (const Definition &d : split.fileScope) {
+            if (!d.handler.empty()) {
+                const Lines body(d.lines.begin() + 2, d.lines.end() - 1);
+                if (join(d.handler, body, part.tab)) continue;
+            }
+            if (!d.object.empty()) {
+                if (declared(d.object)) continue;
+                objects_.push_back(d.object);
+            }
+            Append(out_, d.comments);
+            Append(out_, d.lines);
+            if (!d.handler.empty()) handlers_.emplace_back(d.handler, out_.size() - 1);
+        }
+        if (!split.setupFunction.empty()) calls_.push_back(split.setupFunction);
+        if (!split.statements.empty()) {
+            if (!split.fileScope.empty()) out_.emplace_back();
+            wrap(part.function, part.purpose, split.statements);
+        }
+    }
+
+    std::string text()
+    {
+        const std::string banner = ToolsClock::Banner;
+        Append(out_, {"", banner,
+                      BannerLine("Function: настройка всей платы, по порядку, который нужен контроллеру"),
+                      banner, "void BoardInit(void)", "{"});
+        for (const std::string &call : calls_) out_.push_back("  " + call + "();");
+        out_.push_back("}");
+        std::string code;
+        for (const std::string &line : out_) code += line + "\n";
+        return code;
+    }
+
+private:
+    bool declared(const std::string &object) const
+    {
+        return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+    }
+
+    // An interrupt has one handler: where two parts handle one vector (ADC1's injected group
+    // and the window comparator), the later one's body goes into the first one, before its
+    // closing brace.
+    bool join(const std::string &handler, const Lines &body, const std::string &from)
+    {
+        for (auto &[name, close] : handlers_) {
+            if (name != handler) continue;
+            Lines joined = {"  //" + from + ":"};
+            Append(joined, body);
+            const std::size_t at = close;
+            out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(at), joined.begin(), joined.end());
+            for (auto &entry : handlers_)
+                if (entry.second >= at) entry.second += joined.size();
+            return true;
+        }
+        return false;
+    }
+
+    void wrap(const std::string &function, const std::string &purpose, const Lines &statements)
+    {
+        const std::string banner = ToolsClock::Banner;
+        Append(out_, {banner, BannerLine("Function: " + purpose), banner, "void " + function + "(void)", "{"});
+        for (const std::string &line : statements) out_.push_back(line.empty() ? line : "  " + line);
+        out_.push_back("}");
+        calls_.push_back(function);
+    }
+
+    Lines out_;
+    std::vector<std::pair<std::string, std::size_t>> handlers_;  // name, the line of its "}"
+    std::vector<std::string> objects_;
+    std::vector<std::string> calls_;
+};
+
 }  // namespace
 
 ExportResult ExportBoard(const BoardSettings &settings, const std::string &projectName)
@@ -337,7 +478,7 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
     const ModuleStateKept kept;
     ExportResult result;
     const std::string banner = ToolsClock::Banner;
-    Lines out = {
+    BoardFile file({
         banner,
         BannerLine("Проект " + CommentSafe(projectName) + ": код настройки всей платы"),
         BannerLine("Записан Korvel " + std::string(KorvelVersion()) +
@@ -345,77 +486,58 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
         BannerLine("его заново (korvel --generate ПРОЕКТ.korvel -o ФАЙЛ.c)"),
         banner,
         "#include \"stm32f10x.h\"",
-    };
+    });
 
-    // An interrupt has one handler: where two tabs write one for the same interrupt (the
-    // ADC1 injected group and the window comparator), the later one's body goes into the
-    // first one, before its closing brace (the line it stands at in `out`).
-    std::vector<std::pair<std::string, std::size_t>> handlers;
-    const auto addHandler = [&](const Definition &d, const std::string &from) {
-        for (auto &[head, close] : handlers) {
-            if (head != d.handler) continue;
-            Lines body = {"  //" + from + ":"};
-            body.insert(body.end(), d.lines.begin() + 2, d.lines.end() - 1);
-            out.insert(out.begin() + static_cast<std::ptrdiff_t>(close), body.begin(), body.end());
-            for (auto &entry : handlers)
-                if (entry.second >= close && &entry.second != &close) entry.second += body.size();
-            close += body.size();
-            return true;
-        }
-        return false;
-    };
-
-    // A buffer that two tabs declare alike (DMA1 channel 1 and ADC1's regular group both
-    // name BuffAdc) is declared once.
-    std::vector<std::string> objects;
-
-    std::vector<std::string> calls;
-    Panes panes;
-    for (const Part &part : Parts()) {
-        Lines pane;
-        SplitPane split;
-        try {
-            pane = part.code(settings, panes);
-            split = Split(pane, part.localObjects);
-        } catch (const TabError &error) {
-            result.error = error.tab + ": " + error.what();
-            return result;
-        } catch (const std::exception &error) {
-            result.error = std::string(part.tab) + ": " + error.what();
-            return result;
-        }
-        if (pane.empty()) continue;
-        out.emplace_back();
-        out.push_back(TabHeading(part.tab));
-        for (const Definition &d : split.fileScope) {
-            if (!d.handler.empty() && addHandler(d, part.tab)) continue;
-            if (!d.object.empty()) {
-                if (std::find(objects.begin(), objects.end(), d.object) != objects.end()) continue;
-                objects.push_back(d.object);
-            }
-            Append(out, d.comments);
-            Append(out, d.lines);
-            if (!d.handler.empty()) handlers.emplace_back(d.handler, out.size() - 1);
-        }
-        if (!split.setupFunction.empty()) calls.push_back(split.setupFunction);
-        if (!split.statements.empty()) {
-            if (!split.fileScope.empty()) out.emplace_back();
-            Append(out, {banner, BannerLine(std::string("Function: ") + part.purpose), banner,
-                         std::string("void ") + part.function + "(void)", "{"});
-            for (const std::string &line : split.statements)
-                out.push_back(line.empty() ? line : "  " + line);
-            out.push_back("}");
-            calls.push_back(part.function);
-        }
+    core::CodeContext context;
+    context.line = settings.clock.line;
+    context.separator = kSeparator;
+    context.target = core::CodeTarget::BoardFile;
+    try {
+        context.clocks = ToolsClock::PublishedClocks(settings.clock, kSeparator);
+    } catch (const std::exception &error) {
+        result.error = std::string("Вкладка «Тактирование»: ") + error.what();
+        return result;
     }
 
-    Append(out, {"", banner,
-                 BannerLine("Function: настройка всей платы, по порядку, который нужен контроллеру"),
-                 banner, "void BoardInit(void)", "{"});
-    for (const std::string &call : calls) out.push_back("  " + call + "();");
-    out.push_back("}");
-
-    for (const std::string &line : out) result.code += line + "\n";
+    Panes panes;
+    for (const core::Peripheral *peripheral : core::Registry()) {
+        if (peripheral->code) {
+            for (int i = 0; i < peripheral->instances; ++i) {
+                if (!peripheral->inBoard(settings, i)) continue;
+                const std::string heading = peripheral->heading(i);
+                core::CodeUnits units;
+                try {
+                    units = peripheral->code(settings, i, context);
+                } catch (const std::exception &error) {
+                    result.error = heading + ": " + error.what();
+                    return result;
+                }
+                if (units.units.empty()) continue;
+                file.heading(heading);
+                file.add(units, heading);
+            }
+            continue;
+        }
+        for (const Part &part : Parts()) {
+            if (part.peripheral != peripheral->id) continue;
+            Lines pane;
+            SplitPane split;
+            try {
+                pane = part.code(settings, panes);
+                split = Split(pane, part.localObjects);
+            } catch (const TabError &error) {
+                result.error = error.tab + ": " + error.what();
+                return result;
+            } catch (const std::exception &error) {
+                result.error = std::string(part.tab) + ": " + error.what();
+                return result;
+            }
+            if (pane.empty()) continue;
+            file.heading(part.tab);
+            file.add(split, part);
+        }
+    }
+    result.code = file.text();
     result.ok = true;
     return result;
 }

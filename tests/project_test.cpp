@@ -143,7 +143,7 @@ TEST(ProjectFile, HeadAndDefaults)
 {
     const std::string text = project::ProjectText(BoardSettings{});
     EXPECT_EQ(text.rfind("format = \"korvel-project\"\nversion = 1\ngenerator = \"Korvel " +
-                             std::string(project::KorvelVersion()) + "\"\n\n[ports]\n",
+                             std::string(project::KorvelVersion()) + "\"\n\n[clock]\n",
                          0),
               0u);
     EXPECT_EQ(text.find('\r'), std::string::npos);

@@ -1,9 +1,9 @@
-// Builders of the schema's keys: one line per key binds a name to a field of the board's
+// Builders of a peripheral's project keys: one line per key binds a name to a field of the board's
 // settings. `field` is a generic lambda that gives the field of a (const or not) BoardSettings:
 //     [](auto &s) -> auto & { return s.usart.receiverOn; }
 #pragma once
 
-#include "project/Schema.h"
+#include "core/Keys.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -11,7 +11,21 @@
 #include <utility>
 #include <vector>
 
-namespace project::keys {
+namespace core::keys {
+
+// What the window takes as typed text: one line of at most 64 characters, no control
+// characters. Whether the tab can use it (a crystal frequency, a baud rate) is the tab's
+// to say when it generates, as it does when the text is typed.
+inline constexpr const char *kTypedAllowed = "строка до 64 символов без управляющих символов";
+inline bool TypedText(const std::string &text)
+{
+    std::size_t characters = 0;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) return false;
+        if ((c & 0xC0) != 0x80) ++characters;
+    }
+    return characters <= 64;
+}
 
 template <class Field>
 Key Bool(std::string name, std::string meaning, Field field)
@@ -121,4 +135,4 @@ Key Entry(Make make)
     return key;
 }
 
-}  // namespace project::keys
+}  // namespace core::keys

@@ -1,0 +1,145 @@
+// The «ADC1» tab's peripheral as the board knows it: its project tables.
+#include "core/KeyBuilders.h"
+#include "core/Peripheral.h"
+#include <algorithm>
+
+namespace ADC {
+
+namespace {
+
+using core::EntryProblem;
+using core::Key;
+using core::KeyKind;
+using core::Table;
+using core::Value;
+using core::keys::kTypedAllowed;
+using core::keys::TypedText;
+
+std::vector<Table> Tables()
+{
+    using namespace core::keys;
+    std::vector<Table> tables;
+    tables.push_back({"adc", "the «ADC1» tab: its clock", {
+        Number("clock_mhz", "ADCCLK of the conversion-time sub-tab, MHz",
+               {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"},
+               [](auto &s) -> auto & { return s.adc.sampleTime.adcClockIndex; }),
+        Bool("temp_sensor_vref", "TSVREFE: temperature sensor and Vref connected",
+             [](auto &s) -> auto & { return s.adc.sampleTime.tempSensorVref; }),
+    }});
+    {
+        std::vector<Key> times;
+        for (int i = 0; i < ADC::kChannelCount; ++i)
+            times.push_back(Number("channel_" + std::to_string(i),
+                                   "sampling time of channel " + std::to_string(i),
+                                   {ADC::SampleCycles.begin(), ADC::SampleCycles.end()},
+                                   [i](auto &s) -> auto & { return s.adc.sampleTime.sampleTimeIndex[i]; }));
+        tables.push_back({"adc.sample_time", "sampling time of channels 0 to 17, in ADCCLK cycles", times});
+    }
+    {
+        std::vector<Key> regular = {
+            Integer("conversions", "number of conversions of the regular sequence", 1,
+                    ADC::kRegularLength, [](auto &s) -> auto & { return s.adc.regular.count; }),
+        };
+        std::vector<std::string> channels;
+        for (int channel : ADC::RegularChannels) channels.push_back(std::to_string(channel));
+        for (int i = 0; i < ADC::kRegularLength; ++i) {
+            // The field holds the channel's number, the key its place among the channels.
+            Key key = Number("channel_" + std::to_string(i + 1),
+                             "channel of conversion " + std::to_string(i + 1), channels,
+                             [i](auto &s) -> auto & { return s.adc.regular.channel[i]; });
+            key.get = [i](const BoardSettings &s) {
+                const auto &list = ADC::RegularChannels;
+                const auto at = std::find(list.begin(), list.end(), s.adc.regular.channel[i]);
+                return Value(static_cast<std::int64_t>(at == list.end() ? 0 : at - list.begin()));
+            };
+            key.set = [i](BoardSettings &s, const Value &v) {
+                s.adc.regular.channel[i] = ADC::RegularChannels[static_cast<std::size_t>(std::get<std::int64_t>(v))];
+            };
+            regular.push_back(key);
+        }
+        const std::vector<Key> rest = {
+            Bool("continuous", "CONT: continuous conversion (single otherwise)",
+                 [](auto &s) -> auto & { return s.adc.regular.continuous; }),
+            Bool("discontinuous", "DISCEN: discontinuous mode (taken in single mode only)",
+                 [](auto &s) -> auto & { return s.adc.regular.discontinuous; }),
+            Integer("discontinuous_count", "DISCNUM + 1: conversions per trigger", 1, 8,
+                    [](auto &s) -> auto & { return s.adc.regular.discontinuousCount; }),
+            Choice("trigger", "EXTSEL: start of the group",
+                   {"swstart", "tim1_cc1", "tim1_cc2", "tim1_cc3", "tim2_cc2", "tim3_trgo",
+                    "tim4_cc4", "exti11"},
+                   [](auto &s) -> auto & { return s.adc.regular.trigger; }),
+            Choice("alignment", "ALIGN: alignment of the result", {"right", "left"},
+                   [](auto &s) -> auto & { return s.adc.regular.leftAligned; }),
+            Bool("interrupt", "EOCIE: interrupt (the DMA's transfer complete with DMA)",
+                 [](auto &s) -> auto & { return s.adc.regular.interrupt; }),
+            Bool("dma", "results by DMA1 channel 1", [](auto &s) -> auto & { return s.adc.regular.dma; }),
+        };
+        regular.insert(regular.end(), rest.begin(), rest.end());
+        tables.push_back({"adc.regular", "the regular group", regular});
+    }
+    {
+        std::vector<Key> injected = {
+            Number("conversions", "number of conversions", {"1", "2", "3", "4"},
+                   [](auto &s) -> auto & { return s.adc.injected.countIndex; }),
+        };
+        for (int i = 0; i < 4; ++i)
+            injected.push_back(Integer("channel_" + std::to_string(i + 1),
+                                       "channel of conversion " + std::to_string(i + 1), 0,
+                                       ADC::kChannelCount - 1, [i](auto &s) -> auto & {
+                                           return s.adc.injected.channel[i];
+                                       }));
+        const std::vector<Key> rest = {
+            Bool("auto_injection", "JAUTO: automatic injection after the regular group",
+                 [](auto &s) -> auto & { return s.adc.injected.autoInjection; }),
+            Bool("interrupt", "JEOCIE: interrupt", [](auto &s) -> auto & { return s.adc.injected.interrupt; }),
+            Bool("external_trigger", "JEXTTRIG: external trigger",
+                 [](auto &s) -> auto & { return s.adc.injected.externalTrigger; }),
+            Choice("trigger", "JEXTSEL: trigger source",
+                   {"tim1_trgo", "tim1_cc4", "tim2_trgo", "tim1_cc1", "tim3_cc4", "tim4_trgo",
+                    "exti15_tim8_cc4", "jswstart"},
+                   [](auto &s) -> auto & { return s.adc.injected.triggerIndex; }),
+            Number("timer_clock_mhz", "clock of the trigger timer, MHz (shown for a timer trigger)",
+                   {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12",
+                    "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24"},
+                   [](auto &s) -> auto & { return s.adc.injected.timerClockIndex; }),
+            Text("timer_period", "trigger period in µs, as typed", kTypedAllowed, TypedText,
+                 [](auto &s) -> auto & { return s.adc.injected.timerPeriod; }),
+        };
+        injected.insert(injected.end(), rest.begin(), rest.end());
+        tables.push_back({"adc.injected", "the injected group", injected});
+    }
+    tables.push_back({"adc.comparator", "the window comparator (analog watchdog)", {
+        Integer("high", "high threshold HTR", 0, 4095, [](auto &s) -> auto & { return s.adc.comparator.high; }),
+        Integer("low", "low threshold LTR", 0, 4095, [](auto &s) -> auto & { return s.adc.comparator.low; }),
+        Bool("regular", "AWDEN: watch the regular group",
+             [](auto &s) -> auto & { return s.adc.comparator.regularWatched; }),
+        Bool("injected", "JAWDEN: watch the injected group",
+             [](auto &s) -> auto & { return s.adc.comparator.injectedWatched; }),
+        Choice("channels", "AWDSGL: all channels or a single one", {"single", "all"},
+               [](auto &s) -> auto & { return s.adc.comparator.allChannels; }),
+        Text("channel", "the single channel, as picked (empty when the list is)",
+             kTypedAllowed, TypedText, [](auto &s) -> auto & { return s.adc.comparator.channelText; }),
+        Bool("interrupt", "AWDIE: interrupt", [](auto &s) -> auto & { return s.adc.comparator.interrupt; }),
+    }});
+
+    return tables;
+}
+
+}  // namespace
+
+const core::Peripheral &Descriptor()
+{
+    static const core::Peripheral descriptor = [] {
+        core::Peripheral p;
+        p.id = "adc";
+        p.tab = "ts7";
+        p.instanceName = [](int) { return std::string("ADC1"); };
+        p.heading = [](int) { return std::string("Вкладка «ADC1»"); };
+        p.inBoard = [](const BoardSettings &, int) { return true; };
+        p.tables = Tables;
+        return p;
+    }();
+    return descriptor;
+}
+
+}  // namespace ADC

@@ -1,0 +1,130 @@
+// The «Тактирование» tab's peripheral as the board knows it: its project tables.
+#include "core/KeyBuilders.h"
+#include "core/Peripheral.h"
+#include "clock/ClockConditions.h"
+
+namespace ToolsClock {
+
+namespace {
+
+using core::EntryProblem;
+using core::Key;
+using core::KeyKind;
+using core::Table;
+using core::Value;
+using core::keys::kTypedAllowed;
+using core::keys::TypedText;
+
+std::vector<Table> Tables()
+{
+    using namespace core::keys;
+    std::vector<Table> tables;
+    tables.push_back({"clock", "the «Тактирование» tab: device line, autogeneration, the SYSCLK solver", {
+        Choice("device", "device line (selector cbb25)", {"STM32F100xx", "STM32F103xx"},
+               [](auto &s) -> auto & { return s.clock.line; }),
+        Bool("autogenerate", "«Автогенерация»: the code follows every change", [](auto &s) -> auto & { return s.clock.autoGenerate; }),
+        Text("solver_target", "the «Подбор SYSCLK:» field, as typed", kTypedAllowed, TypedText,
+             [](auto &s) -> auto & { return s.clock.solveTarget; }),
+        Bool("solver_usb_48mhz", "the solver's «USB 48MHz» box (STM32F103xx)",
+             [](auto &s) -> auto & { return s.clock.solveUsb48; }),
+    }});
+    {
+        // The conditions panel's rows in its order: each clock's condition, then its value.
+        std::vector<Key> conditions;
+        const char *const clocks[] = {"sysclk", "hclk", "pclk1", "pclk2", "adcclk", "usbclk"};
+        for (int i = 0; i < ToolsClock::kConditionClocks; ++i) {
+            const auto row = static_cast<ToolsClock::ConditionClock>(i);
+            const std::string name = ToolsClock::ConditionClockName(row);
+            const std::string line = row == ToolsClock::ConditionClock::Usbclk ? " (STM32F103xx)" : "";
+            conditions.push_back(Choice(clocks[i], "condition on " + name + line + ": «любая», «=», «не меньше», «не больше»",
+                                        {"any", "equal", "at_least", "at_most"},
+                                        [row](auto &s) -> auto & { return s.clock.conditions[row].bound; }));
+            conditions.push_back(Text(std::string(clocks[i]) + "_mhz",
+                                      name + " in MHz, as typed (with or without «MHz», either decimal separator)",
+                                      kTypedAllowed, TypedText,
+                                      [row](auto &s) -> auto & { return s.clock.conditions[row].mhz; }));
+        }
+        const std::vector<Key> rest = {
+            Text("baud", "«бод»: baud rate of the USART tab's USART, as typed or picked", kTypedAllowed,
+                 TypedText, [](auto &s) -> auto & { return s.clock.conditions.baud; }),
+            Text("baud_error", "«ошибка не больше, %»: per cent, or «любая», as typed or picked", kTypedAllowed,
+                 TypedText, [](auto &s) -> auto & { return s.clock.conditions.baudError; }),
+            Choice("crystal", "«Кварц»: as on the diagram, or any HSE item of the line", {"as_drawn", "any_listed"},
+                   [](auto &s) -> auto & { return s.clock.conditions.anyCrystal; }),
+        };
+        conditions.insert(conditions.end(), rest.begin(), rest.end());
+        tables.push_back({"clock.conditions", "the solver's conditions (the panel «Условия…» shows)", conditions});
+    }
+    tables.push_back({"clock.stm32f100", "the STM32F100xx clock diagram (kept while the other line is shown)", {
+        Bool("hsi_on", "HSI oscillator box", [](auto &s) -> auto & { return s.clock.f100.hsiOn; }),
+        Bool("hse_on", "HSE oscillator box", [](auto &s) -> auto & { return s.clock.f100.hseOn; }),
+        Text("hse", "HSE crystal: an item of the list or a typed frequency such as \"8MHz\"", kTypedAllowed,
+             TypedText, [](auto &s) -> auto & { return s.clock.f100.hse; }),
+        Number("prediv1", "PREDIV1 divisor",
+               {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"},
+               [](auto &s) -> auto & { return s.clock.f100.prediv1; }),
+        Choice("pll_source", "PLL input", {"hsi_div2", "prediv1"},
+               [](auto &s) -> auto & { return s.clock.f100.pllFromHse; }),
+        Bool("pll_on", "PLL box", [](auto &s) -> auto & { return s.clock.f100.pllOn; }),
+        Number("pll_multiplier", "PLL factor",
+               {"2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"},
+               [](auto &s) -> auto & { return s.clock.f100.pllMul; }),
+        Choice("system_clock", "system clock switch", {"hsi", "hse", "pll"},
+               [](auto &s) -> auto & { return s.clock.f100.systemClock; }),
+        Number("ahb_prescaler", "AHB prescaler", {"1", "2", "4", "8", "16", "64", "128", "256", "512"},
+               [](auto &s) -> auto & { return s.clock.f100.ahb; }),
+        Number("apb1_prescaler", "APB1 prescaler", {"1", "2", "4", "8", "16"},
+               [](auto &s) -> auto & { return s.clock.f100.apb1; }),
+        Number("apb2_prescaler", "APB2 prescaler", {"1", "2", "4", "8", "16"},
+               [](auto &s) -> auto & { return s.clock.f100.apb2; }),
+        Number("adc_prescaler", "ADC prescaler", {"2", "4", "6", "8"},
+               [](auto &s) -> auto & { return s.clock.f100.adc; }),
+    }});
+    tables.push_back({"clock.stm32f103", "the STM32F103xx clock diagram (kept while the other line is shown)", {
+        Bool("hsi_on", "HSI oscillator box", [](auto &s) -> auto & { return s.clock.f103.hsiOn; }),
+        Bool("hse_on", "HSE oscillator box", [](auto &s) -> auto & { return s.clock.f103.hseOn; }),
+        Word("hse", "HSE crystal", ToolsClock::CrystalItems(ToolsClock::DeviceLine::F103),
+             [](auto &s) -> auto & { return s.clock.f103.hse; }),
+        Number("hse_divider", "HSE divisor before the PLL (PLLXTPRE)", {"1", "2"},
+               [](auto &s) -> auto & { return s.clock.f103.hseHalved; }),
+        Choice("pll_source", "PLL input", {"hsi_div2", "hse"},
+               [](auto &s) -> auto & { return s.clock.f103.pllFromHse; }),
+        Bool("pll_on", "PLL box", [](auto &s) -> auto & { return s.clock.f103.pllOn; }),
+        Number("pll_multiplier", "PLL factor",
+               {"2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"},
+               [](auto &s) -> auto & { return s.clock.f103.pllMul; }),
+        Number("usb_prescaler", "USB prescaler", {"1", "1.5"},
+               [](auto &s) -> auto & { return s.clock.f103.usb; }),
+        Choice("system_clock", "system clock switch", {"hsi", "hse", "pll"},
+               [](auto &s) -> auto & { return s.clock.f103.systemClock; }),
+        Number("ahb_prescaler", "AHB prescaler", {"1", "2", "4", "8", "16", "64", "128", "256", "512"},
+               [](auto &s) -> auto & { return s.clock.f103.ahb; }),
+        Number("apb1_prescaler", "APB1 prescaler", {"1", "2", "4", "8", "16"},
+               [](auto &s) -> auto & { return s.clock.f103.apb1; }),
+        Number("apb2_prescaler", "APB2 prescaler", {"1", "2", "4", "8", "16"},
+               [](auto &s) -> auto & { return s.clock.f103.apb2; }),
+        Number("adc_prescaler", "ADC prescaler", {"2", "4", "6", "8"},
+               [](auto &s) -> auto & { return s.clock.f103.adc; }),
+    }});
+
+    return tables;
+}
+
+}  // namespace
+
+const core::Peripheral &Descriptor()
+{
+    static const core::Peripheral descriptor = [] {
+        core::Peripheral p;
+        p.id = "clock";
+        p.tab = "tsCLK";
+        p.instanceName = [](int) { return std::string("Тактирование"); };
+        p.heading = [](int) { return std::string("Вкладка «Тактирование»"); };
+        p.inBoard = [](const BoardSettings &, int) { return true; };
+        p.tables = Tables;
+        return p;
+    }();
+    return descriptor;
+}
+
+}  // namespace ToolsClock
