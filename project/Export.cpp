@@ -38,15 +38,28 @@ struct TabError : std::runtime_error {
     std::string tab;
 };
 
+constexpr const char *kClockTab = "Вкладка «Тактирование»";
+
+// The clocks the clock tab publishes, both diagrams recalculated. A crystal it cannot read
+// (typed on either line's diagram) is the clock tab's refusal, whichever tab asked.
+ToolsClock::ClockOutputs Clocks(const BoardSettings &s)
+{
+    try {
+        return ToolsClock::PublishedClocks(s.clock, kSeparator);
+    } catch (const std::exception &error) {
+        throw TabError(kClockTab, error.what());
+    }
+}
+
 // What one run of a generator gives for several parts (the ADC1 sub-tabs), kept for them.
 struct Panes {
     std::optional<ADC::AdcPanes> adc;
     const ADC::AdcPanes &Adc(const BoardSettings &s)
     {
         if (!adc) {
+            const ToolsClock::ClockOutputs clocks = Clocks(s);
             try {
-                adc = ADC::AdcPane(s.adc, ADC::ClockTabOf(ToolsClock::PublishedClocks(s.clock, kSeparator)),
-                                   kSeparator);
+                adc = ADC::AdcPane(s.adc, ADC::ClockTabOf(clocks), kSeparator);
             } catch (const std::exception &error) {
                 throw TabError("Вкладка «ADC1»", error.what());
             }
@@ -73,7 +86,7 @@ struct Part {
 const std::vector<Part> &Parts()
 {
     static const std::vector<Part> parts = {
-        {"Вкладка «Тактирование»", "", "",
+        {kClockTab, "", "",
          [](const BoardSettings &s, Panes &) { return ToolsClock::ClockPane(s.clock, kSeparator); }},
         // The plan sets up every pin of the board at once; the pin of the diagram follows
         // unless the plan holds it (the plan's entry is then the pin's setting).
@@ -91,8 +104,7 @@ const std::vector<Part> &Parts()
          }},
         {"Вкладка «USART»", "UsartInit", "настройка USART",
          [](const BoardSettings &s, Panes &) {
-             return usart::UsartPane(s.usart, ToolsClock::PublishedClocks(s.clock, kSeparator),
-                                     kSeparator, core::CodeTarget::BoardFile);
+             return usart::UsartPane(s.usart, Clocks(s), kSeparator, core::CodeTarget::BoardFile);
          }},
         {"Вкладка «DMA1»", "DmaInit", "настройка DMA1",
          [](const BoardSettings &s, Panes &) {
@@ -418,6 +430,28 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
     for (const std::string &line : out) result.code += line + "\n";
     result.ok = true;
     return result;
+}
+
+std::vector<TabRefusal> TabRefusals(const BoardSettings &settings)
+{
+    const ModuleStateKept kept;
+    std::vector<TabRefusal> refusals;
+    const auto add = [&](const std::string &tab, const std::string &message) {
+        for (const TabRefusal &r : refusals)
+            if (r.tab == tab) return;  // the ADC1 sub-tabs share one run of the tab's code
+        refusals.push_back({tab, message});
+    };
+    Panes panes;
+    for (const Part &part : Parts()) {
+        try {
+            part.code(settings, panes);
+        } catch (const TabError &error) {
+            add(error.tab, error.what());
+        } catch (const std::exception &error) {
+            add(part.tab, error.what());
+        }
+    }
+    return refusals;
 }
 
 }  // namespace project

@@ -73,6 +73,8 @@ struct Table {
     std::function<void(BoardSettings &, std::size_t)> resize;
     std::function<void(BoardSettings &)> sort;
     std::function<std::optional<EntryProblem>(const BoardSettings &, std::size_t)> check;
+    // A list: at most this many entries (0: no bound), refused before any entry is read.
+    std::size_t maxCount = 0;
     // The header as the file writes it: "[ports]", "[[ports.plan]]".
     std::string header() const { return list ? "[[" + name + "]]" : "[" + name + "]"; }
 };
