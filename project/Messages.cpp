@@ -141,9 +141,15 @@ std::string TomlErrorText(const std::string &description, const std::string &tex
         ++at;
         while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
     }
-    std::string message = "ошибка синтаксиса TOML, столбец " + std::to_string(column) + ": " + Reason(description);
+    std::string reason = Reason(description);
+    // A line break met inside a string: the string was not closed on its line.
+    if (description.find("control character") != std::string::npos && (at == text.size() || text[at] == '\n' ||
+                                                                       text[at] == '\r'))
+        reason = "строка не закрыта кавычкой до конца строки";
+    std::string message = "ошибка синтаксиса TOML, столбец " + std::to_string(column) + ": " + reason;
     const std::string slice = QuotedSlice(text, at);
     if (!slice.empty()) return message + ": " + Quote::Typed(slice);
+    if (at < text.size() && text[at] == '\n' && reason.find("не закрыта") != std::string::npos) return message;
     return message + (text.find('\n', at) == std::string::npos ? " (в конце файла)" : " (в конце строки)");
 }
 

@@ -5,7 +5,7 @@
 // The window calls these from TForm1::openProject / saveProject and the "Файл" menu:
 //     project::ReadResult read = project::ReadProject(path);
 //     if (!read.ok) -> show read.error.text(), change nothing
-//     else          -> apply read.settings; tell read.warnings (keys it did not know)
+//     else          -> apply read.settings; tell read.warnings (none yet)
 //     project::SaveProject(path, settings, &error)        -> false: show error; nothing lost
 //     project::ExportResult code = project::ExportBoard(settings, project::ProjectName(path));
 #pragma once

@@ -128,7 +128,7 @@ TEST(HostileProject, RefusedAtOnceWithItsLine)
          "ошибка синтаксиса TOML, столбец 11: управляющий символ; в строке TOML его пишут как \\uXXXX: "
          "\"\\x1B[2J\"\""},
         {"a string left open", kHead + "[usart]\nbaud = \"9600\nstop_bits = 1\n", 4,
-         "ошибка синтаксиса TOML, столбец 13: управляющий символ"},
+         "ошибка синтаксиса TOML, столбец 13: строка не закрыта кавычкой до конца строки\n"},
         {"a 1 MB value", kHead + "[usart]\nbaud = \"" + big + "\"\n", 4,
          "[usart] baud: \"" + std::string(40, '9') + "…\" не подходит"},
         {"a misspelt key", kHead + "[[ports.plan]]\npin = \"PA1\"\npul = \"up\"\n", 5,
