@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -63,6 +64,9 @@ struct Peripheral {
     // The instance's code for `context` (the board's file asks only for instances in the
     // board). Throws, as the tab's handlers do, for a typed value it cannot generate code for.
     std::function<CodeUnits(const BoardSettings &, int instance, const CodeContext &)> code;
+    // The table and key of the one typed value the instance's code reads ("usart.usart2",
+    // "baud"): where a refusal of its code is told. Unset where the code reads none.
+    std::function<std::pair<std::string, std::string>(int instance)> typedSetting;
     // What the instance claims of the chip (asked for instances in the board).
     std::function<void(const BoardSettings &, int instance, Claims &)> claims;
     // Its checks of the whole board.

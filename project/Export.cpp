@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 
 namespace project {
 
@@ -39,15 +40,39 @@ struct TabError : std::runtime_error {
     std::string tab;
 };
 
+constexpr const char *kClockTab = "Вкладка «Тактирование»";
+
+// The clocks the clock tab publishes, both diagrams recalculated. A crystal it cannot read
+// (typed on either line's diagram) is the clock tab's refusal, whichever tab asked.
+ToolsClock::ClockOutputs Clocks(const BoardSettings &s)
+{
+    try {
+        return ToolsClock::PublishedClocks(s.clock, kSeparator);
+    } catch (const std::exception &error) {
+        throw TabError(kClockTab, error.what());
+    }
+}
+
+// The context of the board's file: the board's device line and clocks, the C decimal point.
+core::CodeContext BoardContext(const BoardSettings &s)
+{
+    core::CodeContext context;
+    context.line = s.clock.line;
+    context.separator = kSeparator;
+    context.target = core::CodeTarget::BoardFile;
+    context.clocks = Clocks(s);
+    return context;
+}
+
 // What one run of a generator gives for several parts (the ADC1 sub-tabs), kept for them.
 struct Panes {
     std::optional<ADC::AdcPanes> adc;
     const ADC::AdcPanes &Adc(const BoardSettings &s)
     {
         if (!adc) {
+            const ToolsClock::ClockOutputs clocks = Clocks(s);
             try {
-                adc = ADC::AdcPane(s.adc, ADC::ClockTabOf(ToolsClock::PublishedClocks(s.clock, kSeparator)),
-                                   kSeparator);
+                adc = ADC::AdcPane(s.adc, ADC::ClockTabOf(clocks), kSeparator);
             } catch (const std::exception &error) {
                 throw TabError("Вкладка «ADC1»", error.what());
             }
@@ -75,7 +100,7 @@ struct Part {
 const std::vector<Part> &Parts()
 {
     static const std::vector<Part> parts = {
-        {"clock", "Вкладка «Тактирование»", "", "",
+        {"clock", kClockTab, "", "",
          [](const BoardSettings &s, Panes &) { return ToolsClock::ClockPane(s.clock, kSeparator); }},
         // The plan sets up every pin of the board at once; the pin of the diagram follows
         // unless the plan holds it (the plan's entry is then the pin's setting).
@@ -478,13 +503,10 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
     });
 
     core::CodeContext context;
-    context.line = settings.clock.line;
-    context.separator = kSeparator;
-    context.target = core::CodeTarget::BoardFile;
     try {
-        context.clocks = ToolsClock::PublishedClocks(settings.clock, kSeparator);
-    } catch (const std::exception &error) {
-        result.error = std::string("Вкладка «Тактирование»: ") + error.what();
+        context = BoardContext(settings);
+    } catch (const TabError &error) {
+        result.error = error.tab + ": " + error.what();
         return result;
     }
 
@@ -529,6 +551,53 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
     result.code = file.text();
     result.ok = true;
     return result;
+}
+
+std::vector<TabRefusal> TabRefusals(const BoardSettings &settings)
+{
+    const ModuleStateKept kept;
+    std::vector<TabRefusal> refusals;
+    const auto add = [&](TabRefusal refusal) {
+        for (const TabRefusal &r : refusals)
+            if (r.tab == refusal.tab) return;  // the ADC1 sub-tabs share one run of the tab's code
+        refusals.push_back(std::move(refusal));
+    };
+    core::CodeContext context;
+    try {
+        context = BoardContext(settings);
+    } catch (const TabError &error) {
+        add({error.tab, error.what(), "clock.stm32f100", "hse"});  // the one typed crystal
+        return refusals;
+    }
+    Panes panes;
+    for (const core::Peripheral *peripheral : core::Registry()) {
+        if (peripheral->code) {
+            for (int i = 0; i < peripheral->instances; ++i) {
+                // every instance the file holds, in the board or not: a value no code
+                // can be made of is refused as the window would refuse it on showing it
+                try {
+                    peripheral->code(settings, i, context);
+                } catch (const std::exception &error) {
+                    TabRefusal refusal{peripheral->heading(i), error.what(), {}, {}};
+                    if (peripheral->typedSetting)
+                        std::tie(refusal.table, refusal.key) = peripheral->typedSetting(i);
+                    add(std::move(refusal));
+                }
+            }
+            continue;
+        }
+        for (const Part &part : Parts()) {
+            if (part.peripheral != peripheral->id) continue;
+            try {
+                part.code(settings, panes);
+            } catch (const TabError &error) {
+                add({error.tab, error.what(), {}, {}});
+            } catch (const std::exception &error) {
+                add({part.tab, error.what(), {}, {}});
+            }
+        }
+    }
+    return refusals;
 }
 
 }  // namespace project

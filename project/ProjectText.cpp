@@ -1,5 +1,7 @@
 #include "project/ProjectText.h"
 
+#include "project/Guard.h"
+#include "project/Messages.h"
 #include "project/Schema.h"
 #include "project/Version.h"
 
@@ -36,6 +38,52 @@ struct Finding {
     int line = 0;
     std::string message;
 };
+
+// The problems of a file: how many, and the first by line (of those on one line, the first
+// found). A file made of a hundred thousand mistakes costs no more than its count.
+class Findings {
+public:
+    void push_back(Finding finding)
+    {
+        if (count_++ == 0 || finding.line < first_.line) first_ = std::move(finding);
+    }
+    // The same, with the message made only when it is the one to be told.
+    template <class Message>
+    void add(int line, Message &&message)
+    {
+        if (count_ == 0 || line < first_.line) first_ = Finding{line, message()};
+        ++count_;
+    }
+    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
+    const Finding &front() const { return first_; }
+
+private:
+    std::size_t count_ = 0;
+    Finding first_;
+};
+
+std::vector<std::string> KeyNames(const Table &table)
+{
+    std::vector<std::string> names;
+    for (const Key &key : table.keys) names.push_back(key.name);
+    return names;
+}
+
+const Table *SchemaTable(const std::string &dotted)
+{
+    for (const Table &table : Schema())
+        if (table.name == dotted) return &table;
+    return nullptr;
+}
+
+// "значение", "массив": what a node of the wrong kind is.
+std::string KindOf(const toml::node &node)
+{
+    if (node.is_array()) return node.is_array_of_tables() ? "массив таблиц" : "массив";
+    if (node.is_table()) return "таблица";
+    return "значение";
+}
 
 // The value of `node` for `key`, or the reason it is not one.
 bool ReadValue(const Key &key, const toml::node &node, Value &value, std::string &why)
@@ -76,7 +124,7 @@ bool ReadValue(const Key &key, const toml::node &node, Value &value, std::string
         if (!kindFits) break;
         const auto found = std::find(key.choices.begin(), key.choices.end(), word);
         if (found == key.choices.end()) {
-            why = (key.numeric ? word : TomlString(word)) + " не входит в список значений";
+            why = (key.numeric ? word : ShownText(word)) + " не входит в список значений";
             return false;
         }
         value = static_cast<std::int64_t>(found - key.choices.begin());
@@ -86,7 +134,7 @@ bool ReadValue(const Key &key, const toml::node &node, Value &value, std::string
         if (auto s = node.as_string()) {
             const std::string text = s->get();
             if (key.accepts && !key.accepts(text)) {
-                why = TomlString(text) + " не подходит";
+                why = ShownText(text) + " не подходит";
                 return false;
             }
             value = text;
@@ -172,12 +220,15 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
         return result;
     };
 
+    // Bounded before the parser, which descends on the stack per dotted part and nesting.
+    if (const auto refused = CheckTextShape(text)) return fail(refused->line, refused->message);
     toml::table root;
     try {
         root = toml::parse(text, file);
     } catch (const toml::parse_error &error) {
-        return fail(static_cast<int>(error.source().begin.line),
-                    "ошибка синтаксиса TOML: " + std::string(error.description()));
+        const int line = static_cast<int>(error.source().begin.line);
+        return fail(line, TomlErrorText(std::string(error.description()), text, line,
+                                        static_cast<int>(error.source().begin.column)));
     }
 
     // What the file is comes first: a newer format may hold tables this Korvel never saw.
@@ -204,10 +255,16 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
     if (const toml::node *generator = root.get("generator"); generator && !generator->as_string())
         return fail(LineOf(*generator), "ключ generator: ожидается строка");
 
-    std::vector<Finding> findings;
-    std::vector<Finding> unknown;
+    Findings findings;
 
-    // Every table and key of the document is either in the schema or reported.
+    // Every table and key of the document is either in the schema or refused, a known name
+    // of the wrong kind (`[[clock]]`, `clock = 5`) too. The keys of the schema's plain
+    // tables are checked as they are read, below.
+    std::vector<std::string> headers, rootKeys = {"format", "version", "generator"};
+    for (const Table &t : Schema()) {
+        headers.push_back(t.header());
+        if (t.name.find('.') == std::string::npos) rootKeys.push_back(t.name);
+    }
     const std::function<void(const toml::table &, const std::string &)> walk =
         [&](const toml::table &table, const std::string &prefix) {
             for (const auto &[name, node] : table) {
@@ -215,25 +272,46 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
                 const std::string dotted = prefix.empty() ? key : prefix + "." + key;
                 if (prefix.empty() && (key == "format" || key == "version" || key == "generator"))
                     continue;
+                const Table *known = SchemaTable(dotted);
+                if (known && known->list) continue;  // read on its own, below
+                const bool tableName = known || HoldsSchemaTables(dotted);
                 if (const toml::table *sub = node.as_table()) {
-                    if (IsSchemaTable(dotted) || HoldsSchemaTables(dotted)) {
+                    if (tableName) {
                         walk(*sub, dotted);
-                    } else {
-                        std::string known;
-                        for (const Table &t : Schema()) known += (known.empty() ? "" : ", ") + t.header();
-                        findings.push_back({LineOf(node), "неизвестная таблица [" + dotted +
-                                                              "]; таблицы проекта: " + known});
+                        continue;
                     }
+                    // A key of a known table written as a table: `[usart.baud]`.
+                    const Table *parent = SchemaTable(prefix);
+                    const Key *field = nullptr;
+                    if (parent)
+                        for (const Key &k : parent->keys)
+                            if (k.name == key) field = &k;
+                    if (field) {
+                        findings.push_back({LineOf(node), "[" + prefix + "] " + key +
+                                                              ": ожидается значение, а не таблица; допустимо: " +
+                                                              AllowedText(*field)});
+                        continue;
+                    }
+                    findings.add(LineOf(node), [&] {
+                        return UnknownName("таблица", "[" + ShownDotted(prefix, key) + "]", headers,
+                                           "таблицы проекта");
+                    });
+                    continue;
+                }
+                if (tableName) {
+                    findings.push_back({LineOf(node), "[" + dotted + "]: ожидается таблица, а не " + KindOf(node)});
                     continue;
                 }
                 if (prefix.empty()) {
-                    unknown.push_back({LineOf(node), "неизвестный ключ " + key +
-                                                         " вне таблиц пропущен"});
+                    findings.add(LineOf(node), [&] {
+                        return UnknownName("ключ", ShownName(key), rootKeys, "вне таблиц допустимы");
+                    });
                     continue;
                 }
                 if (!IsSchemaTable(prefix)) {
-                    unknown.push_back({LineOf(node), "неизвестный ключ " + key + " в таблице [" +
-                                                         prefix + "] пропущен"});
+                    findings.add(LineOf(node), [&] {
+                        return "[" + prefix + "] " + UnknownName("ключ", ShownName(key), {}, "");
+                    });
                 }
             }
         };
@@ -245,6 +323,7 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
     struct EntryLines {
         int line = 0;
         std::map<std::string, int> keys;
+        bool wrong = false;  // a problem found already: not checked again
     };
     std::vector<std::pair<const Table *, std::vector<EntryLines>>> lists;
     for (const Table &table : Schema()) {
@@ -258,6 +337,12 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
                 findings.push_back({LineOf(*node), table.header() + ": ожидается список таблиц, по одной на запись"});
                 continue;
             }
+            if (table.maxCount && entries->size() > table.maxCount) {
+                findings.push_back({LineOf(*node), table.header() + ": " + std::to_string(entries->size()) +
+                                                       " записей; допустимо не больше " +
+                                                       std::to_string(table.maxCount)});
+                continue;
+            }
             std::vector<EntryLines> lines;
             table.resize(settings, entries->size());
             for (std::size_t i = 0; i < entries->size(); ++i) {
@@ -266,6 +351,7 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
                 const toml::table *entry = element.as_table();
                 if (!entry) {
                     findings.push_back({at.line, table.header() + ": запись должна быть таблицей"});
+                    at.wrong = true;
                     lines.push_back(at);
                     continue;
                 }
@@ -274,8 +360,11 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
                     const auto key = std::find_if(table.keys.begin(), table.keys.end(),
                                                   [&](const Key &k) { return k.name == keyName; });
                     if (key == table.keys.end()) {
-                        unknown.push_back({LineOf(value), "неизвестный ключ " + keyName + " в " +
-                                                              table.header() + " пропущен"});
+                        findings.add(LineOf(value), [&] {
+                            return table.header() + " " +
+                                   UnknownName("ключ", ShownName(keyName), KeyNames(table), "ключи записи");
+                        });
+                        at.wrong = true;
                         continue;
                     }
                     at.keys[keyName] = LineOf(value);
@@ -284,13 +373,16 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
                     if (!ReadValue(*key, value, read, why)) {
                         findings.push_back({LineOf(value), table.header() + " " + keyName + ": " + why +
                                                                "; допустимо: " + AllowedText(*key)});
+                        at.wrong = true;
                         continue;
                     }
                     key->setAt(settings, i, read);
                 }
                 for (const Key &key : table.keys)
-                    if (key.required && !at.keys.count(key.name))
+                    if (key.required && !at.keys.count(key.name)) {
                         findings.push_back({at.line, table.header() + ": нет ключа " + key.name});
+                        at.wrong = true;
+                    }
                 lines.push_back(at);
             }
             lists.emplace_back(&table, std::move(lines));
@@ -298,17 +390,22 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
         }
         const toml::table *found = TableAt(root, table.name);
         if (!found) continue;
+        result.lines[table.name] = LineOf(*found);
         for (const auto &[name, node] : *found) {
             const std::string keyName(name.str());
             if (node.is_table()) continue;  // a sub-table, checked by the walk
-            if (IsSchemaTable(table.name + "." + keyName)) continue;  // a list, read on its own
+            if (IsSchemaTable(table.name + "." + keyName) || HoldsSchemaTables(table.name + "." + keyName))
+                continue;  // a list, read on its own, or a table of the wrong kind, told by the walk
             const auto key = std::find_if(table.keys.begin(), table.keys.end(),
                                           [&](const Key &k) { return k.name == keyName; });
             if (key == table.keys.end()) {
-                unknown.push_back({LineOf(node), "неизвестный ключ " + keyName + " в таблице [" +
-                                                     table.name + "] пропущен"});
+                findings.add(LineOf(node), [&] {
+                    return "[" + table.name + "] " +
+                           UnknownName("ключ", ShownName(keyName), KeyNames(table), "ключи таблицы");
+                });
                 continue;
             }
+            result.lines[table.name + "." + keyName] = LineOf(node);
             Value value;
             std::string why;
             if (!ReadValue(*key, node, value, why)) {
@@ -324,11 +421,7 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
     // line, no pin twice. An entry already in error is not checked again.
     for (const auto &[table, lines] : lists) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const auto wrong = std::find_if(findings.begin(), findings.end(), [&](const Finding &f) {
-                return f.line >= lines[i].line &&
-                       (i + 1 == lines.size() || f.line < lines[i + 1].line);
-            });
-            if (wrong != findings.end()) continue;
+            if (lines[i].wrong) continue;
             if (const auto problem = table->check(settings, i)) {
                 const auto line = lines[i].keys.find(problem->key);
                 findings.push_back({line == lines[i].keys.end() ? lines[i].line : line->second,
@@ -338,17 +431,12 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
         table->sort(settings);
     }
 
-    const auto byLine = [](const Finding &a, const Finding &b) { return a.line < b.line; };
-    std::stable_sort(findings.begin(), findings.end(), byLine);
     if (!findings.empty()) {
         std::string message = findings.front().message;
         if (findings.size() > 1)
             message += " (и ещё ошибок: " + std::to_string(findings.size() - 1) + ")";
         return fail(findings.front().line, message);
     }
-    std::stable_sort(unknown.begin(), unknown.end(), byLine);
-    for (const Finding &finding : unknown)
-        result.warnings.push_back(Problem{file, finding.line, finding.message});
     result.ok = true;
     result.settings = settings;
     return result;

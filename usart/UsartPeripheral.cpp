@@ -96,6 +96,9 @@ const core::Peripheral &Descriptor()
             return UsartCode(index, SettingsOf(board, index), context);
         };
         p.claims = ClaimsOf;
+        p.typedSetting = [](int index) {
+            return std::pair<std::string, std::string>("usart.usart" + std::to_string(index + 1), "baud");
+        };
         return p;
     }();
     return descriptor;
