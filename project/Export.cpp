@@ -96,17 +96,6 @@ const std::vector<Part> &Parts()
              return usart::UsartPane(s.usart, ToolsClock::PublishedClocks(s.clock, kSeparator),
                                      kSeparator, core::CodeTarget::BoardFile);
          }},
-        {"dma", "Вкладка «DMA1»", "DmaInit", "настройка DMA1",
-         [](const BoardSettings &s, Panes &) {
-             // Channel 1 serves ADC1's regular group when the group takes its results by
-             // DMA: the tab then shows the group's setting, and so does the board's code.
-             DMA::DmaSettings dma = s.dma;
-             DMA::SelectChannel(dma.channelIndex);
-             if (DMA::IsAdcRequest(DMA::DmaRequest))
-                 if (const auto adc = ADC::RegularDmaOptions(s.adc.regular))
-                     dma.options = DMA::OwnedByAdc(dma.options, *adc);
-             return DMA::DmaPane(dma, core::CodeTarget::BoardFile).lines;
-         }},
         {"rtc", "Вкладка «RTC»", "RtcSetup", "настройка RTC",
          [](const BoardSettings &s, Panes &) { return RTC::RtcPane(s.rtc); }},
         // The ADC1 tab's whole code («Полный код»: one ADC1_Init from reset, for every
@@ -195,8 +184,10 @@ bool IsDeclaration(const std::string &line)
 struct Definition {
     Lines comments;
     Lines lines;
-    std::string handler;  // an interrupt handler's head ("void ADC1_IRQHandler (void)"), else empty
-    std::string object;   // a declaration's code ("uint16_t BuffAdc[3]"), else empty
+    // Named as the code units name them, so that a pane split here and an instance's units
+    // declare an object once and handle a vector in one handler.
+    std::string handler;  // an interrupt handler's name ("ADC1_IRQHandler"), else empty
+    std::string object;   // a declared object's name ("BuffAdc"), else empty
 };
 
 struct SplitPane {
@@ -239,7 +230,7 @@ SplitPane Split(const Lines &pane, bool localObjects)
             Definition &function = definition();
             function.lines.assign(pane.begin() + i, pane.begin() + end + 1);
             const bool handler = name.size() >= 7 && name.compare(name.size() - 7, 7, "Handler") == 0;
-            if (handler) function.handler = TrimRight(line);
+            if (handler) function.handler = name;
             if (firstFunction && !handler && (parameters.empty() || parameters == "void"))
                 split.setupFunction = name;
             firstFunction = false;
@@ -249,7 +240,9 @@ SplitPane Split(const Lines &pane, bool localObjects)
         if (StartsAtColumnZero(line) && IsDeclaration(line) && !localObjects) {
             Definition &object = definition();
             object.lines.push_back(line);
-            object.object = TrimRight(line.substr(0, line.find(';')));
+            std::string code = TrimRight(line.substr(0, line.find(';')));
+            code = TrimRight(code.substr(0, code.find('[')));
+            object.object = code.substr(code.find_last_of(' ') + 1);
             continue;
         }
         flushTo(split.statements);
@@ -298,8 +291,7 @@ public:
     ModuleStateKept()
         : isF103_(ToolsClock::IsF103), clockModel_(ToolsClock::ClockModel),
           usartName_(usart::UsartName), usart1Remap_(usart::Usart1Remap),
-          usartIndent_(usart::UsartIndent), dmaChannel_(DMA::DmaChannelText),
-          dmaRequest_(DMA::DmaRequest), dmaIndent_(DMA::DmaIndent), rtcIndent_(RTC::RtcIndent),
+          usartIndent_(usart::UsartIndent), rtcIndent_(RTC::RtcIndent),
           sampleTimes_(ADC::SampleTimeIndex), analogPorts_(ADC::AnalogPortLines)
     {
     }
@@ -310,9 +302,6 @@ public:
         usart::UsartName = usartName_;
         usart::Usart1Remap = usart1Remap_;
         usart::UsartIndent = usartIndent_;
-        DMA::DmaChannelText = dmaChannel_;
-        DMA::DmaRequest = dmaRequest_;
-        DMA::DmaIndent = dmaIndent_;
         RTC::RtcIndent = rtcIndent_;
         ADC::SampleTimeIndex = sampleTimes_;
         ADC::AnalogPortLines = analogPorts_;
@@ -325,7 +314,7 @@ private:
     ToolsClock::ClockModelRecord clockModel_;
     std::string usartName_;
     std::int32_t usart1Remap_;
-    std::string usartIndent_, dmaChannel_, dmaRequest_, dmaIndent_, rtcIndent_;
+    std::string usartIndent_, rtcIndent_;
     std::array<std::uint8_t, ADC::kChannelCount> sampleTimes_;
     std::vector<std::string> analogPorts_;
 };
