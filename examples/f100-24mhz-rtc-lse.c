@@ -171,7 +171,8 @@ void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  USART1->SR          =  ~USART_SR_TC;          //сбросить флаг окончания передачи USART1
   DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
 }
 //********************************************************************************
