@@ -112,9 +112,9 @@ RegularParts regularParts(const RegularForm &form)
     parts.internalChannel = std::any_of(sequence.begin(), sequence.end(), internal);
     const RegularTrigger &trigger = triggerOf(form);
 
-    if (form.dma)
+    if (form.dma)  // DMA1 writes it behind the compiler's back
         parts.declarations.push_back(commented(
-            "uint16_t " + std::string(DMA::kAdcBuffer) + "[" + std::to_string(form.count) + "];",
+            "volatile uint16_t " + std::string(DMA::kAdcBuffer) + "[" + std::to_string(form.count) + "];",
             "//результаты преобразований в порядке последовательности"));
     else if (form.interrupt)
         parts.declarations.push_back(

@@ -138,7 +138,7 @@ TEST(HostileProject, RefusedAtOnceWithItsLine)
         {"a crystal of the other line", kHead + "[clock]\ndevice = \"STM32F103xx\"\n[clock.stm32f100]\nhse = \"fastMHz\"\n",
          6, "[clock.stm32f100] hse: Вкладка «Тактирование»: \"fastMHz\" не является частотой кварца"},
         {"a baud rate", kHead + "[usart.usart1]\nbaud = \"96OO\"\n", 4, "[usart.usart1] baud: Вкладка «USART», USART1: \"96OO\""},
-        {"a buffer size", kHead + "[dma]\nbuffer_size = \"0\"\n", 4, "[dma] buffer_size: Вкладка «DMA1»: \"0\""},
+        {"a buffer size", kHead + "[dma.channel4]\nbuffer_size = \"0\"\n", 4, "[dma.channel4] buffer_size: Вкладка «DMA1», канал 4: \"0\""},
         {"a comparator channel", kHead + "[adc.comparator]\nchannels = \"single\"\nchannel = \"x\"\n", 5,
          "[adc.comparator] channel: Вкладка «ADC1»: \"x\""},
     };
@@ -163,7 +163,7 @@ TEST(HostileProject, TextIsNotShape)
 {
     const std::string dotted = "a.b.c.d.e.f.g.h.i.j [[[ {{{";
     const project::ReadResult typed = project::ParseProjectText(
-        kHead + "[usart.usart1]\n# " + dotted + " = [[[\nbaud = \"" + dotted + "\"\n[dma]\nbuffer_size = '[[[.'\n", "t.korvel");
+        kHead + "[usart.usart1]\n# " + dotted + " = [[[\nbaud = \"" + dotted + "\"\n[dma.channel4]\nbuffer_size = '[[[.'\n", "t.korvel");
     ASSERT_TRUE(typed.ok) << typed.error.text();
     EXPECT_EQ(typed.settings.usart[0].settings.baudText, dotted);
     EXPECT_EQ(typed.lines.at("usart.usart1.baud"), 5);

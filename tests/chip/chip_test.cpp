@@ -439,8 +439,8 @@ void usartClockOn(Chip &chip, int usart)
 void runDmaCase(Chip &chip, const chipcases::DmaCase &c, std::uint8_t first)
 {
     const DmaFunctions &code = GeneratedDma().at(c.name);
-    const int channel = c.settings.channelIndex + 1;
-    const std::uint32_t size = std::stoul(c.settings.options.bufferSize);
+    const int channel = c.channel;
+    const std::uint32_t size = std::stoul(c.options.bufferSize);
     code.init();
     EXPECT_EQ(chip.peek(chip::DmaChannelRegister(chip::DMA1_CNDTR1, channel)), size) << "CNDTR";
     EXPECT_EQ(chip.peek(chip::DmaChannelRegister(chip::DMA1_CPAR1, channel)),
@@ -450,18 +450,26 @@ void runDmaCase(Chip &chip, const chipcases::DmaCase &c, std::uint8_t first)
         << "CMAR";
     const std::uint32_t ccr = chip.peek(chip::DmaChannelRegister(chip::DMA1_CCR1, channel));
     EXPECT_EQ(ccr & DMA_CCR1_EN, 0u) << "the set-up leaves the channel to the start";
-    EXPECT_EQ((ccr & DMA_CCR1_PL) >> 12, std::uint32_t(DMA::AnyInterrupt(c.settings.options)
-                                                           ? c.settings.options.priority : 0))
+    EXPECT_EQ((ccr & DMA_CCR1_PL) >> 12, std::uint32_t(DMA::AnyInterrupt(c.options)
+                                                           ? c.options.priority : 0))
         << "PL";
 
     for (std::uint32_t k = 0; k < size; ++k) code.buffer[k] = std::uint8_t(first + k);
     chip.usartSent[c.usart].clear();
+    // TC, set at reset and by the transfer before, marks the end of this transfer only when
+    // the start clears it: the channel's writes of DR do not.
+    const chip::RegisterId sr = c.usart == 1 ? chip::USART1_SR : c.usart == 2 ? chip::USART2_SR : chip::USART3_SR;
+    EXPECT_NE(chip.peek(sr) & USART_SR_TC, 0u) << "TC before the start";
+    chip.poke(sr, chip.peek(sr) | USART_SR_RXNE);  // a byte received meanwhile
     code.start(size);
+    EXPECT_EQ(chip.peek(sr) & USART_SR_TC, 0u) << "TC right after the start, the transfer under way";
+    EXPECT_NE(chip.peek(sr) & USART_SR_RXNE, 0u) << "the start clears TC alone";
     if (code.state) EXPECT_EQ(code.state(), 0) << "done at once after the start";
     chip.idle(int(size) + 10);
     std::vector<std::uint8_t> want;
     for (std::uint32_t k = 0; k < size; ++k) want.push_back(std::uint8_t(first + k));
     EXPECT_EQ(chip.usartSent[c.usart], want);
+    EXPECT_NE(chip.peek(sr) & USART_SR_TC, 0u) << "TC once the last byte is sent";
     const std::uint32_t tcif = DMA_ISR_TCIF1 << (4 * (channel - 1));
     if (code.state) {
         EXPECT_EQ(code.state(), 1);
@@ -476,7 +484,8 @@ void runDmaCase(Chip &chip, const chipcases::DmaCase &c, std::uint8_t first)
 
 // The DMA1 tab's code for a USART transmit request from reset and run a second time while
 // the channel is still on from the first: each set-up takes its own addresses and count,
-// each start sends the whole buffer. The second of a pair is another case on the same
+// each start sends the whole buffer, with the USART's TC cleared first so that it marks the
+// end of that transfer, and no access reads the write-only IFCR. The second of a pair is another case on the same
 // channel, whose buffer lies elsewhere and is longer.
 TEST(ChipDma, UsartTransmitSetUpTakesEffectWhenRunAgain)
 {
@@ -504,9 +513,9 @@ TEST(ChipDma, UsartTransmitSetUpTakesEffectWhenRunAgain)
             SCOPED_TRACE("second run");
             runDmaCase(run.chip, second, 0x80);
         }
-        const int channel = first.settings.channelIndex + 1;
+        const int channel = first.channel;
         EXPECT_EQ(run.chip.enabledIrqs.count(DMA1_Channel1_IRQn + channel - 1),
-                  DMA::AnyInterrupt(first.settings.options) ? 1u : 0u);
+                  DMA::AnyInterrupt(first.options) ? 1u : 0u);
         EXPECT_TRUE(run.chip.dmaNotes.empty()) << joined(run.chip.dmaNotes);
         EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
     }
