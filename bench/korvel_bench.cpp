@@ -657,8 +657,10 @@ OpenRow measureOpen(int iterations)
     a.clock.f103.apb1 = 2;
     a.usart.baudText = "115200";
     a.dma.channelIndex = 4;
-    a.rtc.source = RTC::RtcClockSource::Lsi;
-    a.rtc.secondInterrupt = true;
+    a.rtc.inBoard = true;
+    a.rtc.settings.source = RTC::RtcClockSource::Lsi;
+    a.rtc.settings.secondInterrupt = true;
+    a.adcInBoard = {true, true, true};
     a.adc.sampleTime.sampleTimeIndex.fill(3);
     a.adc.injected.countIndex = 3;
     a.adc.comparator.regularWatched = true;

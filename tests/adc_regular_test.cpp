@@ -3,6 +3,7 @@
 #include "adc/Regular.h"
 
 #include "adc/AdcExplain.h"
+#include "adc/AdcTab.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,15 @@ std::string Joined(const std::vector<std::string> &lines)
     }
     return ::testing::AssertionFailure() << "first difference at line " << line
                                          << "\nwhole actual text:\n" << actual;
+}
+
+// A pane's context: the device line and the separator of the numbers in comments.
+core::CodeContext contextOf(bool f103, const std::string &separator = ".")
+{
+    core::CodeContext context;
+    context.line = f103 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100;
+    context.separator = separator;
+    return context;
 }
 
 ADC::RegularForm threeChannels()
@@ -91,7 +101,7 @@ TEST(AdcRegularCode, TableOfSettings)
         const char *name;
         ADC::RegularForm form;
         ADC::SampleTimeForm times;
-        ADC::AdcTarget target;
+        bool f103;
         const char *separator;
         const char *listing;
     };
@@ -372,8 +382,8 @@ void ADC1_IRQHandler (void)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ADC::SampleTimeForm times = c.times;
-        EXPECT_TRUE(SameListing(c.listing, Joined(ADC::GenerateRegularCode(c.form, times, c.target,
-                                                                           c.separator))));
+        EXPECT_TRUE(SameListing(
+            c.listing, Joined(ADC::RegularCode(c.form, times, contextOf(c.f103, c.separator)).pane())));
     }
 }
 
@@ -387,7 +397,7 @@ TEST(AdcRegularCode, ContinuousIgnoresDiscontinuousAndLongSequencesReachSqr1)
     f.continuous = true;
     f.discontinuous = true;
     f.discontinuousCount = 8;
-    const std::string code = Joined(ADC::GenerateRegularCode(f, {}, {true}, "."));
+    const std::string code = Joined(ADC::RegularCode(f, {}, contextOf(true)).pane());
     EXPECT_EQ(code.find("DISCEN"), std::string::npos);
     for (const char *line :
          {"ADC1->SQR1   =   15<<20;                           //в регулярной группе 16 преобразований",
@@ -406,8 +416,8 @@ TEST(AdcRegularCode, ContinuousIgnoresDiscontinuousAndLongSequencesReachSqr1)
 // the DMA handler for the regular group's results.
 TEST(AdcWholeCode, EverySubTabInTheOrderTheChipNeeds)
 {
-    ADC::AdcInitForms s;
-    s.times = slowChannel1();
+    ADC::AdcSettings s;
+    s.sampleTime.sampleTimeIndex = slowChannel1().sampleTimeIndex;
     s.regular = threeChannels();
     s.regular.interrupt = true;
     s.injected.countIndex = 1;
@@ -541,7 +551,7 @@ void DMA1_Channel1_IRQHandler (void)
     //результаты в BuffAdc[0]...BuffAdc[2] в порядке преобразований
   }
 })code",
-                            Joined(ADC::GenerateAdcInitCode(s, {true}, "."))));
+                            Joined(ADC::AdcInitCode(s, {true, true, true}, contextOf(true)).pane())));
 }
 
 TEST(AdcRegularView, IndicatorsTimesAndTips)
@@ -608,15 +618,27 @@ TEST(AdcRegularDma, ChannelOneFollowsTheGroup)
 
 TEST(AdcClockNote, SaysWhereTheTwoClocksDiffer)
 {
+    // The clock tab's ADCCLK on the line shown: its caption, and its exact value.
+    const auto clockTab = [](const char *caption, long double mhz, const char *separator = ".") {
+        core::CodeContext context = contextOf(true, separator);
+        context.clocks.line = context.line;
+        context.clocks.adcF103 = caption;
+        context.clocks.f103.adcClk = mhz;
+        context.clocks.adcF100 = "4MHz";  // the other line's, which the note does not read
+        return context;
+    };
     ADC::SampleTimeForm t;  // 14 MHz
-    const ADC::ClockSourceNote differ = ADC::AdcClockSource(t, "4MHz", ".");
+    const ADC::ClockSourceNote differ = ADC::AdcClockSource(t, clockTab("4MHz", 4));
     EXPECT_TRUE(differ.red);
     EXPECT_EQ(differ.text,
               "Время преобразования рассчитано при ADCCLK = 14 MHz (подвкладка \"Время "
               "преобразования\");\nвкладка \"Тактирование\" дает ADCCLK = 4MHz: частоты различаются");
+    EXPECT_FALSE(ADC::AdcClockSource(t, clockTab("14MHz", 14)).red);
     t.adcClockIndex = 11;
-    EXPECT_FALSE(ADC::AdcClockSource(t, "12MHz", ".").red);
-    EXPECT_TRUE(ADC::AdcClockSource(t, "12.5MHz", ".").red);
-    EXPECT_FALSE(ADC::AdcClockSource(t, "12MHz", ",").red);
-    EXPECT_TRUE(ADC::AdcClockSource(t, "", ".").red);  // nothing readable: said, not thrown
+    EXPECT_FALSE(ADC::AdcClockSource(t, clockTab("12MHz", 12)).red);
+    EXPECT_TRUE(ADC::AdcClockSource(t, clockTab("12.5MHz", 12.5L)).red);
+    EXPECT_FALSE(ADC::AdcClockSource(t, clockTab("12MHz", 12, ",")).red);
+    // What the chain's arithmetic leaves of an exact 12 MHz (8/3 MHz times 9, halved).
+    EXPECT_FALSE(ADC::AdcClockSource(t, clockTab("12MHz", 8.0L / 3 * 9 / 2)).red);
+    EXPECT_TRUE(ADC::AdcClockSource(t, clockTab("12.00001MHz", 12.00001L)).red);
 }

@@ -179,10 +179,10 @@ TEST_F(AdcGuiTest, SubTabChangeRegeneratesEveryPane)
     EXPECT_EQ(find<QComboBox>("cbb69")->count(), 0);  // the injected group is not watched
     // The regular group's pane and the whole code, for the start settings of every sub-tab
     // (STM32F100xx on the clock tab).
+    // No group is in the board at the start: the whole code says so.
     ADC::SampleTimeForm times;
-    ADC::AdcInitForms whole;
-    EXPECT_TRUE(SameText(joined(ADC::GenerateRegularCode({}, times, {false}, ".")), pane("mmo1")));
-    EXPECT_TRUE(SameText(joined(ADC::GenerateAdcInitCode(whole, {false}, ".")), pane("mmo12")));
+    EXPECT_TRUE(SameText(joined(ADC::RegularCode({}, times, core::CodeContext{}).pane()), pane("mmo1")));
+    EXPECT_EQ(pane("mmo12"), QString::fromUtf8(ADC::kNoGroupInBoard));
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -400,7 +400,8 @@ TEST_F(AdcGuiTest, PanesAlwaysShowTheWholeCurrentCode)
         form.autoInjection = checked("chk2");
         form.interrupt = checked("chk1");
         QStringList out;
-        for (const std::string &line : ADC::GenerateInjectedCode(form)) out << QString::fromStdString(line);
+        for (const std::string &line : ADC::InjectedCode(form, core::CodeContext{}).pane())
+            out << QString::fromStdString(line);
         return out.join(QLatin1Char('\n'));
     };
     const std::function<void()> steps[] = {
@@ -524,7 +525,7 @@ TEST_F(AdcGuiTest, RegularGroupByMouseAndKeyboard)
     form.dma = true;
     form.leftAligned = true;
     ADC::SampleTimeForm times;
-    EXPECT_TRUE(SameText(joined(ADC::GenerateRegularCode(form, times, {false}, ".")), pane("mmo1")));
+    EXPECT_TRUE(SameText(joined(ADC::RegularCode(form, times, core::CodeContext{}).pane()), pane("mmo1")));
     EXPECT_TRUE(find<QPlainTextEdit>("mmo1")->isVisible());
     EXPECT_TRUE(pane("mmo12").contains("ADC1->SQR3  |=   17<<10;"));
     EXPECT_TRUE(pane("mmo12").contains("ADC1->CR2   |=   ADC_CR2_ALIGN;"));

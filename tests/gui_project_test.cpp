@@ -281,13 +281,16 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
         expect("mmo4", [&] { return ToolsClock::ClockPane(s.clock, sep); });
         expect("mmo7", [&] { return usart::UsartPane(s.usart, ToolsClock::PublishedClocks(s.clock, sep), sep); });
         expect("mmo5", [&] { return DMA::DmaPane(s.dma).lines; });
-        expect("mmo8", [&] { return RTC::RtcPane(s.rtc); });
-        const ADC::ClockTabAdc adcClock = ADC::ClockTabOf(ToolsClock::PublishedClocks(s.clock, sep));
-        expect("mmo2", [&] { return ADC::AdcPane(s.adc, adcClock, sep).sampleTime; });
-        expect("mmo1", [&] { return ADC::AdcPane(s.adc, adcClock, sep).regular; });
-        expect("mmo10", [&] { return ADC::AdcPane(s.adc, adcClock, sep).injected; });
-        expect("mmo11", [&] { return ADC::AdcPane(s.adc, adcClock, sep).comparator; });
-        expect("mmo12", [&] { return ADC::AdcPane(s.adc, adcClock, sep).whole; });
+        core::CodeContext context;
+        context.clocks = ToolsClock::PublishedClocks(s.clock, sep);
+        context.line = context.clocks.line;
+        context.separator = sep;
+        expect("mmo8", [&] { return RTC::RtcCode(s.rtc.settings, context).pane(); });
+        expect("mmo2", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).sampleTime; });
+        expect("mmo1", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).regular; });
+        expect("mmo10", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).injected; });
+        expect("mmo11", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).comparator; });
+        expect("mmo12", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).whole; });
 
         const QString again = file("again.korvel");
         ASSERT_TRUE(second->saveProject(again, &error)) << error.toStdString();

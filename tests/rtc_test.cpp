@@ -44,6 +44,9 @@ RTC::RtcCodeSettings settings(RtcClockSource source, const std::string &clockTex
     return s;
 }
 
+// The pane's lines of the RTC's code.
+Lines code(const RTC::RtcCodeSettings &s) { return RTC::RtcCode(s, core::CodeContext{}).pane(); }
+
 const Lines kLseInit = {
     "//********************************************************************************",
     "//function инициализация RTC                                                    //",
@@ -448,13 +451,13 @@ TEST(RtcDiagram, TamperIndicatorShowsTheChosenOutputOnlyWhenSwitchedOn)
 TEST(RtcCode, StartStateIsTheCrystalWithoutInterrupts)
 {
     EXPECT_TRUE(SameLines(kLseInit + kAccessors,
-                          RTC::GenerateRtcCode(settings(RtcClockSource::Lse, "32768"))));
+                          code(settings(RtcClockSource::Lse, "32768"))));
 }
 
 TEST(RtcCode, InternalOscillatorIsSwitchedOnBeforeTheSynchronisation)
 {
     EXPECT_TRUE(SameLines(kLsiInit + kAccessors,
-                          RTC::GenerateRtcCode(settings(RtcClockSource::Lsi, "40000"))));
+                          code(settings(RtcClockSource::Lsi, "40000"))));
 }
 
 TEST(RtcCode, HseDividedBy128WithEachItem)
@@ -475,7 +478,7 @@ TEST(RtcCode, HseDividedBy128WithEachItem)
     };
     for (const Case &c : cases)
         EXPECT_TRUE(SameLines(kHseInitHead + c.prescaler + kHseInitTail + kAccessors,
-                              RTC::GenerateRtcCode(settings(RtcClockSource::HseDiv128, c.clock))))
+                              code(settings(RtcClockSource::HseDiv128, c.clock))))
             << c.clock;
 }
 
@@ -483,31 +486,29 @@ TEST(RtcCode, ClockTextOutsideThePrescalerTableWritesNoReload)
 {
     EXPECT_TRUE(RTC::RtcPrescalerTable("1000").empty());
     EXPECT_TRUE(SameLines(kHseInitHead + kHseInitTail + kAccessors,
-                          RTC::GenerateRtcCode(settings(RtcClockSource::HseDiv128, "1000"))));
+                          code(settings(RtcClockSource::HseDiv128, "1000"))));
 }
 
 TEST(RtcCode, AlarmAloneEnablesItsInterruptAndHasItsOwnBranch)
 {
     EXPECT_TRUE(SameLines(kAlarmOnly + kAccessors,
-                          RTC::GenerateRtcCode(
+                          code(
                               settings(RtcClockSource::Lse, "32768", false, true, false))));
 }
 
 TEST(RtcCode, AllThreeInterruptsInTheirFixedOrder)
 {
     EXPECT_TRUE(SameLines(kAllThree + kAccessors,
-                          RTC::GenerateRtcCode(
+                          code(
                               settings(RtcClockSource::Lse, "32768", true, true, true))));
 }
 
-TEST(RtcCode, HeaderLinesAre82CharactersAndTheIndentEndsEmpty)
+TEST(RtcCode, HeaderLinesAre82Characters)
 {
-    RTC::RtcIndent = "        ";  // whatever a previous run left, a generation starts clean
     for (const RTC::RtcCodeSettings &s :
          {settings(RtcClockSource::Lse, "32768", true, true, true),
           settings(RtcClockSource::HseDiv128, "125000")}) {
-        const Lines pane = RTC::GenerateRtcCode(s);
-        EXPECT_EQ(RTC::RtcIndent, "");
+        const Lines pane = code(s);
         int headers = 0;
         for (const std::string &line : pane) {
             if (line.rfind("//", 0) != 0) continue;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "adc/Adc.h"
+#include "adc/AdcTab.h"
 #include "adc/Regular.h"
 #include "clock/ClockCode.h"
 #include "clock/ClockTree.h"
@@ -120,7 +121,7 @@ inline RTC::RtcCodePane RtcCodeOf(const RtcCase &c)
     RTC::RtcCodeSettings s;
     s.source = c.source, s.clockText = d.clockText;
     s.secondInterrupt = c.second, s.alarmInterrupt = c.alarm, s.overflowInterrupt = c.overflow;
-    return RTC::GenerateRtcCode(s);
+    return RTC::RtcCode(s, core::CodeContext{}).pane();
 }
 
 // One injected group.
@@ -149,8 +150,9 @@ inline std::vector<std::string> AdcCodeOf(const AdcCase &c)
     form.countIndex = c.count - 1;
     for (int k = 0; k < 4; ++k) form.channel[k] = c.channel[k];
     form.interrupt = c.interrupt;
-    form.isF103 = c.f103 ? 1 : 0;
-    return ADC::GenerateInjectedCode(form);
+    core::CodeContext context;
+    context.line = c.f103 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100;
+    return ADC::InjectedCode(form, context).pane();
 }
 
 // A pin plan: its pins as "PA1" with a setting, and the debug port it keeps.
@@ -260,15 +262,17 @@ inline std::vector<std::string> RegularCodeOf(const RegularCase &c)
 {
     ADC::SampleTimeForm times;
     times.sampleTimeIndex[16] = 7;  // the sensor's long sampling
-    if (!c.whole) return ADC::GenerateRegularCode(c.form, times, {c.f103}, ".");
-    ADC::AdcInitForms s;
-    s.times = times;
+    core::CodeContext context;
+    context.line = c.f103 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100;
+    if (!c.whole) return ADC::RegularCode(c.form, times, context).pane();
+    ADC::AdcSettings s;
+    s.sampleTime.sampleTimeIndex = times.sampleTimeIndex;
     s.regular = c.form;
     s.injected.countIndex = 1;
     s.injected.channel = {4, 5};
     s.injected.interrupt = true;
     s.comparator.interrupt = true;
-    return ADC::GenerateAdcInitCode(s, {c.f103}, ".");
+    return ADC::AdcInitCode(s, {true, true, true}, context).pane();
 }
 
 // The DMA1 tab with a USART transmit request: the channel is that of the request.
