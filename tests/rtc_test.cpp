@@ -1,6 +1,7 @@
 #include "rtc/Rtc.h"
 
 #include "core/Numbers.h"
+#include "core/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -520,5 +521,70 @@ TEST(RtcCode, HeaderLinesAre82Characters)
                 EXPECT_EQ(line.substr(line.size() - 2), "//") << line;
         }
         EXPECT_EQ(headers, s.secondInterrupt ? 28 : 25);
+    }
+}
+
+// ---- The RTC in the board ----------------------------------------------------------------
+
+// The board knows the RTC as one instance: in the board only when ticked, its code the
+// pane's (RtcInit its set-up), the crystal's pins claimed only on the LSE, the vector only
+// with an interrupt; its table starts with in_board and is left out while untouched.
+TEST(RtcPeripheral, InstanceCodeAndClaims)
+{
+    const core::Peripheral *rtc = core::FindPeripheral("rtc");
+    ASSERT_NE(rtc, nullptr);
+    EXPECT_EQ(rtc->instances, 1);
+    EXPECT_EQ(rtc->heading(0), "Вкладка «RTC»");
+    BoardSettings board;
+    EXPECT_FALSE(rtc->inBoard(board, 0));
+    const std::vector<core::Table> tables = rtc->tables();
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].keys.front().name, "in_board");
+    EXPECT_TRUE(tables[0].omit(board));
+    board.rtc.settings.alarmInterrupt = true;
+    EXPECT_FALSE(tables[0].omit(board));  // out of the board, but no longer as it started
+    board.rtc.inBoard = true;
+    EXPECT_TRUE(rtc->inBoard(board, 0));
+
+    const core::CodeUnits units = rtc->code(board, 0, core::CodeContext{});
+    EXPECT_EQ(units.pane(), RTC::RtcCode(board.rtc.settings, core::CodeContext{}).pane());
+    std::vector<std::string> setups, handlers;
+    for (const core::CodeUnit &unit : units.units) {
+        if (unit.setup) setups.push_back(unit.prototype);
+        if (unit.kind != core::CodeUnit::Kind::Handler) continue;
+        handlers.push_back(unit.name);
+        EXPECT_EQ(unit.lines[unit.bodyBegin - 1], "{");
+        EXPECT_EQ(unit.lines[unit.bodyBegin], "  //причина прерывания - совпадение счетного и сигнального регистра");
+        EXPECT_EQ(unit.lines[unit.bodyEnd], "}");
+    }
+    EXPECT_EQ(setups, std::vector<std::string>{"uint8_t RtcInit(void)"});
+    EXPECT_EQ(handlers, std::vector<std::string>{"RTC_IRQHandler"});
+
+    struct Case {
+        RtcClockSource source;
+        bool interrupt;
+        std::vector<std::string> pins, irqs;
+    };
+    const Case cases[] = {
+        {RtcClockSource::Lse, true, {"LSE OSC32_IN", "LSE OSC32_OUT"}, {"RTC_IRQHandler"}},
+        {RtcClockSource::Lsi, false, {}, {}},
+        {RtcClockSource::HseDiv128, true, {}, {"RTC_IRQHandler"}},
+    };
+    for (const Case &c : cases) {
+        board.rtc.settings.source = c.source;
+        board.rtc.settings.alarmInterrupt = c.interrupt;
+        core::Claims claims;
+        rtc->claims(board, 0, claims);
+        std::vector<std::string> pins, irqs;
+        for (const gpio::PinClaim &pin : claims.pins) {
+            pins.push_back(pin.purpose);
+            EXPECT_EQ(pin.kind, gpio::ClaimKind::Lse);
+            EXPECT_EQ(pin.at.port, 2);  // PC14, PC15
+            EXPECT_EQ(pin.mode, "кварцевый резонатор");
+        }
+        for (const core::IrqClaim &irq : claims.irqs) irqs.push_back(irq.handler);
+        EXPECT_EQ(pins, c.pins);
+        EXPECT_EQ(irqs, c.irqs);
+        EXPECT_TRUE(claims.dma.empty());
     }
 }

@@ -219,6 +219,7 @@ struct RegularCase {
     bool f103;
     ADC::RegularForm form;
     bool whole = false;        // ADC1_Init with the injected group and the watchdog too
+    ADC::AdcInBoard inBoard{true, true, true};  // ADC1_Init: the groups it sets up
 };
 
 inline ADC::RegularForm RegularForm(int count, std::array<int, 16> channels, bool continuous,
@@ -253,6 +254,8 @@ inline const std::vector<RegularCase> &RegularCases()
         ADC::RegularForm whole = RegularForm(3, {7, 16, 2}, true, true);
         whole.interrupt = true;
         c.push_back({"whole_three_continuous_dma", true, whole, true});
+        // The regular group alone in the board: nothing of the injected group is started.
+        c.push_back({"whole_regular_only", true, whole, true, {true, false, false}});
         return c;
     }();
     return cases;
@@ -272,7 +275,7 @@ inline std::vector<std::string> RegularCodeOf(const RegularCase &c)
     s.injected.channel = {4, 5};
     s.injected.interrupt = true;
     s.comparator.interrupt = true;
-    return ADC::AdcInitCode(s, {true, true, true}, context).pane();
+    return ADC::AdcInitCode(s, c.inBoard, context).pane();
 }
 
 // The DMA1 tab with a USART transmit request: the channel is that of the request.
