@@ -5,6 +5,7 @@
 
 #include "app/Page.h"
 
+#include "clock/ClockSettings.h"
 #include "rtc/Rtc.h"
 
 class QCheckBox;
@@ -21,6 +22,9 @@ public:
     // Rewrites the pane from the diagram (the tab coming to the front runs it).
     void GenerateRtcCode();
 
+    // What the clock tab publishes, as it changes: the LSE's wait counts at its HCLK.
+    void setClock(const ToolsClock::ClockOutputs &clock) { clock_ = clock; }
+
     void store(BoardSettings &board) const override;
     void broughtToFront() override { GenerateRtcCode(); }
 
@@ -32,6 +36,8 @@ private:
     void showDiagram();
 
     RTC::RtcSettings settings_;
+    bool inBoard_ = false;     // "В проекте"
+    ToolsClock::ClockOutputs clock_;  // what the clock tab published last
     RTC::RtcDiagram diagram_;  // what the labels show: the start captions, then the last update
     // The prescaler block's tool tip: the reload value its caption implies.
     void tipStartState() override;
@@ -60,4 +66,6 @@ private:
     // Calibration.
     QCheckBox *chk41 = nullptr;
     QSpinBox *se1 = nullptr;
+    // The RTC in the board: its code in the board's file.
+    QCheckBox *chkBoardRtc = nullptr;
 };

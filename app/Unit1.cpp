@@ -160,11 +160,16 @@ void TForm1::makePages()
     ts3 = pageOf<RtcPage>(pages_);
     ts7 = pageOf<AdcPage>(pages_);
     ts1 = pageOf<HelpPage>(pages_);
-    // What the USART and ADC1 tabs use of the clock tab.
+    // What the USART, RTC and ADC1 tabs use of the clock tab.
     if (tsCLK && ts6) {
         UsartPage *usartPage = ts6;
         tsCLK->feed().subscribe(
             [usartPage](const ToolsClock::ClockOutputs &clock) { usartPage->setClock(clock); });
+    }
+    if (tsCLK && ts3) {
+        RtcPage *rtcPage = ts3;
+        tsCLK->feed().subscribe(
+            [rtcPage](const ToolsClock::ClockOutputs &clock) { rtcPage->setClock(clock); });
     }
     if (tsCLK && ts7) {
         AdcPage *adcPage = ts7;
@@ -308,7 +313,7 @@ gpio::OtherTabClaims TForm1::pinClaims() const
     claims.regularChannels = ADC::RegularSequence(board.adc.regular);
     claims.injectedChannels = ADC::InjectedChannels(board.adc.injected);
     claims.hseOn = f103 ? board.clock.f103.hseOn : board.clock.f100.hseOn;
-    claims.lseOn = board.rtc.source == RTC::RtcClockSource::Lse;
+    claims.lseOn = board.rtc.settings.source == RTC::RtcClockSource::Lse;
     return claims;
 }
 

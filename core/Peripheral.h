@@ -57,6 +57,9 @@ struct Peripheral {
     // Whether the instance is in the board: its code goes into the board's file, its claims
     // into the plan and the checks.
     std::function<bool(const BoardSettings &, int instance)> inBoard;
+    // Puts the instance into the board or takes it out (its settings stay as they are); for
+    // ADC1, all of its groups.
+    std::function<void(BoardSettings &, int instance, bool)> putInBoard;
     // Where the board's file begins the instance's code: "Вкладка «USART», USART2".
     std::function<std::string(int instance)> heading;
     // Its tables of the project file, in the file's order.

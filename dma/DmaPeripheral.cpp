@@ -73,6 +73,7 @@ const core::Peripheral &Descriptor()
         p.instanceName = [](int i) { return "DMA1, канал " + std::to_string(i + 1); };
         p.heading = [](int i) { return "Вкладка «DMA1», канал " + std::to_string(i + 1); };
         p.inBoard = [](const BoardSettings &s, int i) { return s.dma[static_cast<std::size_t>(i)].inBoard; };
+        p.putInBoard = [](BoardSettings &s, int i, bool in) { s.dma[static_cast<std::size_t>(i)].inBoard = in; };
         p.tables = Tables;
         p.code = [](const BoardSettings &s, int i, const core::CodeContext &context) {
             return GenerateDmaCode(i + 1, EffectiveOptions(s, i), context);

@@ -64,28 +64,8 @@ core::CodeContext BoardContext(const BoardSettings &s)
     return context;
 }
 
-// What one run of a generator gives for several parts (the ADC1 sub-tabs), kept for them.
-struct Panes {
-    std::optional<ADC::AdcPanes> adc;
-    const ADC::AdcPanes &Adc(const BoardSettings &s)
-    {
-        if (!adc) {
-            const ToolsClock::ClockOutputs clocks = Clocks(s);
-            try {
-                adc = ADC::AdcPane(s.adc, ADC::ClockTabOf(clocks), kSeparator);
-            } catch (const std::exception &error) {
-                throw TabError("Вкладка «ADC1»", error.what());
-            }
-        }
-        return *adc;
-    }
-};
-
-// A sub-tab's pane of ADC1, unless the tab's whole code stands for them all.
-Lines SubTab(const BoardSettings &s, Panes &p, const Lines &pane)
-{
-    return p.Adc(s).whole.empty() ? pane : Lines();
-}
+// What the parts below share of one run (nothing now: each part's code stands alone).
+struct Panes {};
 
 // One pane of the board, in the order the chip needs them set up.
 struct Part {
@@ -116,22 +96,6 @@ const std::vector<Part> &Parts()
              lines.insert(lines.end(), pin.begin(), pin.end());
              return lines;
          }},
-        {"rtc", "Вкладка «RTC»", "RtcSetup", "настройка RTC",
-         [](const BoardSettings &s, Panes &) { return RTC::RtcPane(s.rtc); }},
-        // The ADC1 tab's whole code («Полный код»: one ADC1_Init from reset, for every
-        // sub-tab) where the tab writes it; else each sub-tab's code, in the order of the
-        // sub-tabs.
-        {"adc", "Вкладка «ADC1», «Полный код»", "Adc1Init", "АЦП ADC1",
-         [](const BoardSettings &s, Panes &p) { return p.Adc(s).whole; }},
-        {"adc", "Вкладка «ADC1», «Время преобразования»", "Adc1SampleTimeInit",
-         "тактирование АЦП и время выборки каналов",
-         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).sampleTime); }},
-        {"adc", "Вкладка «ADC1», «Регулярная группа»", "Adc1RegularInit", "регулярная группа АЦП",
-         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).regular); }},
-        {"adc", "Вкладка «ADC1», «Инжектированная группа»", "Adc1InjectedInit", "инжектированная группа АЦП",
-         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).injected); }},
-        {"adc", "Вкладка «ADC1», «Оконный компаратор»", "Adc1WatchdogInit", "оконный компаратор АЦП",
-         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).comparator); }},
     };
     return parts;
 }
@@ -309,18 +273,13 @@ std::string CommentSafe(const std::string &text)
 class ModuleStateKept {
 public:
     ModuleStateKept()
-        : isF103_(ToolsClock::IsF103), clockModel_(ToolsClock::ClockModel),
-          rtcIndent_(RTC::RtcIndent),
-          sampleTimes_(ADC::SampleTimeIndex), analogPorts_(ADC::AnalogPortLines)
+        : isF103_(ToolsClock::IsF103), clockModel_(ToolsClock::ClockModel)
     {
     }
     ~ModuleStateKept()
     {
         ToolsClock::IsF103 = isF103_;
         ToolsClock::ClockModel = clockModel_;
-        RTC::RtcIndent = rtcIndent_;
-        ADC::SampleTimeIndex = sampleTimes_;
-        ADC::AnalogPortLines = analogPorts_;
     }
     ModuleStateKept(const ModuleStateKept &) = delete;
     ModuleStateKept &operator=(const ModuleStateKept &) = delete;
@@ -328,9 +287,6 @@ public:
 private:
     std::uint8_t isF103_;
     ToolsClock::ClockModelRecord clockModel_;
-    std::string rtcIndent_;
-    std::array<std::uint8_t, ADC::kChannelCount> sampleTimes_;
-    std::vector<std::string> analogPorts_;
 };
 
 void Append(Lines &out, const Lines &lines) { out.insert(out.end(), lines.begin(), lines.end()); }
@@ -562,10 +518,12 @@ std::vector<TabRefusal> TabRefusals(const BoardSettings &settings)
     for (const core::Peripheral *peripheral : core::Registry()) {
         if (peripheral->code) {
             for (int i = 0; i < peripheral->instances; ++i) {
+                BoardSettings all = settings;
+                if (peripheral->putInBoard) peripheral->putInBoard(all, i, true);
                 // every instance the file holds, in the board or not: a value no code
                 // can be made of is refused as the window would refuse it on showing it
                 try {
-                    peripheral->code(settings, i, context);
+                    peripheral->code(all, i, context);
                 } catch (const std::exception &error) {
                     TabRefusal refusal{peripheral->heading(i), error.what(), {}, {}};
                     if (peripheral->typedSetting)

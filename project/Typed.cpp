@@ -18,7 +18,6 @@ struct TypedKey {
 
 constexpr TypedKey kTypedKeys[] = {
     {"Вкладка «Тактирование»", "clock.stm32f100", "hse"},  // the STM32F103xx crystal is picked, not typed
-    {"Вкладка «ADC1»", "adc.comparator", "channel"},
 };
 
 }  // namespace

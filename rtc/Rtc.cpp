@@ -2,11 +2,10 @@
 
 #include "core/Numbers.h"
 
+#include <cmath>
 #include <map>
 
 namespace RTC {
-
-std::string RtcIndent;
 
 namespace {
 
@@ -22,9 +21,35 @@ const char *const kAccessorWaitRtoff =
 const char *const kBanner =
     "//********************************************************************************";
 
-void emit(RtcCodePane &pane, std::initializer_list<const char *> lines)
+// Lines written at the indent of the block they stand in.
+struct Writer {
+    core::Lines &out;
+    std::string indent;
+    void operator()(const std::string &text) { out.push_back(indent + text); }
+    void operator()(std::initializer_list<const char *> lines)
+    {
+        for (const char *line : lines) out.push_back(indent + line);
+    }
+};
+
+// A line of a function banner: the text, closed by "//" in the banner's last column.
+std::string banner(const std::string &text)
 {
-    for (const char *line : lines) EmitRtcLine(pane, line);
+    const std::size_t width = Numbers::CharCount(text);
+    return text + std::string(width < 80 ? 80 - width : 1, ' ') + "//";
+}
+
+// A statement and its comment in the column the RTC's lines keep.
+std::string commented(const std::string &code, const std::string &comment)
+{
+    const std::size_t width = Numbers::CharCount(code);
+    return code + std::string(width < 39 ? 39 - width : 1, ' ') + comment;
+}
+
+// A blank line of the pane between two functions.
+void blank(core::CodeUnits &units, const char *line = " ")
+{
+    units.add(core::CodeUnit::Kind::Text).lines = {line};
 }
 
 }  // namespace
@@ -60,8 +85,6 @@ void UpdateRtcDiagram(RtcDiagram &d)
 
 // ---- Code ---------------------------------------------------------------------------
 
-void EmitRtcLine(RtcCodePane &pane, const std::string &text) { pane.push_back(RtcIndent + text); }
-
 const std::vector<std::string> &RtcPrescalerTable(const std::string &clockText)
 {
     // Reload value = RTCCLK - 1: low 16 bits in PRLL, the high 4 bits in PRLH.
@@ -82,96 +105,125 @@ const std::vector<std::string> &RtcPrescalerTable(const std::string &clockText)
     return found == table.end() ? none : found->second;
 }
 
-void EmitRtcInit(RtcCodePane &pane, const RtcCodeSettings &s)
-{
-    RtcIndent = kNoIndent;
-    emit(pane, {kBanner,
-                "//function инициализация RTC                                                    //",
-                "//argument none                                                                 //",
-                "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //",
-                kBanner, "uint8_t RtcInit (void)", "{"});
+namespace {
 
-    RtcIndent = kBodyIndent;
-    emit(pane, {"uint8_t result = 0;", " ",
-                "//разрешить тактирование модулей управления питанием и управлением резервной "
-                "областью",
-                "RCC->APB1ENR |= RCC_APB1ENR_PWREN | RCC_APB1ENR_BKPEN;",
-                "//разрешить доступ к области резервных данных", "PWR->CR |= PWR_CR_DBP;"});
+// Passes of the LSE's wait loop: HCLK / 2, about 5 s at 10 clocks a pass (a crystal of
+// 32768 Hz takes up to a few seconds to start).
+std::string lseTimeOut(const core::CodeContext &context)
+{
+    const long double hclk = context.f103() ? context.clocks.f103.hclk : context.clocks.f100.hclk;
+    const long double passes = hclk * 1e6L / 2;
+    const unsigned long long count = passes >= 1 && passes < 4e9L ? std::llround(passes) : 1;
+    return std::to_string(count) + "UL";
+}
+
+core::Lines initLines(const RtcCodeSettings &s, const core::CodeContext &context)
+{
+    core::Lines out;
+    Writer head{out, kNoIndent}, body{out, kBodyIndent}, block{out, kBlockIndent};
+    head({kBanner,
+          "//function инициализация RTC                                                    //",
+          "//argument none                                                                 //",
+          "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //"});
+    if (s.source == RtcClockSource::Lse)
+        head(banner("//         2 - кварц 32768 не запустился, RTC не выбран и не включен"));
+    head({kBanner, "uint8_t RtcInit (void)", "{"});
+
+    body({"uint8_t result = 0;", " ",
+          "//разрешить тактирование модулей управления питанием и управлением резервной "
+          "областью",
+          "RCC->APB1ENR |= RCC_APB1ENR_PWREN | RCC_APB1ENR_BKPEN;",
+          "//разрешить доступ к области резервных данных", "PWR->CR |= PWR_CR_DBP;"});
     // The RC oscillator and HSE are outside the backup domain: a system reset stops them,
     // so they are started on every call, before the RTC is selected or written.
     if (s.source == RtcClockSource::Lsi)
-        emit(pane, {"//включить внутренний RC-генератор 40 kHz и дождаться его пуска",
-                    "RCC->CSR |= RCC_CSR_LSION;",
-                    "while ((RCC->CSR & RCC_CSR_LSIRDY) != RCC_CSR_LSIRDY){}"});
+        body({"//включить внутренний RC-генератор 40 kHz и дождаться его пуска",
+              "RCC->CSR |= RCC_CSR_LSION;",
+              "while ((RCC->CSR & RCC_CSR_LSIRDY) != RCC_CSR_LSIRDY){}"});
     if (s.source == RtcClockSource::HseDiv128)
-        emit(pane, {"//включить генератор HSE и дождаться его пуска", "RCC->CR |= RCC_CR_HSEON;",
-                    "while ((RCC->CR & RCC_CR_HSERDY) != RCC_CR_HSERDY){}"});
-    emit(pane, {"//если часы выключены - инициализировать их",
-                "if ((RCC->BDCR & RCC_BDCR_RTCEN) != RCC_BDCR_RTCEN)", "{"});
+        body({"//включить генератор HSE и дождаться его пуска", "RCC->CR |= RCC_CR_HSEON;",
+              "while ((RCC->CR & RCC_CR_HSERDY) != RCC_CR_HSERDY){}"});
+    body({"//если часы выключены - инициализировать их",
+          "if ((RCC->BDCR & RCC_BDCR_RTCEN) != RCC_BDCR_RTCEN)", "{"});
 
-    RtcIndent = kBlockIndent;
-    emit(pane, {"//выполнить сброс области резервных данных", "RCC->BDCR |=  RCC_BDCR_BDRST;",
-                "RCC->BDCR &= ~RCC_BDCR_BDRST;"});
+    block({"//выполнить сброс области резервных данных", "RCC->BDCR |=  RCC_BDCR_BDRST;",
+           "RCC->BDCR &= ~RCC_BDCR_BDRST;"});
     // The crystal is in the backup domain, which the reset above has just stopped: it is
-    // started here, and runs on across system resets.
-    if (s.source == RtcClockSource::Lse)
-        emit(pane, {"//включить внешний генератор 32768 и дождаться его пуска",
-                    "RCC->BDCR |= RCC_BDCR_LSEON;",
-                    "while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}"});
-    EmitRtcLine(pane, "//управление тактированием");
+    // started here, and runs on across system resets. A board without it would wait for
+    // ever: the wait ends after a few seconds, before the RTC is selected and enabled, and
+    // RtcInit says so.
+    if (s.source == RtcClockSource::Lse) {
+        block({"//включить внешний генератор 32768 и дождаться его пуска; кварц запускается",
+               "//до нескольких секунд: ждать HCLK/2 проходов цикла (около 5 с)",
+               "RCC->BDCR |= RCC_BDCR_LSEON;"});
+        block("for (uint32_t timeOut = " + lseTimeOut(context) +
+              "; (RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY; timeOut--)");
+        block({"{", "  if (timeOut == 0) return 2;          //кварц не запустился: RTC не выбран и не включен", "}"});
+    }
+    block("//управление тактированием");
     switch (s.source) {
     case RtcClockSource::Lse:
-        EmitRtcLine(pane, "RCC->BDCR |=  RCC_BDCR_RTCSEL_LSE;     //внешний кварц 32768");
+        block("RCC->BDCR |=  RCC_BDCR_RTCSEL_LSE;     //внешний кварц 32768");
         break;
     case RtcClockSource::Lsi:
-        EmitRtcLine(pane, "RCC->BDCR |=  RCC_BDCR_RTCSEL_LSI;     //внутренний RC-генератор");
+        block("RCC->BDCR |=  RCC_BDCR_RTCSEL_LSI;     //внутренний RC-генератор");
         break;
     case RtcClockSource::HseDiv128:
-        EmitRtcLine(pane, "RCC->BDCR |=  RCC_BDCR_RTCSEL_HSE;     //HSE-генератор / 128");
+        block("RCC->BDCR |=  RCC_BDCR_RTCSEL_HSE;     //HSE-генератор / 128");
         break;
     }
     // Every write to the RTC waits for the one before to finish (RTOFF); the registers
     // written in configuration mode take effect when it is left.
-    emit(pane, {"RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование", " ", kWaitRtoff,
-                "RTC->CRL  |=  RTC_CRL_CNF;             //разрешить изменение регистров RTC"});
-    for (const std::string &line : RtcPrescalerTable(s.clockText)) EmitRtcLine(pane, line);
-    emit(pane, {"RTC->CRL  &= ~RTC_CRL_CNF;             //запретить изменение регистров RTC",
-                kWaitRtoff, " ", "result = 1;"});
-
-    RtcIndent = kBodyIndent;
-    EmitRtcLine(pane, "}");
+    block({"RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование", " ", kWaitRtoff,
+           "RTC->CRL  |=  RTC_CRL_CNF;             //разрешить изменение регистров RTC"});
+    for (const std::string &line : RtcPrescalerTable(s.clockText)) block(line);
+    block({"RTC->CRL  &= ~RTC_CRL_CNF;             //запретить изменение регистров RTC",
+           kWaitRtoff, " ", "result = 1;"});
+    body("}");
 
     // Everything below runs on every call: a system reset clears the interrupt enables and
     // RSF while the backup domain keeps the RTC running.
-    emit(pane, {" ", "//дождаться синхронизации регистров RTC после сброса",
-                "RTC->CRL &= (uint16_t)~RTC_CRL_RSF;",
-                "while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}", kWaitRtoff});
-    if (s.secondInterrupt)
-        EmitRtcLine(pane, "RTC->CRH  |=  RTC_CRH_SECIE;           //разрешить прерывание от "
-                          "секундных импульсов");
-    if (s.alarmInterrupt)
-        EmitRtcLine(pane, "RTC->CRH  |=  RTC_CRH_ALRIE;           //прерывание при совпадении "
-                          "счетного и сигнального регистра");
-    if (s.overflowInterrupt)
-        EmitRtcLine(pane, "RTC->CRH  |=  RTC_CRH_OWIE;            //прерывание при переполнении "
-                          "счетного регистра");
-    if (s.anyInterrupt())
-        EmitRtcLine(pane, "NVIC_EnableIRQ (RTC_IRQn);               //вызвать функцию, которая "
-                          "разрешит прерывание от модуля RTC");
-    EmitRtcLine(pane, "return result;");
-
-    RtcIndent = kNoIndent;
-    emit(pane, {"}", " "});
+    body({" ", "//дождаться синхронизации регистров RTC после сброса",
+          "RTC->CRL &= (uint16_t)~RTC_CRL_RSF;",
+          "while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}", kWaitRtoff});
+    // The interrupt enables in one store: a write to the RTC takes effect only once the
+    // one before has finished, so consecutive stores would lose all but the first.
+    if (s.anyInterrupt()) {
+        struct Enable {
+            bool chosen;
+            const char *bit, *comment;
+        };
+        const Enable enables[] = {
+            {s.secondInterrupt, "RTC_CRH_SECIE", "//разрешить прерывание от секундных импульсов"},
+            {s.alarmInterrupt, "RTC_CRH_ALRIE", "//прерывание при совпадении счетного и сигнального регистра"},
+            {s.overflowInterrupt, "RTC_CRH_OWIE", "//прерывание при переполнении счетного регистра"},
+        };
+        std::vector<const Enable *> chosen;
+        for (const Enable &e : enables)
+            if (e.chosen) chosen.push_back(&e);
+        body("//прерывания одной записью в RTC_CRH: каждая запись в RTC ждет окончания предыдущей");
+        for (std::size_t i = 0; i < chosen.size(); ++i) {
+            const std::string code = (i == 0 ? "RTC->CRH   =  " : "           |  ") + std::string(chosen[i]->bit) +
+                                     (i + 1 == chosen.size() ? ";" : "");
+            body(commented(code, chosen[i]->comment));
+        }
+        body({kWaitRtoff, "NVIC_EnableIRQ (RTC_IRQn);               //вызвать функцию, которая "
+                          "разрешит прерывание от модуля RTC"});
+    }
+    body("return result;");
+    head("}");
+    return out;
 }
 
-void EmitRtcIrqHandler(RtcCodePane &pane, const RtcCodeSettings &s)
+// The handler; `bodyBegin` is where its body starts.
+core::Lines handlerLines(const RtcCodeSettings &s, std::size_t &bodyBegin)
 {
-    RtcIndent = kNoIndent;
-    emit(pane, {kBanner,
-                "//function обработчик прерывания RTC (в некоторых случаях RTCAlarm_IRQHandler)  //",
-                kBanner, "void RTC_IRQHandler (void)", "{"});
-
-    RtcIndent = kBodyIndent;
+    core::Lines out;
+    Writer head{out, kNoIndent}, body{out, kBodyIndent}, block{out, kBlockIndent};
+    head({kBanner,
+          "//function обработчик прерывания RTC (в некоторых случаях RTCAlarm_IRQHandler)  //",
+          kBanner, "void RTC_IRQHandler (void)", "{"});
+    bodyBegin = out.size();
     struct Branch {
         bool chosen;
         const char *comment, *test, *clearFlag;
@@ -187,72 +239,100 @@ void EmitRtcIrqHandler(RtcCodePane &pane, const RtcCodeSettings &s)
     };
     for (const Branch &b : branches) {
         if (!b.chosen) continue;
-        emit(pane, {b.comment, b.test, "{"});
-        RtcIndent = kBlockIndent;
-        emit(pane, {b.clearFlag, "//выполняем какие-то действия"});
-        RtcIndent = kBodyIndent;
-        emit(pane, {"}", " "});
+        body({b.comment, b.test, "{"});
+        block({b.clearFlag, "//выполняем какие-то действия"});
+        body({"}", " "});
     }
-
-    RtcIndent = kNoIndent;
-    EmitRtcLine(pane, "}");
+    head("}");
+    return out;
 }
 
-void EmitRtcAccessors(RtcCodePane &pane)
+void addAccessors(core::CodeUnits &units)
 {
     struct Accessor {
-        const char *description, *argument, *result, *signature;
+        std::vector<std::string> header;
+        const char *signature, *prototype, *name;
         std::vector<const char *> body;
     };
     const Accessor accessors[] = {
-        {"//function читает счетный регистр RTC                                           //",
-         "//argument none                                                                 //",
-         "//return   содержимое счетного регистра                                         //",
-         "uint32_t RTC_GetCounter (void)",
-         {"return  (uint32_t)((RTC->CNTH << 16) | RTC->CNTL);"}},
-        {"//function читает сигнальный регистр RTC                                        //",
-         "//argument none                                                                 //",
-         "//return   содержимое сигнального регистра                                      //",
-         "uint32_t RTC_GetAlarm (void)",
-         {"return  (uint32_t)((RTC->ALRH << 16) | RTC->ALRL);"}},
-        {"//function записывает данные в счетный регистр RTC                              //",
-         "//argument записываемые данные                                                  //",
-         "//return   none                                                                 //",
-         "void RTC_SetCounter (uint32_t value)",
+        {{"//function читает счетный регистр RTC                                           //",
+          "//argument none                                                                 //",
+          "//return   содержимое счетного регистра                                         //"},
+         "uint32_t RTC_GetCounter (void)", "uint32_t RTC_GetCounter(void)", "RTC_GetCounter",
+         // A carry of CNTL into CNTH between the two reads is seen in CNTH read again.
+         {"uint16_t high = (uint16_t)RTC->CNTH;     //старшая половина счетного регистра",
+          "uint16_t low  = (uint16_t)RTC->CNTL;     //младшая половина",
+          "if ((uint16_t)RTC->CNTH != high)         //перенос между чтениями: прочитать обе заново",
+          "{",
+          "  high = (uint16_t)RTC->CNTH;",
+          "  low  = (uint16_t)RTC->CNTL;",
+          "}",
+          "return ((uint32_t)high << 16) | low;"}},
+        {{banner("//function последнее значение, записанное в сигнальный регистр RTC функцией"),
+          banner("//         RTC_SetAlarm (регистр только для записи и не читается)"),
+          "//argument none                                                                 //",
+          banner("//return   записанное значение; после системного сброса не сохраняется:"),
+          banner("//         0xFFFFFFFF, как до первой записи")},
+         "uint32_t RTC_GetAlarm (void)", "uint32_t RTC_GetAlarm(void)", "RTC_GetAlarm",
+         {"return  RtcAlarm;"}},
+        {{"//function записывает данные в счетный регистр RTC                              //",
+          "//argument записываемые данные                                                  //",
+          "//return   none                                                                 //"},
+         "void RTC_SetCounter (uint32_t value)", "void RTC_SetCounter(uint32_t value)",
+         "RTC_SetCounter",
          {kAccessorWaitRtoff,
           "RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования",
           "RTC->CNTH = value>>16;      //записать новое значение счетного регистра",
           "RTC->CNTL = value;          //",
           "RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования", kAccessorWaitRtoff}},
-        {"//function записывает данные в сигнальный регистр RTC                           //",
-         "//argument записываемые данные                                                  //",
-         "//return   none                                                                 //",
-         "void RTC_SetAlarm (uint32_t value)",
+        {{"//function записывает данные в сигнальный регистр RTC                           //",
+          "//argument записываемые данные                                                  //",
+          "//return   none                                                                 //"},
+         "void RTC_SetAlarm (uint32_t value)", "void RTC_SetAlarm(uint32_t value)", "RTC_SetAlarm",
          {kAccessorWaitRtoff,
           "RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования",
           "RTC->ALRH = value>>16;      //записать новое значение сигнального регистра",
           "RTC->ALRL = value;          //",
-          "RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования", kAccessorWaitRtoff}},
+          "RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования", kAccessorWaitRtoff,
+          "RtcAlarm = value;           //запомнить: сигнальный регистр не читается"}},
     };
     for (const Accessor &a : accessors) {
-        RtcIndent = kNoIndent;
-        emit(pane, {kBanner, a.description, a.argument, a.result, kBanner, a.signature, "{"});
-        RtcIndent = kBodyIndent;
-        for (const char *line : a.body) EmitRtcLine(pane, line);
-        RtcIndent = kNoIndent;
-        emit(pane, {"}", " "});
+        // The alarm register is write-only (RM0008): RTC_GetAlarm gives what RTC_SetAlarm
+        // wrote last, kept in memory, which a system reset clears.
+        if (std::string(a.name) == "RTC_GetAlarm") {
+            core::CodeUnit &alarm = units.add(core::CodeUnit::Kind::Declaration, "RtcAlarm");
+            alarm.lines = {"static uint32_t RtcAlarm = 0xFFFFFFFFUL;  //последнее значение RTC_SetAlarm "
+                           "(после системного сброса не сохраняется)"};
+        }
+        core::CodeUnit &unit = units.add(core::CodeUnit::Kind::Function, a.name);
+        unit.prototype = a.prototype;
+        Writer head{unit.lines, kNoIndent}, body{unit.lines, kBodyIndent};
+        head(kBanner);
+        for (const std::string &line : a.header) head(line);
+        head({kBanner, a.signature, "{"});
+        for (const char *line : a.body) body(line);
+        head("}");
+        blank(units);
     }
 }
 
-RtcCodePane GenerateRtcCode(const RtcCodeSettings &settings)
+}  // namespace
+
+core::CodeUnits RtcCode(const RtcCodeSettings &settings, const core::CodeContext &context)
 {
-    RtcCodePane pane;
-    RtcIndent = kNoIndent;
-    EmitRtcInit(pane, settings);
-    if (settings.anyInterrupt()) EmitRtcIrqHandler(pane, settings);
-    EmitRtcAccessors(pane);
-    RtcIndent = kNoIndent;
-    return pane;
+    core::CodeUnits units;
+    core::CodeUnit &init = units.add(core::CodeUnit::Kind::Function, "RtcInit");
+    init.lines = initLines(settings, context);
+    init.prototype = "uint8_t RtcInit(void)";
+    init.setup = true;
+    blank(units);
+    if (settings.anyInterrupt()) {
+        core::CodeUnit &handler = units.add(core::CodeUnit::Kind::Handler, "RTC_IRQHandler");
+        handler.lines = handlerLines(settings, handler.bodyBegin);
+        handler.bodyEnd = handler.lines.size() - 1;
+    }
+    addAccessors(units);
+    return units;
 }
 
 }  // namespace RTC
@@ -281,9 +361,9 @@ RtcCodeSettings CodeSettingsOf(const RtcSettings &s, const std::string &clockTex
     return code;
 }
 
-RtcCodePane RtcPane(const RtcSettings &s)
+core::CodeUnits RtcCode(const RtcSettings &s, const core::CodeContext &context)
 {
-    return GenerateRtcCode(CodeSettingsOf(s, DiagramOf(s).clockText));
+    return RtcCode(CodeSettingsOf(s, DiagramOf(s).clockText), context);
 }
 
 }  // namespace RTC

@@ -1,10 +1,12 @@
 #include "adc/Adc.h"
+#include "adc/AdcTab.h"
 
 #include "core/Numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include <string>
 #include <vector>
@@ -24,6 +26,24 @@ using Lines = std::vector<std::string>;
             << (i < actual.size() ? actual[i] : "<end>") << "]\nwhole actual text:\n";
     for (const std::string &line : actual) failure << line << "\n";
     return failure;
+}
+
+// The context of a pane on the device line.
+core::CodeContext lineOf(bool f103)
+{
+    core::CodeContext context;
+    context.line = f103 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100;
+    return context;
+}
+
+Lines injectedPane(const ADC::InjectedForm &form, bool f103 = false)
+{
+    return ADC::InjectedCode(form, lineOf(f103)).pane();
+}
+
+Lines comparatorPane(const ADC::ComparatorForm &form)
+{
+    return ADC::ComparatorCode(form, lineOf(false)).pane();
 }
 
 ADC::SampleTimeForm clockOf(int mhz)
@@ -54,7 +74,6 @@ TEST(AdcConversionTime, TruncatedToThreeDecimalsAtEveryClock)
             form.sampleTimeIndex[4] = s;
             const long double time = ADC::ConversionTime(form, 4, ".");
             EXPECT_EQ(form.timeText[4], c.times[s]) << c.mhz << " MHz, item " << s;
-            EXPECT_EQ(ADC::SampleTimeIndex[4], s);
             EXPECT_EQ(Numbers::FormatGeneral(time, "."), c.times[s]);
         }
         EXPECT_EQ(ADC::TimeText(ADC::MinimumConversionTime(clockOf(c.mhz)), "."), c.times[0]);
@@ -94,10 +113,10 @@ TEST(AdcSampleTimeCode, OneChannelLineAfterTheClearingLines)
          "//время преобразования остальных каналов 1 мкс"},
         ADC::GenerateSampleTimeCode(form, ".")));
     EXPECT_EQ(form.timeText[3], "18");
-    // The stored sampling times follow the selectors at every generation.
+    // Each generation follows the selectors as they are: nothing of the one before stays.
     form.sampleTimeIndex[3] = 0;
-    ADC::GenerateSampleTimeCode(form, ".");
-    EXPECT_EQ(ADC::SampleTimeIndex[3], 0);
+    for (const std::string &line : ADC::GenerateSampleTimeCode(form, "."))
+        EXPECT_EQ(line.find("SMPR2  |="), std::string::npos) << line;
 }
 
 TEST(AdcSampleTimeCode, SmprOneFieldWithTheUsersSeparator)
@@ -196,7 +215,7 @@ TEST(AdcInjectedCode, StartStateStartsTheGroupBySoftware)
                    "ADC1->CR2   |=   ADC_CR2_JEXTTRIG;                 //разрешить внешний запуск"},
                   kCalibration),
              {"ADC1->CR2   |=   ADC_CR2_JSWSTART;                 //программный запуск преобраз."}),
-        ADC::GenerateInjectedCode(ADC::InjectedForm{})));
+        injectedPane(ADC::InjectedForm{})));
 }
 
 // Only the port part and the sequence change with the channels: compare the lines up to
@@ -262,11 +281,11 @@ TEST(AdcInjectedCode, PortsAndSequenceFollowTheChannels)
           "ADC1->JSQR  |=   1<<15;                            //преобразование 4 - канал 1"}},
     };
     for (const Case &c : cases) {
-        Lines lines = ADC::GenerateInjectedCode(injected(c.channels));
+        Lines lines = injectedPane(injected(c.channels));
         const auto end = std::find(lines.begin(), lines.end(), "//Настройка управляющих регистров");
         ASSERT_NE(end, lines.end()) << c.what;
         EXPECT_TRUE(SameLines(c.head, Lines(lines.begin(), end))) << c.what;
-        EXPECT_EQ(ADC::AnalogPortLines.size(),
+        EXPECT_EQ(ADC::AnalogInputLines(c.channels).size(),
                   static_cast<std::size_t>(std::count_if(c.head.begin(), c.head.end(),
                                                          [](const std::string &l) {
                                                              return l.rfind("GPIO", 0) == 0;
@@ -284,7 +303,7 @@ TEST(AdcInjectedCode, JsqrConvertsInTheOrderOfTheDiagram)
         {5}, {3, 3}, {14, 2}, {9, 0, 11}, {17, 8, 15, 1}, {1, 2, 3, 14}, {12, 16, 7}};
     for (const std::vector<int> &channels : sequences) {
         std::uint32_t jsqr = 0;
-        for (const std::string &line : ADC::GenerateInjectedCode(injected(channels))) {
+        for (const std::string &line : injectedPane(injected(channels))) {
             if (line.rfind("ADC1->JSQR", 0) != 0) continue;
             // "ADC1->JSQR   =   3<<20;" sets, "ADC1->JSQR  |=   12<<10;" adds.
             const std::size_t value = line.find_first_of("0123456789", 10);
@@ -310,8 +329,8 @@ TEST(AdcInjectedCode, InactiveConversionsAreIgnored)
     ADC::InjectedForm form = injected({2, 4, 10, 14});
     form.countIndex = 1;
     EXPECT_EQ(ADC::InjectedChannels(form), (std::vector<int>{2, 4}));
-    EXPECT_EQ(ADC::CollectAnalogPortLines(ADC::InjectedChannels(form)), 2);
-    for (const std::string &line : ADC::GenerateInjectedCode(form)) {
+    EXPECT_EQ(ADC::AnalogInputLines(ADC::InjectedChannels(form)).size(), 2u);
+    for (const std::string &line : injectedPane(form)) {
         EXPECT_EQ(line.find("GPIOC"), std::string::npos) << line;
         EXPECT_EQ(line.find("<<5;"), std::string::npos) << line;
     }
@@ -333,7 +352,7 @@ TEST(AdcInjectedCode, TriggerAutoInjectionAndInterrupt)
     // External trigger off: no trigger lines and no software start, whatever the source.
     ADC::InjectedForm off;
     off.externalTrigger = false;
-    EXPECT_TRUE(SameLines(join(head, kCalibration), ADC::GenerateInjectedCode(off)));
+    EXPECT_TRUE(SameLines(join(head, kCalibration), injectedPane(off)));
 
     // JEOCIE: the ADC's interrupt in the NVIC, named by the device line, and a handler that
     // tests and clears JEOC.
@@ -349,7 +368,7 @@ TEST(AdcInjectedCode, TriggerAutoInjectionAndInterrupt)
                      name, "{",
                      "  //причина прерывания - окончание преобразования инжектированной группы",
                      "  if(ADC1->SR & ADC_SR_JEOC)", "  {",
-                     "    ADC1->SR &= ~ADC_SR_JEOC;    //сбросить флаг (обязательно!!!)",
+                     "    ADC1->SR = ~ADC_SR_JEOC;     //сбросить флаг (обязательно!!!)",
                      "    //выполняем какие-то действия", "  }", "}"};
     };
     const Lines trigger = {
@@ -362,14 +381,13 @@ TEST(AdcInjectedCode, TriggerAutoInjectionAndInterrupt)
                        {"NVIC_EnableIRQ (ADC1_IRQn);                        //разрешить прерывание от ADC в контроллере прерываний"}),
                   kCalibration),
              handler("void ADC1_IRQHandler (void)")),
-        ADC::GenerateInjectedCode(timer)));
-    timer.isF103 = 1;
+        injectedPane(timer)));
     EXPECT_TRUE(SameLines(
         join(join(join(join(head, trigger),
                        {"NVIC_EnableIRQ (ADC1_2_IRQn);                      //разрешить прерывание от ADC в контроллере прерываний"}),
                   kCalibration),
              handler("void ADC1_2_IRQHandler (void)")),
-        ADC::GenerateInjectedCode(timer)));
+        injectedPane(timer, true)));
 }
 
 // More than one conversion: SCAN, or only the first of them runs.
@@ -380,7 +398,7 @@ TEST(AdcInjectedCode, ScanForMoreThanOneConversion)
     for (int count = 1; count <= 4; ++count) {
         ADC::InjectedForm form;
         form.countIndex = count - 1;
-        const Lines lines = ADC::GenerateInjectedCode(form);
+        const Lines lines = injectedPane(form);
         const auto cr2 = std::find(lines.begin(), lines.end(),
                                    "ADC1->CR2    =   0;                                //предочистка второго управляющего регистра");
         ASSERT_NE(cr2, lines.end());
@@ -410,7 +428,7 @@ TEST(AdcWindowComparator, DefaultsClearEveryBit)
          "ADC1->CR1   &=  ~ADC_CR1_AWDEN;                    //оконный компаратор отключен от регулярной группы",
          "ADC1->CR1   &=  ~ADC_CR1_AWDSGL;                   //проверять все каналы",
          "ADC1->CR1   &=  ~ADC_CR1_AWDIE;                    //запретить запрос прерывания от оконного компаратора"},
-        ADC::GenerateWindowComparatorCode(ADC::ComparatorForm{})));
+        comparatorPane(ADC::ComparatorForm{})));
 }
 
 // The blanks after the semicolon keep the comment in one column for 1 to 4 digits; the
@@ -444,7 +462,7 @@ TEST(AdcWindowComparator, ThresholdCommentsStayInOneColumn)
         ADC::ComparatorForm form;
         form.high = c.high;
         form.low = c.low;
-        const Lines lines = ADC::GenerateWindowComparatorCode(form);
+        const Lines lines = comparatorPane(form);
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines[1], c.htr);
         EXPECT_EQ(lines[2], c.ltr);
@@ -475,20 +493,20 @@ TEST(AdcWindowComparator, OneChannelAllBitsSet)
         "void ADC1_IRQHandler (void)", "{",
         "  //причина прерывания - сработал оконный компаратор",
         "  if(ADC1->SR & ADC_SR_AWD)", "  {",
-        "    ADC1->SR &= ~ADC_SR_AWD;     //сбросить флаг (обязательно!!!)",
+        "    ADC1->SR = ~ADC_SR_AWD;      //сбросить флаг (обязательно!!!)",
         "    //выполняем какие-то действия", "  }", "}"};
     EXPECT_TRUE(SameLines(
         join(join(head, {"ADC1->CR1   &=  ~ADC_CR1_AWDCH;                    //предочистка разрядов AWDCH",
                     "ADC1->CR1   |=   5;                                //проверяемый канал"}),
-        interrupt), ADC::GenerateWindowComparatorCode(form)));
+        interrupt), comparatorPane(form)));
     form.channelText = "12";
     EXPECT_TRUE(SameLines(
         join(join(head, {"ADC1->CR1   &=  ~ADC_CR1_AWDCH;                    //предочистка разрядов AWDCH",
                     "ADC1->CR1   |=   12;                               //проверяемый канал"}),
-        interrupt), ADC::GenerateWindowComparatorCode(form)));
+        interrupt), comparatorPane(form)));
     // An empty channel list: no AWDCH lines.
     form.channelText = "";
-    EXPECT_TRUE(SameLines(join(head, interrupt), ADC::GenerateWindowComparatorCode(form)));
+    EXPECT_TRUE(SameLines(join(head, interrupt), comparatorPane(form)));
 }
 
 TEST(AdcWindowComparator, ChannelListHoldsTheDistinctInjectedChannels)
@@ -507,4 +525,37 @@ TEST(AdcWindowComparator, ChannelListHoldsTheDistinctInjectedChannels)
     EXPECT_EQ(items, (Texts{"1", "2", "3", "3"}));
     ADC::AddComparatorChannel(items, "2", 2);
     EXPECT_EQ(items.size(), 4u);
+}
+
+// ADC_SR's flags are cleared by writing 0 and its other bits are read-only: a flag is cleared
+// by writing its complement, never by a read-modify-write, which would also clear a flag set
+// between the read and the write. Every pane with every handler branch says so.
+TEST(AdcStatusRegister, FlagsClearedByWritingTheirComplement)
+{
+    ADC::InjectedForm injectedForm;
+    injectedForm.interrupt = true;
+    ADC::ComparatorForm comparatorForm;
+    comparatorForm.interrupt = true;
+    ADC::AdcSettings all;
+    all.injected = injectedForm;
+    all.comparator = comparatorForm;
+    all.regular.interrupt = true;
+    const core::CodeContext context = lineOf(true);
+    const std::vector<Lines> panes = {
+        injectedPane(injectedForm), comparatorPane(comparatorForm),
+        ADC::AdcInitCode(all, {true, true, true}, context).pane(),
+        ADC::RegularCode(all.regular, ADC::FormOf(all.sampleTime), context).pane()};
+    std::vector<std::string> cleared;
+    for (const Lines &pane : panes)
+        for (const std::string &line : pane) {
+            // A store to SR: "ADC1->SR" and an assignment (a test "ADC1->SR & ..." reads).
+            static const std::regex storeTo(R"(ADC1->SR\s*[&|]?=[^;]*;)");
+            std::smatch found;
+            if (!std::regex_search(line, found, storeTo)) continue;
+            const std::string store = found.str();
+            EXPECT_EQ(store.rfind("ADC1->SR = ~ADC_SR_", 0), 0u) << line;
+            cleared.push_back(store);
+        }
+    EXPECT_EQ(cleared, (std::vector<std::string>{"ADC1->SR = ~ADC_SR_JEOC;", "ADC1->SR = ~ADC_SR_AWD;",
+                                                 "ADC1->SR = ~ADC_SR_JEOC;", "ADC1->SR = ~ADC_SR_AWD;"}));
 }

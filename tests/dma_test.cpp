@@ -1,5 +1,6 @@
 #include "dma/Dma.h"
 
+#include "adc/AdcTab.h"
 #include "adc/Regular.h"
 #include "core/Board.h"
 #include "core/Numbers.h"
@@ -384,13 +385,15 @@ TEST(DmaModule, EveryBufferAChannelWritesIsVolatile)
             }
     EXPECT_EQ(written, 7 * 3);  // one buffer per channel reading from the peripheral
 
-    ADC::AdcInitForms forms;
-    forms.regular.dma = true;
-    forms.regular.count = 3;
+    ADC::AdcSettings adc;
+    adc.regular.dma = true;
+    adc.regular.count = 3;
+    core::CodeContext f103;
+    f103.line = ToolsClock::DeviceLine::F103;
     for (bool interrupt : {false, true}) {
-        forms.regular.interrupt = interrupt;
-        check(ADC::GenerateRegularCode(forms.regular, forms.times, {true}, "."), "ADC1 regular group");
-        check(ADC::GenerateAdcInitCode(forms, {true}, "."), "ADC1_Init");
+        adc.regular.interrupt = interrupt;
+        check(ADC::RegularCode(adc.regular, ADC::FormOf(adc.sampleTime), f103).pane(), "ADC1 regular group");
+        check(ADC::AdcInitCode(adc, {true, true, true}, f103).pane(), "ADC1_Init");
     }
     EXPECT_EQ(written, 7 * 3 + 4);
 }

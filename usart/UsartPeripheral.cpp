@@ -91,6 +91,9 @@ const core::Peripheral &Descriptor()
         p.inBoard = [](const BoardSettings &board, int index) {
             return board.usart[static_cast<std::size_t>(index)].inBoard;
         };
+        p.putInBoard = [](BoardSettings &board, int index, bool in) {
+            board.usart[static_cast<std::size_t>(index)].inBoard = in;
+        };
         p.tables = Tables;
         p.code = [](const BoardSettings &board, int index, const core::CodeContext &context) {
             return UsartCode(index, SettingsOf(board, index), context);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "adc/Adc.h"
+#include "adc/AdcTab.h"
 #include "adc/Regular.h"
 #include "clock/ClockCode.h"
 #include "clock/ClockTree.h"
@@ -97,6 +98,7 @@ struct RtcCase {
     RTC::RtcClockSource source;
     int hseIndex;
     bool second, alarm, overflow;
+    long double hclkMHz = 8;  // the clock InitClk made, which the LSE's time-out counts
 };
 
 inline const std::vector<RtcCase> &RtcCases()
@@ -108,6 +110,9 @@ inline const std::vector<RtcCase> &RtcCases()
         {"rtc_lsi_second", S::Lsi, 1, true, false, false},
         {"rtc_hse12_overflow", S::HseDiv128, 2, false, false, true},
         {"rtc_lse_none", S::Lse, 1, false, false, false},
+        {"rtc_lsi_second_overflow", S::Lsi, 1, true, false, true},
+        // A time-out short enough for the model to wait it out.
+        {"rtc_lse_hclk_1mhz", S::Lse, 1, false, true, false, 1},
     };
     return cases;
 }
@@ -120,7 +125,11 @@ inline RTC::RtcCodePane RtcCodeOf(const RtcCase &c)
     RTC::RtcCodeSettings s;
     s.source = c.source, s.clockText = d.clockText;
     s.secondInterrupt = c.second, s.alarmInterrupt = c.alarm, s.overflowInterrupt = c.overflow;
-    return RTC::GenerateRtcCode(s);
+    core::CodeContext context;
+    context.line = ToolsClock::DeviceLine::F103;
+    context.clocks.line = context.line;
+    context.clocks.f103.hclk = c.hclkMHz;
+    return RTC::RtcCode(s, context).pane();
 }
 
 // One injected group.
@@ -149,8 +158,9 @@ inline std::vector<std::string> AdcCodeOf(const AdcCase &c)
     form.countIndex = c.count - 1;
     for (int k = 0; k < 4; ++k) form.channel[k] = c.channel[k];
     form.interrupt = c.interrupt;
-    form.isF103 = c.f103 ? 1 : 0;
-    return ADC::GenerateInjectedCode(form);
+    core::CodeContext context;
+    context.line = c.f103 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100;
+    return ADC::InjectedCode(form, context).pane();
 }
 
 // A pin plan: its pins as "PA1" with a setting, and the debug port it keeps.
@@ -217,6 +227,7 @@ struct RegularCase {
     bool f103;
     ADC::RegularForm form;
     bool whole = false;        // ADC1_Init with the injected group and the watchdog too
+    ADC::AdcInBoard inBoard{true, true, true};  // ADC1_Init: the groups it sets up
 };
 
 inline ADC::RegularForm RegularForm(int count, std::array<int, 16> channels, bool continuous,
@@ -251,6 +262,8 @@ inline const std::vector<RegularCase> &RegularCases()
         ADC::RegularForm whole = RegularForm(3, {7, 16, 2}, true, true);
         whole.interrupt = true;
         c.push_back({"whole_three_continuous_dma", true, whole, true});
+        // The regular group alone in the board: nothing of the injected group is started.
+        c.push_back({"whole_regular_only", true, whole, true, {true, false, false}});
         return c;
     }();
     return cases;
@@ -260,15 +273,17 @@ inline std::vector<std::string> RegularCodeOf(const RegularCase &c)
 {
     ADC::SampleTimeForm times;
     times.sampleTimeIndex[16] = 7;  // the sensor's long sampling
-    if (!c.whole) return ADC::GenerateRegularCode(c.form, times, {c.f103}, ".");
-    ADC::AdcInitForms s;
-    s.times = times;
+    core::CodeContext context;
+    context.line = c.f103 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100;
+    if (!c.whole) return ADC::RegularCode(c.form, times, context).pane();
+    ADC::AdcSettings s;
+    s.sampleTime.sampleTimeIndex = times.sampleTimeIndex;
     s.regular = c.form;
     s.injected.countIndex = 1;
     s.injected.channel = {4, 5};
     s.injected.interrupt = true;
     s.comparator.interrupt = true;
-    return ADC::GenerateAdcInitCode(s, {c.f103}, ".");
+    return ADC::AdcInitCode(s, c.inBoard, context).pane();
 }
 
 // The DMA1 tab with a USART transmit request: the channel is that of the request.
