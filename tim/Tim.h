@@ -142,7 +142,11 @@ struct Solution {
     int psc = 0, arr = 0;
     long double reachedHz = 0;
     long double errorPercent = 0;  // (reached - target) / target: frequency, or period
-    std::string message;           // why none can, when none is found
+    // Why none can, when none is found: the target is above what PSC = 0 and ARR = 1 give
+    // (a period shorter), or below what 65536 x 65536 allows (a period longer).
+    enum class Refusal { None, Over, Under } refusal = Refusal::None;
+    long double limitHz = 0;  // the highest (Over) or lowest (Under) frequency reachable
+    std::string message;
 };
 // The PSC and ARR that reach the target most exactly, the larger ARR among equals (the finer
 // PWM step); none above what PSC = 0 and ARR = 1 give, nor below what 65536 x 65536 allows.
@@ -255,10 +259,10 @@ core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext
 
 // ---- Captions ----------------------------------------------------------------------------
 
-// A frequency / a period / a duration in the units that read best, 10 significant digits:
-// "72MHz", "1kHz", "0.5Hz"; "1ms", "250us", "1.5s"; "97.2222222ns".
-std::string FrequencyCaption(long double hz, const std::string &separator);
-std::string PeriodCaption(long double seconds, const std::string &separator);
+// A frequency / a period in the units that read best, `digits` significant digits:
+// "72MHz", "1kHz", "0.5Hz"; "1ms", "250us", "1.5s", "97.22222222ns".
+std::string FrequencyCaption(long double hz, const std::string &separator, int digits = 10);
+std::string PeriodCaption(long double seconds, const std::string &separator, int digits = 10);
 std::string PercentCaption(long double percent, const std::string &separator);
 
 }  // namespace tim

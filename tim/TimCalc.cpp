@@ -27,16 +27,16 @@ long double roundSignificant(long double value, int digits)
 
 // In the first of `units` (each its size and name, largest first) that the value reaches,
 // the last one for smaller values.
-std::string scaled(long double value, const std::string &separator,
+std::string scaled(long double value, const std::string &separator, int digits,
                    std::initializer_list<std::pair<long double, const char *>> units)
 {
-    const long double rounded = roundSignificant(value, 10);
+    const long double rounded = roundSignificant(value, digits);
     const auto *unit = units.begin();
     for (const auto *u = units.begin(); u != units.end(); ++u) {
         unit = u;
         if (std::fabs(rounded) >= u->first) break;
     }
-    return Numbers::FormatGeneral(roundSignificant(rounded / unit->first, 10), separator) + unit->second;
+    return Numbers::FormatGeneral(roundSignificant(rounded / unit->first, digits), separator) + unit->second;
 }
 
 std::string trimmed(const std::string &text)
@@ -191,6 +191,8 @@ Solution Solve(const Target &target, long double timerHz, CounterMode mode,
     const long double most = centre ? 65536.0L * 2 * 65535 : 65536.0L * 65536;
     const std::string clock = FrequencyCaption(timerHz, separator);
     if (!(cycles >= 2)) {
+        best.refusal = Solution::Refusal::Over;
+        best.limitHz = timerHz / 2;
         best.message = target.period
                            ? "Период " + PeriodCaption(target.value, separator) +
                                  " короче наименьшего: 2 / " + clock + " = " +
@@ -201,6 +203,8 @@ Solution Solve(const Target &target, long double timerHz, CounterMode mode,
         return best;
     }
     if (cycles > most) {
+        best.refusal = Solution::Refusal::Under;
+        best.limitHz = timerHz / most;
         const std::string product = centre ? "(65536 x 2 x 65535)" : "(65536 x 65536)";
         best.message = target.period
                            ? "Период " + PeriodCaption(target.value, separator) +
@@ -467,11 +471,8 @@ std::vector<PinUse> PinUses(int timer, const TimSettings &s)
     };
     for (int c = 0; c < kChannels; ++c) {
         const ChannelMode m = EffectiveMode(s, c);
-        if (IsOutput(m)) use(r.channel[c], name + "_CH" + std::to_string(c + 1), true);
-    }
-    for (int c = 0; c < kChannels; ++c) {
-        const ChannelMode m = EffectiveMode(s, c);
         const int from = m == ChannelMode::CaptureNeighbour ? c ^ 1 : c;
+        if (IsOutput(m)) use(r.channel[c], name + "_CH" + std::to_string(c + 1), true);
         if (IsCapture(m)) use(r.channel[from], name + "_CH" + std::to_string(from + 1), false);
     }
     if (Advanced(timer)) {
@@ -518,15 +519,15 @@ std::vector<Vector> VectorsOf(int timer, const TimSettings &s, ToolsClock::Devic
 
 // ---- Captions ----------------------------------------------------------------------------
 
-std::string FrequencyCaption(long double hz, const std::string &separator)
+std::string FrequencyCaption(long double hz, const std::string &separator, int digits)
 {
-    return scaled(hz, separator, {{1e6L, "MHz"}, {1e3L, "kHz"}, {1, "Hz"}});
+    return scaled(hz, separator, digits, {{1e6L, "MHz"}, {1e3L, "kHz"}, {1, "Hz"}});
 }
 
-std::string PeriodCaption(long double seconds, const std::string &separator)
+std::string PeriodCaption(long double seconds, const std::string &separator, int digits)
 {
     if (seconds == 0) return "0s";
-    return scaled(seconds, separator, {{1, "s"}, {1e-3L, "ms"}, {1e-6L, "us"}, {1e-9L, "ns"}});
+    return scaled(seconds, separator, digits, {{1, "s"}, {1e-3L, "ms"}, {1e-6L, "us"}, {1e-9L, "ns"}});
 }
 
 std::string PercentCaption(long double percent, const std::string &separator)

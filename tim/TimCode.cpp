@@ -173,12 +173,19 @@ core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext
           "таймер " + T);
     if (remap.maprValue) {
         // SWJ_CFG reads back undefined: it is cleared in what was read and written whole.
+        // Where the pins it takes are JTAG's, JTAG is switched off and SWD kept.
         const bool jtagOff = NeedsJtagOff(timer, s);
-        b.add("AFIO->MAPR = (AFIO->MAPR & ~(" + RemapField(timer) + " | AFIO_MAPR_SWJ_CFG)) | " +
-                  remap.maprValue + (jtagOff ? " | AFIO_MAPR_SWJ_CFG_JTAGDISABLE;" : ";"),
-              std::string(remap.what) +
-                  (jtagOff ? "; JTAG выключен, чтобы освободить его выводы, SWD остается"
-                           : "; SWJ_CFG не читается: записан 000, как после сброса"));
+        std::string pinList;
+        for (int c = 0; c < kChannels; ++c)
+            pinList += (c ? ", CH" : "CH") + std::to_string(c + 1) + " " + remap.channel[c];
+        if (Advanced(timer)) pinList += ", BKIN " + std::string(remap.breakIn);
+        std::vector<Term> mapr = {
+            {"(AFIO->MAPR & ~(" + RemapField(timer) + " | AFIO_MAPR_SWJ_CFG))",
+             jtagOff ? "SWJ_CFG не читается: поле пишется целиком"
+                     : "SWJ_CFG не читается: пишется 000, как после сброса"},
+            {remap.maprValue, std::string(remap.what) + ": " + pinList}};
+        if (jtagOff) mapr.push_back({"AFIO_MAPR_SWJ_CFG_JTAGDISABLE", "только SWD: PA15, PB3, PB4 свободны от JTAG"});
+        b.terms("AFIO->MAPR = ", mapr);
     }
     if (!pins.empty()) {
         std::string list;
