@@ -384,8 +384,8 @@ core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext
     } else {
         static const char *const counting[] = {"счет вверх", "счет вниз", "счет вверх-вниз",
                                                "счет вверх-вниз", "счет вверх-вниз"};
-        summary = std::string(counting[static_cast<int>(counter)]) + ": " + FrequencyCaption(frequency, sep) +
-                  " (период " + PeriodCaption(1 / frequency, sep) + ") при TIMCLK " + clock;
+        summary = std::string(counting[static_cast<int>(counter)]) + ": " + FrequencyCaption(frequency, sep, 6) +
+                  " (период " + PeriodCaption(1 / frequency, sep, 6) + ") при TIMCLK " + clock;
     }
     init.lines = {kBanner, headLine("Function: инициализация таймера " + T), headLine("          " + summary),
                   kBanner, init.prototype, "{"};
