@@ -383,6 +383,12 @@ void TimPage::showControls()
 
 void TimPage::showView()
 {
+    showCaptions();
+    Diagram::setLines(mmoTim, tim::TimCode(shown_, timers_[static_cast<std::size_t>(shown_)], context()).pane());
+}
+
+void TimPage::showCaptions()
+{
     const tim::TimSettings &s = timers_[static_cast<std::size_t>(shown_)];
     const core::CodeContext ctx = context();
     const tim::TimView v = tim::ViewOf(shown_, s, ctx);
@@ -441,7 +447,6 @@ void TimPage::showView()
         const auto found = tipped_.find(name);
         if (found != tipped_.end()) setTip(found->second, tip);
     }
-    Diagram::setLines(mmoTim, tim::TimCode(shown_, s, ctx).pane());
 }
 
 void TimPage::solve()

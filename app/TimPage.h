@@ -51,8 +51,10 @@ private:
     core::CodeContext context() const;
     // The controls from the shown timer's settings (no handler runs), then the view.
     void showControls();
-    // Captions, which fields show, tips and the pane, from the settings and the clock.
+    // Captions, which fields show and tips, from the settings and the clock; then the pane.
+    void showCaptions();
     void showView();
+    void tipStartState() override { showCaptions(); }
     // A setting the user changed: the timer goes into the board, the view follows.
     void changed();
 

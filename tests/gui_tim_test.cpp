@@ -156,7 +156,7 @@ TEST_F(TimGui, SolverSetsPscAndArrOrSaysWhyNot)
         {"1kHz", "1", "35999", "1kHz, ошибка 0 %"},
         {"50 Hz", "23", "59999", "50Hz, ошибка 0 %"},
         {"1Hz", "1124", "63999", "1Hz, ошибка 0 %"},
-        {"250us", "0", "17999", "250us, ошибка 0 %"},
+        {"250us", "0", "17999", "250us (4kHz), ошибка 0 %"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.target);

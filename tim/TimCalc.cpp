@@ -215,8 +215,8 @@ Solution Solve(const Target &target, long double timerHz, CounterMode mode,
                                  FrequencyCaption(timerHz / most, separator);
         return best;
     }
-    // Every prescaler, the nearest periods around the one it would need; the smallest error
-    // first, then the larger ARR. Exact pairs give an error of exactly 0.
+    // Every prescaler from 1 up, the nearest periods around the one it would need; the
+    // smallest error first, then the larger ARR. Exact pairs give an error of exactly 0.
     constexpr long double kSame = 1e-15L;
     long double bestError = -1;
     const long long lastPrescaler = std::min<long long>(65536, static_cast<long long>(cycles / 2) + 1);
@@ -237,6 +237,8 @@ Solution Solve(const Target &target, long double timerHz, CounterMode mode,
                 best.arr = arr;
             }
         }
+        // ARR only falls as the prescaler grows: the first exact pair has the largest.
+        if (bestError == 0) break;
     }
     best.reachedHz = CounterFrequency(timerHz, mode, best.psc, best.arr);
     const long double ticks = static_cast<long double>(best.psc + 1) * PeriodTicks(mode, best.arr);

@@ -420,8 +420,9 @@ std::string SolveCaption(const Solution &solution, const Target &target, const s
         return std::string("Нельзя: ") + (over ? "выше " : "ниже ") +
                FrequencyCaption(solution.limitHz, separator, 4);
     }
-    const std::string reached = target.period ? PeriodCaption(1 / solution.reachedHz, separator, 6)
-                                              : FrequencyCaption(solution.reachedHz, separator, 6);
+    const std::string frequency = FrequencyCaption(solution.reachedHz, separator, 6);
+    const std::string reached =
+        target.period ? PeriodCaption(1 / solution.reachedHz, separator, 6) + " (" + frequency + ")" : frequency;
     return reached + ", ошибка " + PercentCaption(solution.errorPercent, separator);
 }
 
