@@ -42,16 +42,22 @@ QLineEdit *edit(Diagram::Place parent, const char *name, const QString &text, QR
     return e;
 }
 
-// A pin of the device: a small framed panel showing the pin's name; greyed (disabled)
-// while the timer does not use it, still legible on the silver face.
+// A pin of the device: a small framed panel showing the pin's name.
 QLabel *pinPanel(Diagram::Place parent, const char *name, QRect geometry)
 {
     QLabel *pin = Diagram::captionBlock(parent, name, QString(), geometry, true);
     pin->setFont(Diagram::monoFont());
-    QPalette pal = pin->palette();
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(112, 112, 112));
-    pin->setPalette(pal);
     return pin;
+}
+
+// A pin the timer uses has a light face, the others stay silver.
+void markUsed(QLabel *pin, bool used)
+{
+    const QColor face = used ? QColor(255, 255, 224) : Diagram::kSilver;
+    if (pin->palette().color(QPalette::Window) == face) return;
+    QPalette pal = pin->palette();
+    pal.setColor(QPalette::Window, face);
+    pin->setPalette(pal);
 }
 
 std::string channelName(const char *head, int channel, const char *tail)
@@ -432,15 +438,16 @@ void TimPage::showCaptions()
         r.ie->setVisible(on && !cv.encoderInput);
         r.ie->move(8 + (cv.capture ? 416 : 458), 156 + r.y + 1);  // after a capture's filter
         if (r.complementary) r.complementary->setVisible(advanced && cv.complementary);
-        // The pins the timer uses stand out; the others are greyed.
+        // The pins the timer uses stand out.
+        auto used = [&uses](const std::string &pin) {
+            return std::any_of(uses.begin(), uses.end(), [&pin](const tim::PinUse &u) { return u.pin == pin; });
+        };
         r.pin->setText(qs(cv.pin));
-        r.pin->setEnabled(std::any_of(uses.begin(), uses.end(), [&cv](const tim::PinUse &u) { return u.pin == cv.pin; }));
+        markUsed(r.pin, used(cv.pin));
         if (r.complementaryPin) {
             r.complementaryPin->setVisible(advanced);
             r.complementaryPin->setText(qs(cv.complementaryPin));
-            r.complementaryPin->setEnabled(std::any_of(uses.begin(), uses.end(), [&cv](const tim::PinUse &u) {
-                return u.pin == cv.complementaryPin;
-            }));
+            markUsed(r.complementaryPin, used(cv.complementaryPin));
         }
     }
     for (const auto &[name, tip] : v.tips) {

@@ -310,13 +310,11 @@ core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext
     for (int c = 0; c < kChannels; ++c) {
         if (!UsesCompare(mode[c])) continue;
         const std::string n = std::to_string(c + 1);
-        const DutyInput duty = ParseDuty(s.channels[c].duty, sep);
         std::string comment;
         if (IsPwm(mode[c]))
             comment = "скважность " + PercentCaption(100 * DutyOf(ccr[c], mode[c], counter, s.arr), sep);
         else
             comment = "совпадение при CNT = " + number(ccr[c]);
-        (void)duty;
         b.add(assign(T, "CCR" + n) + number(ccr[c]) + ";", comment);
     }
     std::vector<Term> ccer;
