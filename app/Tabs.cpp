@@ -6,6 +6,7 @@
 #include "app/HelpPage.h"
 #include "app/PortsPage.h"
 #include "app/RtcPage.h"
+#include "app/TimPage.h"
 #include "app/UsartPage.h"
 
 namespace {
@@ -23,6 +24,7 @@ const std::vector<TabEntry> &Tabs()
         {"ts8", "DMA1", make<DmaPage>},
         {"ts3", "RTC", make<RtcPage>},
         {"ts7", "ADC1", make<AdcPage>},
+        {"tsTim", "Таймеры", make<TimPage>},
         {"ts1", "Справка", make<HelpPage>},
     };
     return tabs;

@@ -14,5 +14,5 @@ struct TabEntry {
     Page *(*make)(TForm1 &form, const char *objectName);
 };
 
-// The seven tabs of Korvel.
+// The tabs of Korvel.
 const std::vector<TabEntry> &Tabs();

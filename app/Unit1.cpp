@@ -7,6 +7,7 @@
 #include "app/HelpPage.h"
 #include "app/PortsPage.h"
 #include "app/RtcPage.h"
+#include "app/TimPage.h"
 #include "app/UsartPage.h"
 #include "project/Project.h"
 
@@ -160,7 +161,7 @@ void TForm1::makePages()
     ts3 = pageOf<RtcPage>(pages_);
     ts7 = pageOf<AdcPage>(pages_);
     ts1 = pageOf<HelpPage>(pages_);
-    // What the USART, RTC and ADC1 tabs use of the clock tab.
+    // What the USART, RTC, ADC1 and timer tabs use of the clock tab.
     if (tsCLK && ts6) {
         UsartPage *usartPage = ts6;
         tsCLK->feed().subscribe(
@@ -176,6 +177,9 @@ void TForm1::makePages()
         tsCLK->feed().subscribe(
             [adcPage](const ToolsClock::ClockOutputs &clock) { adcPage->setClock(clock); });
     }
+    if (TimPage *timPage = pageOf<TimPage>(pages_); tsCLK && timPage)
+        tsCLK->feed().subscribe(
+            [timPage](const ToolsClock::ClockOutputs &clock) { timPage->setClock(clock); });
     // The clock tab's conditions panel names the USART the USART tab has chosen.
     if (tsCLK && ts6) {
         UsartPage *usartPage = ts6;

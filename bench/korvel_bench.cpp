@@ -401,6 +401,20 @@ std::vector<HandlerCase> handlerCases()
         {"GPIO mode change (input <-> output)", "ts11", {"rb67", "rb63", "mmo9"}, {"mmo9"}, false,
          {}, [](TForm1 &w, int i) { clickOn(w, i % 2 ? "rb67" : "rb63"); }, {"rb67", "rb63"},
          [](TForm1 &w, int i) { clickSlot(w, i % 2 ? "rb67" : "rb63"); }},
+        {"Timer channel mode change (off <-> PWM)", "tsTim", {"cbbTimCh1Mode", "mmoTim"}, {"mmoTim"}, false,
+         {}, [](TForm1 &w, int i) { keyOn(w, "cbbTimCh1Mode", i % 2 ? Qt::Key_Up : Qt::Key_Down); },
+         {"cbbTimCh1Mode"}, [](TForm1 &w, int i) { pickSlot(w, "cbbTimCh1Mode", i % 2 ? 0 : 1); }},
+        {"Timer solve (1kHz <-> 50 Hz)", "tsTim", {"edtTimTarget", "btnTimSolve", "mmoTim"}, {"mmoTim"}, false,
+         {},
+         [](TForm1 &w, int i) {
+             named<QLineEdit>(w, "edtTimTarget")->setText(i % 2 ? QStringLiteral("1kHz") : QStringLiteral("50 Hz"));
+             clickOn(w, "btnTimSolve");
+         },
+         {"btnTimSolve"},
+         [](TForm1 &w, int i) {
+             named<QLineEdit>(w, "edtTimTarget")->setText(i % 2 ? QStringLiteral("1kHz") : QStringLiteral("50 Hz"));
+             clickSlot(w, "btnTimSolve");
+         }},
         {"pinout table switch", "ts1", {"cbb17", "sg"}, {}, true, {},
          [](TForm1 &w, int i) { keyOn(w, "cbb17", i % 2 ? Qt::Key_Up : Qt::Key_Down); }, {"cbb17"},
          [](TForm1 &w, int i) { pickSlot(w, "cbb17", i % 2 ? 0 : 1); }},

@@ -128,6 +128,28 @@ void GuiTest::forEachView(const std::function<void(const QString &view)> &look)
             pick("cbbCondSysclk", "любая"), pick("cbbCondAdcclk", "любая");
             click("btnSolveConditions");
             pick("cbb25", 0);
+        } else if (page == QLatin1String("tsTim")) {
+            settle();
+            look(page);
+            // Each timer with every kind of channel row: PWM (TIM1 with its complementary
+            // output), a capture, an output compare, a capture of the neighbour's input; TIM2
+            // also as an encoder. The timers stay so, in the board.
+            for (int timer = 0; timer < 4; ++timer) {
+                pick("cbbTimNumb", timer);
+                const int modes[] = {1, 9, 6, 10};
+                for (int c = 0; c < 4; ++c)
+                    pick(QStringLiteral("cbbTimCh%1Mode").arg(c + 1).toLatin1().constData(), modes[c]);
+                if (timer == 0) click("chkTimCh1N");
+                settle();
+                look(page + QStringLiteral("/TIM%1").arg(timer + 1));
+                if (timer == 1) {
+                    pick("cbbTimEncoder", 3);
+                    settle();
+                    look(page + QStringLiteral("/TIM2, энкодер"));
+                    pick("cbbTimEncoder", 0);
+                }
+            }
+            pick("cbbTimNumb", 0);
         } else {
             settle();
             look(page);

@@ -41,7 +41,8 @@ protected:
     // Brings up every view a user reaches by tabs and selectors, one after the other: each
     // tab page, each ADC1 sub-tab, the clock tab with each device line; runs `look` with
     // the view in front ("ts11", "tsCLK/STM32F103xx", "ts7/ts5", ...), and the clock tab's
-    // conditions panel with settings found and with none ("tsCLK/Условия"). Ends on the first
+    // conditions panel with settings found and with none ("tsCLK/Условия"); each timer with
+    // every kind of channel row ("tsTim/TIM3"), TIM2 also as an encoder. Ends on the first
     // tab with STM32F100xx picked.
     void forEachView(const std::function<void(const QString &view)> &look);
 

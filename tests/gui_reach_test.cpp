@@ -144,6 +144,17 @@ TEST_F(GuiTest, TabWalksEachPageInReadingOrderEndingInThePane)
         {"ts3", names("chkBoardRtc cbb36 rb53 rb54 rb55 chk41 se1 chk40 chk37 chk39 rb56 rb57 rb58 chk38 "
                       "mmo8")},
         {"ts7", adc},
+        {"tsTim", names("cbbTimNumb chkBoardTim edtTimPsc cbbTimEncoder cbbTimCounter edtTimArr "
+                        "chkTimArpe chkTimOpm edtTimRep chkTimUie edtTimTarget btnTimSolve cbbTimRemap "
+                        "cbbTimCh1Mode edtTimCh1Duty cbbTimCh1Pol chkTimCh1Preload cbbTimCh1Edge "
+                        "cbbTimCh1IcPsc cbbTimCh1Filter chkTimCh1Ie chkTimCh1N "
+                        "cbbTimCh2Mode edtTimCh2Duty cbbTimCh2Pol chkTimCh2Preload cbbTimCh2Edge "
+                        "cbbTimCh2IcPsc cbbTimCh2Filter chkTimCh2Ie chkTimCh2N "
+                        "cbbTimCh3Mode edtTimCh3Duty cbbTimCh3Pol chkTimCh3Preload cbbTimCh3Edge "
+                        "cbbTimCh3IcPsc cbbTimCh3Filter chkTimCh3Ie chkTimCh3N "
+                        "cbbTimCh4Mode edtTimCh4Duty cbbTimCh4Pol chkTimCh4Preload cbbTimCh4Edge "
+                        "cbbTimCh4IcPsc cbbTimCh4Filter chkTimCh4Ie "
+                        "edtTimDeadNs cbbTimCkd chkTimBreak cbbTimBreakPol chkTimAoe mmoTim")},
         {"ts1", names("cbb17 sg")},
     };
     QTabBar *tabBar = window->PageControl1->tabBar();

@@ -11,7 +11,7 @@
 
 #include <stdexcept>
 
-TEST_F(GuiTest, OpensOnPortsWithTheSevenTabs)
+TEST_F(GuiTest, OpensOnPortsWithTheEightTabs)
 {
     EXPECT_EQ(Form1, window.get());
     EXPECT_EQ(window->windowTitle(), "Korvel");
@@ -19,10 +19,10 @@ TEST_F(GuiTest, OpensOnPortsWithTheSevenTabs)
     EXPECT_FALSE(window->windowIcon().isNull());
     auto *tabs = find<QTabWidget>("PageControl1");
     ASSERT_TRUE(tabs);
-    const char *names[] = {"ts11", "tsCLK", "ts6", "ts8", "ts3", "ts7", "ts1"};
-    const char *captions[] = {"Порты", "Тактирование", "USART", "DMA1", "RTC", "ADC1", "Справка"};
-    ASSERT_EQ(tabs->count(), 7);
-    for (int i = 0; i < 7; ++i) {
+    const char *names[] = {"ts11", "tsCLK", "ts6", "ts8", "ts3", "ts7", "tsTim", "ts1"};
+    const char *captions[] = {"Порты", "Тактирование", "USART", "DMA1", "RTC", "ADC1", "Таймеры", "Справка"};
+    ASSERT_EQ(tabs->count(), 8);
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(tabs->widget(i)->objectName(), names[i]);
         EXPECT_EQ(tabs->tabText(i), QString::fromUtf8(captions[i]));
     }
@@ -208,7 +208,7 @@ TEST_F(GuiTest, SmallWindowScrollsEveryDiagram)
         boxes.removeDuplicates();
         boxes.sort();
         EXPECT_EQ(boxes.join(QLatin1Char(' ')).toStdString(),
-                  "scbAdc scbClock scbDma scbPlan scbPorts scbRtc scbSolve scbSolveWhy scbUsart");
+                  "scbAdc scbClock scbDma scbPlan scbPorts scbRtc scbSolve scbSolveWhy scbTim scbUsart");
     }
     // Back at its own size, each diagram shows whole again, with no scroll bar.
     window->resize(862, 597);

@@ -3,7 +3,8 @@
 // tab is taken a second time with STM32F103xx picked in its device selector, and twice more
 // with its conditions panel: with settings found, and with the reason there are none. Last, a
 // pin plan of three pins with one conflict: the port tab with the plan's code in its pane
-// (ts11-plan.png) and the pinout with the pin marked (ts1-plan.png). With "dark" as the
+// (ts11-plan.png) and the pinout with the pin marked (ts1-plan.png). Then the timers: TIM1
+// with complementary PWM (tsTim-tim1.png) and TIM3 with captures (tsTim-tim3.png). With "dark" as the
 // second argument, the window is built under a dark desktop palette.
 #include "DarkPalette.h"
 #include "app/Diagram.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -110,5 +112,44 @@ int main(int argc, char **argv)
     grid->scrollToItem(grid->item(36, 0));  // the marked PA9 (pin 30) in view
     QApplication::processEvents();
     window.grab().save(folder + QStringLiteral("/ts1-plan.png"));
+
+    // The timers at 72 MHz (the clock tab's solver on STM32F103xx): TIM1 with complementary
+    // PWM and dead time (tsTim-tim1.png), TIM3 measuring with two captures (tsTim-tim3.png).
+    window.PageControl1->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tsCLK")));
+    pick("cbb25", 1);
+    window.findChild<QComboBox *>(QStringLiteral("cbbSolveTarget"))->setEditText(QStringLiteral("72MHz"));
+    click("btnSolve");
+    auto type = [&](const char *name, const char *text) {
+        auto *edit = window.findChild<QLineEdit *>(QString::fromLatin1(name));
+        edit->setText(QString::fromUtf8(text));
+        edit->setModified(true);
+        emit edit->editingFinished();
+    };
+    window.PageControl1->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tsTim")));
+    type("edtTimTarget", "20kHz");
+    click("btnTimSolve");
+    pick("cbbTimCh1Mode", 1);
+    type("edtTimCh1Duty", "25%");
+    click("chkTimCh1N");
+    pick("cbbTimCh2Mode", 1);
+    type("edtTimCh2Duty", "1800");
+    click("chkTimCh2N");
+    type("edtTimDeadNs", "500");
+    click("chkTimUie");
+    QApplication::processEvents();
+    window.grab().save(folder + QStringLiteral("/tsTim-tim1.png"));
+    pick("cbbTimNumb", 2);
+    type("edtTimTarget", "1Hz");
+    click("btnTimSolve");
+    pick("cbbTimCh1Mode", 9);
+    click("chkTimCh1Ie");
+    pick("cbbTimCh2Mode", 10);
+    pick("cbbTimCh2Edge", 1);
+    pick("cbbTimCh2Filter", 3);
+    pick("cbbTimCh3Mode", 2);
+    type("edtTimCh3Duty", "30%");
+    pick("cbbTimRemap", 1);
+    QApplication::processEvents();
+    window.grab().save(folder + QStringLiteral("/tsTim-tim3.png"));
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "dma/Dma.h"
 #include "gpio/PinPlan.h"
 #include "rtc/Rtc.h"
+#include "tim/Tim.h"
 
 #include <string>
 #include <vector>
@@ -321,6 +322,109 @@ inline const std::vector<DmaCase> &DmaCases()
 inline std::vector<std::string> DmaCodeOf(const DmaCase &c)
 {
     return DMA::GenerateDmaCode(c.channel, c.options, core::CodeContext{}).pane();
+}
+
+// A timer: its settings, on its line, written for the timer clock of the start the test
+// runs it from (the power-on HSI's 8 MHz, or what SystemInit leaves: 72 MHz on
+// STM32F103xx, 24 MHz on STM32F100xx).
+struct TimCase {
+    const char *name;
+    int timer;  // 0 TIM1 .. 3 TIM4
+    bool f103;
+    tim::TimSettings settings;
+    long double timerMHz;
+};
+
+inline tim::ChannelSettings TimChannel(tim::ChannelMode mode, const char *duty,
+                                       tim::Level level = tim::Level::High)
+{
+    tim::ChannelSettings c;
+    c.mode = mode;
+    c.duty = duty;
+    c.level = level;
+    return c;
+}
+
+inline const std::vector<TimCase> &TimCases()
+{
+    using namespace tim;
+    static const std::vector<TimCase> cases = [] {
+        std::vector<TimCase> c;
+        // TIM1: 20 kHz complementary PWM with dead time, a compare toggling, every second
+        // update let through.
+        TimSettings t1;
+        t1.psc = 0, t1.arr = 3599, t1.repetition = 1, t1.updateInterrupt = true;
+        t1.channels[0] = TimChannel(ChannelMode::Pwm1, "25%");
+        t1.channels[0].complementary = true;
+        t1.channels[1] = TimChannel(ChannelMode::Pwm2, "900");
+        t1.channels[2] = TimChannel(ChannelMode::Pwm1, "100%");
+        t1.channels[3] = TimChannel(ChannelMode::Toggle, "1800");
+        t1.channels[3].interrupt = true;
+        t1.deadTimeNs = "500";
+        c.push_back({"tim1_complementary", 0, true, t1, 72});
+        // TIM2 centre-aligned on its fully remapped pins, a low-active output among them.
+        TimSettings t2;
+        t2.counter = CounterMode::Center1, t2.psc = 1, t2.arr = 500, t2.updateInterrupt = true;
+        t2.channels[0] = TimChannel(ChannelMode::Pwm1, "40%");
+        t2.channels[1] = TimChannel(ChannelMode::Pwm1, "0%");
+        t2.channels[2] = TimChannel(ChannelMode::Pwm2, "75 %", Level::Low);
+        t2.remap = 3;
+        c.push_back({"tim2_centre_remap", 1, true, t2, 72});
+        // TIM3 measuring a pulse train on its partially remapped pins: both edges of TI1,
+        // the falling ones every second one, beside a PWM output.
+        TimSettings t3;
+        t3.psc = 7, t3.arr = 65535;
+        t3.channels[0] = TimChannel(ChannelMode::CaptureOwn, "50%");
+        t3.channels[0].interrupt = true;
+        t3.channels[1] = TimChannel(ChannelMode::CaptureNeighbour, "50%");
+        t3.channels[1].edge = Edge::Falling, t3.channels[1].icPrescaler = 1;
+        t3.channels[2] = TimChannel(ChannelMode::Pwm1, "30%", Level::Low);
+        t3.remap = 1;
+        c.push_back({"tim3_capture_remap", 2, true, t3, 72});
+        // TIM3 on the same pins with both captures turned into outputs.
+        TimSettings t3b = t3;
+        t3b.channels[0] = TimChannel(ChannelMode::Pwm1, "50%");
+        t3b.channels[1] = TimChannel(ChannelMode::Pwm1, "25%");
+        c.push_back({"tim3_outputs_remap", 2, true, t3b, 72});
+        // TIM4 counting down, without preloads.
+        TimSettings t4;
+        t4.counter = CounterMode::Down, t4.psc = 3, t4.arr = 999, t4.arpe = false;
+        t4.updateInterrupt = true;
+        t4.channels[0] = TimChannel(ChannelMode::Pwm1, "10%");
+        t4.channels[0].preload = false;
+        t4.channels[1] = TimChannel(ChannelMode::Pwm2, "10%");
+        c.push_back({"tim4_down", 3, true, t4, 8});
+        // TIM1 on the value line: its update vector is shared with TIM16.
+        TimSettings v1;
+        v1.psc = 23, v1.arr = 999, v1.updateInterrupt = true;
+        v1.channels[0] = TimChannel(ChannelMode::Pwm1, "50%");
+        v1.channels[0].complementary = true;
+        v1.deadTimeNs = "2000";
+        v1.ckd = 1;
+        c.push_back({"tim1_f100", 0, false, v1, 24});
+        // TIM2 giving one pulse.
+        TimSettings p2;
+        p2.psc = 0, p2.arr = 999, p2.onePulse = true;
+        p2.channels[0] = TimChannel(ChannelMode::Pwm2, "600");
+        c.push_back({"tim2_one_pulse", 1, true, p2, 8});
+        return c;
+    }();
+    return cases;
+}
+
+inline core::CodeContext TimContextOf(const TimCase &c)
+{
+    core::CodeContext context;
+    context.line = c.f103 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100;
+    ToolsClock::Frequencies &f = c.f103 ? context.clocks.f103 : context.clocks.f100;
+    f.sysClk = f.hclk = f.pclk1 = f.pclk2 = c.timerMHz;
+    context.target = core::CodeTarget::BoardFile;
+    return context;
+}
+
+inline core::CodeUnits TimCodeOf(const TimCase &c)
+{
+    return tim::TimCode(c.timer, c.settings, TimContextOf(c));
 }
 
 }  // namespace chipcases

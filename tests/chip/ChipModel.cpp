@@ -145,6 +145,13 @@ void Chip::resetSystem()
     adcNotes.clear();
     enabledIrqs.clear();
     for (bool &over : startedOver_) over = false;
+    // The timers stop with their registers at reset (ARR 0xFFFF); their time runs on.
+    for (int t = 0; t < 4; ++t) {
+        const long long cycles = timers_[t].cycles;
+        timers_[t] = Timer{};
+        timers_[t].cycles = cycles;
+        timerReg(t, TIM1_ARR) = 0xFFFF;
+    }
 }
 
 void Chip::resetBackupDomain()
@@ -341,6 +348,7 @@ void Chip::step()
     }
     if (eoc_.left >= 0 && --eoc_.left <= 0) endOfRegularConversion();
     transmitByDma();
+    for (int t = 0; t < 4; ++t) tickTimer(t);
     checkLimits();
 }
 
@@ -524,6 +532,7 @@ std::uint32_t Chip::read(RegisterId id)
     default:
         break;
     }
+    if (id >= TIM1_CR1 && id <= TIM4_BDTR) return readTimer(id);
     const std::uint32_t value = reg_[id];
     if (id == ADC_DR) reg_[ADC_SR] &= ~ADC_SR_EOC;  // reading the result clears EOC
     return value;
@@ -635,6 +644,8 @@ void Chip::write(RegisterId id, std::uint32_t value)
     default:
         if (id >= DMA1_ISR && id <= DMA1_CMAR7)
             writeDma(id, value);
+        else if (id >= TIM1_CR1 && id <= TIM4_BDTR)
+            writeTimer(id, value);
         else
             r = value;
         break;
@@ -765,6 +776,362 @@ void Chip::writeAdc(RegisterId id, std::uint32_t value)
         else
             r &= ~ADC_CR2_SWSTART;
     }
+}
+
+// ---- Timers -----------------------------------------------------------------------------
+//
+// RM0008 sections 14 and 15: the prescaler and, with ARPE and OCxPE, the auto-reload and
+// compare registers are preloaded and reach the counter at an update event (the counter's
+// overflow or underflow, or UG); the counter counts at TIMCLK / (PSC + 1): up from 0 to ARR,
+// down from ARR to 0, or up and down, an update at each end; TIM1's repetition counter lets
+// every RCR+1-th through. OCxREF follows the channel's mode; a capture takes CNT into CCRx.
+
+namespace {
+
+constexpr std::uint32_t kTimerFlags = 0x1EFF;  // UIF .. BIF, CC1OF .. CC4OF
+
+std::string timerName(int timer) { return "TIM" + std::to_string(timer + 1); }
+
+// The dead time of DTG in tDTS: 0xx DTG; 10x (64 + DTG[5:0]) x 2; 110 (32 + DTG[4:0]) x 8;
+// 111 (32 + DTG[4:0]) x 16.
+long long deadTimeUnits(std::uint32_t dtg)
+{
+    if ((dtg & 0x80) == 0) return dtg;
+    if ((dtg & 0xC0) == 0x80) return (64 + (dtg & 0x3F)) * 2;
+    if ((dtg & 0xE0) == 0xC0) return (32 + (dtg & 0x1F)) * 8;
+    return (32 + (dtg & 0x1F)) * 16;
+}
+
+}  // namespace
+
+long double Chip::timerClockMHz(int timer) const
+{
+    const Clocks c = clocks();
+    const std::uint32_t cfgr = reg_[RCC_CFGR];
+    const std::uint32_t field = timer == 0 ? (cfgr & RCC_CFGR_PPRE2) >> 11 : (cfgr & RCC_CFGR_PPRE1) >> 8;
+    const long double pclk = timer == 0 ? c.pclk2 : c.pclk1;
+    return apbDivisor(field) == 1 ? pclk : 2 * pclk;
+}
+
+bool Chip::timerClockOn(int timer) const
+{
+    return timer == 0 ? is(reg_[RCC_APB2ENR], RCC_APB2ENR_TIM1EN)
+                      : is(reg_[RCC_APB1ENR], RCC_APB1ENR_TIM2EN << (timer - 1));
+}
+
+void Chip::runTimers(long long cycles)
+{
+    for (long long i = 0; i < cycles; ++i)
+        for (int t = 0; t < 4; ++t) tickTimer(t);
+}
+
+void Chip::driveInput(int timer, int input, long long period, long long high)
+{
+    timers_[timer].inputPeriod[input - 1] = period;
+    timers_[timer].inputHigh[input - 1] = high;
+}
+
+std::uint32_t Chip::readTimer(RegisterId id)
+{
+    const int timer = (id - TIM1_CR1) / kTimerRegisters;
+    const RegisterId r = RegisterId(TIM1_CR1 + (id - TIM1_CR1) % kTimerRegisters);
+    if (r == TIM1_EGR) return 0;  // write only
+    const std::uint32_t value = reg_[id];
+    // Reading a capture clears its flag.
+    if (r >= TIM1_CCR1 && r <= TIM1_CCR4) {
+        const int c = r - TIM1_CCR1;
+        const std::uint32_t ccmr = timerReg(timer, c < 2 ? TIM1_CCMR1 : TIM1_CCMR2) >> (8 * (c % 2));
+        if (ccmr & 3) timerReg(timer, TIM1_SR) &= ~(TIM_SR_CC1IF << c);
+    }
+    return value;
+}
+
+void Chip::writeTimer(RegisterId id, std::uint32_t value)
+{
+    const int timer = (id - TIM1_CR1) / kTimerRegisters;
+    const RegisterId r = RegisterId(TIM1_CR1 + (id - TIM1_CR1) % kTimerRegisters);
+    const std::string name = timerName(timer);
+    if (!timerClockOn(timer)) {
+        note(ignoredWrites, name + " written with its clock off");
+        return;
+    }
+    Timer &t = timers_[timer];
+    std::uint32_t &reg = reg_[id];
+    const std::uint32_t old = reg;
+    value &= 0xFFFF;
+    switch (r) {
+    case TIM1_CR1: {
+        std::uint32_t next = value & 0x3FF;
+        // DIR is the counter's own in centre-aligned counting.
+        if (next & TIM_CR1_CMS) next = (next & ~TIM_CR1_DIR) | (old & TIM_CR1_DIR);
+        // Edge-aligned to centre-aligned only while the counter is stopped.
+        if ((old & TIM_CR1_CMS) == 0 && (next & TIM_CR1_CMS) != 0 && is(old, TIM_CR1_CEN) &&
+            is(next, TIM_CR1_CEN))
+            note(ignoredWrites, name + "_CR1: centre-aligned counting chosen while the counter runs");
+        if (!is(old, TIM_CR1_CEN) && is(next, TIM_CR1_CEN)) t.trace.startedAt = t.cycles;
+        reg = next;
+        break;
+    }
+    case TIM1_SR:
+        reg &= value | ~kTimerFlags;  // flags are cleared by writing 0
+        break;
+    case TIM1_EGR:
+        if (is(value, TIM_EGR_UG)) generateUpdate(timer);
+        timerReg(timer, TIM1_SR) |= value & (TIM_EGR_CC1G | TIM_EGR_CC2G | TIM_EGR_CC3G | TIM_EGR_CC4G);
+        break;
+    case TIM1_CCMR1: case TIM1_CCMR2: {
+        // CCxS takes a write only while the channel is off.
+        const int first = r == TIM1_CCMR1 ? 0 : 2;
+        std::uint32_t next = value;
+        for (int k = 0; k < 2; ++k) {
+            const std::uint32_t ccs = 3u << (8 * k);
+            const bool on = is(timerReg(timer, TIM1_CCER), TIM_CCER_CC1E << (4 * (first + k)));
+            if (((old ^ next) & ccs) && on) {
+                note(ignoredWrites, name + "_CCMR" + std::to_string(first / 2 + 1) + ": CC" +
+                                        std::to_string(first + k + 1) + "S written while the channel is on");
+                next = (next & ~ccs) | (old & ccs);
+            }
+        }
+        reg = next;
+        break;
+    }
+    case TIM1_ARR:
+        reg = value;
+        if (!is(timerReg(timer, TIM1_CR1), TIM_CR1_ARPE)) t.arr = value;
+        break;
+    case TIM1_RCR:
+        if (timer != 0) break;
+        reg = value & 0xFF;
+        break;
+    case TIM1_BDTR:
+        if (timer != 0) break;
+        reg = value;
+        break;
+    case TIM1_CCR1: case TIM1_CCR2: case TIM1_CCR3: case TIM1_CCR4: {
+        const int c = r - TIM1_CCR1;
+        const std::uint32_t ccmr = timerReg(timer, c < 2 ? TIM1_CCMR1 : TIM1_CCMR2) >> (8 * (c % 2));
+        if (ccmr & 3) {
+            note(ignoredWrites, name + "_CCR" + std::to_string(c + 1) + " written while it holds captures");
+            break;
+        }
+        reg = value;
+        if (!is(ccmr, TIM_CCMR1_OC1PE)) t.ccr[c] = value;
+        break;
+    }
+    default:
+        reg = value;
+        break;
+    }
+}
+
+void Chip::generateUpdate(int timer)
+{
+    Timer &t = timers_[timer];
+    t.prescaler = 0;
+    if (timer == 0) t.repetition = timerReg(timer, TIM1_RCR);
+    updateTimer(timer, true);
+    const std::uint32_t cr1 = timerReg(timer, TIM1_CR1);
+    const bool down = (cr1 & TIM_CR1_CMS) == 0 && is(cr1, TIM_CR1_DIR);
+    timerReg(timer, TIM1_CNT) = down ? t.arr : 0;
+    t.countingDown = false;
+    compareTimer(timer, false);
+}
+
+void Chip::updateTimer(int timer, bool software)
+{
+    Timer &t = timers_[timer];
+    const std::uint32_t cr1 = timerReg(timer, TIM1_CR1);
+    t.psc = timerReg(timer, TIM1_PSC);
+    if (is(cr1, TIM_CR1_ARPE)) t.arr = timerReg(timer, TIM1_ARR);
+    for (int c = 0; c < 4; ++c) {
+        const std::uint32_t ccmr = timerReg(timer, c < 2 ? TIM1_CCMR1 : TIM1_CCMR2) >> (8 * (c % 2));
+        if ((ccmr & 3) == 0 && is(ccmr, TIM_CCMR1_OC1PE)) t.ccr[c] = timerReg(timer, RegisterId(TIM1_CCR1 + c));
+    }
+    if (!(software && is(cr1, TIM_CR1_URS))) timerReg(timer, TIM1_SR) |= TIM_SR_UIF;
+    t.trace.updates.push_back({t.cycles, software});
+    if (!software && is(cr1, TIM_CR1_OPM)) timerReg(timer, TIM1_CR1) &= ~TIM_CR1_CEN;
+}
+
+void Chip::overflowTimer(int timer)
+{
+    Timer &t = timers_[timer];
+    if (is(timerReg(timer, TIM1_CR1), TIM_CR1_UDIS)) return;
+    if (timer == 0) {
+        if (t.repetition > 0) {
+            --t.repetition;
+            return;
+        }
+        t.repetition = timerReg(timer, TIM1_RCR);
+    }
+    updateTimer(timer, false);
+}
+
+void Chip::countTimer(int timer)
+{
+    Timer &t = timers_[timer];
+    std::uint32_t &cnt = timerReg(timer, TIM1_CNT);
+    std::uint32_t &cr1 = timerReg(timer, TIM1_CR1);
+    const std::uint32_t cms = (cr1 & TIM_CR1_CMS) >> 5;
+    if (cms == 0 && !is(cr1, TIM_CR1_DIR)) {
+        if (cnt >= t.arr) {
+            cnt = 0;
+            overflowTimer(timer);
+        } else {
+            ++cnt;
+        }
+    } else if (cms == 0) {
+        if (cnt == 0) {
+            overflowTimer(timer);
+            cnt = t.arr;  // the new period's value, loaded at the update
+        } else {
+            --cnt;
+        }
+    } else {
+        // Up from 0 to ARR (an overflow there), down to 0 (an underflow there); the value
+        // ARR belongs to the way down, 0 to the way up.
+        if (!t.countingDown) {
+            ++cnt;
+            if (cnt >= t.arr) {
+                t.countingDown = true;
+                overflowTimer(timer);
+            }
+        } else {
+            if (cnt > 0) --cnt;
+            if (cnt == 0) {
+                t.countingDown = false;
+                overflowTimer(timer);
+            }
+        }
+        cr1 = t.countingDown ? cr1 | TIM_CR1_DIR : cr1 & ~TIM_CR1_DIR;
+    }
+    compareTimer(timer, true);
+}
+
+void Chip::compareTimer(int timer, bool flags)
+{
+    Timer &t = timers_[timer];
+    const std::uint32_t cnt = timerReg(timer, TIM1_CNT), cr1 = timerReg(timer, TIM1_CR1);
+    const std::uint32_t cms = (cr1 & TIM_CR1_CMS) >> 5;
+    const bool down = cms == 0 ? is(cr1, TIM_CR1_DIR) : t.countingDown;
+    // Centre-aligned, CMS chooses the way on which a match sets the flag.
+    const bool flagThisWay = cms == 0 || cms == 3 || (cms == 1) == down;
+    for (int c = 0; c < 4; ++c) {
+        const std::uint32_t ccmr = timerReg(timer, c < 2 ? TIM1_CCMR1 : TIM1_CCMR2) >> (8 * (c % 2));
+        if (ccmr & 3) continue;  // an input
+        const bool match = cnt == t.ccr[c];
+        if (flags && match && flagThisWay) timerReg(timer, TIM1_SR) |= TIM_SR_CC1IF << c;
+        bool ref = t.ref[c];
+        const bool pwm1 = down ? cnt <= t.ccr[c] : cnt < t.ccr[c];
+        switch ((ccmr >> 4) & 7) {
+        case 0: break;
+        case 1: if (match) ref = true; break;
+        case 2: if (match) ref = false; break;
+        case 3: if (match && flags) ref = !ref; break;
+        case 4: ref = false; break;
+        case 5: ref = true; break;
+        case 6: ref = pwm1; break;
+        case 7: ref = !pwm1; break;
+        }
+        if (ref != t.ref[c]) t.refChangedAt[c] = t.cycles;
+        t.ref[c] = ref;
+    }
+}
+
+void Chip::captureEdge(int timer, int input, bool rising)
+{
+    Timer &t = timers_[timer];
+    const std::uint32_t ccer = timerReg(timer, TIM1_CCER);
+    for (int c = 0; c < 4; ++c) {
+        const std::uint32_t ccmr = timerReg(timer, c < 2 ? TIM1_CCMR1 : TIM1_CCMR2) >> (8 * (c % 2));
+        const std::uint32_t ccs = ccmr & 3;
+        if (!(ccs == 1 && input == c) && !(ccs == 2 && input == (c ^ 1))) continue;
+        if (!is(ccer, TIM_CCER_CC1E << (4 * c))) continue;
+        const bool falling = is(ccer, TIM_CCER_CC1P << (4 * c));
+        if (rising == falling) continue;
+        const int every = 1 << ((ccmr >> 2) & 3);
+        if (++t.edges[c] < every) continue;
+        t.edges[c] = 0;
+        std::uint32_t &sr = timerReg(timer, TIM1_SR);
+        if (is(sr, TIM_SR_CC1IF << c)) sr |= TIM_SR_CC1OF << c;
+        sr |= TIM_SR_CC1IF << c;
+        timerReg(timer, RegisterId(TIM1_CCR1 + c)) = timerReg(timer, TIM1_CNT);
+        t.trace.captures[c].push_back({t.cycles, timerReg(timer, TIM1_CNT)});
+    }
+}
+
+// The levels the pins get: OCx = OCxREF ^ CCxP while CCxE (and on TIM1 MOE) is set; with
+// CCxNE too, OCx follows a rise of OCxREF and OCxN (= not OCxREF ^ CCxNP) a fall only after
+// the dead time DTG x tDTS has passed.
+void Chip::timerOutputs(int timer)
+{
+    Timer &t = timers_[timer];
+    const std::uint32_t ccer = timerReg(timer, TIM1_CCER);
+    const std::uint32_t bdtr = timer == 0 ? timerReg(timer, TIM1_BDTR) : 0;
+    const bool moe = timer != 0 || is(bdtr, TIM_BDTR_MOE);
+    const long long dead = deadTimeUnits(bdtr & 0xFF)
+                           << ((timerReg(timer, TIM1_CR1) & TIM_CR1_CKD) >> 8);
+    for (int c = 0; c < 4; ++c) {
+        const std::uint32_t ccmr = timerReg(timer, c < 2 ? TIM1_CCMR1 : TIM1_CCMR2) >> (8 * (c % 2));
+        const bool output = (ccmr & 3) == 0;
+        // The forced levels hold whether the counter runs or not.
+        const std::uint32_t mode = (ccmr >> 4) & 7;
+        if (output && (mode == 4 || mode == 5) && t.ref[c] != (mode == 5)) {
+            t.ref[c] = mode == 5;
+            t.refChangedAt[c] = t.cycles;
+        }
+        const bool e = output && moe && is(ccer, TIM_CCER_CC1E << (4 * c));
+        const bool ne = output && timer == 0 && c < 3 && moe && is(ccer, TIM_CCER_CC1NE << (4 * c));
+        const bool p = is(ccer, TIM_CCER_CC1P << (4 * c)), np = is(ccer, TIM_CCER_CC1NP << (4 * c));
+        const bool settled = t.cycles - t.refChangedAt[c] >= dead;
+        int levels[2] = {-1, -1};
+        if (e) levels[0] = ((ne ? t.ref[c] && settled : t.ref[c]) != p) ? 1 : 0;
+        if (ne) levels[1] = ((e ? !t.ref[c] && settled : t.ref[c]) != np) ? 1 : 0;
+        const int slots[2] = {c, c < 3 ? 4 + c : -1};
+        for (int k = 0; k < 2; ++k) {
+            if (slots[k] < 0 || t.out[slots[k]] == levels[k]) continue;
+            t.out[slots[k]] = levels[k];
+            t.trace.outputs[slots[k]].push_back({t.cycles, levels[k]});
+        }
+    }
+}
+
+void Chip::timerRequests(int timer)
+{
+    Timer &t = timers_[timer];
+    const std::uint32_t asked = timerReg(timer, TIM1_SR) & timerReg(timer, TIM1_DIER);
+    struct Line {
+        int irq;
+        std::uint32_t flags;
+    };
+    const Line lines[2] = {
+        timer == 0 ? Line{25, TIM_SR_UIF} : Line{28 + timer - 1, 0x1F},
+        timer == 0 ? Line{27, 0x1E} : Line{-1, 0},
+    };
+    for (int k = 0; k < 2; ++k) {
+        if (lines[k].irq < 0) continue;
+        const bool now = (asked & lines[k].flags) != 0 && enabledIrqs.count(lines[k].irq) != 0;
+        if (now && !t.pending[k]) t.trace.requests.push_back({t.cycles, lines[k].irq});
+        t.pending[k] = now;
+    }
+}
+
+void Chip::tickTimer(int timer)
+{
+    Timer &t = timers_[timer];
+    ++t.cycles;
+    if (!timerClockOn(timer)) return;
+    for (int i = 0; i < 4; ++i) {
+        if (t.inputPeriod[i] <= 0) continue;
+        const bool level = t.cycles % t.inputPeriod[i] < t.inputHigh[i];
+        if (level != t.input[i]) captureEdge(timer, i, level);
+        t.input[i] = level;
+    }
+    if (is(timerReg(timer, TIM1_CR1), TIM_CR1_CEN) && ++t.prescaler > t.psc) {
+        t.prescaler = 0;
+        countTimer(timer);
+    }
+    timerOutputs(timer);
+    timerRequests(timer);
 }
 
 }  // namespace chip

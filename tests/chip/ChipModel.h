@@ -10,10 +10,12 @@
 // the clocks and the flash wait states and notes every limit passed on the way.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace chip {
@@ -38,8 +40,20 @@ enum RegisterId : int {
     DMA1_CCR6, DMA1_CNDTR6, DMA1_CPAR6, DMA1_CMAR6, DMA1_CCR7, DMA1_CNDTR7, DMA1_CPAR7, DMA1_CMAR7,
     USART1_SR, USART1_DR, USART1_CR3, USART2_SR, USART2_DR, USART2_CR3, USART3_SR, USART3_DR,
     USART3_CR3,
+    // Each timer's registers in a row, in the order of the block, TIM1 to TIM4.
+    TIM1_CR1, TIM1_CR2, TIM1_SMCR, TIM1_DIER, TIM1_SR, TIM1_EGR, TIM1_CCMR1, TIM1_CCMR2,
+    TIM1_CCER, TIM1_CNT, TIM1_PSC, TIM1_ARR, TIM1_RCR, TIM1_CCR1, TIM1_CCR2, TIM1_CCR3,
+    TIM1_CCR4, TIM1_BDTR,
+    TIM4_BDTR = TIM1_BDTR + 3 * (TIM1_BDTR - TIM1_CR1 + 1),
     RegisterCount
 };
+
+inline constexpr int kTimerRegisters = TIM1_BDTR - TIM1_CR1 + 1;
+// A register of TIM1 to TIM4 (timer 0 to 3): `first` is that register of TIM1.
+constexpr RegisterId TimRegister(RegisterId first, int timer)
+{
+    return RegisterId(first + kTimerRegisters * timer);
+}
 
 enum class Line { F100, F103 };
 
@@ -83,6 +97,24 @@ struct Clocks {
 // The generated code looped for ever (a flag that never comes).
 struct Hang : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// What a timer did while the model ran, in cycles of its own clock (TIMCLK) since power-on.
+struct TimerTrace {
+    long long startedAt = -1;  // when CEN was last set
+    struct Update {
+        long long at;
+        bool software;  // UG rather than the counter
+    };
+    std::vector<Update> updates;
+    // Interrupt requests: when the timer's flag, its enable and the NVIC line all came to
+    // be set, and the IRQ.
+    std::vector<std::pair<long long, int>> requests;
+    // The level changes of OC1..OC4 (0..3) and OC1N..OC3N (4..6) as the pins get them: 0, 1,
+    // or -1 while the output is off.
+    std::array<std::vector<std::pair<long long, int>>, 7> outputs;
+    // Each capture of CH1..CH4: when, and the counter value taken.
+    std::array<std::vector<std::pair<long long, std::uint32_t>>, 4> captures;
 };
 
 class Chip {
@@ -133,6 +165,17 @@ public:
     std::vector<std::uint8_t> usartSent[4];
     std::vector<std::string> dmaNotes;
 
+    // TIM1 to TIM4 (0 to 3): each advances one cycle of its clock per bus access. TIMCLK is
+    // PCLK, times 2 when that APB prescaler is not 1.
+    long double timerClockMHz(int timer) const;
+    const TimerTrace &timerTrace(int timer) const { return timers_[timer].trace; }
+    long long timerCycles(int timer) const { return timers_[timer].cycles; }
+    // Every timer runs `cycles` of its own clock without the code touching anything.
+    void runTimers(long long cycles);
+    // A square wave on the timer's input TIx (1 to 4): `period` cycles of TIMCLK, high for
+    // the first `high` of them; a period of 0 leaves the input low.
+    void driveInput(int timer, int input, long long period, long long high);
+
 private:
     struct Delay {
         int left = -1;
@@ -151,6 +194,19 @@ private:
     void writeDma(RegisterId id, std::uint32_t value);
     void writeUsart(RegisterId id, std::uint32_t value);
     void transmitByDma();
+    void writeTimer(RegisterId id, std::uint32_t value);
+    std::uint32_t readTimer(RegisterId id);
+    bool timerClockOn(int timer) const;
+    void tickTimer(int timer);
+    void countTimer(int timer);
+    void overflowTimer(int timer);
+    void updateTimer(int timer, bool software);
+    void generateUpdate(int timer);
+    void compareTimer(int timer, bool flags);
+    void captureEdge(int timer, int input, bool rising);
+    void timerOutputs(int timer);
+    void timerRequests(int timer);
+    std::uint32_t &timerReg(int timer, RegisterId first) { return reg_[TimRegister(first, timer)]; }
     void startRegular();
     void endOfRegularConversion();
     void note(std::vector<std::string> &list, const std::string &text);
@@ -169,6 +225,24 @@ private:
     std::vector<std::pair<RegisterId, std::uint32_t>> staged_;
     bool writeCycle_ = false;
     long long counterTickAt_ = -1;  // the access at which the RTC counter counts, or -1
+    // A timer's state beyond its registers: the shadow registers the counter works with,
+    // the prescaler's count, the repetition counter, the half of a centre-aligned period it
+    // is in, OCxREF, the inputs and the dead-time generator.
+    struct Timer {
+        std::uint32_t psc = 0, arr = 0xFFFF, ccr[4] = {};
+        std::uint32_t prescaler = 0, repetition = 0;
+        bool countingDown = false;
+        bool ref[4] = {};
+        long long refChangedAt[4] = {};
+        int edges[4] = {};  // edges counted towards the capture prescaler
+        bool input[4] = {};
+        long long inputPeriod[4] = {}, inputHigh[4] = {};
+        int out[7] = {-1, -1, -1, -1, -1, -1, -1};
+        bool pending[2] = {};
+        long long cycles = 0;
+        TimerTrace trace;
+    };
+    Timer timers_[4];
     // Clocks that were over their limits in the start state may stay there until they first
     // come within: the code cannot help where it starts.
     bool startedOver_[6] = {};

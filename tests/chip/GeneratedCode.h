@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 struct RtcFunctions {
     std::uint8_t (*init)();
@@ -50,3 +52,10 @@ struct DmaFunctions {
     unsigned char *buffer;
 };
 const std::map<std::string, DmaFunctions> &GeneratedDma();
+
+// A timer case: TIMx_Init and its handlers by name.
+struct TimFunctions {
+    void (*init)();
+    std::vector<std::pair<std::string, void (*)()>> handlers;
+};
+const std::map<std::string, TimFunctions> &GeneratedTim();

@@ -89,6 +89,12 @@ int main(int argc, char **argv)
         out << "}\n\n";
     }
 
+    for (const auto &c : chipcases::TimCases()) {
+        out << "namespace " << c.name << " {\n";
+        write(out, chipcases::TimCodeOf(c).pane());
+        out << "}\n\n";
+    }
+
     out << "const std::map<std::string, std::function<int()>> &GeneratedInitClk()\n{\n"
            "    static const std::map<std::string, std::function<int()>> table = {\n";
     for (const auto &c : chipcases::ClockCases())
@@ -136,6 +142,18 @@ int main(int argc, char **argv)
             << (handler ? std::string("nullptr") : ns + "::GetStateDMAChannel" + n) << ", "
             << (handler ? ns + "::DMA1_Channel" + n + "_IRQHandler" : std::string("nullptr")) << ", "
             << ns << "::" << DMA::BufferName(c.channel) << "}},\n";
+    }
+    out << "    };\n    return table;\n}\n\n";
+
+    out << "const std::map<std::string, TimFunctions> &GeneratedTim()\n{\n"
+           "    static const std::map<std::string, TimFunctions> table = {\n";
+    for (const auto &c : chipcases::TimCases()) {
+        const std::string ns = c.name;
+        out << "        {\"" << ns << "\", {" << ns << "::" << tim::TimerName(c.timer) << "_Init, {";
+        for (const core::CodeUnit &u : chipcases::TimCodeOf(c).units)
+            if (u.kind == core::CodeUnit::Kind::Handler)
+                out << "{\"" << u.name << "\", " << ns << "::" << u.name << "}, ";
+        out << "}}},\n";
     }
     out << "    };\n    return table;\n}\n";
     return out ? 0 : 1;

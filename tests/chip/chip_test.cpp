@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <stdexcept>
 
 using chip::Chip;
 using chip::Line;
@@ -571,4 +573,333 @@ TEST(ChipDma, UsartTransmitSetUpTakesEffectWhenRunAgain)
         EXPECT_TRUE(run.chip.dmaNotes.empty()) << joined(run.chip.dmaNotes);
         EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
     }
+}
+
+// ---- Timers -------------------------------------------------------------------------------
+
+namespace {
+
+const chipcases::TimCase &timCase(const std::string &name)
+{
+    for (const chipcases::TimCase &c : chipcases::TimCases())
+        if (c.name == name) return c;
+    throw std::runtime_error("no timer case " + name);
+}
+
+int irqNumber(const std::string &name)
+{
+    static const std::map<std::string, int> numbers = {
+        {"TIM1_UP_IRQn", 25}, {"TIM1_UP_TIM16_IRQn", 25}, {"TIM1_CC_IRQn", 27},
+        {"TIM2_IRQn", 28},    {"TIM3_IRQn", 29},          {"TIM4_IRQn", 30}};
+    return numbers.at(name);
+}
+
+// The time an output is high within [from, to), from its level changes.
+long long highTime(const std::vector<std::pair<long long, int>> &changes, long long from, long long to)
+{
+    long long high = 0;
+    int level = -1;
+    long long at = from;
+    for (const auto &[when, next] : changes) {
+        if (when <= from) {
+            level = next;
+            continue;
+        }
+        if (when >= to) break;
+        if (level == 1) high += when - at;
+        at = when;
+        level = next;
+    }
+    if (level == 1) high += to - at;
+    return high;
+}
+
+std::vector<long long> edgesTo(const std::vector<std::pair<long long, int>> &changes, int level,
+                               long long from)
+{
+    std::vector<long long> at;
+    for (const auto &[when, next] : changes)
+        if (next == level && when >= from) at.push_back(when);
+    return at;
+}
+
+// The pin's CNF and MODE as the port holds them.
+std::uint32_t pinConfig(const Chip &chip, const std::string &pin)
+{
+    const int n = std::stoi(pin.substr(2));
+    const chip::RegisterId low = pin[1] == 'A' ? chip::GPIOA_CRL : pin[1] == 'B' ? chip::GPIOB_CRL : chip::GPIOC_CRL;
+    const chip::RegisterId reg = n < 8 ? low : chip::RegisterId(low + 1);
+    return (chip.peek(reg) >> (4 * (n % 8))) & 0xF;
+}
+
+std::uint32_t maprValue(const char *name)
+{
+    static const std::map<std::string, std::uint32_t> values = {
+        {"AFIO_MAPR_TIM1_REMAP_PARTIALREMAP", AFIO_MAPR_TIM1_REMAP_PARTIALREMAP},
+        {"AFIO_MAPR_TIM2_REMAP_PARTIALREMAP1", AFIO_MAPR_TIM2_REMAP_PARTIALREMAP1},
+        {"AFIO_MAPR_TIM2_REMAP_PARTIALREMAP2", AFIO_MAPR_TIM2_REMAP_PARTIALREMAP2},
+        {"AFIO_MAPR_TIM2_REMAP_FULLREMAP", AFIO_MAPR_TIM2_REMAP_FULLREMAP},
+        {"AFIO_MAPR_TIM3_REMAP_PARTIALREMAP", AFIO_MAPR_TIM3_REMAP_PARTIALREMAP}};
+    return name ? values.at(name) : 0;
+}
+
+// How TIMx_Init runs: once, again after a system reset, twice in a row.
+enum class TimStart { Once, AfterReset, Twice };
+const char *nameOf(TimStart s)
+{
+    switch (s) {
+    case TimStart::Once: return "once";
+    case TimStart::AfterReset: return "again after a system reset";
+    case TimStart::Twice: return "twice";
+    }
+    return "";
+}
+
+// Runs a case's TIMx_Init on a chip at the clock the case was written for: from power-on
+// for 8 MHz, else from the state SystemInit leaves.
+void startTimer(Running &run, const chipcases::TimCase &c, TimStart start)
+{
+    const bool systemInit = c.timerMHz != 8;
+    if (systemInit) run.chip.systemInit();
+    const TimFunctions &code = GeneratedTim().at(c.name);
+    code.init();
+    if (start == TimStart::AfterReset) {
+        run.chip.systemReset();
+        if (systemInit) run.chip.systemInit();
+        code.init();
+    }
+    if (start == TimStart::Twice) code.init();
+}
+
+}  // namespace
+
+// Each timer case run once from the start state of its clock, again after a system reset,
+// and twice: the counter's updates come
+// at the rate the tab shows, the first of them a whole period after the start; no interrupt
+// is asked for before its cause; every PWM output has the tab's frequency and, measured over
+// whole periods, its duty; the pins and the remap are as the tab shows them.
+TEST(ChipTim, RunsAtTheRateAndDutyTheTabShows)
+{
+    for (const chipcases::TimCase &c : chipcases::TimCases()) {
+        if (c.settings.onePulse) continue;
+        for (TimStart start : {TimStart::Once, TimStart::AfterReset, TimStart::Twice}) {
+            SCOPED_TRACE(std::string(c.name) + ", run " + nameOf(start));
+            Running run(c.f103 ? Line::F103 : Line::F100, 8);
+            startTimer(run, c, start);
+            const tim::TimSettings &s = c.settings;
+            const core::CodeContext context = chipcases::TimContextOf(c);
+            ASSERT_NEAR(double(run.chip.timerClockMHz(c.timer)), double(c.timerMHz), 1e-9);
+            const long double timerHz = c.timerMHz * 1e6L;
+
+            // The update events: a whole (half, centre-aligned) period after CEN, then at the
+            // rate shown, every RCR+1-th.
+            const long long interval =
+                std::llround(double(timerHz / tim::UpdateRate(timerHz, s.counter, s.psc, s.arr, s.repetition)));
+            const long long period = (s.psc + 1LL) * tim::PeriodTicks(s.counter, s.arr);
+            run.chip.runTimers(4 * std::max(interval, period));
+            const chip::TimerTrace &trace = run.chip.timerTrace(c.timer);
+            const long long started = trace.startedAt;
+            ASSERT_GE(started, 0) << "CEN never set";
+            std::vector<long long> updates;
+            for (const chip::TimerTrace::Update &u : trace.updates)
+                if (!u.software && u.at > started) updates.push_back(u.at);
+            ASSERT_GE(updates.size(), 3u);
+            EXPECT_EQ(updates[0] - started, interval) << "the first update a whole period after the start";
+            for (std::size_t k = 1; k < updates.size(); ++k) EXPECT_EQ(updates[k] - updates[k - 1], interval);
+
+            // No request before its cause: none at or before the start (an old flag), an
+            // update request not before the first update.
+            for (const auto &[when, irq] : trace.requests) {
+                EXPECT_GT(when, started) << "IRQ " << irq << " asked for at once";
+                if (irq == 25 || (c.timer > 0 && !s.channels[0].interrupt && !s.channels[3].interrupt))
+                    EXPECT_GE(when, updates[0]) << "IRQ " << irq << " before the first update";
+            }
+            for (const tim::Vector &v : tim::VectorsOf(c.timer, s, context.line))
+                EXPECT_EQ(run.chip.enabledIrqs.count(irqNumber(v.irq)), 1u) << v.irq;
+
+            // Each PWM output: its frequency and its duty over whole periods from the first
+            // update on.
+            const long long from = updates[0], to = from + 3 * period;
+            for (int ch = 0; ch < tim::kChannels; ++ch) {
+                const tim::ChannelMode mode = s.channels[ch].mode;
+                if (!tim::IsPwm(mode)) continue;
+                SCOPED_TRACE("CH" + std::to_string(ch + 1));
+                const int ccr = tim::CompareValue(tim::ParseDuty(s.channels[ch].duty, "."), mode, s.counter, s.arr);
+                const long double duty = tim::DutyOf(ccr, mode, s.counter, s.arr);
+                const long double pinHigh = s.channels[ch].level == tim::Level::Low ? 1 - duty : duty;
+                const auto &changes = trace.outputs[ch];
+                if (s.channels[ch].complementary) {
+                    // The dead time delays the rise: the pulse is that much shorter.
+                    const long long dead = tim::DeadTimeUnits(
+                        tim::EncodeDeadTimeAt(tim::ParseDeadTimeNs(s.deadTimeNs), timerHz, s.ckd, ".").dtg) << s.ckd;
+                    EXPECT_EQ(highTime(changes, from, to), std::llround(double(pinHigh * 3 * period)) - 3 * dead);
+                } else {
+                    EXPECT_EQ(highTime(changes, from, to), std::llround(double(pinHigh * 3 * period)));
+                }
+                if (duty > 0 && duty < 1) {
+                    const std::vector<long long> rises = edgesTo(changes, 1, from);
+                    ASSERT_GE(rises.size(), 3u);
+                    for (std::size_t k = 1; k < rises.size(); ++k) EXPECT_EQ(rises[k] - rises[k - 1], period);
+                }
+            }
+
+            // The pins, the remap, nothing the chip ignored.
+            for (const tim::PinUse &p : tim::PinUses(c.timer, s))
+                EXPECT_EQ(pinConfig(run.chip, p.pin), p.output ? 0xBu : 0x4u) << p.pin << " " << p.signal;
+            const tim::Remap &remap = tim::RemapOf(c.timer, s);
+            const std::uint32_t field = c.timer == 0 ? AFIO_MAPR_TIM1_REMAP : c.timer == 1 ? AFIO_MAPR_TIM2_REMAP
+                                        : c.timer == 2 ? AFIO_MAPR_TIM3_REMAP : AFIO_MAPR_TIM4_REMAP;
+            EXPECT_EQ(run.chip.peek(chip::AFIO_MAPR) & field, maprValue(remap.maprValue));
+            if (remap.maprValue)
+                EXPECT_EQ(run.chip.swjCfg(), tim::NeedsJtagOff(c.timer, s) ? AFIO_MAPR_SWJ_CFG_JTAGDISABLE : 0u);
+            EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
+
+            // Each handler clears the flags of its vector.
+            for (const auto &[name, handler] : GeneratedTim().at(c.name).handlers) {
+                handler();
+                const std::uint32_t sr = run.chip.peek(chip::TimRegister(chip::TIM1_SR, c.timer));
+                for (const tim::Vector &v : tim::VectorsOf(c.timer, s, context.line)) {
+                    if (v.handler != name) continue;
+                    if (v.update) EXPECT_EQ(sr & TIM_SR_UIF, 0u) << name;
+                    for (int ch = 0; ch < tim::kChannels; ++ch)
+                        if (v.channel[ch]) EXPECT_EQ(sr & (TIM_SR_CC1IF << ch), 0u) << name << " CH" << ch + 1;
+                }
+            }
+        }
+    }
+}
+
+// TIM1's complementary outputs never overlap: each output rises the dead time after the
+// other fell, the time the tab shows.
+TEST(ChipTim, ComplementaryOutputsKeepTheDeadTimeShown)
+{
+    for (const char *name : {"tim1_complementary", "tim1_f100"}) {
+        SCOPED_TRACE(name);
+        const chipcases::TimCase &c = timCase(name);
+        Running run(c.f103 ? Line::F103 : Line::F100, 8);
+        startTimer(run, c, TimStart::Once);
+        const long double timerHz = c.timerMHz * 1e6L;
+        const tim::DeadTime dead =
+            tim::EncodeDeadTimeAt(tim::ParseDeadTimeNs(c.settings.deadTimeNs), timerHz, c.settings.ckd, ".");
+        const long long cycles = (c.settings.psc + 1LL) * (c.settings.arr + 1LL);
+        run.chip.runTimers(4 * cycles);
+        const chip::TimerTrace &trace = run.chip.timerTrace(0);
+        const auto &main = trace.outputs[0], &complement = trace.outputs[4];
+        // From the first whole period on: the outputs come on at the start from off.
+        const long long from = trace.startedAt + cycles;
+        const std::vector<long long> mainRises = edgesTo(main, 1, from), mainFalls = edgesTo(main, 0, 0);
+        const std::vector<long long> complementRises = edgesTo(complement, 1, from),
+                                     complementFalls = edgesTo(complement, 0, 0);
+        ASSERT_GE(mainRises.size(), 3u);
+        ASSERT_GE(complementRises.size(), 3u);
+        auto lastBefore = [](const std::vector<long long> &at, long long t) {
+            long long last = -1;
+            for (long long a : at)
+                if (a < t) last = a;
+            return last;
+        };
+        const long long deadCycles = tim::DeadTimeUnits(dead.dtg) << c.settings.ckd;
+        for (long long rise : mainRises)
+            if (lastBefore(complementFalls, rise) >= 0) EXPECT_EQ(rise - lastBefore(complementFalls, rise), deadCycles);
+        for (long long rise : complementRises)
+            if (lastBefore(mainFalls, rise) >= 0) EXPECT_EQ(rise - lastBefore(mainFalls, rise), deadCycles);
+        EXPECT_NEAR(double(deadCycles / timerHz * 1e9L), double(dead.reachedNs), 1e-6);
+    }
+}
+
+// TIM3's captures: the counter values of successive edges differ by the input's period in
+// counter ticks, every edge on CH1 and every second falling one (IC prescaler 2) on CH2 from
+// the same input.
+TEST(ChipTim, CapturesMeasureTheInputsPeriod)
+{
+    const chipcases::TimCase &c = timCase("tim3_capture_remap");
+    Running run(Line::F103, 8);
+    startTimer(run, c, TimStart::Once);
+    const long long ticks = 1234, cycles = ticks * (c.settings.psc + 1);
+    run.chip.driveInput(c.timer, 1, cycles, cycles / 2);
+    run.chip.runTimers(6 * cycles);
+    const chip::TimerTrace &trace = run.chip.timerTrace(c.timer);
+    const auto &ch1 = trace.captures[0], &ch2 = trace.captures[1];
+    // The input starts in the middle of a period: its first edge is measured from there.
+    ASSERT_GE(ch1.size(), 5u);
+    ASSERT_GE(ch2.size(), 3u);
+    for (std::size_t k = 2; k < ch1.size(); ++k) EXPECT_EQ((ch1[k].second - ch1[k - 1].second) & 0xFFFF, ticks);
+    for (std::size_t k = 2; k < ch2.size(); ++k) EXPECT_EQ((ch2[k].second - ch2[k - 1].second) & 0xFFFF, 2 * ticks);
+    // The first capture asks for the interrupt, not before.
+    ASSERT_FALSE(trace.requests.empty());
+    EXPECT_EQ(trace.requests.front().first, ch1.front().first);
+    EXPECT_EQ(trace.requests.front().second, TIM3_IRQn);
+    // The handler clears the flag; the value is the counter at the edge.
+    EXPECT_EQ(run.chip.peek(chip::TimRegister(chip::TIM1_CCR1, c.timer)), ch1.back().second);
+    GeneratedTim().at(c.name).handlers.at(0).second();
+    EXPECT_EQ(run.chip.peek(chip::TimRegister(chip::TIM1_SR, c.timer)) & TIM_SR_CC1IF, 0u);
+}
+
+// Another set-up of a timer after the first: TIM3's captures become outputs, which CCxS
+// takes only while the channels are off; the outputs then give their duty.
+TEST(ChipTim, AnotherSetUpOfTheTimerTakesEffect)
+{
+    const chipcases::TimCase &first = timCase("tim3_capture_remap"), &second = timCase("tim3_outputs_remap");
+    Running run(Line::F103, 8);
+    startTimer(run, first, TimStart::Once);
+    run.chip.runTimers(10000);
+    GeneratedTim().at(second.name).init();
+    const long long period = (second.settings.psc + 1LL) * (second.settings.arr + 1LL);
+    run.chip.runTimers(2 * period);
+    const chip::TimerTrace &trace = run.chip.timerTrace(second.timer);
+    const long long from = trace.startedAt + period;
+    EXPECT_EQ(highTime(trace.outputs[0], from, from + period), period / 2);
+    EXPECT_EQ(highTime(trace.outputs[1], from, from + period), period / 4);
+    EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
+}
+
+// One-pulse mode: one update, then the counter stops; PWM mode 2 gives one pulse from CCR
+// to the end of the period.
+TEST(ChipTim, OnePulseGivesOnePulse)
+{
+    const chipcases::TimCase &c = timCase("tim2_one_pulse");
+    Running run(Line::F103, 8);
+    startTimer(run, c, TimStart::Twice);
+    const long long period = (c.settings.psc + 1LL) * (c.settings.arr + 1LL);
+    run.chip.runTimers(5 * period);
+    const chip::TimerTrace &trace = run.chip.timerTrace(c.timer);
+    std::vector<long long> updates;
+    for (const chip::TimerTrace::Update &u : trace.updates)
+        if (!u.software && u.at > trace.startedAt) updates.push_back(u.at);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0] - trace.startedAt, period);
+    EXPECT_EQ(run.chip.peek(chip::TimRegister(chip::TIM1_CR1, c.timer)) & TIM_CR1_CEN, 0u);
+    const std::vector<long long> rises = edgesTo(trace.outputs[0], 1, trace.startedAt);
+    const std::vector<long long> falls = edgesTo(trace.outputs[0], 0, trace.startedAt);
+    ASSERT_EQ(rises.size(), 1u);
+    ASSERT_EQ(falls.size(), 1u);
+    EXPECT_EQ(falls[0] - rises[0], (c.settings.arr + 1LL - 600) * (c.settings.psc + 1));
+}
+
+// The model itself: the prescaler written without UG reaches the counter only at the next
+// update, so the first period runs at the old prescaler, and UG sets the update flag, which
+// asks for the interrupt at once where nobody clears it.
+TEST(ChipTim, PrescalerWaitsForTheUpdateAndUgSetsTheFlag)
+{
+    Running run(Line::F103, 8);
+    run.chip.write(chip::RCC_APB1ENR, RCC_APB1ENR_TIM2EN);
+    const chip::RegisterId psc = chip::TimRegister(chip::TIM1_PSC, 1), arr = chip::TimRegister(chip::TIM1_ARR, 1);
+    const chip::RegisterId cr1 = chip::TimRegister(chip::TIM1_CR1, 1), sr = chip::TimRegister(chip::TIM1_SR, 1);
+    run.chip.write(psc, 9);
+    run.chip.write(arr, 99);
+    run.chip.write(cr1, TIM_CR1_CEN);
+    run.chip.runTimers(1200);
+    const chip::TimerTrace &trace = run.chip.timerTrace(1);
+    ASSERT_GE(trace.updates.size(), 2u);
+    EXPECT_EQ(trace.updates[0].at - trace.startedAt, 100);   // PSC still 0
+    EXPECT_EQ(trace.updates[1].at - trace.updates[0].at, 1000);  // now 10 x 100
+
+    run.chip.write(sr, 0);
+    run.chip.write(chip::TimRegister(chip::TIM1_DIER, 1), TIM_DIER_UIE);
+    run.chip.enabledIrqs.insert(TIM2_IRQn);
+    run.chip.write(chip::TimRegister(chip::TIM1_EGR, 1), TIM_EGR_UG);
+    EXPECT_NE(run.chip.peek(sr) & TIM_SR_UIF, 0u);
+    run.chip.idle(1);
+    ASSERT_FALSE(trace.requests.empty());
+    EXPECT_LE(trace.requests.back().first, trace.updates.back().at + 2);
 }

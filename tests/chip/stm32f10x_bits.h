@@ -9,6 +9,8 @@
 
 /* ---- Peripheral base addresses (memory map) ---- */
 #define TIM2_BASE                        0x40000000UL
+#define TIM3_BASE                        0x40000400UL
+#define TIM4_BASE                        0x40000800UL
 #define RTC_BASE                         0x40002800UL
 #define USART2_BASE                      0x40004400UL
 #define USART3_BASE                      0x40004800UL
@@ -23,6 +25,7 @@
 #define GPIOF_BASE                       0x40011C00UL
 #define GPIOG_BASE                       0x40012000UL
 #define ADC1_BASE                        0x40012400UL
+#define TIM1_BASE                        0x40012C00UL
 #define USART1_BASE                      0x40013800UL
 #define DMA1_BASE                        0x40020000UL
 #define DMA1_Channel1_BASE               0x40020008UL
@@ -402,6 +405,17 @@
 #define GPIO_LCKR_LCKK                   0x00010000UL
 #define AFIO_MAPR_USART1_REMAP           0x00000004UL
 #define AFIO_MAPR_USART2_REMAP           0x00000008UL
+#define AFIO_MAPR_TIM1_REMAP             0x000000C0UL  /* TIM1_REMAP[1:0] */
+#define AFIO_MAPR_TIM1_REMAP_PARTIALREMAP 0x00000040UL  /* 01: BKIN PA6, CH1N PA7, CH2N PB0, CH3N PB1 */
+#define AFIO_MAPR_TIM1_REMAP_FULLREMAP   0x000000C0UL  /* 11: port E */
+#define AFIO_MAPR_TIM2_REMAP             0x00000300UL  /* TIM2_REMAP[1:0] */
+#define AFIO_MAPR_TIM2_REMAP_PARTIALREMAP1 0x00000100UL  /* 01: CH1 PA15, CH2 PB3, CH3 PA2, CH4 PA3 */
+#define AFIO_MAPR_TIM2_REMAP_PARTIALREMAP2 0x00000200UL  /* 10: CH1 PA0, CH2 PA1, CH3 PB10, CH4 PB11 */
+#define AFIO_MAPR_TIM2_REMAP_FULLREMAP   0x00000300UL  /* 11: PA15, PB3, PB10, PB11 */
+#define AFIO_MAPR_TIM3_REMAP             0x00000C00UL  /* TIM3_REMAP[1:0] */
+#define AFIO_MAPR_TIM3_REMAP_PARTIALREMAP 0x00000800UL  /* 10: CH1 PB4, CH2 PB5, CH3 PB0, CH4 PB1 */
+#define AFIO_MAPR_TIM3_REMAP_FULLREMAP   0x00000C00UL  /* 11: PC6..PC9 */
+#define AFIO_MAPR_TIM4_REMAP             0x00001000UL  /* 1: PD12..PD15 */
 #define AFIO_MAPR_SWJ_CFG                0x07000000UL
 #define AFIO_MAPR_SWJ_CFG_0              0x01000000UL
 #define AFIO_MAPR_SWJ_CFG_1              0x02000000UL
@@ -410,6 +424,150 @@
 #define AFIO_MAPR_SWJ_CFG_NOJNTRST       0x01000000UL
 #define AFIO_MAPR_SWJ_CFG_JTAGDISABLE    0x02000000UL
 #define AFIO_MAPR_SWJ_CFG_DISABLE        0x04000000UL
+
+/* ---- TIM1 (advanced-control) and TIM2..TIM4 (general-purpose): one layout of bits ---- */
+#define TIM_CR1_CEN                      0x00000001UL
+#define TIM_CR1_UDIS                     0x00000002UL
+#define TIM_CR1_URS                      0x00000004UL
+#define TIM_CR1_OPM                      0x00000008UL
+#define TIM_CR1_DIR                      0x00000010UL
+#define TIM_CR1_CMS                      0x00000060UL  /* CMS[1:0]: 00 edge-aligned, 01..11 centre-aligned 1..3 */
+#define TIM_CR1_CMS_0                    0x00000020UL
+#define TIM_CR1_CMS_1                    0x00000040UL
+#define TIM_CR1_ARPE                     0x00000080UL
+#define TIM_CR1_CKD                      0x00000300UL  /* CKD[1:0]: tDTS = 1, 2, 4 x tCK_INT */
+#define TIM_CR1_CKD_0                    0x00000100UL
+#define TIM_CR1_CKD_1                    0x00000200UL
+#define TIM_SMCR_SMS                     0x00000007UL  /* SMS[2:0]: 001..011 encoder modes 1..3 */
+#define TIM_SMCR_SMS_0                   0x00000001UL
+#define TIM_SMCR_SMS_1                   0x00000002UL
+#define TIM_SMCR_SMS_2                   0x00000004UL
+#define TIM_DIER_UIE                     0x00000001UL
+#define TIM_DIER_CC1IE                   0x00000002UL
+#define TIM_DIER_CC2IE                   0x00000004UL
+#define TIM_DIER_CC3IE                   0x00000008UL
+#define TIM_DIER_CC4IE                   0x00000010UL
+#define TIM_DIER_COMIE                   0x00000020UL
+#define TIM_DIER_TIE                     0x00000040UL
+#define TIM_DIER_BIE                     0x00000080UL
+#define TIM_SR_UIF                       0x00000001UL
+#define TIM_SR_CC1IF                     0x00000002UL
+#define TIM_SR_CC2IF                     0x00000004UL
+#define TIM_SR_CC3IF                     0x00000008UL
+#define TIM_SR_CC4IF                     0x00000010UL
+#define TIM_SR_COMIF                     0x00000020UL
+#define TIM_SR_TIF                       0x00000040UL
+#define TIM_SR_BIF                       0x00000080UL
+#define TIM_SR_CC1OF                     0x00000200UL
+#define TIM_SR_CC2OF                     0x00000400UL
+#define TIM_SR_CC3OF                     0x00000800UL
+#define TIM_SR_CC4OF                     0x00001000UL
+#define TIM_EGR_UG                       0x00000001UL
+#define TIM_EGR_CC1G                     0x00000002UL
+#define TIM_EGR_CC2G                     0x00000004UL
+#define TIM_EGR_CC3G                     0x00000008UL
+#define TIM_EGR_CC4G                     0x00000010UL
+#define TIM_EGR_COMG                     0x00000020UL
+#define TIM_EGR_TG                       0x00000040UL
+#define TIM_EGR_BG                       0x00000080UL
+/* CCMR1: channel 1 in bits 7:0, channel 2 in bits 15:8; output and input fields share bits */
+#define TIM_CCMR1_CC1S                   0x00000003UL  /* CC1S[1:0]: 00 output, 01 TI1, 10 TI2 */
+#define TIM_CCMR1_CC1S_0                 0x00000001UL
+#define TIM_CCMR1_CC1S_1                 0x00000002UL
+#define TIM_CCMR1_OC1FE                  0x00000004UL
+#define TIM_CCMR1_OC1PE                  0x00000008UL
+#define TIM_CCMR1_OC1M                   0x00000070UL  /* OC1M[2:0] */
+#define TIM_CCMR1_OC1M_0                 0x00000010UL
+#define TIM_CCMR1_OC1M_1                 0x00000020UL
+#define TIM_CCMR1_OC1M_2                 0x00000040UL
+#define TIM_CCMR1_OC1CE                  0x00000080UL
+#define TIM_CCMR1_CC2S                   0x00000300UL
+#define TIM_CCMR1_CC2S_0                 0x00000100UL
+#define TIM_CCMR1_CC2S_1                 0x00000200UL
+#define TIM_CCMR1_OC2FE                  0x00000400UL
+#define TIM_CCMR1_OC2PE                  0x00000800UL
+#define TIM_CCMR1_OC2M                   0x00007000UL
+#define TIM_CCMR1_OC2M_0                 0x00001000UL
+#define TIM_CCMR1_OC2M_1                 0x00002000UL
+#define TIM_CCMR1_OC2M_2                 0x00004000UL
+#define TIM_CCMR1_OC2CE                  0x00008000UL
+#define TIM_CCMR1_IC1PSC                 0x0000000CUL  /* IC1PSC[1:0]: a capture every 1, 2, 4, 8 edges */
+#define TIM_CCMR1_IC1PSC_0               0x00000004UL
+#define TIM_CCMR1_IC1PSC_1               0x00000008UL
+#define TIM_CCMR1_IC1F                   0x000000F0UL  /* IC1F[3:0] */
+#define TIM_CCMR1_IC1F_0                 0x00000010UL
+#define TIM_CCMR1_IC1F_1                 0x00000020UL
+#define TIM_CCMR1_IC1F_2                 0x00000040UL
+#define TIM_CCMR1_IC1F_3                 0x00000080UL
+#define TIM_CCMR1_IC2PSC                 0x00000C00UL
+#define TIM_CCMR1_IC2PSC_0               0x00000400UL
+#define TIM_CCMR1_IC2PSC_1               0x00000800UL
+#define TIM_CCMR1_IC2F                   0x0000F000UL
+#define TIM_CCMR1_IC2F_0                 0x00001000UL
+#define TIM_CCMR1_IC2F_1                 0x00002000UL
+#define TIM_CCMR1_IC2F_2                 0x00004000UL
+#define TIM_CCMR1_IC2F_3                 0x00008000UL
+/* CCMR2: channel 3 in bits 7:0, channel 4 in bits 15:8 */
+#define TIM_CCMR2_CC3S                   0x00000003UL  /* CC3S[1:0]: 00 output, 01 TI3, 10 TI4 */
+#define TIM_CCMR2_CC3S_0                 0x00000001UL
+#define TIM_CCMR2_CC3S_1                 0x00000002UL
+#define TIM_CCMR2_OC3FE                  0x00000004UL
+#define TIM_CCMR2_OC3PE                  0x00000008UL
+#define TIM_CCMR2_OC3M                   0x00000070UL
+#define TIM_CCMR2_OC3M_0                 0x00000010UL
+#define TIM_CCMR2_OC3M_1                 0x00000020UL
+#define TIM_CCMR2_OC3M_2                 0x00000040UL
+#define TIM_CCMR2_OC3CE                  0x00000080UL
+#define TIM_CCMR2_CC4S                   0x00000300UL
+#define TIM_CCMR2_CC4S_0                 0x00000100UL
+#define TIM_CCMR2_CC4S_1                 0x00000200UL
+#define TIM_CCMR2_OC4FE                  0x00000400UL
+#define TIM_CCMR2_OC4PE                  0x00000800UL
+#define TIM_CCMR2_OC4M                   0x00007000UL
+#define TIM_CCMR2_OC4M_0                 0x00001000UL
+#define TIM_CCMR2_OC4M_1                 0x00002000UL
+#define TIM_CCMR2_OC4M_2                 0x00004000UL
+#define TIM_CCMR2_OC4CE                  0x00008000UL
+#define TIM_CCMR2_IC3PSC                 0x0000000CUL
+#define TIM_CCMR2_IC3PSC_0               0x00000004UL
+#define TIM_CCMR2_IC3PSC_1               0x00000008UL
+#define TIM_CCMR2_IC3F                   0x000000F0UL
+#define TIM_CCMR2_IC3F_0                 0x00000010UL
+#define TIM_CCMR2_IC3F_1                 0x00000020UL
+#define TIM_CCMR2_IC3F_2                 0x00000040UL
+#define TIM_CCMR2_IC3F_3                 0x00000080UL
+#define TIM_CCMR2_IC4PSC                 0x00000C00UL
+#define TIM_CCMR2_IC4PSC_0               0x00000400UL
+#define TIM_CCMR2_IC4PSC_1               0x00000800UL
+#define TIM_CCMR2_IC4F                   0x0000F000UL
+#define TIM_CCMR2_IC4F_0                 0x00001000UL
+#define TIM_CCMR2_IC4F_1                 0x00002000UL
+#define TIM_CCMR2_IC4F_2                 0x00004000UL
+#define TIM_CCMR2_IC4F_3                 0x00008000UL
+/* CCER: per channel x, bits 4(x-1) + 0 CCxE, + 1 CCxP, + 2 CCxNE, + 3 CCxNP (N: TIM1, x <= 3) */
+#define TIM_CCER_CC1E                    0x00000001UL
+#define TIM_CCER_CC1P                    0x00000002UL
+#define TIM_CCER_CC1NE                   0x00000004UL
+#define TIM_CCER_CC1NP                   0x00000008UL
+#define TIM_CCER_CC2E                    0x00000010UL
+#define TIM_CCER_CC2P                    0x00000020UL
+#define TIM_CCER_CC2NE                   0x00000040UL
+#define TIM_CCER_CC2NP                   0x00000080UL
+#define TIM_CCER_CC3E                    0x00000100UL
+#define TIM_CCER_CC3P                    0x00000200UL
+#define TIM_CCER_CC3NE                   0x00000400UL
+#define TIM_CCER_CC3NP                   0x00000800UL
+#define TIM_CCER_CC4E                    0x00001000UL
+#define TIM_CCER_CC4P                    0x00002000UL
+/* BDTR (TIM1) */
+#define TIM_BDTR_DTG                     0x000000FFUL  /* DTG[7:0] */
+#define TIM_BDTR_LOCK                    0x00000300UL
+#define TIM_BDTR_OSSI                    0x00000400UL
+#define TIM_BDTR_OSSR                    0x00000800UL
+#define TIM_BDTR_BKE                     0x00001000UL
+#define TIM_BDTR_BKP                     0x00002000UL
+#define TIM_BDTR_AOE                     0x00004000UL
+#define TIM_BDTR_MOE                     0x00008000UL
 
 /* ---- USART ---- */
 #define USART_SR_PE                      0x00000001UL
@@ -630,7 +788,7 @@
 #define DMA_CCR7_MEM2MEM                 0x00004000UL
 
 /* ---- Interrupt numbers (position in the vector table after the 16 system exceptions).
- * Both lines share 0 to 18 and 23 to 41; position 18 is ADC1 and ADC2 on STM32F103xx and
+ * Both lines share 0 to 18, 23 and 27 to 41; position 18 is ADC1 and ADC2 on STM32F103xx and
  * ADC1 alone on STM32F100xx, so both names are given. ---- */
 #define WWDG_IRQn                        0
 #define PVD_IRQn                         1
@@ -653,6 +811,19 @@
 #define ADC1_2_IRQn                      18  /* STM32F103xx */
 #define ADC1_IRQn                        18  /* STM32F100xx */
 #define EXTI9_5_IRQn                     23
+/* Positions 24 to 26 are TIM1's alone on STM32F103xx and shared with TIM15 to TIM17 on
+ * STM32F100xx, under other names: a file made for one line (KORVEL_STM32F100 or
+ * KORVEL_STM32F103 defined) gets only that line's names; without either, both. */
+#if !defined(KORVEL_STM32F103)
+#define TIM1_BRK_TIM15_IRQn              24  /* STM32F100xx */
+#define TIM1_UP_TIM16_IRQn               25  /* STM32F100xx */
+#define TIM1_TRG_COM_TIM17_IRQn          26  /* STM32F100xx */
+#endif
+#if !defined(KORVEL_STM32F100)
+#define TIM1_BRK_IRQn                    24  /* STM32F103xx */
+#define TIM1_UP_IRQn                     25  /* STM32F103xx */
+#define TIM1_TRG_COM_IRQn                26  /* STM32F103xx */
+#endif
 #define TIM1_CC_IRQn                     27
 #define TIM2_IRQn                        28
 #define TIM3_IRQn                        29

@@ -49,6 +49,22 @@ struct UsartBlock {
 struct GpioBlock {
     Register CRL, CRH, ODR, BSRR;
 };
+struct TimBlock {
+    explicit constexpr TimBlock(int timer)
+        : CR1(TimRegister(TIM1_CR1, timer)), CR2(TimRegister(TIM1_CR2, timer)),
+          SMCR(TimRegister(TIM1_SMCR, timer)), DIER(TimRegister(TIM1_DIER, timer)),
+          SR(TimRegister(TIM1_SR, timer)), EGR(TimRegister(TIM1_EGR, timer)),
+          CCMR1(TimRegister(TIM1_CCMR1, timer)), CCMR2(TimRegister(TIM1_CCMR2, timer)),
+          CCER(TimRegister(TIM1_CCER, timer)), CNT(TimRegister(TIM1_CNT, timer)),
+          PSC(TimRegister(TIM1_PSC, timer)), ARR(TimRegister(TIM1_ARR, timer)),
+          RCR(TimRegister(TIM1_RCR, timer)), CCR1(TimRegister(TIM1_CCR1, timer)),
+          CCR2(TimRegister(TIM1_CCR2, timer)), CCR3(TimRegister(TIM1_CCR3, timer)),
+          CCR4(TimRegister(TIM1_CCR4, timer)), BDTR(TimRegister(TIM1_BDTR, timer))
+    {
+    }
+    Register CR1, CR2, SMCR, DIER, SR, EGR, CCMR1, CCMR2, CCER, CNT, PSC, ARR, RCR, CCR1, CCR2,
+        CCR3, CCR4, BDTR;
+};
 struct AfioBlock {
     Register MAPR{AFIO_MAPR};
 };
@@ -71,6 +87,7 @@ inline GpioBlock gpiobBlock{Register(GPIOB_CRL), Register(GPIOB_CRH), Register(G
 inline GpioBlock gpiocBlock{Register(GPIOC_CRL), Register(GPIOC_CRH), Register(GPIOC_ODR),
                             Register(GPIOC_BSRR)};
 inline AfioBlock afioBlock;
+inline TimBlock tim1Block{0}, tim2Block{1}, tim3Block{2}, tim4Block{3};
 
 }  // namespace chip
 
@@ -94,6 +111,10 @@ inline AfioBlock afioBlock;
 #define GPIOA (&chip::gpioaBlock)
 #define GPIOB (&chip::gpiobBlock)
 #define GPIOC (&chip::gpiocBlock)
+#define TIM1 (&chip::tim1Block)
+#define TIM2 (&chip::tim2Block)
+#define TIM3 (&chip::tim3Block)
+#define TIM4 (&chip::tim4Block)
 
 using std::uint16_t;
 using std::uint32_t;

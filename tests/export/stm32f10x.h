@@ -123,6 +123,31 @@ typedef struct {
     __IO uint32_t DR;     /* 0x4C regular data */
 } ADC_TypeDef;
 
+/* TIM1 to TIM4: one layout; RCR and BDTR are TIM1's alone. Registers are 16 bits wide on a
+ * 32-bit pitch. */
+typedef struct {
+    __IO uint32_t CR1;    /* 0x00 control 1 */
+    __IO uint32_t CR2;    /* 0x04 control 2 */
+    __IO uint32_t SMCR;   /* 0x08 slave mode control */
+    __IO uint32_t DIER;   /* 0x0C DMA/interrupt enable */
+    __IO uint32_t SR;     /* 0x10 status */
+    __IO uint32_t EGR;    /* 0x14 event generation */
+    __IO uint32_t CCMR1;  /* 0x18 capture/compare mode, channels 1 and 2 */
+    __IO uint32_t CCMR2;  /* 0x1C capture/compare mode, channels 3 and 4 */
+    __IO uint32_t CCER;   /* 0x20 capture/compare enable */
+    __IO uint32_t CNT;    /* 0x24 counter */
+    __IO uint32_t PSC;    /* 0x28 prescaler */
+    __IO uint32_t ARR;    /* 0x2C auto-reload */
+    __IO uint32_t RCR;    /* 0x30 repetition counter */
+    __IO uint32_t CCR1;   /* 0x34 capture/compare 1..4 */
+    __IO uint32_t CCR2;
+    __IO uint32_t CCR3;
+    __IO uint32_t CCR4;
+    __IO uint32_t BDTR;   /* 0x44 break and dead-time */
+    __IO uint32_t DCR;    /* 0x48 DMA control */
+    __IO uint32_t DMAR;   /* 0x4C DMA address for full transfer */
+} TIM_TypeDef;
+
 /* The nested vectored interrupt controller of the Cortex-M3 (0xE000E100). */
 typedef struct {
     __IO uint32_t ISER[8];  /* set-enable */
@@ -164,6 +189,10 @@ typedef struct {
 #define RTC           ((RTC_TypeDef *) RTC_BASE)
 #define PWR           ((PWR_TypeDef *) PWR_BASE)
 #define ADC1          ((ADC_TypeDef *) ADC1_BASE)
+#define TIM1          ((TIM_TypeDef *) TIM1_BASE)
+#define TIM2          ((TIM_TypeDef *) TIM2_BASE)
+#define TIM3          ((TIM_TypeDef *) TIM3_BASE)
+#define TIM4          ((TIM_TypeDef *) TIM4_BASE)
 #define NVIC          ((NVIC_Type *) NVIC_BASE)
 
 /* An interrupt number: its position after the 16 system exceptions. */
