@@ -30,8 +30,6 @@ class Tips : public GuiTest {
 protected:
     void SetUp() override
     {
-        ToolsClock::IsF103 = 0;
-        ToolsClock::ClockModel = {};
         usart::UsartName.clear();
         usart::Usart1Remap = 0;
         Diagram::setDecimalSeparator(".");
@@ -40,8 +38,6 @@ protected:
     void TearDown() override
     {
         GuiTest::TearDown();
-        ToolsClock::IsF103 = 0;
-        ToolsClock::ClockModel = {};
         usart::UsartName.clear();
         Diagram::setDecimalSeparator(".");
     }
