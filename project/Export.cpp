@@ -75,11 +75,6 @@ struct Part {
 const std::vector<Part> &Parts()
 {
     static const std::vector<Part> parts = {
-        {"usart", "Вкладка «USART»", "UsartInit", "настройка USART",
-         [](const BoardSettings &s, Panes &) {
-             return usart::UsartPane(s.usart, ToolsClock::PublishedClocks(s.clock, kSeparator),
-                                     kSeparator, core::CodeTarget::BoardFile);
-         }},
         {"dma", "Вкладка «DMA1»", "DmaInit", "настройка DMA1",
          [](const BoardSettings &s, Panes &) {
              // Channel 1 serves ADC1's regular group when the group takes its results by
@@ -280,17 +275,13 @@ std::string CommentSafe(const std::string &text)
 class ModuleStateKept {
 public:
     ModuleStateKept()
-        : usartName_(usart::UsartName), usart1Remap_(usart::Usart1Remap),
-          usartIndent_(usart::UsartIndent), dmaChannel_(DMA::DmaChannelText),
+        : dmaChannel_(DMA::DmaChannelText),
           dmaRequest_(DMA::DmaRequest), dmaIndent_(DMA::DmaIndent), rtcIndent_(RTC::RtcIndent),
           sampleTimes_(ADC::SampleTimeIndex), analogPorts_(ADC::AnalogPortLines)
     {
     }
     ~ModuleStateKept()
     {
-        usart::UsartName = usartName_;
-        usart::Usart1Remap = usart1Remap_;
-        usart::UsartIndent = usartIndent_;
         DMA::DmaChannelText = dmaChannel_;
         DMA::DmaRequest = dmaRequest_;
         DMA::DmaIndent = dmaIndent_;
@@ -302,9 +293,7 @@ public:
     ModuleStateKept &operator=(const ModuleStateKept &) = delete;
 
 private:
-    std::string usartName_;
-    std::int32_t usart1Remap_;
-    std::string usartIndent_, dmaChannel_, dmaRequest_, dmaIndent_, rtcIndent_;
+    std::string dmaChannel_, dmaRequest_, dmaIndent_, rtcIndent_;
     std::array<std::uint8_t, ADC::kChannelCount> sampleTimes_;
     std::vector<std::string> analogPorts_;
 };
