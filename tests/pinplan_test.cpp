@@ -2,6 +2,8 @@
 // order of the plan and the code that sets up all its pins.
 #include "gpio/PinPlan.h"
 
+#include "core/BoardClaims.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,7 +75,7 @@ Claims operator+(Claims a, const Claims &b)
     return a;
 }
 
-Claims usart(int index, bool remap = false)
+Claims usartPins(int index, bool remap = false)
 {
     static const char *const pins[][2] = {{"PA9", "PA10"}, {"PA2", "PA3"}, {"PB10", "PB11"}};
     const std::string name = "USART" + std::to_string(index + 1);
@@ -122,30 +124,30 @@ TEST(PinPlan, ConflictsOfPlansAndClaims)
 {
     const ConflictCase cases[] = {
         {"start state: nothing in the board but the empty plan", PinPlan{}, {}, {}},
-        {"USART1, both ADC1 groups on channel 0, LSE", PinPlan{}, usart(0) + adc({0}, {0}) + lse(), {}},
-        {"USART1 TX under a GPIO output", planOf({output("PA9")}), usart(0),
+        {"USART1, both ADC1 groups on channel 0, LSE", PinPlan{}, usartPins(0) + adc({0}, {0}) + lse(), {}},
+        {"USART1 TX under a GPIO output", planOf({output("PA9")}), usartPins(0),
          {"PA9: USART1 TX и выход GPIO"}},
-        {"USART1 RX under a GPIO output", planOf({output("PA10")}), usart(0),
+        {"USART1 RX under a GPIO output", planOf({output("PA10")}), usartPins(0),
          {"PA10: USART1 RX и выход GPIO"}},
-        {"remapped USART1 leaves PA9 free", planOf({output("PA9")}), usart(0, true), {}},
-        {"remapped USART1 on PB6", planOf({output("PB6")}), usart(0, true),
+        {"remapped USART1 leaves PA9 free", planOf({output("PA9")}), usartPins(0, true), {}},
+        {"remapped USART1 on PB6", planOf({output("PB6")}), usartPins(0, true),
          {"PB6: USART1 TX и выход GPIO"}},
-        {"two USARTs", planOf({output("PA2")}), usart(0) + usart(1),
+        {"two USARTs", planOf({output("PA2")}), usartPins(0) + usartPins(1),
          {"PA2: USART2 TX и выход GPIO"}},
         {"TX on an alternate function output, RX on a digital input",
          planOf({output("PB10", PinMode::Output50MHz, OutputFunction::AlternateFunction),
                  input("PB11", InputKind::Digital, PullResistor::PullUp)}),
-         usart(2), {}},
-        {"RX on an analog input", planOf({input("PB11", InputKind::Analog)}), usart(2),
+         usartPins(2), {}},
+        {"RX on an analog input", planOf({input("PB11", InputKind::Analog)}), usartPins(2),
          {"PB11: USART3 RX и вход GPIO"}},
         {"an input in both ADC groups, given twice in one", PinPlan{}, adc({2, 2}, {2}), {}},
-        {"USART2 TX on an ADC input", PinPlan{}, adc({5, 2}, {}) + usart(1),
+        {"USART2 TX on an ADC input", PinPlan{}, adc({5, 2}, {}) + usartPins(1),
          {"PA2: USART2 TX и ADC1 IN2 (регулярная)"}},
         {"an analog GPIO input on an ADC input", planOf({input("PB1", InputKind::Analog)}),
          adc({}, {9}), {}},
         {"a digital GPIO input on an ADC input", planOf({input("PA3")}), adc({}, {3}),
          {"PA3: ADC1 IN3 (инжектированная) и вход GPIO"}},
-        {"three claims on one pin", planOf({output("PA2")}), adc({2}, {}) + usart(1),
+        {"three claims on one pin", planOf({output("PA2")}), adc({2}, {}) + usartPins(1),
          {"PA2: USART2 TX и ADC1 IN2 (регулярная)", "PA2: USART2 TX и выход GPIO",
           "PA2: ADC1 IN2 (регулярная) и выход GPIO"}},
         {"an ADC input the package does not have", PinPlan{}, adc({}, {10, 16}),
@@ -176,7 +178,7 @@ TEST(PinPlan, RowsInPinOrderWithTheirColumnsAndConflicts)
                                   OutputType::OpenDrain, true),
                            input("PA1", InputKind::Digital, PullResistor::PullDown)},
                           DebugPort::SwdOnly);
-    const PlanView view = ViewOf(plan, Help::DeviceLine::F103, adc({1}, {1, 10}) + usart(0) + hse());
+    const PlanView view = ViewOf(plan, Help::DeviceLine::F103, adc({1}, {1, 10}) + usartPins(0) + hse());
 
     struct Row {
         const char *pin, *purpose, *mode;
@@ -367,4 +369,52 @@ TEST(PinPlan, CodeUnitsOfThePlan)
     EXPECT_EQ(units.units[0].name, "PinPlanInit");
     EXPECT_EQ(units.units[0].purpose, "настройка выводов платы по плану");
     EXPECT_EQ(units.pane(), GeneratePlanCode(plan));
+}
+
+// The claims of the board are those of its instances in the board: a USART out of it claims
+// nothing, whatever its settings; the clock claims the HSE crystal's pins when the board runs
+// HSE. The walker asks no instance out of the board.
+TEST(BoardClaims, OnlyTheInstancesInTheBoardClaim)
+{
+    const auto names = [](const BoardSettings &board) {
+        std::vector<std::string> out;
+        for (const PinClaim &c : core::BoardClaims(board).pins) out.push_back(PinName(c.at) + " " + c.purpose);
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    BoardSettings board;
+    EXPECT_EQ(names(board), Names{});
+    EXPECT_EQ(core::BoardPlanView(board).rows.size(), 5u);  // the debug port alone
+
+    board.usart[1].inBoard = true;
+    EXPECT_EQ(names(board), (Names{"PA2 USART2 TX", "PA3 USART2 RX"}));
+    board.usart[0].settings.remap = true;  // USART1's setting, USART1 out of the board
+    EXPECT_EQ(names(board), (Names{"PA2 USART2 TX", "PA3 USART2 RX"}));
+    board.usart[0].inBoard = true;
+    board.usart[1].inBoard = false;
+    EXPECT_EQ(names(board), (Names{"PB6 USART1 TX", "PB7 USART1 RX"}));
+    board.usart[0].inBoard = false;
+
+    // HSE: the selected line's box, or InitClk starting it for the system clock.
+    board.clock.f100.hseOn = true;
+    EXPECT_EQ(names(board), (Names{"PD0 HSE OSC_IN", "PD1 HSE OSC_OUT"}));
+    board.clock.line = ToolsClock::DeviceLine::F103;
+    EXPECT_EQ(names(board), Names{});
+    board.clock.f103.systemClock = ToolsClock::SystemClockSource::Pll;
+    EXPECT_EQ(names(board), Names{});  // the PLL on HSI/2
+    board.clock.f103.pllFromHse = true;
+    EXPECT_EQ(names(board), (Names{"PD0 HSE OSC_IN", "PD1 HSE OSC_OUT"}));
+    EXPECT_TRUE(core::BoardPlanView(board).problems.empty());
+
+    // A descriptor of two instances, the second in the board.
+    core::Peripheral two;
+    two.instances = 2;
+    two.inBoard = [](const BoardSettings &, int i) { return i == 1; };
+    two.claims = [](const BoardSettings &, int i, core::Claims &claims) {
+        EXPECT_EQ(i, 1) << "asked for an instance out of the board";
+        claims.irqs.push_back({"TIM2_IRQHandler", "TIM2"});
+    };
+    const core::Claims claims = core::BoardClaims(BoardSettings{}, {&two});
+    ASSERT_EQ(claims.irqs.size(), 1u);
+    EXPECT_TRUE(claims.pins.empty());
 }
