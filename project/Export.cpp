@@ -80,22 +80,6 @@ struct Part {
 const std::vector<Part> &Parts()
 {
     static const std::vector<Part> parts = {
-        {"clock", kClockTab, "", "",
-         [](const BoardSettings &s, Panes &) { return ToolsClock::ClockPane(s.clock, kSeparator); }},
-        // The plan sets up every pin of the board at once; the pin of the diagram follows
-        // unless the plan holds it (the plan's entry is then the pin's setting).
-        {"ports", "Вкладка «Порты», план выводов", "PinPlanInit", "настройка выводов платы по плану",
-         [](const BoardSettings &s, Panes &) { return gpio::GeneratePlanCode(s.pinPlan); }, true},
-        {"ports", "Вкладка «Порты»", "PinInit", "тактирование порта и конфигурирование вывода",
-         [](const BoardSettings &s, Panes &) {
-             gpio::PlannedPin shown;
-             if (gpio::PlannedFrom(s.ports, s.ports.levelHigh, shown) && gpio::FindPin(s.pinPlan, shown.at))
-                 return Lines();
-             Lines lines = gpio::PortClockCode(s.ports);
-             const Lines pin = gpio::GeneratePinConfig(s.ports);
-             lines.insert(lines.end(), pin.begin(), pin.end());
-             return lines;
-         }},
     };
     return parts;
 }
@@ -272,21 +256,14 @@ std::string CommentSafe(const std::string &text)
 // pages hold theirs in it; an export from the window leaves it as it found it.
 class ModuleStateKept {
 public:
-    ModuleStateKept()
-        : isF103_(ToolsClock::IsF103), clockModel_(ToolsClock::ClockModel)
-    {
-    }
+    ModuleStateKept() {}
     ~ModuleStateKept()
     {
-        ToolsClock::IsF103 = isF103_;
-        ToolsClock::ClockModel = clockModel_;
     }
     ModuleStateKept(const ModuleStateKept &) = delete;
     ModuleStateKept &operator=(const ModuleStateKept &) = delete;
 
 private:
-    std::uint8_t isF103_;
-    ToolsClock::ClockModelRecord clockModel_;
 };
 
 void Append(Lines &out, const Lines &lines) { out.insert(out.end(), lines.begin(), lines.end()); }
