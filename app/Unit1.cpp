@@ -303,8 +303,8 @@ gpio::OtherTabClaims TForm1::pinClaims() const
     gpio::OtherTabClaims claims;
     const bool f103 = board.clock.line == ToolsClock::DeviceLine::F103;
     claims.line = f103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100;
-    claims.usart = board.usart.usartIndex;
-    claims.usart1Remap = board.usart.remap;
+    claims.usart = ts6 ? ts6->selectedUsart() : 0;  // the USART the USART tab shows
+    claims.usart1Remap = board.usart[0].settings.remap;
     claims.regularChannels = ADC::RegularSequence(board.adc.regular);
     claims.injectedChannels = ADC::InjectedChannels(board.adc.injected);
     claims.hseOn = f103 ? board.clock.f103.hseOn : board.clock.f100.hseOn;

@@ -91,11 +91,6 @@ const std::vector<Part> &Parts()
              lines.insert(lines.end(), pin.begin(), pin.end());
              return lines;
          }},
-        {"usart", "Вкладка «USART»", "UsartInit", "настройка USART",
-         [](const BoardSettings &s, Panes &) {
-             return usart::UsartPane(s.usart, ToolsClock::PublishedClocks(s.clock, kSeparator),
-                                     kSeparator, core::CodeTarget::BoardFile);
-         }},
         {"dma", "Вкладка «DMA1»", "DmaInit", "настройка DMA1",
          [](const BoardSettings &s, Panes &) {
              // Channel 1 serves ADC1's regular group when the group takes its results by
@@ -297,8 +292,7 @@ class ModuleStateKept {
 public:
     ModuleStateKept()
         : isF103_(ToolsClock::IsF103), clockModel_(ToolsClock::ClockModel),
-          usartName_(usart::UsartName), usart1Remap_(usart::Usart1Remap),
-          usartIndent_(usart::UsartIndent), dmaChannel_(DMA::DmaChannelText),
+          dmaChannel_(DMA::DmaChannelText),
           dmaRequest_(DMA::DmaRequest), dmaIndent_(DMA::DmaIndent), rtcIndent_(RTC::RtcIndent),
           sampleTimes_(ADC::SampleTimeIndex), analogPorts_(ADC::AnalogPortLines)
     {
@@ -307,9 +301,6 @@ public:
     {
         ToolsClock::IsF103 = isF103_;
         ToolsClock::ClockModel = clockModel_;
-        usart::UsartName = usartName_;
-        usart::Usart1Remap = usart1Remap_;
-        usart::UsartIndent = usartIndent_;
         DMA::DmaChannelText = dmaChannel_;
         DMA::DmaRequest = dmaRequest_;
         DMA::DmaIndent = dmaIndent_;
@@ -323,9 +314,7 @@ public:
 private:
     std::uint8_t isF103_;
     ToolsClock::ClockModelRecord clockModel_;
-    std::string usartName_;
-    std::int32_t usart1Remap_;
-    std::string usartIndent_, dmaChannel_, dmaRequest_, dmaIndent_, rtcIndent_;
+    std::string dmaChannel_, dmaRequest_, dmaIndent_, rtcIndent_;
     std::array<std::uint8_t, ADC::kChannelCount> sampleTimes_;
     std::vector<std::string> analogPorts_;
 };
