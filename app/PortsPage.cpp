@@ -403,7 +403,7 @@ void PortsPage::btnPinRemoveClick()
     form.noteChange();
 }
 
-void PortsPage::btnPlanCodeClick() { Diagram::setLines(mmo9, gpio::GeneratePlanCode(plan_)); }
+void PortsPage::btnPlanCodeClick() { Diagram::setLines(mmo9, gpio::PlanCode(plan_).pane()); }
 
 void PortsPage::cbbDebugPortChange()
 {

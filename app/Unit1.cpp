@@ -292,7 +292,6 @@ void TForm1::setChecked(QAbstractButton *button, bool checked)
 void TForm1::FormCreate()
 {
     if (ts1) ts1->FillPinTable_100();
-    ToolsClock::IsF103 = 0;
     if (ts8) ts8->SelectDmaRequest();
     if (ts11) ts11->ShowPlan();  // the other tabs are built now: their claims as they start
 }

@@ -122,6 +122,9 @@ const core::Peripheral &Descriptor()
         p.heading = [](int) { return std::string("Вкладка «Тактирование»"); };
         p.inBoard = [](const BoardSettings &, int) { return true; };
         p.tables = Tables;
+        p.code = [](const BoardSettings &board, int, const core::CodeContext &context) {
+            return ClockCodeOf(board.clock, context.separator);
+        };
         return p;
     }();
     return descriptor;

@@ -442,4 +442,16 @@ std::vector<std::string> GeneratePlanCode(const PinPlan &plan)
     return out;
 }
 
+core::CodeUnits PlanCode(const PinPlan &plan)
+{
+    core::CodeUnits units;
+    std::vector<std::string> lines = GeneratePlanCode(plan);
+    if (lines.empty()) return units;
+    core::CodeUnit &init = units.add(core::CodeUnit::Kind::Statements, "PinPlanInit");
+    init.lines = std::move(lines);
+    init.purpose = "настройка выводов платы по плану";
+    init.setup = true;
+    return units;
+}
+
 }  // namespace gpio

@@ -4,6 +4,7 @@
 // plan at once, one write per configuration register.
 #pragma once
 
+#include "core/CodeUnits.h"
 #include "gpio/Gpio.h"
 #include "help/Help.h"
 
@@ -127,5 +128,8 @@ std::string ModeText(const PlannedPin &pin);
 // data of pulled inputs and outputs through BSRR, and each of CRL and CRH written once.
 // Empty for an empty plan that keeps the debug port.
 std::vector<std::string> GeneratePlanCode(const PinPlan &plan);
+// The same as code units: the statements of `PinPlanInit`, which BoardInit calls; none for a
+// plan with nothing to set up.
+core::CodeUnits PlanCode(const PinPlan &plan);
 
 }  // namespace gpio

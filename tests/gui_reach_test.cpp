@@ -106,7 +106,7 @@ TEST_F(GuiTest, HiddenDeviceLineTakesNeitherMouseNorKey)
     EXPECT_GE(pclk2->width(), pclk2->sizeHint().width());
     // The clock tab publishes the bus clock of the line in front to the USART tab.
     EXPECT_EQ(window->tsCLK->feed().values().pclk2F100, lbl49.toStdString());
-    EXPECT_EQ(ToolsClock::IsF103, 0);
+    EXPECT_EQ(window->tsCLK->feed().values().line, ToolsClock::DeviceLine::F100);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -30,16 +30,12 @@ class Tips : public GuiTest {
 protected:
     void SetUp() override
     {
-        ToolsClock::IsF103 = 0;
-        ToolsClock::ClockModel = {};
         Diagram::setDecimalSeparator(".");
         GuiTest::SetUp();
     }
     void TearDown() override
     {
         GuiTest::TearDown();
-        ToolsClock::IsF103 = 0;
-        ToolsClock::ClockModel = {};
         Diagram::setDecimalSeparator(".");
     }
 

@@ -346,3 +346,17 @@ TEST(PinPlan, CodeOfTheDebugPortAlone)
         },
         GeneratePlanCode(kept)));
 }
+
+// The plan's code for the board's file: the statements of PinPlanInit, its lines the pane's;
+// nothing to set up, no unit.
+TEST(PinPlan, CodeUnitsOfThePlan)
+{
+    EXPECT_TRUE(PlanCode(PinPlan{}).units.empty());
+    const PinPlan plan = planOf({output("PB12")}, DebugPort::SwdOnly);
+    const core::CodeUnits units = PlanCode(plan);
+    ASSERT_EQ(units.units.size(), 1u);
+    EXPECT_EQ(units.units[0].kind, core::CodeUnit::Kind::Statements);
+    EXPECT_EQ(units.units[0].name, "PinPlanInit");
+    EXPECT_EQ(units.units[0].purpose, "настройка выводов платы по плану");
+    EXPECT_EQ(units.pane(), GeneratePlanCode(plan));
+}
