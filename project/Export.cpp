@@ -75,17 +75,6 @@ struct Part {
 const std::vector<Part> &Parts()
 {
     static const std::vector<Part> parts = {
-        {"dma", "Вкладка «DMA1»", "DmaInit", "настройка DMA1",
-         [](const BoardSettings &s, Panes &) {
-             // Channel 1 serves ADC1's regular group when the group takes its results by
-             // DMA: the tab then shows the group's setting, and so does the board's code.
-             DMA::DmaSettings dma = s.dma;
-             DMA::SelectChannel(dma.channelIndex);
-             if (DMA::IsAdcRequest(DMA::DmaRequest))
-                 if (const auto adc = ADC::RegularDmaOptions(s.adc.regular))
-                     dma.options = DMA::OwnedByAdc(dma.options, *adc);
-             return DMA::DmaPane(dma, core::CodeTarget::BoardFile).lines;
-         }},
         {"rtc", "Вкладка «RTC»", "RtcSetup", "настройка RTC",
          [](const BoardSettings &s, Panes &) { return RTC::RtcPane(s.rtc); }},
         // The ADC1 tab's whole code («Полный код»: one ADC1_Init from reset, for every
@@ -174,8 +163,10 @@ bool IsDeclaration(const std::string &line)
 struct Definition {
     Lines comments;
     Lines lines;
-    std::string handler;  // an interrupt handler's head ("void ADC1_IRQHandler (void)"), else empty
-    std::string object;   // a declaration's code ("uint16_t BuffAdc[3]"), else empty
+    // Named as the code units name them, so that a pane split here and an instance's units
+    // declare an object once and handle a vector in one handler.
+    std::string handler;  // an interrupt handler's name ("ADC1_IRQHandler"), else empty
+    std::string object;   // a declared object's name ("BuffAdc"), else empty
 };
 
 struct SplitPane {
@@ -218,7 +209,7 @@ SplitPane Split(const Lines &pane, bool localObjects)
             Definition &function = definition();
             function.lines.assign(pane.begin() + i, pane.begin() + end + 1);
             const bool handler = name.size() >= 7 && name.compare(name.size() - 7, 7, "Handler") == 0;
-            if (handler) function.handler = TrimRight(line);
+            if (handler) function.handler = name;
             if (firstFunction && !handler && (parameters.empty() || parameters == "void"))
                 split.setupFunction = name;
             firstFunction = false;
@@ -228,7 +219,9 @@ SplitPane Split(const Lines &pane, bool localObjects)
         if (StartsAtColumnZero(line) && IsDeclaration(line) && !localObjects) {
             Definition &object = definition();
             object.lines.push_back(line);
-            object.object = TrimRight(line.substr(0, line.find(';')));
+            std::string code = TrimRight(line.substr(0, line.find(';')));
+            code = TrimRight(code.substr(0, code.find('[')));
+            object.object = code.substr(code.find_last_of(' ') + 1);
             continue;
         }
         flushTo(split.statements);
@@ -275,16 +268,12 @@ std::string CommentSafe(const std::string &text)
 class ModuleStateKept {
 public:
     ModuleStateKept()
-        : dmaChannel_(DMA::DmaChannelText),
-          dmaRequest_(DMA::DmaRequest), dmaIndent_(DMA::DmaIndent), rtcIndent_(RTC::RtcIndent),
+        : rtcIndent_(RTC::RtcIndent),
           sampleTimes_(ADC::SampleTimeIndex), analogPorts_(ADC::AnalogPortLines)
     {
     }
     ~ModuleStateKept()
     {
-        DMA::DmaChannelText = dmaChannel_;
-        DMA::DmaRequest = dmaRequest_;
-        DMA::DmaIndent = dmaIndent_;
         RTC::RtcIndent = rtcIndent_;
         ADC::SampleTimeIndex = sampleTimes_;
         ADC::AnalogPortLines = analogPorts_;
@@ -293,7 +282,7 @@ public:
     ModuleStateKept &operator=(const ModuleStateKept &) = delete;
 
 private:
-    std::string dmaChannel_, dmaRequest_, dmaIndent_, rtcIndent_;
+    std::string rtcIndent_;
     std::array<std::uint8_t, ADC::kChannelCount> sampleTimes_;
     std::vector<std::string> analogPorts_;
 };

@@ -496,8 +496,9 @@ void MakeBoard(const toml::table &root, const Staged &v1, BoardSettings &setting
     settings.clock.conditions.baud = v1.baud;
     settings.clock.conditions.baudError = v1.baudError;
 
-    settings.dma.channelIndex = v1.channelIndex;
-    settings.dma.options = v1.dma;
+    auto &channel = settings.dma[static_cast<std::size_t>(v1.channelIndex)];
+    channel.settings = v1.dma;
+    channel.inBoard = true;
 
     DiagramPinIntoPlan(root, settings, warnings);
 }

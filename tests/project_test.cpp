@@ -404,11 +404,6 @@ TEST(BoardCode, Layout)
     EXPECT_LT(all.find("ADC_SR_JEOC", handler), end);
     EXPECT_LT(all.find("ADC_SR_AWD", handler), end);
 
-    // The module state the window's pages hold stays as it was.
-    DMA::DmaRequest = "USART2_RX";
-    ASSERT_TRUE(project::ExportBoard(read.settings, "board").ok);
-    EXPECT_EQ(DMA::DmaRequest, "USART2_RX");
-
     BoardSettings bad = read.settings;
     bad.usart[1] = {};
     bad.usart[1].settings.baudText = "fast";
@@ -510,10 +505,10 @@ TEST(CommandLine, GenerateAndCheck)
     EXPECT_NE(drift.out.find("\n+  USART1->BRR   =   0x0045;"), std::string::npos) << drift.out;
     EXPECT_EQ(Korvel({"--check", project, dir.filePath("missing.c")}).status, 1);
 
-    WriteAll(project, "format = \"korvel-project\"\nversion = 1\n\n[dma]\nchannel = 9\n");
+    WriteAll(project, "format = \"korvel-project\"\nversion = 1\n\n[dma.channel4]\nperipheral_size = 9\n");
     const Outcome bad = Korvel({"--generate", project, "-o", code});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err.rfind(project.toStdString() + ":5: [dma] channel: 9 ", 0), 0u) << bad.err;
+    EXPECT_EQ(bad.err.rfind(project.toStdString() + ":5: [dma.channel4] peripheral_size: 9 ", 0), 0u) << bad.err;
     EXPECT_EQ(Korvel({"--check", project, code}).status, 1);
 
     const Outcome version = Korvel({"--version"});
