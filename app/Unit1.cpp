@@ -307,7 +307,7 @@ gpio::OtherTabClaims TForm1::pinClaims() const
     claims.regularChannels = ADC::RegularSequence(board.adc.regular);
     claims.injectedChannels = ADC::InjectedChannels(board.adc.injected);
     claims.hseOn = f103 ? board.clock.f103.hseOn : board.clock.f100.hseOn;
-    claims.lseOn = board.rtc.source == RTC::RtcClockSource::Lse;
+    claims.lseOn = board.rtc.settings.source == RTC::RtcClockSource::Lse;
     return claims;
 }
 

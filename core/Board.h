@@ -36,8 +36,9 @@ struct BoardSettings {
             channels[static_cast<std::size_t>(i)].settings = DMA::ChannelDefaults(i + 1);
         return channels;
     }();
-    RTC::RtcSettings rtc;             // "RTC"
-    ADC::AdcSettings adc;             // "ADC1"
+    core::Instance<RTC::RtcSettings> rtc;  // "RTC"
+    ADC::AdcSettings adc;             // "ADC1": one instance, each group in the board or out
+    ADC::AdcInBoard adcInBoard;       //   of it on its own
     Help::PinoutSettings help;        // "Справка"
     bool operator==(const BoardSettings &) const = default;
 };

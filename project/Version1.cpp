@@ -311,16 +311,16 @@ std::vector<Table> RtcTables()
     std::vector<Table> tables;
     tables.push_back({"rtc", "the «RTC» tab", {
         Choice("source", "RTCCLK source", {"lse", "lsi", "hse_div128"},
-               [](auto &s) -> auto & { return s.rtc.source; }),
+               [](auto &s) -> auto & { return s.rtc.settings.source; }),
         Choice("hse", "HSE frequency for the HSE/128 source", {"4MHz", "8MHz", "12MHz", "16MHz"},
-               [](auto &s) -> auto & { return s.rtc.hseIndex; }),
+               [](auto &s) -> auto & { return s.rtc.settings.hseIndex; }),
         Bool("overflow_interrupt", "counter overflow interrupt",
-             [](auto &s) -> auto & { return s.rtc.overflowInterrupt; }),
-        Bool("alarm_interrupt", "alarm interrupt", [](auto &s) -> auto & { return s.rtc.alarmInterrupt; }),
-        Bool("second_interrupt", "second interrupt", [](auto &s) -> auto & { return s.rtc.secondInterrupt; }),
-        Bool("tamper_output_on", "TAMPER output box", [](auto &s) -> auto & { return s.rtc.tamperOn; }),
+             [](auto &s) -> auto & { return s.rtc.settings.overflowInterrupt; }),
+        Bool("alarm_interrupt", "alarm interrupt", [](auto &s) -> auto & { return s.rtc.settings.alarmInterrupt; }),
+        Bool("second_interrupt", "second interrupt", [](auto &s) -> auto & { return s.rtc.settings.secondInterrupt; }),
+        Bool("tamper_output_on", "TAMPER output box", [](auto &s) -> auto & { return s.rtc.settings.tamperOn; }),
         Choice("tamper_output", "signal on the TAMPER output", {"rtcclk_div64", "second", "alarm"},
-               [](auto &s) -> auto & { return s.rtc.tamperOutput; }),
+               [](auto &s) -> auto & { return s.rtc.settings.tamperOutput; }),
     }});
 
     return tables;
@@ -499,6 +499,9 @@ void MakeBoard(const toml::table &root, const Staged &v1, BoardSettings &setting
     auto &channel = settings.dma[static_cast<std::size_t>(v1.channelIndex)];
     channel.settings = v1.dma;
     channel.inBoard = true;
+
+    settings.rtc.inBoard = true;
+    settings.adcInBoard.regular = settings.adcInBoard.injected = settings.adcInBoard.comparator = true;
 
     DiagramPinIntoPlan(root, settings, warnings);
 }

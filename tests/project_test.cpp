@@ -505,7 +505,7 @@ TEST(CommandLine, GenerateAndCheck)
     EXPECT_NE(drift.out.find("\n+  USART1->BRR   =   0x0045;"), std::string::npos) << drift.out;
     EXPECT_EQ(Korvel({"--check", project, dir.filePath("missing.c")}).status, 1);
 
-    WriteAll(project, "format = \"korvel-project\"\nversion = 1\n\n[dma.channel4]\nperipheral_size = 9\n");
+    WriteAll(project, "format = \"korvel-project\"\nversion = 2\n\n[dma.channel4]\nperipheral_size = 9\n");
     const Outcome bad = Korvel({"--generate", project, "-o", code});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err.rfind(project.toStdString() + ":5: [dma.channel4] peripheral_size: 9 ", 0), 0u) << bad.err;
