@@ -13,6 +13,15 @@ const std::vector<std::string> &CrystalItems(DeviceLine line)
     return line == DeviceLine::F103 ? f103 : f100;
 }
 
+bool HseUsed(const ClockSettings &s)
+{
+    const auto uses = [](const auto &diagram) {
+        return diagram.hseOn || diagram.systemClock == SystemClockSource::Hse ||
+               (diagram.systemClock == SystemClockSource::Pll && diagram.pllFromHse);
+    };
+    return s.line == DeviceLine::F103 ? uses(s.f103) : uses(s.f100);
+}
+
 Tree100 TreeOf(const Diagram100Settings &d)
 {
     Tree100 t;

@@ -98,6 +98,11 @@ struct ClockSettings {
     bool operator==(const ClockSettings &) const = default;
 };
 
+// Whether the board runs the HSE oscillator, so that its crystal takes OSC_IN and OSC_OUT:
+// the selected line's diagram has its HSE box ticked, or InitClk starts HSE for the system
+// clock (straight or through the PLL).
+bool HseUsed(const ClockSettings &settings);
+
 // The items of the crystal selectors.
 const std::vector<std::string> &CrystalItems(DeviceLine line);
 
