@@ -105,7 +105,7 @@ void USART1_SendData(unsigned char data)
 {
   USART1->DR  =  data;                                //запустить процесс передачи
   while((USART1->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
-  USART1->SR &=  ~USART_SR_TC;                        //очистить флаг
+  USART1->SR = ~USART_SR_TC;                          //очистить флаг
 }
  
 //********************************************************************************
