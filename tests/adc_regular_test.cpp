@@ -157,7 +157,7 @@ uint16_t ADC1_Read(void)
 })code"},
         // three channels continuous with DMA: circular channel 1 set up after the calibration, then the start
         {"ThreeChannelsContinuousDma", threeChannels(), slowChannel1(), {true}, ".",
-         R"code(uint16_t BuffAdc[3];                               //результаты преобразований в порядке последовательности
+         R"code(volatile uint16_t BuffAdc[3];                      //результаты преобразований в порядке последовательности
 //********************************************************************************
 //Function: инициализация регулярной группы АЦП1                                //
 //********************************************************************************
@@ -428,7 +428,7 @@ TEST(AdcWholeCode, EverySubTabInTheOrderTheChipNeeds)
     s.injected.interrupt = true;
     s.comparator.interrupt = true;
     s.comparator.regularWatched = true;
-    EXPECT_TRUE(SameListing(R"code(uint16_t BuffAdc[3];                               //результаты преобразований в порядке последовательности
+    EXPECT_TRUE(SameListing(R"code(volatile uint16_t BuffAdc[3];                      //результаты преобразований в порядке последовательности
 //********************************************************************************
 //Function: инициализация АЦП1 (все подвкладки вкладки ADC1)                    //
 //********************************************************************************

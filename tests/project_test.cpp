@@ -544,7 +544,7 @@ TEST(BoardCode, HoldsTheInstancesOfTheBoardAndNoOther)
     EXPECT_NE(c.find("void BoardInit(void)\n{\n  InitClk();\n  USART1_Init();\n  USART2_Init();\n"
                      "  ADC1_DMA_Init();\n  USART1_TX_DMA_Init();\n  USART1_RX_DMA_Init();\n  ADC1_Init();\n}\n"),
               std::string::npos) << c;
-    for (const char *declared : {"unsigned char BuffTxdCh4[32];", "unsigned char BuffRxdCh5[32];", "uint16_t BuffAdc[2];"}) {
+    for (const char *declared : {"unsigned char BuffTxdCh4[32];", "volatile unsigned char BuffRxdCh5[32];", "volatile uint16_t BuffAdc[2];"}) {
         const std::size_t at = c.find(std::string("\n") + declared);
         EXPECT_NE(at, std::string::npos) << declared;
         EXPECT_EQ(c.find(std::string("\n") + declared, at + 1), std::string::npos) << declared;

@@ -73,6 +73,8 @@ constexpr RegisterId DmaChannelRegister(RegisterId first, int channel)
 // run with 64-bit pointers, the chip's addresses are 32 bits).
 std::uint32_t Address(const Register *reg);
 std::uint32_t Address(const void *memory);
+// A buffer the code declares volatile (one DMA writes).
+inline std::uint32_t Address(const volatile void *memory) { return Address(const_cast<const void *>(memory)); }
 
 // The clocks in MHz as the registers make them now.
 struct Clocks {

@@ -20,8 +20,8 @@ void StartDMAChannel4(unsigned int);
 unsigned char GetStateDMAChannel4(void);
 void USART2_SendData(unsigned char);
 extern unsigned char BuffTxdCh4[32];
-extern unsigned char BuffRxdCh5[32];
-extern std::uint16_t BuffAdc[2];
+extern volatile unsigned char BuffRxdCh5[32];
+extern volatile std::uint16_t BuffAdc[2];
 }  // namespace board
 
 namespace {

@@ -462,12 +462,20 @@ void runDmaCase(Chip &chip, const chipcases::DmaCase &c, std::uint8_t first)
 
     for (std::uint32_t k = 0; k < size; ++k) code.buffer[k] = std::uint8_t(first + k);
     chip.usartSent[c.usart].clear();
+    // TC, set at reset and by the transfer before, marks the end of this transfer only when
+    // the start clears it: the channel's writes of DR do not.
+    const chip::RegisterId sr = c.usart == 1 ? chip::USART1_SR : c.usart == 2 ? chip::USART2_SR : chip::USART3_SR;
+    EXPECT_NE(chip.peek(sr) & USART_SR_TC, 0u) << "TC before the start";
+    chip.poke(sr, chip.peek(sr) | USART_SR_RXNE);  // a byte received meanwhile
     code.start(size);
+    EXPECT_EQ(chip.peek(sr) & USART_SR_TC, 0u) << "TC right after the start, the transfer under way";
+    EXPECT_NE(chip.peek(sr) & USART_SR_RXNE, 0u) << "the start clears TC alone";
     if (code.state) EXPECT_EQ(code.state(), 0) << "done at once after the start";
     chip.idle(int(size) + 10);
     std::vector<std::uint8_t> want;
     for (std::uint32_t k = 0; k < size; ++k) want.push_back(std::uint8_t(first + k));
     EXPECT_EQ(chip.usartSent[c.usart], want);
+    EXPECT_NE(chip.peek(sr) & USART_SR_TC, 0u) << "TC once the last byte is sent";
     const std::uint32_t tcif = DMA_ISR_TCIF1 << (4 * (channel - 1));
     if (code.state) {
         EXPECT_EQ(code.state(), 1);
@@ -482,7 +490,8 @@ void runDmaCase(Chip &chip, const chipcases::DmaCase &c, std::uint8_t first)
 
 // The DMA1 tab's code for a USART transmit request from reset and run a second time while
 // the channel is still on from the first: each set-up takes its own addresses and count,
-// each start sends the whole buffer. The second of a pair is another case on the same
+// each start sends the whole buffer, with the USART's TC cleared first so that it marks the
+// end of that transfer, and no access reads the write-only IFCR. The second of a pair is another case on the same
 // channel, whose buffer lies elsewhere and is longer.
 TEST(ChipDma, UsartTransmitSetUpTakesEffectWhenRunAgain)
 {
