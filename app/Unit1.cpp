@@ -160,11 +160,16 @@ void TForm1::makePages()
     ts3 = pageOf<RtcPage>(pages_);
     ts7 = pageOf<AdcPage>(pages_);
     ts1 = pageOf<HelpPage>(pages_);
-    // What the USART and ADC1 tabs use of the clock tab.
+    // What the USART, RTC and ADC1 tabs use of the clock tab.
     if (tsCLK && ts6) {
         UsartPage *usartPage = ts6;
         tsCLK->feed().subscribe(
             [usartPage](const ToolsClock::ClockOutputs &clock) { usartPage->setClock(clock); });
+    }
+    if (tsCLK && ts3) {
+        RtcPage *rtcPage = ts3;
+        tsCLK->feed().subscribe(
+            [rtcPage](const ToolsClock::ClockOutputs &clock) { rtcPage->setClock(clock); });
     }
     if (tsCLK && ts7) {
         AdcPage *adcPage = ts7;

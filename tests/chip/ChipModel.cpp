@@ -300,7 +300,13 @@ void Chip::step()
         sws_.left = -1;
     }
 
-    follow(RCC_BDCR, RCC_BDCR_LSERDY, is(reg_[RCC_BDCR], RCC_BDCR_LSEON), lseRdy_, kOscillatorStart);
+    follow(RCC_BDCR, RCC_BDCR_LSERDY, lseCrystal && is(reg_[RCC_BDCR], RCC_BDCR_LSEON), lseRdy_,
+           kOscillatorStart);
+    if (counterTickAt_ >= 0 && accesses >= counterTickAt_) {
+        counterTickAt_ = -1;
+        const std::uint32_t count = ((reg_[RTC_CNTH] << 16) | reg_[RTC_CNTL]) + 1;
+        reg_[RTC_CNTH] = count >> 16, reg_[RTC_CNTL] = count & 0xFFFF;
+    }
     follow(RCC_CSR, RCC_CSR_LSIRDY, is(reg_[RCC_CSR], RCC_CSR_LSION), lsiRdy_, kRcStart);
 
     // The RTC: synchronisation and the write cycle both need RTCCLK.
@@ -655,7 +661,10 @@ void Chip::writeRtc(RegisterId id, std::uint32_t value)
     std::uint32_t &r = reg_[id];
     switch (id) {
     case RTC_CRH:
+        // The interrupt enables go through a write cycle of their own.
         r = value & (RTC_CRH_SECIE | RTC_CRH_ALRIE | RTC_CRH_OWIE);
+        writeCycle_ = true;
+        reg_[RTC_CRL] &= ~RTC_CRL_RTOFF;
         break;
     case RTC_CRL: {
         const std::uint32_t clearable = RTC_CRL_RSF | RTC_CRL_OWF | RTC_CRL_ALRF | RTC_CRL_SECF;

@@ -212,6 +212,52 @@ TEST(ChipRtc, AlarmRightAfterCounterTakesEffect)
     }
 }
 
+// The counter read while it counts: the carry of CNTL into CNTH between two reads of the
+// code gives a count off by 65536 unless the code reads CNTH again. Wherever in the read
+// the counter counts, RTC_GetCounter gives the count before or the count after.
+TEST(ChipRtc, CounterReadAcrossTheCarry)
+{
+    const chipcases::RtcCase &c = chipcases::RtcCases().front();
+    Running run(Line::F103, 8);
+    const RtcFunctions &rtc = GeneratedRtc().at(c.name);
+    rtc.init();
+    for (const std::uint32_t before : {0x0001FFFFu, 0x7FFFFFFFu, 0xFFFEFFFFu}) {
+        for (int after = 1; after <= 8; ++after) {
+            SCOPED_TRACE(std::to_string(before) + ", counting at access " + std::to_string(after));
+            run.chip.poke(chip::RTC_CNTH, before >> 16);
+            run.chip.poke(chip::RTC_CNTL, before & 0xFFFF);
+            run.chip.countRtcAfter(after);
+            const std::uint32_t read = rtc.getCounter();
+            EXPECT_TRUE(read == before || read == before + 1) << std::hex << read;
+        }
+    }
+}
+
+// A board without its 32768 Hz crystal: RtcInit waits for the LSE a few seconds, counted at
+// the clock InitClk made (HCLK / 2 passes), then gives up and says so, the RTC neither
+// selected nor enabled; the code does not hang. Once the crystal runs, the RTC starts.
+TEST(ChipRtc, NoLseCrystalTimesOutWithTheClockLeftOff)
+{
+    const chipcases::RtcCase &c = chipcases::RtcCases().back();
+    ASSERT_EQ(c.hclkMHz, 1);
+    Running run(Line::F103, 8);
+    run.chip.lseCrystal = false;
+    const RtcFunctions &rtc = GeneratedRtc().at(c.name);
+    for (int call = 0; call < 2; ++call) {
+        const long long start = run.chip.accesses;
+        std::uint8_t result = 0;
+        EXPECT_NO_THROW(result = rtc.init());
+        EXPECT_EQ(result, 2);
+        EXPECT_GE(run.chip.accesses - start, 500000);  // it waited the time-out
+        EXPECT_EQ(run.chip.peek(chip::RCC_BDCR) & (RCC_BDCR_RTCSEL | RCC_BDCR_RTCEN), 0u);
+        EXPECT_EQ(run.chip.enabledIrqs.count(RTC_IRQn), 0u);
+    }
+    run.chip.lseCrystal = true;
+    EXPECT_EQ(rtc.init(), 1);
+    expectRtcRunning(run.chip, c);
+    EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
+}
+
 // The injected group converts every channel of its sequence, each into its JDR, and its
 // interrupt reaches the NVIC when JEOCIE is set.
 TEST(ChipAdc, InjectedGroupConvertsEveryChannel)
