@@ -1,12 +1,13 @@
 #include "project/CommandLine.h"
 
+#include "project/Files.h"
 #include "project/Project.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace project {
@@ -31,6 +32,9 @@ struct Options {
                                             "generates, else 1 with a unified diff on standard "
                                             "output."),
                              QStringLiteral("FILE")};
+    QCommandLineOption strict{QStringLiteral("strict"),
+                              QStringLiteral("With --generate or --check: a warning fails the run "
+                                             "(exit 1) as an error does.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Show this help and exit.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
@@ -51,31 +55,68 @@ int Usage(std::FILE *err, const QString &message)
     return kExitUsage;
 }
 
-// Reads, checks and generates the project at `path`; the warnings and any problem go to
-// `err` as "FILE:LINE: message".
-bool Generate(const QString &path, std::string *code, std::FILE *err)
+// A file named on the command line: its name's bytes as given (project/Files.h) and the
+// same bytes for messages.
+struct Named {
+    explicit Named(const QString &argument) : bytes(NativeBytes(argument)), shown(bytes.toStdString()) {}
+    QByteArray bytes;
+    std::string shown;
+};
+
+// The code file --check compares: a regular file of a board's code, never more than this.
+constexpr long long kMaxCodeBytes = 16ll << 20;
+
+// Reads, checks and generates the project `file`; the warnings and any problem go to `err`
+// as "FILE:LINE: message". A typed value that its tab refuses is told at its key, every
+// one of them. Under `strict` a warning fails the run as an error does.
+bool Generate(const Named &file, bool strict, std::string *code, std::FILE *err)
 {
-    const ReadResult read = ReadProject(path);
+    const ReadResult read = ReadProjectFile(file.bytes, file.shown);
     if (!read.ok) {
         Print(err, read.error.text() + "\n");
         return false;
     }
     for (const Problem &warning : read.warnings) Print(err, warning.text() + "\n");
-    const ExportResult exported = ExportBoard(read.settings, ProjectName(path));
+    const std::vector<Problem> refused = CodeRefusals(read, file.shown);
+    for (const Problem &problem : refused) Print(err, problem.text() + "\n");
+    if (!refused.empty() || (strict && !read.warnings.empty())) return false;
+    const ExportResult exported = ExportBoard(read.settings, ProjectName(QString::fromStdString(file.shown)));
     if (!exported.ok) {
-        Print(err, Problem{path.toStdString(), 0, exported.error}.text() + "\n");
+        Print(err, Problem{file.shown, 0, exported.error}.text() + "\n");
         return false;
     }
     *code = exported.code;
     return true;
 }
 
+// Reads the code file of --check; false with the reason on `err`.
+bool ReadCode(const Named &file, std::string *code, std::FILE *err)
+{
+    const FileBytes read = ReadFileBytes(file.bytes, kMaxCodeBytes);
+    std::string why;
+    switch (read.fault) {
+    case FileBytes::Fault::None:
+        *code = read.bytes;
+        return true;
+    case FileBytes::Fault::Open:
+    case FileBytes::Fault::Read: why = ErrnoText(read.error); break;
+    case FileBytes::Fault::Folder: why = "это папка, а не файл кода"; break;
+    case FileBytes::Fault::NotRegular: why = "не обычный файл (устройство, канал или сокет): не читается"; break;
+    case FileBytes::Fault::TooLarge:
+        why = "больше " + std::to_string(kMaxCodeBytes >> 20) + " МиБ: код платы не бывает таким большим";
+        break;
+    }
+    Print(err, file.shown + ": не удалось прочитать: " + why + "\n");
+    return false;
+}
+
 }  // namespace
 
 bool IsCommandLineRun(int argc, char **argv)
 {
-    static const char *const options[] = {"--generate", "--check", "--help",  "-h",
-                                           "-?",         "--version", "-v",    "--help-all", "-o", "--output"};
+    static const char *const options[] = {"--generate", "--check",    "--strict", "--help",
+                                           "-h",         "-?",         "--version", "-v",
+                                           "--help-all", "-o",         "--output"};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) break;
         for (const char *option : options) {
@@ -89,10 +130,13 @@ bool IsCommandLineRun(int argc, char **argv)
 
 int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
 {
+    // A limit on the size of files written (ulimit -f) is then a failed write with its
+    // reason (EFBIG), told and exit 1, rather than the end of the process by a signal.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options o;
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kSummary));
-    parser.addOptions({o.generate, o.output, o.check, o.help, o.version});
+    parser.addOptions({o.generate, o.output, o.check, o.strict, o.help, o.version});
     parser.addPositionalArgument(QStringLiteral("CODE.c"),
                                  QStringLiteral("With --check: the C file to compare."),
                                  QStringLiteral("[CODE.c]"));
@@ -103,8 +147,8 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
         QString help = parser.helpText();
         help.replace(0, help.indexOf(QLatin1Char('\n')),
                      QStringLiteral("Usage: korvel [FILE]\n"
-                                    "       korvel --generate FILE [-o OUT.c]\n"
-                                    "       korvel --check FILE CODE.c"));
+                                    "       korvel [--strict] --generate FILE [-o OUT.c]\n"
+                                    "       korvel [--strict] --check FILE CODE.c"));
         Print(out, help.toStdString());
         return kExitOk;
     }
@@ -119,22 +163,37 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
         parser.values(o.output).size() > 1)
         return Usage(err, QStringLiteral("each option may be given once."));
 
+    const bool strict = parser.isSet(o.strict);
+    if (strict && !generate && !check)
+        return Usage(err, QStringLiteral("--strict goes with --generate or --check."));
+
     if (generate) {
         if (!positional.isEmpty())
             return Usage(err, QStringLiteral("unexpected argument '%1'.").arg(positional.first()));
+        const Named project(parser.value(o.generate));
+        const bool toFile = parser.isSet(o.output);
+        const Named output(toFile ? parser.value(o.output) : QString());
+        // The project is never replaced by its own code, whatever name the output has.
+        if (toFile && SameFile(project.bytes, output.bytes)) {
+            Print(err, output.shown + ": это сам файл проекта " + project.shown +
+                           "; код в него не записан (укажите другой файл после -o)\n");
+            return kExitFailed;
+        }
         std::string code;
-        if (!Generate(parser.value(o.generate), &code, err)) return kExitFailed;
-        if (parser.isSet(o.output)) {
-            QString error;
-            if (!SaveText(parser.value(o.output), code, &error)) {
-                PrintLine(err, error);
+        if (!Generate(project, strict, &code, err)) return kExitFailed;
+        if (toFile) {
+            std::string why;
+            if (!WriteFileBytes(output.bytes, code, &why)) {
+                Print(err, "Не удалось сохранить " + output.shown + ": " + why + "\n");
                 return kExitFailed;
             }
             return kExitOk;
         }
+        errno = 0;
         Print(out, code);
         if (std::fflush(out) != 0 || std::ferror(out)) {
-            PrintLine(err, QStringLiteral("korvel: standard output could not be written."));
+            Print(err, "korvel: не удалось записать стандартный вывод: " +
+                           (errno ? ErrnoText(errno) : std::string("ошибка записи")) + "\n");
             return kExitFailed;
         }
         return kExitOk;
@@ -147,20 +206,12 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
                                   ? QStringLiteral("--check needs the C file to compare: "
                                                    "korvel --check FILE CODE.c")
                                   : QStringLiteral("unexpected argument '%1'.").arg(positional.at(1)));
-        std::string code;
-        if (!Generate(parser.value(o.check), &code, err)) return kExitFailed;
-        const QString codePath = positional.first();
-        QFile file(codePath);
-        if (QFileInfo(codePath).isDir() || !file.open(QIODevice::ReadOnly)) {
-            const QString why = QFileInfo(codePath).isDir() ? QStringLiteral("это папка")
-                                                            : file.errorString();
-            PrintLine(err, codePath + QStringLiteral(": не удалось прочитать: ") + why);
-            return kExitFailed;
-        }
-        const std::string present = file.readAll().toStdString();
+        const Named project(parser.value(o.check)), codeFile(positional.first());
+        std::string code, present;
+        if (!Generate(project, strict, &code, err)) return kExitFailed;
+        if (!ReadCode(codeFile, &present, err)) return kExitFailed;
         if (present == code) return kExitOk;
-        Print(out, UnifiedDiff(present, code, codePath.toStdString(),
-                               parser.value(o.check).toStdString() + " (korvel --generate)"));
+        Print(out, UnifiedDiff(present, code, codeFile.shown, project.shown + " (korvel --generate)"));
         std::fflush(out);
         return kExitFailed;
     }

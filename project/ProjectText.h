@@ -4,6 +4,7 @@
 
 #include "core/Board.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,10 @@ struct ReadResult {
     bool ok = false;
     BoardSettings settings;         // the file's settings when ok; defaults where it had none
     Problem error;                  // when not ok
-    std::vector<Problem> warnings;  // keys the file has and Korvel does not know
+    std::vector<Problem> warnings;  // what the file may hold but should not (none yet)
+    // The line of each plain table ("usart") and of each of their keys the file gives
+    // ("usart.baud"), for messages about a setting once the file is read.
+    std::map<std::string, int> lines;
 };
 
 // The whole file for `settings`: `format`, `version` and `generator` first, then one table
@@ -32,10 +36,13 @@ struct ReadResult {
 std::string ProjectText(const BoardSettings &settings);
 
 // Reads a project text and checks all of it. `file` names it in the problems. Fails on a
-// syntax error, a missing or foreign `format`, a `version` this Korvel cannot read, an
-// unknown table, a value of the wrong kind, not among a key's words or out of its range;
-// the error names the line and the key and says what is allowed. Keys it does not know
-// become warnings; keys the file lacks keep their defaults.
+// name of more than kMaxNameParts parts or nesting beyond project/Guard.h's bounds (before
+// the TOML parser sees the text), a syntax error, a missing or foreign `format`, a
+// `version` this Korvel cannot read, an unknown table or key (naming the nearest known
+// one), a table or value of the wrong kind, a value not among a key's words or out of its
+// range; the error names the line and the key and says what is allowed, and every text of
+// the file it quotes is cut and escaped (project/Messages.h). Keys the file lacks keep
+// their defaults. Linear in the length of the file.
 ReadResult ParseProjectText(const std::string &text, const std::string &file);
 
 }  // namespace project

@@ -182,6 +182,7 @@ Table PlanTable()
                         [f = entry(i)](auto &s) -> auto & { return f(s).levelHigh; });
         }),
     };
+    table.maxCount = 7 * 16;  // one entry per pin, PA0 to PG15
     table.count = [](const BoardSettings &s) { return s.pinPlan.pins.size(); };
     table.resize = [](BoardSettings &s, std::size_t n) { s.pinPlan.pins.resize(n); };
     table.sort = [](BoardSettings &s) {
@@ -516,13 +517,23 @@ std::vector<Table> Tables(Staged &v1)
 
 }  // namespace
 
-void ReadVersion1(const toml::table &root, BoardSettings &settings, std::vector<Finding> &errors,
-                  std::vector<Finding> &warnings)
+void ReadVersion1(const toml::table &root, BoardSettings &settings, Findings &errors,
+                  std::vector<Finding> &warnings, std::map<std::string, int> &keyLines)
 {
     Staged v1;
-    ReadTables(root, Tables(v1), settings, errors, warnings);
+    ReadTables(root, Tables(v1), settings, errors, keyLines);
     if (!errors.empty()) return;
     MakeBoard(root, v1, settings, warnings);
+    // The lines of [usart] and [dma] stand for the instances they named.
+    const std::pair<std::string, std::string> named[] = {
+        {"usart", "usart.usart" + std::to_string(v1.usartIndex + 1)},
+        {"dma", "dma.channel" + std::to_string(v1.channelIndex + 1)},
+    };
+    std::map<std::string, int> renamed;
+    for (const auto &[name, line] : keyLines)
+        for (const auto &[table, instance] : named)
+            if (name == table || name.rfind(table + ".", 0) == 0) renamed[instance + name.substr(table.size())] = line;
+    keyLines.insert(renamed.begin(), renamed.end());
 }
 
 }  // namespace project
