@@ -6,6 +6,7 @@
 // record first, then given to the instance they name.
 #include "project/Version1.h"
 
+#include "core/BoardClaims.h"
 #include "core/KeyBuilders.h"
 #include "clock/ClockConditions.h"
 #include "gpio/PinPlan.h"
@@ -193,9 +194,10 @@ Table PlanTable()
         const auto &pins = s.pinPlan.pins;
         const std::string name = gpio::PinName(pins[i].at);
         const bool f103 = s.clock.line == ToolsClock::DeviceLine::F103;
-        if (Help::PackagePinOf(f103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100, name) == 0)
-            return EntryProblem{"pin", "вывода " + name + " нет в корпусе LQFP48 у " +
-                                           (f103 ? "STM32F103xx" : "STM32F100xx") +
+        const core::Package package = core::BoardPackage(s);
+        if (Help::PackagePinOf(core::PinoutLine(s), name, package) == 0)
+            return EntryProblem{"pin", "вывода " + name + " нет в корпусе " + core::PackageName(package) +
+                                           " у " + (f103 ? "STM32F103xx" : "STM32F100xx") +
                                            " (device в [clock])"};
         for (std::size_t j = 0; j < i; ++j)
             if (pins[j].at == pins[i].at)
@@ -466,10 +468,12 @@ void DiagramPinIntoPlan(const toml::table &root, BoardSettings &settings, std::v
     if (!gpio::PlannedFrom(settings.ports, settings.ports.levelHigh, shown)) return;
     const std::string name = gpio::PinName(shown.at);
     const bool f103 = settings.clock.line == ToolsClock::DeviceLine::F103;
+    const core::Package package = core::BoardPackage(settings);
     const int line = LineOfKey(root, "ports", "pin");
-    if (Help::PackagePinOf(f103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100, name) == 0) {
+    if (Help::PackagePinOf(core::PinoutLine(settings), name, package) == 0) {
         warnings.push_back({line, "[ports]: вывод схемы " + name +
-                                      " не внесён в план выводов: его нет в корпусе LQFP48 у " +
+                                      " не внесён в план выводов: его нет в корпусе " +
+                                      core::PackageName(package) + " у " +
                                       (f103 ? "STM32F103xx" : "STM32F100xx") +
                                       "; в коде платы его настройки больше нет"});
         return;
@@ -481,7 +485,7 @@ void DiagramPinIntoPlan(const toml::table &root, BoardSettings &settings, std::v
                                           "в коде платы, как и прежде, настройка из плана"});
         return;
     }
-    gpio::PutPin(settings.pinPlan, shown, f103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100);
+    gpio::PutPin(settings.pinPlan, shown, core::PinoutLine(settings));
 }
 
 // Version 1 exported every tab: each instance a tab showed is in the board.
