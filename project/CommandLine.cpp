@@ -1,6 +1,9 @@
 #include "project/CommandLine.h"
 
 #include "project/Project.h"
+#include "project/Report.h"
+
+#include "core/BoardCheck.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -31,6 +34,14 @@ struct Options {
                                             "generates, else 1 with a unified diff on standard "
                                             "output."),
                              QStringLiteral("FILE")};
+    QCommandLineOption report{QStringLiteral("report"),
+                              QStringLiteral("Print the board of the project FILE as Markdown on "
+                                             "standard output: device, clocks, pins, DMA1, "
+                                             "interrupts and the board's check."),
+                              QStringLiteral("FILE")};
+    QCommandLineOption strict{QStringLiteral("strict"),
+                              QStringLiteral("A warning of the board's check fails the run "
+                                             "(exit 1) as an error does.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Show this help and exit.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
@@ -51,16 +62,46 @@ int Usage(std::FILE *err, const QString &message)
     return kExitUsage;
 }
 
-// Reads, checks and generates the project at `path`; the warnings and any problem go to
-// `err` as "FILE:LINE: message".
-bool Generate(const QString &path, std::string *code, std::FILE *err)
+// Reads the project at `path`: the reader's warnings and any problem go to `err` as
+// "FILE:LINE: message".
+bool Read(const QString &path, ReadResult *read, std::FILE *err)
 {
-    const ReadResult read = ReadProject(path);
-    if (!read.ok) {
-        Print(err, read.error.text() + "\n");
+    *read = ReadProject(path);
+    if (!read->ok) {
+        Print(err, read->error.text() + "\n");
         return false;
     }
-    for (const Problem &warning : read.warnings) Print(err, warning.text() + "\n");
+    for (const Problem &warning : read->warnings) Print(err, warning.text() + "\n");
+    return true;
+}
+
+// Whether the board's check lets the run go on: no error, and with `strict` no warning.
+bool Passes(const std::vector<core::Verdict> &verdicts, bool strict)
+{
+    return core::CountOf(verdicts, core::Verdict::Severity::Error) == 0 &&
+           (!strict || verdicts.empty());
+}
+
+// Checks the board, telling every verdict on `err` as "FILE: ошибка: …" or
+// "FILE: предупреждение: …".
+bool CheckPasses(const QString &path, const BoardSettings &board, bool strict, std::FILE *err)
+{
+    const std::vector<core::Verdict> verdicts = core::CheckBoard(board);
+    for (const core::Verdict &v : verdicts)
+        Print(err, Problem{path.toStdString(), 0,
+                           std::string(core::SeverityWord(v.severity)) + ": " + v.text}
+                       .text() +
+                       "\n");
+    return Passes(verdicts, strict);
+}
+
+// Reads, checks and generates the project at `path`; the problems, warnings and verdicts go
+// to `err`. Nothing is generated when the check does not pass.
+bool Generate(const QString &path, bool strict, std::string *code, std::FILE *err)
+{
+    ReadResult read;
+    if (!Read(path, &read, err)) return false;
+    if (!CheckPasses(path, read.settings, strict, err)) return false;
     const ExportResult exported = ExportBoard(read.settings, ProjectName(path));
     if (!exported.ok) {
         Print(err, Problem{path.toStdString(), 0, exported.error}.text() + "\n");
@@ -74,8 +115,9 @@ bool Generate(const QString &path, std::string *code, std::FILE *err)
 
 bool IsCommandLineRun(int argc, char **argv)
 {
-    static const char *const options[] = {"--generate", "--check", "--help",  "-h",
-                                           "-?",         "--version", "-v",    "--help-all", "-o", "--output"};
+    static const char *const options[] = {"--generate", "--check",  "--report", "--strict",
+                                           "--help",     "-h",       "-?",       "--version",
+                                           "-v",         "--help-all", "-o",     "--output"};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) break;
         for (const char *option : options) {
@@ -92,7 +134,7 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
     Options o;
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kSummary));
-    parser.addOptions({o.generate, o.output, o.check, o.help, o.version});
+    parser.addOptions({o.generate, o.output, o.check, o.report, o.strict, o.help, o.version});
     parser.addPositionalArgument(QStringLiteral("CODE.c"),
                                  QStringLiteral("With --check: the C file to compare."),
                                  QStringLiteral("[CODE.c]"));
@@ -103,8 +145,9 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
         QString help = parser.helpText();
         help.replace(0, help.indexOf(QLatin1Char('\n')),
                      QStringLiteral("Usage: korvel [FILE]\n"
-                                    "       korvel --generate FILE [-o OUT.c]\n"
-                                    "       korvel --check FILE CODE.c"));
+                                    "       korvel [--strict] --generate FILE [-o OUT.c]\n"
+                                    "       korvel [--strict] --check FILE CODE.c\n"
+                                    "       korvel [--strict] --report FILE"));
         Print(out, help.toStdString());
         return kExitOk;
     }
@@ -113,17 +156,19 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
         return kExitOk;
     }
     const QStringList positional = parser.positionalArguments();
-    const bool generate = parser.isSet(o.generate), check = parser.isSet(o.check);
-    if (generate && check) return Usage(err, QStringLiteral("--generate and --check exclude each other."));
+    const bool generate = parser.isSet(o.generate), check = parser.isSet(o.check),
+               report = parser.isSet(o.report), strict = parser.isSet(o.strict);
+    if (int(generate) + int(check) + int(report) > 1)
+        return Usage(err, QStringLiteral("--generate, --check and --report exclude each other."));
     if (parser.values(o.generate).size() > 1 || parser.values(o.check).size() > 1 ||
-        parser.values(o.output).size() > 1)
+        parser.values(o.report).size() > 1 || parser.values(o.output).size() > 1)
         return Usage(err, QStringLiteral("each option may be given once."));
 
     if (generate) {
         if (!positional.isEmpty())
             return Usage(err, QStringLiteral("unexpected argument '%1'.").arg(positional.first()));
         std::string code;
-        if (!Generate(parser.value(o.generate), &code, err)) return kExitFailed;
+        if (!Generate(parser.value(o.generate), strict, &code, err)) return kExitFailed;
         if (parser.isSet(o.output)) {
             QString error;
             if (!SaveText(parser.value(o.output), code, &error)) {
@@ -148,7 +193,7 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
                                                    "korvel --check FILE CODE.c")
                                   : QStringLiteral("unexpected argument '%1'.").arg(positional.at(1)));
         std::string code;
-        if (!Generate(parser.value(o.check), &code, err)) return kExitFailed;
+        if (!Generate(parser.value(o.check), strict, &code, err)) return kExitFailed;
         const QString codePath = positional.first();
         QFile file(codePath);
         if (QFileInfo(codePath).isDir() || !file.open(QIODevice::ReadOnly)) {
@@ -165,7 +210,24 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
         return kExitFailed;
     }
 
+    if (report) {
+        if (parser.isSet(o.output)) return Usage(err, QStringLiteral("-o goes with --generate only."));
+        if (!positional.isEmpty())
+            return Usage(err, QStringLiteral("unexpected argument '%1'.").arg(positional.first()));
+        const QString path = parser.value(o.report);
+        ReadResult read;
+        if (!Read(path, &read, err)) return kExitFailed;
+        const std::vector<core::Verdict> verdicts = core::CheckBoard(read.settings);
+        Print(out, BoardReport(read.settings, ProjectName(path), verdicts));
+        if (std::fflush(out) != 0 || std::ferror(out)) {
+            PrintLine(err, QStringLiteral("korvel: standard output could not be written."));
+            return kExitFailed;
+        }
+        return Passes(verdicts, strict) ? kExitOk : kExitFailed;
+    }
+
     if (parser.isSet(o.output)) return Usage(err, QStringLiteral("-o goes with --generate only."));
+    if (strict) return Usage(err, QStringLiteral("--strict goes with --generate, --check or --report."));
     return Usage(err, QStringLiteral("nothing to do."));
 }
 

@@ -2,9 +2,14 @@
 //     korvel --generate FILE [-o OUT.c]   the whole board's code of FILE, to OUT.c or stdout
 //     korvel --check FILE CODE.c          exit 0 when CODE.c is what FILE generates, else 1
 //                                         with a unified diff on stdout
+//     korvel --report FILE                the board of FILE as Markdown on stdout
 //     korvel --help | --version
 // A project file that cannot be read or generated prints "FILE:LINE: message" on stderr and
-// exits 1; a wrong command line prints what is wrong and exits 2.
+// exits 1; a wrong command line prints what is wrong and exits 2. --generate and --check
+// print every verdict of the board's check on stderr ("FILE: ошибка: …", "FILE:
+// предупреждение: …"); an error exits 1 and writes nothing, and so does a warning with
+// --strict (given before or after the other options). --report exits 1 for an error (with
+// --strict, for a warning too), after printing the report.
 #pragma once
 
 #include <QStringList>
