@@ -42,6 +42,12 @@ public:
     ToolsClock::ClockFeed &feed() { return feed_; }
 
     void store(BoardSettings &board) const override;
+    // What the InitClk generator reads: the model of the selected line's diagram as its last
+    // recalculation left it.
+    const ToolsClock::ClockModelRecord &clockModel() const
+    {
+        return f103() ? shown103_.model : shown100_.model;
+    }
     // The USART chosen on the USART tab (0 USART1 ... 2 USART3), for the conditions panel.
     std::function<int()> usartOfUsartTab;
 

@@ -187,10 +187,10 @@ void TForm1::makePages()
         AdcPage *adcPage = ts7;
         ts8->setAdcDma([adcPage] { return adcPage->regularDma(); });
     }
-    // The pins the other tabs claim, for the plan of the port tab; the plan's conflicts, for
+    // The board, whose instances claim pins of the port tab's plan; the plan's conflicts, for
     // the pinout.
     if (ts11) {
-        ts11->setClaims([this] { return pinClaims(); });
+        ts11->setBoard([this] { return settings(); });
         if (ts1) {
             PortsPage *portsPage = ts11;
             ts1->setMarked([portsPage] { return portsPage->planView().marked; });
@@ -299,24 +299,8 @@ void TForm1::setChecked(QAbstractButton *button, bool checked)
 void TForm1::FormCreate()
 {
     if (ts1) ts1->FillPinTable_100();
-    ToolsClock::IsF103 = 0;
     if (ts8) ts8->SelectDmaRequest();
     if (ts11) ts11->ShowPlan();  // the other tabs are built now: their claims as they start
-}
-
-gpio::OtherTabClaims TForm1::pinClaims() const
-{
-    const BoardSettings board = settings();
-    gpio::OtherTabClaims claims;
-    const bool f103 = board.clock.line == ToolsClock::DeviceLine::F103;
-    claims.line = f103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100;
-    claims.usart = board.usart.usartIndex;
-    claims.usart1Remap = board.usart.remap;
-    claims.regularChannels = ADC::RegularSequence(board.adc.regular);
-    claims.injectedChannels = ADC::InjectedChannels(board.adc.injected);
-    claims.hseOn = f103 ? board.clock.f103.hseOn : board.clock.f100.hseOn;
-    claims.lseOn = board.rtc.source == RTC::RtcClockSource::Lse;
-    return claims;
 }
 
 // Every page hears of the switch, then the page in front regenerates what it regenerates on

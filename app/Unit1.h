@@ -6,8 +6,9 @@
 // recent projects), the tab set built from the registry, the error path every handler runs
 // through, the tab dispatch and the creation handler. The pages reach nothing of each other;
 // what the USART page needs of the clock tab comes through the clock tab's published values,
-// wired here, as are the pins the other tabs' settings claim (pinClaims), which the port
-// tab shows, and the plan's conflicts, which the pinout marks.
+// wired here, as is the board whose instances' claims the port tab's plan shows (the
+// descriptors give them, core/BoardClaims.h), and the plan's conflicts, which the pinout
+// marks.
 #pragma once
 
 #include "app/Tabs.h"
@@ -21,10 +22,6 @@
 #include <exception>
 #include <functional>
 #include <vector>
-
-namespace gpio {
-struct OtherTabClaims;
-}
 
 class AdcPage;
 class ClockPage;
@@ -151,9 +148,6 @@ public:
     const std::vector<Page *> &pages() const { return pages_; }
     void FormCreate();
     void PageControl1Change();
-    // What the other tabs use of the pins, gathered from them as they are now: the one
-    // place that knows where each claim comes from.
-    gpio::OtherTabClaims pinClaims() const;
 
     // ---- The board's check ---------------------------------------------------------------
     // The button beside the tabs tells what the check finds ("Проверка: замечаний нет",

@@ -16,6 +16,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <vector>
 
 using Diagram::qs;
 using Diagram::str;
@@ -48,9 +51,25 @@ QWidget *greenPanel(QWidget *parent, const char *name, QRect geometry)
 
 UsartPage::UsartPage(TForm1 &form, const char *name) : Page(form, name) {}
 
-void UsartPage::store(BoardSettings &board) const { board.usart = settings_; }
+void UsartPage::store(BoardSettings &board) const { board.usart = usart_; }
 
-void UsartPage::anyTabShown() { usart::UsartName = usart::UsartNameFor(settings_.usartIndex); }
+void UsartPage::follow(QAbstractButton *box, bool usart::UsartSettings::*field)
+{
+    connect(box, &QAbstractButton::toggled, this, [this, field](bool checked) {
+        shown().*field = checked;
+        form.noteChange();
+    });
+}
+
+template <class E>
+void UsartPage::followChoice(QRadioButton *radio, E usart::UsartSettings::*field, E value)
+{
+    connect(radio, &QAbstractButton::toggled, this, [this, field, value](bool checked) {
+        if (!checked) return;
+        shown().*field = value;
+        form.noteChange();
+    });
+}
 
 
 void UsartPage::buildPage()
@@ -62,6 +81,8 @@ void UsartPage::buildPage()
                                      {QStringLiteral("USART1"), QStringLiteral("USART2"),
                                       QStringLiteral("USART3")},
                                      0, QRect(224, 16, 84, 22));
+    chkBoardUsart = Diagram::checkBox(pnl46, "chkBoardUsart", QStringLiteral("В проекте"),
+                                      QRect(320, 17, 120, 20));
     mmo7 = underDiagram(column(), scbUsart, "spl2", 3, &spl2, "mmo7");
 
     using Diagram::drawWire;
@@ -186,28 +207,38 @@ void UsartPage::buildPage()
     // rate, word length, stop bits row by row, the enables, the interrupts), the pin groups
     // on the right, the pane.
     tabOrder({chk24,
-              cbbUsartNumb, cbb34, rb38, rb39, rb40, rb41, rb42, rb43, chk27, chk28, chk29,
+              cbbUsartNumb, chkBoardUsart, cbb34, rb38, rb39, rb40, rb41, rb42, rb43, chk27, chk28, chk29,
               chk26, chk25, chk30,
               rb36, rb37,
               mmo7});
 
-    // ---- Settings, then handlers.
-    usart::UsartSettings &s = settings_;
-    bind(cbbUsartNumb, s.usartIndex);
-    bind(rb37, s.remap);
-    bindText(cbb34, s.baudText);
-    bindChoice(rb38, s.wordLength, usart::WordLength::Bits8);
-    bindChoice(rb39, s.wordLength, usart::WordLength::Bits9);
-    bindChoice(rb40, s.stopBits, usart::StopBits::Stop1);
-    bindChoice(rb41, s.stopBits, usart::StopBits::Stop0_5);
-    bindChoice(rb42, s.stopBits, usart::StopBits::Stop2);
-    bindChoice(rb43, s.stopBits, usart::StopBits::Stop1_5);
-    bind(chk24, s.clockOn);
-    bind(chk27, s.moduleOn);
-    bind(chk28, s.transmitterOn);
-    bind(chk29, s.receiverOn);
-    bind(chk26, s.rxneInterrupt);
-    bind(chk25, s.tcInterrupt);
+    // ---- Settings of the shown USART, then handlers.
+    using usart::UsartSettings;
+    follow(rb37, &UsartSettings::remap);
+    connect(cbb34, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        shown().baudText = str(text);
+        form.noteChange();
+    });
+    followChoice(rb38, &UsartSettings::wordLength, usart::WordLength::Bits8);
+    followChoice(rb39, &UsartSettings::wordLength, usart::WordLength::Bits9);
+    followChoice(rb40, &UsartSettings::stopBits, usart::StopBits::Stop1);
+    followChoice(rb41, &UsartSettings::stopBits, usart::StopBits::Stop0_5);
+    followChoice(rb42, &UsartSettings::stopBits, usart::StopBits::Stop2);
+    followChoice(rb43, &UsartSettings::stopBits, usart::StopBits::Stop1_5);
+    follow(chk24, &UsartSettings::clockOn);
+    follow(chk27, &UsartSettings::moduleOn);
+    follow(chk28, &UsartSettings::transmitterOn);
+    follow(chk29, &UsartSettings::receiverOn);
+    follow(chk26, &UsartSettings::rxneInterrupt);
+    follow(chk25, &UsartSettings::tcInterrupt);
+    connect(chkBoardUsart, &QAbstractButton::toggled, this, [this](bool checked) {
+        usart_[static_cast<std::size_t>(shown_)].inBoard = checked;
+        form.noteChange();
+    });
+    // The user's own change of a setting puts the shown USART into the board.
+    onUserChange({chk24, cbb34, rb38, rb39, rb40, rb41, rb42, rb43, chk27, chk28, chk29, chk26,
+                  chk25, rb36, rb37},
+                 [this] { setBox(chkBoardUsart, true); });
     onPicked(cbbUsartNumb, &UsartPage::cbbUsartNumbChange);
     onChosen(rb36, &UsartPage::rb36Click);
     onChosen(rb37, &UsartPage::rb37Click);
@@ -222,33 +253,19 @@ void UsartPage::buildPage()
 
 void UsartPage::showPins()
 {
-    const int index = settings_.usartIndex;
-    const usart::PinCaptions pins = usart::PinsFor(index);
+    const usart::PinCaptions pins = usart::PinsFor(shown_);
     pnl49->setText(QString::fromLatin1(pins.tx));
     pnl48->setText(QString::fromLatin1(pins.rx));
     pnl52->setText(QString::fromLatin1(pins.cts));
     pnl51->setText(QString::fromLatin1(pins.rts));
     // Only USART1 has a second pin group.
-    const bool usart1 = index == 0;
+    const bool usart1 = shown_ == 0;
     pnl53->setVisible(usart1);
     pnlUsartRemapWires->setVisible(usart1);
 }
 
-void UsartPage::cbbUsartNumbChange()
+void UsartPage::showSettings(const usart::UsartSettings &u, bool inBoard)
 {
-    // The name comes first: should the regeneration run by "Default" below fail, the code
-    // already names the USART that the selector and the pins show.
-    usart::UsartName = usart::UsartNameFor(settings_.usartIndex);
-    showPins();
-    // The others always start from their default pins.
-    if (settings_.usartIndex != 0) setChecked(rb36, true);
-    GenerateUsartCode();
-}
-
-void UsartPage::setControls(const BoardSettings &board)
-{
-    const usart::UsartSettings &u = board.usart;
-    setItem(cbbUsartNumb, u.usartIndex);
     setBox(rb36, !u.remap);
     setBox(rb37, u.remap);
     setText(cbb34, u.baudText);
@@ -259,9 +276,43 @@ void UsartPage::setControls(const BoardSettings &board)
     setBox(rb42, u.stopBits == usart::StopBits::Stop2);
     setBox(rb43, u.stopBits == usart::StopBits::Stop1_5);
     for (auto [box, on] : {std::pair{chk24, u.clockOn}, {chk27, u.moduleOn}, {chk28, u.transmitterOn},
-                           {chk29, u.receiverOn}, {chk26, u.rxneInterrupt}, {chk25, u.tcInterrupt}})
+                           {chk29, u.receiverOn}, {chk26, u.rxneInterrupt}, {chk25, u.tcInterrupt},
+                           {chkBoardUsart, inBoard}})
         setBox(box, on);
-    settings_ = u;
+}
+
+// The diagram shows another of the board's USARTs, with the settings it has: nothing is
+// copied from the one shown before, nothing is reset.
+void UsartPage::cbbUsartNumbChange()
+{
+    const int picked = cbbUsartNumb->currentIndex();
+    if (picked < 0 || picked >= usart::kUsartCount) return;
+    shown_ = picked;
+    {
+        // Setting the controls to the USART's own settings is no change of them.
+        std::vector<QSignalBlocker> silent;
+        silent.reserve(16);
+        for (QObject *control : std::initializer_list<QObject *>{
+                 rb36, rb37, cbb34, rb38, rb39, rb40, rb41, rb42, rb43, chk24, chk27, chk28, chk29,
+                 chk26, chk25, chkBoardUsart})
+            silent.emplace_back(control);
+        const core::Instance<usart::UsartSettings> &instance = usart_[static_cast<std::size_t>(picked)];
+        showSettings(instance.settings, instance.inBoard);
+    }
+    showPins();
+    GenerateUsartCode();
+}
+
+void UsartPage::setControls(const BoardSettings &board)
+{
+    // An opened board shows its first USART in the board, else USART1.
+    shown_ = 0;
+    for (int i = usart::kUsartCount - 1; i >= 0; --i)
+        if (board.usart[static_cast<std::size_t>(i)].inBoard) shown_ = i;
+    setItem(cbbUsartNumb, shown_);
+    const core::Instance<usart::UsartSettings> &instance = board.usart[static_cast<std::size_t>(shown_)];
+    showSettings(instance.settings, instance.inBoard);
+    usart_ = board.usart;  // as given, whatever the radios' order of setting left behind
 }
 
 void UsartPage::showDerived()
@@ -274,14 +325,12 @@ void UsartPage::showDerived()
 void UsartPage::rb36Click()
 {
     setChecked(rb37, false);
-    usart::Usart1Remap = 0;
     GenerateUsartCode();
 }
 
 void UsartPage::rb37Click()
 {
     setChecked(rb36, false);
-    usart::Usart1Remap = -1;
     GenerateUsartCode();
 }
 
@@ -293,9 +342,13 @@ void UsartPage::GenerateUsartCode()
 {
     usart::UsartView view;
     view.labels = labels_;
+    core::CodeContext context;
+    context.line = clock_.line;
+    context.clocks = clock_;
+    context.separator = Diagram::decimalSeparator();
 
     // What the run wrote stays on screen also when it stopped half-way.
-    auto show = [this, &view] {
+    auto show = [this, &view, &context] {
         labels_ = view.labels;
         Diagram::setCaption(lbl110, qs(view.labels.busName));
         Diagram::setCaption(lbl111, qs(view.labels.busFrequency));
@@ -304,18 +357,17 @@ void UsartPage::GenerateUsartCode()
         Diagram::setCaption(lbl113, qs(view.labels.clockEnableBit));
         Diagram::setCaption(lbl108, qs(view.labels.brr));
         Diagram::setCaption(lbl114, qs(view.labels.errorPercent));
-        showTips(view.labels, settings_.baudText, Diagram::decimalSeparator());
-        Diagram::setLines(mmo7, view.lines);
+        showTips(view.labels, shown().baudText, context.separator);
+        Diagram::setLines(mmo7, view.lines());
     };
-    TForm1::thenWriteBack(
-        [&] { usart::RunUsart(view, settings_, clock_, Diagram::decimalSeparator()); }, show);
+    TForm1::thenWriteBack([&] { usart::RunUsart(view, shown_, shown(), context); }, show);
 }
 
 void UsartPage::showTips(const usart::UsartLabels &labels, const std::string &baudText,
                          const std::string &separator)
 {
     setRichTip(cbb34, usart::BaudTableTip(labels, baudText, separator));
-    setTip(lbl108, usart::BrrTip(labels, usart::UsartName, separator));
+    setTip(lbl108, usart::BrrTip(labels, usart::UsartNameFor(shown_), separator));
     const std::string enable = usart::ClockEnableTip(labels);
     setTip(lbl112, enable);
     setTip(lbl113, enable);
@@ -324,5 +376,5 @@ void UsartPage::showTips(const usart::UsartLabels &labels, const std::string &ba
 // The start captions, before the first generation, explained.
 void UsartPage::tipStartState()
 {
-    showTips(labels_, settings_.baudText, Diagram::decimalSeparator());
+    showTips(labels_, shown().baudText, Diagram::decimalSeparator());
 }

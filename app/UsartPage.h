@@ -1,13 +1,17 @@
-// The "USART" tab: one of the three USARTs drawn as its bus clock and clock-enable bit, the
-// USART block with its settings, and its TX, RX, CTS and RTS pins, above the pane with its
-// driver code.
+// The "USART" tab: the board's three USARTs, one shown at a time (cbbUsartNumb), drawn as its
+// bus clock and clock-enable bit, the USART block with its settings and whether it is in the
+// board, and its TX, RX, CTS and RTS pins, above the pane with its driver code.
 #pragma once
 
 #include "app/Page.h"
 
+#include "core/Board.h"
 #include "usart/Usart.h"
 
+#include <array>
 
+
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -18,18 +22,16 @@ class UsartPage : public Page {
 public:
     UsartPage(TForm1 &form, const char *name);
 
-    // Rewrites the pane and the bus box from the settings and the clock tab's published
-    // bus clocks (the tab coming to the front runs it).
+    // Rewrites the pane and the bus box from the shown USART's settings and the clock tab's
+    // published bus clocks (the tab coming to the front runs it).
     void GenerateUsartCode();
     // What the clock tab publishes, as it changes.
     void setClock(const ToolsClock::ClockOutputs &clock) { clock_ = clock; }
 
-    // The entry of the USART selector: 0 for USART1, 1 for USART2, 2 for USART3.
-    int selectedUsart() const { return settings_.usartIndex; }
+    // The USART the tab shows: 0 for USART1, 1 for USART2, 2 for USART3.
+    int selectedUsart() const { return shown_; }
 
     void store(BoardSettings &board) const override;
-    // Every tab switch names the USART of the selector.
-    void anyTabShown() override;
     void broughtToFront() override { GenerateUsartCode(); }
 
 private:
@@ -37,7 +39,13 @@ private:
     void tipStartState() override;
     void setControls(const BoardSettings &board) override;
     void showDerived() override;
-    void showPins();  // the pin captions and the remap group of the selected USART
+    void showPins();  // the pin captions and the remap group of the shown USART
+    // The controls of the shown USART set to `u`, its handlers and bindings silent.
+    void showSettings(const usart::UsartSettings &u, bool inBoard);
+    usart::UsartSettings &shown() { return usart_[static_cast<std::size_t>(shown_)].settings; }
+    // Binds `box` to the field of the shown USART: the field follows the box.
+    void follow(QAbstractButton *box, bool usart::UsartSettings::*field);
+    template <class E> void followChoice(QRadioButton *radio, E usart::UsartSettings::*field, E value);
     // The tool tips of the baud selector, BRR and the clock-enable bit, from the labels as
     // they are shown and the baud text the labels were computed from.
     void showTips(const usart::UsartLabels &labels, const std::string &baudText,
@@ -48,7 +56,10 @@ private:
     void cbb34Change();
     void chk24Click();
 
-    usart::UsartSettings settings_;
+    // The board's USARTs, each with its own settings and whether it is in the board, and
+    // the one the tab shows.
+    std::array<core::Instance<usart::UsartSettings>, usart::kUsartCount> usart_{};
+    int shown_ = 0;
     ToolsClock::ClockOutputs clock_;
     // The captions of the labels the generator writes, as shown: the start captions, then
     // what the last run left.
@@ -58,6 +69,7 @@ private:
     Diagram::ScrollBox *scbUsart = nullptr;  // scroll box holding the diagram
     Diagram::Canvas *pnl46 = nullptr;      // the diagram
     QComboBox *cbbUsartNumb = nullptr;
+    QCheckBox *chkBoardUsart = nullptr;    // "В проекте": the shown USART is in the board
     QPlainTextEdit *mmo7 = nullptr;
     // Pins of the first pin group: TX, RX, CTS, RTS.
     QLabel *pnl49 = nullptr, *pnl48 = nullptr, *pnl52 = nullptr, *pnl51 = nullptr;

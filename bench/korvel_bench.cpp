@@ -655,7 +655,8 @@ OpenRow measureOpen(int iterations)
     a.clock.f103.pllMul = 7;
     a.clock.f103.systemClock = ToolsClock::SystemClockSource::Pll;
     a.clock.f103.apb1 = 2;
-    a.usart.baudText = "115200";
+    a.usart[0].settings.baudText = "115200";
+    a.usart[0].inBoard = true;
     a.dma.channelIndex = 4;
     a.rtc.source = RTC::RtcClockSource::Lsi;
     a.rtc.secondInterrupt = true;

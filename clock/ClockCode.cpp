@@ -236,15 +236,18 @@ void hseFooter(Lines &lines)
 {
     AppendClockLine(lines, "  return 0;                              //Все ok, работаем от HSE");
     AppendClockLine(lines, "}");
-    AppendClockLine(lines, "");
-    EmitNmiHandler(lines);
 }
 
 }  // namespace
 
-Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::string &device)
+core::CodeUnits ClockUnits(const ClockModelRecord &model, DeviceLine line)
 {
-    Lines lines;
+    const std::uint8_t isF103 = line == DeviceLine::F103 ? 1 : 0;
+    const std::string device = isF103 ? "STM32F103xx" : "STM32F100xx";
+    core::CodeUnits units;
+    core::CodeUnit &initClk = units.add(core::CodeUnit::Kind::Function, "InitClk");
+    initClk.setup = true;
+    Lines &lines = initClk.lines;
     lines.reserve(80);
     // A diagram over the chip's limits still gets its code, with a warning on top.
     const std::string over = ClocksOverLimits(model, isF103);
@@ -254,6 +257,8 @@ Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::s
     AppendClockLine(lines, "//Function: настройкa системы тактирования контроллера " + device +
                                "              //");
     const std::uint8_t source = model.Source;
+    const bool hse = source == SourceHse || source == SourcePllHse;
+    initClk.prototype = hse ? "unsigned char InitClk(void)" : "void InitClk(void)";
     if (source == SourceHsi) {
         AppendClockLine(lines, "//          источник сигнала - внутренний RC генератор                          //");
         AppendClockLine(lines, Banner);
@@ -303,8 +308,18 @@ Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::s
         EmitSwitchToPll(lines, model, isF103);
         AppendClockLine(lines, "}");
     }
-    return lines;
+    if (hse) {
+        // The clock security system's interrupt, which HSE's failure raises.
+        units.add(core::CodeUnit::Kind::Text).lines = {""};
+        core::CodeUnit &nmi = units.add(core::CodeUnit::Kind::Handler, "NMI_Handler");
+        EmitNmiHandler(nmi.lines);
+        nmi.bodyBegin = 5;  // after the banner, the head and "{"
+        nmi.bodyEnd = nmi.lines.size() - 2;  // before "}" and the closing banner
+    }
+    return units;
 }
+
+Lines ClockCode(const ClockModelRecord &model, DeviceLine line) { return ClockUnits(model, line).pane(); }
 
 // ---- Field labels and snippets ---------------------------------------------------------
 

@@ -127,18 +127,6 @@ constexpr Mask kEvery = (1u << kConditions) - 1;
 constexpr Mask bitOf(ConditionClock c) { return 1u << static_cast<int>(c); }
 constexpr Mask kBaudBit = 1u << kBaudCondition;
 
-// The trial recalculations write ClockModel, which the InitClk generator reads: put it back.
-class KeepClockModel {
-public:
-    KeepClockModel() : saved_(ClockModel) {}
-    ~KeepClockModel() { ClockModel = saved_; }
-    KeepClockModel(const KeepClockModel &) = delete;
-    KeepClockModel &operator=(const KeepClockModel &) = delete;
-
-private:
-    ClockModelRecord saved_;
-};
-
 // Whether two values agree to 15 significant digits; plainly unequal ones are told apart
 // without the rounding.
 bool same(long double a, long double b)
@@ -845,7 +833,6 @@ std::string usartName(const ConditionContext &x) { return "USART" + std::to_stri
 
 ConditionResult SolveConditions(const ClockConditions &conditions, const ConditionContext &context)
 {
-    const KeepClockModel keep;
     trimBusClocks();
     Search search(conditions, context);
     ConditionResult result;

@@ -133,8 +133,7 @@ ClockConditions ReadConditions(const ConditionSettings &choices, DeviceLine line
                                const std::string &separator);
 
 // Searches every setting of the context's line. Throws Numbers::ConversionError when the
-// diagram cannot read its crystal, ConditionError for a rate that is not one. Leaves
-// ClockModel as it found it.
+// diagram cannot read its crystal, ConditionError for a rate that is not one.
 ConditionResult SolveConditions(const ClockConditions &conditions, const ConditionContext &context);
 
 // The explanation as the panel shows it, one sentence a line:

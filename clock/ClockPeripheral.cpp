@@ -1,4 +1,5 @@
-// The «Тактирование» tab's peripheral as the board knows it: its project tables.
+// The «Тактирование» tab's peripheral as the board knows it: its project tables, its code and
+// the pins of its crystal.
 #include "core/KeyBuilders.h"
 #include "core/Peripheral.h"
 #include "clock/ClockConditions.h"
@@ -144,6 +145,16 @@ const core::Peripheral &Descriptor()
         p.heading = [](int) { return std::string("Вкладка «Тактирование»"); };
         p.inBoard = [](const BoardSettings &, int) { return true; };
         p.tables = Tables;
+        p.code = [](const BoardSettings &board, int, const core::CodeContext &context) {
+            return ClockCodeOf(board.clock, context.separator);
+        };
+        // The HSE crystal on OSC_IN and OSC_OUT (PD0 and PD1 by their port names).
+        p.claims = [](const BoardSettings &board, int, core::Claims &claims) {
+            if (!HseUsed(board.clock)) return;
+            for (const auto &[pin, end] : {std::pair{0, "OSC_IN"}, std::pair{1, "OSC_OUT"}})
+                claims.pins.push_back({{3, pin}, gpio::ClaimKind::Hse, std::string("HSE ") + end,
+                                       "кварцевый резонатор", end});
+        };
         return p;
     }();
     return descriptor;

@@ -22,18 +22,7 @@ bool within(long double value, int low, int high)
 
 }  // namespace
 
-ClockOutputs CheckedClocks(const ClockSettings &settings)
-{
-    const ClockModelRecord kept = ClockModel;
-    try {
-        ClockOutputs out = PublishedClocks(settings, ".");
-        ClockModel = kept;
-        return out;
-    } catch (...) {
-        ClockModel = kept;
-        throw;
-    }
-}
+ClockOutputs CheckedClocks(const ClockSettings &settings) { return PublishedClocks(settings, "."); }
 
 std::string ClockReading::limitText() const
 {

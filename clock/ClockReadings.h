@@ -10,8 +10,8 @@
 
 namespace ToolsClock {
 
-// What the clock tab publishes for `settings` (PublishedClocks, "." as the separator), computed
-// for the board's check without changing what the clock code generator reads.
+// What the clock tab publishes for `settings`, as the board's check and report read it: "."
+// as the decimal separator.
 ClockOutputs CheckedClocks(const ClockSettings &settings);
 
 struct ClockReading {

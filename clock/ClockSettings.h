@@ -5,6 +5,7 @@
 #pragma once
 
 #include "clock/ClockTree.h"
+#include "core/CodeUnits.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +15,7 @@
 
 namespace ToolsClock {
 
-// The device line, numbered as IsF103: 0 STM32F100xx, 1 STM32F103xx.
+// The device line: 0 STM32F100xx, 1 STM32F103xx.
 enum class DeviceLine : std::uint8_t { F100 = 0, F103 = 1 };
 
 // The system clock switch.
@@ -97,6 +98,11 @@ struct ClockSettings {
     bool operator==(const ClockSettings &) const = default;
 };
 
+// Whether the board runs the HSE oscillator, so that its crystal takes OSC_IN and OSC_OUT:
+// the selected line's diagram has its HSE box ticked, or InitClk starts HSE for the system
+// clock (straight or through the PLL).
+bool HseUsed(const ClockSettings &settings);
+
 // The items of the crystal selectors.
 const std::vector<std::string> &CrystalItems(DeviceLine line);
 
@@ -118,13 +124,13 @@ Tree100 TreeOf(const Diagram100Settings &diagram);
 Tree103 TreeOf(const Diagram103Settings &diagram);
 
 // What the tab publishes once both diagrams are recalculated from `settings`. Throws the
-// calculator's Numbers::ConversionError for a crystal text it cannot read. Leaves ClockModel
-// as the recalculation of the selected line sets it.
+// calculator's Numbers::ConversionError for a crystal text it cannot read.
 ClockOutputs PublishedClocks(const ClockSettings &settings, const std::string &separator);
 
-// The tab's pane for `settings`, as its generate button writes it: the selected line's
-// diagram recalculated, then the whole InitClk (and NMI_Handler when HSE is used). Sets
-// IsF103 and ClockModel from the settings first. Throws as PublishedClocks.
+// The tab's code for `settings`, as its generate button writes it: the selected line's
+// diagram recalculated, then the whole InitClk (and NMI_Handler when HSE is used). Throws as
+// PublishedClocks. ClockPane is its pane.
+core::CodeUnits ClockCodeOf(const ClockSettings &settings, const std::string &separator);
 std::vector<std::string> ClockPane(const ClockSettings &settings, const std::string &separator);
 
 }  // namespace ToolsClock

@@ -11,6 +11,8 @@
 #include "rtc/Rtc.h"
 #include "usart/Usart.h"
 
+#include <array>
+
 // One instance of a peripheral in the board's settings: all its own settings, and whether it
 // is in the board (its code in the board's file, its claims in the plan and the checks).
 namespace core {
@@ -25,7 +27,7 @@ struct BoardSettings {
     gpio::PinConfig ports;            // "Порты": the pin of the diagram
     gpio::PinPlan pinPlan;            // "Порты": the board's pin plan beside the diagram
     ToolsClock::ClockSettings clock;  // "Тактирование"
-    usart::UsartSettings usart;       // "USART"
+    std::array<core::Instance<usart::UsartSettings>, 3> usart;  // "USART": USART1..USART3
     DMA::DmaSettings dma;             // "DMA1"
     RTC::RtcSettings rtc;             // "RTC"
     ADC::AdcSettings adc;             // "ADC1"

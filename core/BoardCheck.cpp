@@ -103,20 +103,6 @@ void checkPins(const BoardSettings &board, std::vector<Verdict> &out)
 
 }  // namespace
 
-gpio::PlanView BoardPlanView(const BoardSettings &board)
-{
-    gpio::OtherTabClaims claims;
-    const bool f103 = board.clock.line == ToolsClock::DeviceLine::F103;
-    claims.line = f103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100;
-    claims.usart = board.usart.usartIndex;
-    claims.usart1Remap = board.usart.remap;
-    claims.regularChannels = ADC::RegularSequence(board.adc.regular);
-    claims.injectedChannels = ADC::InjectedChannels(board.adc.injected);
-    claims.hseOn = f103 ? board.clock.f103.hseOn : board.clock.f100.hseOn;
-    claims.lseOn = board.rtc.source == RTC::RtcClockSource::Lse;
-    return gpio::ViewOf(board.pinPlan, claims);
-}
-
 std::vector<Verdict> CheckBoard(const BoardSettings &board)
 {
     std::vector<Verdict> verdicts;

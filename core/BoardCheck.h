@@ -19,10 +19,6 @@ std::vector<Verdict> CheckBoard(const BoardSettings &board);
 // The verdicts of `severity` among `verdicts`.
 int CountOf(const std::vector<Verdict> &verdicts, Verdict::Severity severity);
 
-// The pin plan as the claims of the instances in the board meet it: the table of the
-// «Порты» tab, with its conflicts.
-gpio::PlanView BoardPlanView(const BoardSettings &board);
-
 // A count with its noun in the Russian form that follows the number: 1 ошибка, 2 ошибки,
 // 5 ошибок, 11 ошибок, 21 ошибка.
 std::string Counted(int n, const char *one, const char *few, const char *many);

@@ -1,4 +1,4 @@
-// The «Порты» tab's peripheral as the board knows it: its project tables.
+// The «Порты» tab's peripheral as the board knows it: its project tables and the plan's code.
 #include "core/KeyBuilders.h"
 #include "core/Peripheral.h"
 #include <algorithm>
@@ -156,9 +156,14 @@ const core::Peripheral &Descriptor()
         p.tab = "ts11";
         p.checks = Checks;
         p.instanceName = [](int) { return std::string("Порты"); };
-        p.heading = [](int) { return std::string("Вкладка «Порты»"); };
+        p.heading = [](int) { return std::string("Вкладка «Порты», план выводов"); };
         p.inBoard = [](const BoardSettings &, int) { return true; };
         p.tables = Tables;
+        // The board's pins are the plan's: PinPlanInit sets them all up at once. The diagram's
+        // pin is what "В план" puts into it, and has no code of its own in the board.
+        p.code = [](const BoardSettings &board, int, const core::CodeContext &) {
+            return PlanCode(board.pinPlan);
+        };
         return p;
     }();
     return descriptor;

@@ -75,27 +75,6 @@ struct Part {
 const std::vector<Part> &Parts()
 {
     static const std::vector<Part> parts = {
-        {"clock", "Вкладка «Тактирование»", "", "",
-         [](const BoardSettings &s, Panes &) { return ToolsClock::ClockPane(s.clock, kSeparator); }},
-        // The plan sets up every pin of the board at once; the pin of the diagram follows
-        // unless the plan holds it (the plan's entry is then the pin's setting).
-        {"ports", "Вкладка «Порты», план выводов", "PinPlanInit", "настройка выводов платы по плану",
-         [](const BoardSettings &s, Panes &) { return gpio::GeneratePlanCode(s.pinPlan); }, true},
-        {"ports", "Вкладка «Порты»", "PinInit", "тактирование порта и конфигурирование вывода",
-         [](const BoardSettings &s, Panes &) {
-             gpio::PlannedPin shown;
-             if (gpio::PlannedFrom(s.ports, s.ports.levelHigh, shown) && gpio::FindPin(s.pinPlan, shown.at))
-                 return Lines();
-             Lines lines = gpio::PortClockCode(s.ports);
-             const Lines pin = gpio::GeneratePinConfig(s.ports);
-             lines.insert(lines.end(), pin.begin(), pin.end());
-             return lines;
-         }},
-        {"usart", "Вкладка «USART»", "UsartInit", "настройка USART",
-         [](const BoardSettings &s, Panes &) {
-             return usart::UsartPane(s.usart, ToolsClock::PublishedClocks(s.clock, kSeparator),
-                                     kSeparator, core::CodeTarget::BoardFile);
-         }},
         {"dma", "Вкладка «DMA1»", "DmaInit", "настройка DMA1",
          [](const BoardSettings &s, Panes &) {
              // Channel 1 serves ADC1's regular group when the group takes its results by
@@ -296,20 +275,13 @@ std::string CommentSafe(const std::string &text)
 class ModuleStateKept {
 public:
     ModuleStateKept()
-        : isF103_(ToolsClock::IsF103), clockModel_(ToolsClock::ClockModel),
-          usartName_(usart::UsartName), usart1Remap_(usart::Usart1Remap),
-          usartIndent_(usart::UsartIndent), dmaChannel_(DMA::DmaChannelText),
+        : dmaChannel_(DMA::DmaChannelText),
           dmaRequest_(DMA::DmaRequest), dmaIndent_(DMA::DmaIndent), rtcIndent_(RTC::RtcIndent),
           sampleTimes_(ADC::SampleTimeIndex), analogPorts_(ADC::AnalogPortLines)
     {
     }
     ~ModuleStateKept()
     {
-        ToolsClock::IsF103 = isF103_;
-        ToolsClock::ClockModel = clockModel_;
-        usart::UsartName = usartName_;
-        usart::Usart1Remap = usart1Remap_;
-        usart::UsartIndent = usartIndent_;
         DMA::DmaChannelText = dmaChannel_;
         DMA::DmaRequest = dmaRequest_;
         DMA::DmaIndent = dmaIndent_;
@@ -321,11 +293,7 @@ public:
     ModuleStateKept &operator=(const ModuleStateKept &) = delete;
 
 private:
-    std::uint8_t isF103_;
-    ToolsClock::ClockModelRecord clockModel_;
-    std::string usartName_;
-    std::int32_t usart1Remap_;
-    std::string usartIndent_, dmaChannel_, dmaRequest_, dmaIndent_, rtcIndent_;
+    std::string dmaChannel_, dmaRequest_, dmaIndent_, rtcIndent_;
     std::array<std::uint8_t, ADC::kChannelCount> sampleTimes_;
     std::vector<std::string> analogPorts_;
 };

@@ -412,7 +412,7 @@ TEST(ClockConditions, NearestValuesAreWhatTheOtherConditionsAllow)
     EXPECT_EQ(std::vector<long double>(sys.rbegin(), sys.rend()), got.why.nearest[0]);
 }
 
-TEST(ClockConditions, RefusesTextsThatAreNoRateAndLeavesTheModel)
+TEST(ClockConditions, RefusesTextsThatAreNoRate)
 {
     for (const char *text : {"", "abc", "0", "-9600", "96.5"}) {
         ClockConditions c;
@@ -424,10 +424,6 @@ TEST(ClockConditions, RefusesTextsThatAreNoRateAndLeavesTheModel)
             EXPECT_NE(std::string(e.what()).find("\"" + std::string(text) + "\""), std::string::npos) << e.what();
         }
     }
-    ClockModel = {};
-    ClockModel.HseText = "window's";
-    SolveConditions(conditions({{C::Sysclk, Bound::Equal, 73}}), {DeviceLine::F103, "8MHz", 0, "."});
-    EXPECT_EQ(ClockModel.HseText, "window's");
     EXPECT_THROW(SolveConditions({}, {DeviceLine::F100, "x8MHz", 0, "."}), Numbers::ConversionError);
 }
 

@@ -623,7 +623,6 @@ TEST(UsartBaudTable, UnreachableExactlyWhenTheGeneratorRefuses)
         {"8MHz", "500001", true},          // just below 1
         {"4294.969056MHz", "1", true},     // mantissa 2^28 + 110: its low bits fit 12 bits
     };
-    usart::UsartName = "USART1";
     for (const Case &c : cases) {
         usart::UsartLabels labels;
         labels.busFrequency = c.bus;
@@ -635,8 +634,8 @@ TEST(UsartBaudTable, UnreachableExactlyWhenTheGeneratorRefuses)
         EXPECT_EQ(row.find("недостижима") != std::string::npos, c.refused) << c.bus << " " << c.baud;
 
         usart::UsartView view;
-        view.clock.pclk2F100 = c.bus;
-        view.clock.pclk2F100MHz = std::stold(c.bus);
+        view.context.clocks.pclk2F100 = c.bus;
+        view.context.clocks.f100.pclk2 = std::stold(c.bus);
         view.settings.baudText = c.baud;
         bool refused = false;
         try {

@@ -139,14 +139,13 @@ TEST_F(ClockTab, StartsWithTheCaptionsOfTheForm)
             EXPECT_TRUE(drawn.contains(QString::fromUtf8(text))) << text;
     EXPECT_TRUE(f100Drawn.contains("PREDIV1"));
     EXPECT_TRUE(f103Drawn.contains("/2"));
-    EXPECT_EQ(ToolsClock::ClockModel.HclkMHz, 0);
-    EXPECT_EQ(ToolsClock::ClockModel.HseText, "");
+    EXPECT_EQ(model().HclkMHz, 0);
+    EXPECT_EQ(model().HseText, "");
 }
 
 TEST_F(ClockTab, GenerateButtonBeforeAnyOtherControl)
 {
     for (bool on : {false, true}) {
-        ToolsClock::ClockModel = {};
         window = std::make_unique<TForm1>();
         window->show();
         showTab("tsCLK");
@@ -155,7 +154,7 @@ TEST_F(ClockTab, GenerateButtonBeforeAnyOtherControl)
         click("btn3");
         EXPECT_TRUE(SameText(hsiListing(), pane("mmo4"))) << on;
         EXPECT_EQ(caption("lbl41"), "8MHz");
-        EXPECT_EQ(ToolsClock::ClockModel.AdcDiv, "2");
+        EXPECT_EQ(model().AdcDiv, "2");
     }
 }
 
@@ -190,7 +189,7 @@ TEST_F(ClockTab, SameClicksWithAutogenerationOffAndOn)
         click("rb27");
         EXPECT_EQ(caption("lbl20"), "SW[1:0]=10");
         EXPECT_EQ(caption("lbl87"), "SW[1:0]=00");
-        EXPECT_EQ(ToolsClock::ClockModel.Source, ToolsClock::SourcePllHsi);
+        EXPECT_EQ(model().Source, ToolsClock::SourcePllHsi);
         if (on) {
             EXPECT_TRUE(pane("mmo4").contains("//          источник сигнала - внутренний RC генератор через умножитель         //"));
         } else {
@@ -261,7 +260,7 @@ TEST_F(ClockTab, DeviceSelectorShowsTheStm32f103Diagram)
 {
     autogeneration(true);
     pick("cbb25", "STM32F103xx");
-    EXPECT_EQ(ToolsClock::IsF103, 1);
+    EXPECT_EQ(publishedLine(), ToolsClock::DeviceLine::F103);
     EXPECT_TRUE(find<QWidget>("pnl100")->isVisible());
     EXPECT_EQ(find<QWidget>("pnl8")->height(), 345);
     EXPECT_TRUE(pane("mmo4").startsWith(
@@ -321,7 +320,7 @@ TEST_F(ClockTab, DeviceSelectorShowsTheStm32f103Diagram)
 
     // Back to STM32F100xx: its diagram recalculated, the other keeps its state.
     pick("cbb25", "STM32F100xx");
-    EXPECT_EQ(ToolsClock::IsF103, 0);
+    EXPECT_EQ(publishedLine(), ToolsClock::DeviceLine::F100);
     EXPECT_FALSE(find<QWidget>("pnl100")->isVisible());
     EXPECT_EQ(find<QWidget>("pnl8")->height(), 320);
     EXPECT_EQ(caption("lbl41"), "8MHz");
@@ -370,9 +369,9 @@ TEST_F(ClockTab, UnreadableHseTextShowsAMessageAndKeepsWhatWasWritten)
     EXPECT_TRUE(errors[0].contains("12,5")) << errors[0].toStdString();
     EXPECT_EQ(caption("lbl39"), "12,5MHz");  // written before the failing step
     EXPECT_EQ(caption("lbl42"), "12,5MHz");
-    EXPECT_EQ(ToolsClock::ClockModel.HseText, "12,5MHz");
+    EXPECT_EQ(model().HseText, "12,5MHz");
     EXPECT_EQ(caption("lbl43"), "8MHz");     // from the failing step on: as before
-    EXPECT_EQ(ToolsClock::ClockModel.PllInDiv, "1");
+    EXPECT_EQ(model().PllInDiv, "1");
     EXPECT_EQ(pane("mmo4"), code);           // no code generated
 
     // Whatever is typed: a message or a result, never a crash.
@@ -455,7 +454,7 @@ TEST_F(ClockTab, DeviceSwitchShowsTheDiagramEvenWhenItsTextIsUnreadable)
     errors.clear();
     pick("cbb25", 0);
     EXPECT_EQ(errors.size(), 1);
-    EXPECT_EQ(ToolsClock::IsF103, 0);
+    EXPECT_EQ(publishedLine(), ToolsClock::DeviceLine::F100);
     EXPECT_FALSE(find<QWidget>("pnl100")->isVisible());
     EXPECT_EQ(find<QWidget>("pnl8")->height(), 320);
     EXPECT_TRUE(find<QComboBox>("cbb20")->isVisible());

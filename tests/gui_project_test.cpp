@@ -243,6 +243,13 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
         second->show();
         ASSERT_TRUE(second->openProject(saved, &error)) << error.toStdString();
         EXPECT_EQ(second->settings(), window->settings());
+        // Which USART the tab shows is no setting: the opened window shows the first in the
+        // board; the first window is brought to show the same one.
+        const int shownUsart = second->findChild<QComboBox *>(QStringLiteral("cbbUsartNumb"))->currentIndex();
+        if (find<QComboBox>("cbbUsartNumb")->currentIndex() != shownUsart) {
+            showTab("ts6");
+            pick("cbbUsartNumb", shownUsart);
+        }
         // The plan's table shows the other tabs' claims as they stood when the tab was last in
         // front; both windows show them as bringing the tab to the front would.
         for (TForm1 *w : {window.get(), second.get()})
@@ -279,7 +286,14 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
         };
         expect("mmo9", [&] { return gpio::GeneratePinConfig(s.ports); });
         expect("mmo4", [&] { return ToolsClock::ClockPane(s.clock, sep); });
-        expect("mmo7", [&] { return usart::UsartPane(s.usart, ToolsClock::PublishedClocks(s.clock, sep), sep); });
+        expect("mmo7", [&] {
+            core::CodeContext context;
+            context.line = s.clock.line;
+            context.clocks = ToolsClock::PublishedClocks(s.clock, sep);
+            context.separator = sep;
+            const auto shown = static_cast<std::size_t>(shownUsart);
+            return usart::UsartCode(shownUsart, s.usart[shown].settings, context).pane();
+        });
         expect("mmo5", [&] { return DMA::DmaPane(s.dma).lines; });
         expect("mmo8", [&] { return RTC::RtcPane(s.rtc); });
         const ADC::ClockTabAdc adcClock = ADC::ClockTabOf(ToolsClock::PublishedClocks(s.clock, sep));
@@ -483,7 +497,7 @@ TEST_F(ProjectGui, FailedSaveOrOpenChangesNothing)
     ASSERT_TRUE(window->saveProject(path));
     const QByteArray old = bytesOf(path);
     showTab("ts6");
-    pick("cbbUsartNumb", 2);
+    click("chk28");
     ASSERT_TRUE(window->isModified());
     const BoardSettings changed = window->settings();
 
@@ -504,7 +518,7 @@ TEST_F(ProjectGui, FailedSaveOrOpenChangesNothing)
     {
         QFile out(bad);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytesOf(path).replace("usart = \"USART1\"", "usart = \"USART9\""));
+        out.write(bytesOf(path).replace("word_length = 8", "word_length = 7"));
     }
     const QStringList before = controlStates(*window);
     QString error;

@@ -106,7 +106,7 @@ TEST_F(GuiTest, HiddenDeviceLineTakesNeitherMouseNorKey)
     EXPECT_GE(pclk2->width(), pclk2->sizeHint().width());
     // The clock tab publishes the bus clock of the line in front to the USART tab.
     EXPECT_EQ(window->tsCLK->feed().values().pclk2F100, lbl49.toStdString());
-    EXPECT_EQ(ToolsClock::IsF103, 0);
+    EXPECT_EQ(window->tsCLK->feed().values().line, ToolsClock::DeviceLine::F100);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -137,7 +137,7 @@ TEST_F(GuiTest, TabWalksEachPageInReadingOrderEndingInThePane)
                        "cbb58 rb67 cbb56 cbb57 rb60 rb64 rb63 chkPinHigh btnPinAdd btnPinRemove "
                        "btnPlanCode cbbDebugPort lstPins mmo9")},
         {"tsCLK", clock},
-        {"ts6", names("chk24 cbbUsartNumb cbb34 rb38 rb39 rb40 rb41 rb42 rb43 chk27 chk28 chk29 "
+        {"ts6", names("chk24 cbbUsartNumb chkBoardUsart cbb34 rb38 rb39 rb40 rb41 rb42 rb43 chk27 chk28 chk29 "
                       "chk26 chk25 chk30 rb36 rb37 mmo7")},
         {"ts8", names("rb44 rb45 rb46 rb47 rb48 rb49 rb50 cbb35 cbb37 chk33 cbb38 chk31 rb51 "
                       "rb52 cbb40 chk32 chk34 chk35 chk36 cbb39 mmo5")},

@@ -1,7 +1,6 @@
 #include "GuiTest.h"
 
 #include "app/Diagram.h"
-#include "usart/Usart.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,18 +69,17 @@ TEST_F(GuiTest, OneAdcPaneVisibleAtATime)
     }
 }
 
-TEST_F(GuiTest, UsartNameFollowsTheSelectorOnEveryTabSwitch)
+// The USART the tab shows stays shown across tab switches, and its code names it.
+TEST_F(GuiTest, ShownUsartStaysOnEveryTabSwitch)
 {
     showTab("ts6");
     pick("cbbUsartNumb", "USART3");
-    for (const char *tab : {"ts1", "tsCLK", "ts11"}) {
-        usart::UsartName.clear();
+    for (const char *tab : {"ts1", "tsCLK", "ts11", "ts8"}) {
         showTab(tab);
-        EXPECT_EQ(usart::UsartName, "USART3") << tab;
+        showTab("ts6");
+        EXPECT_EQ(find<QComboBox>("cbbUsartNumb")->currentIndex(), 2) << tab;
+        EXPECT_TRUE(pane("mmo7").contains("void USART3_Init(void)")) << tab;
     }
-    pick("cbbUsartNumb", 1);
-    showTab("ts8");
-    EXPECT_EQ(usart::UsartName, "USART2");
 }
 
 TEST_F(GuiTest, PinGridShowsEitherLineAndNoCellOfTheOther)

@@ -30,19 +30,12 @@ class Tips : public GuiTest {
 protected:
     void SetUp() override
     {
-        ToolsClock::IsF103 = 0;
-        ToolsClock::ClockModel = {};
-        usart::UsartName.clear();
-        usart::Usart1Remap = 0;
         Diagram::setDecimalSeparator(".");
         GuiTest::SetUp();
     }
     void TearDown() override
     {
         GuiTest::TearDown();
-        ToolsClock::IsF103 = 0;
-        ToolsClock::ClockModel = {};
-        usart::UsartName.clear();
         Diagram::setDecimalSeparator(".");
     }
 
@@ -422,12 +415,15 @@ TEST_F(Tips, UsartBaudTableBrrAndClockEnable)
     expectTips({{"lbl113", "RCC_APB2ENR, бит 14 USART1EN = 0: тактирование USART1 выключено, его "
                            "регистры не работают"}},
                "clock off");
+    // USART2 has its own clock box, on.
     pick("cbbUsartNumb", "USART2");
     EXPECT_TRUE(tip("lbl108").startsWith(QStringLiteral("USART2_BRR = "))) << tip("lbl108").toStdString();
     EXPECT_TRUE(tip("cbb34").contains(QStringLiteral("USART_BRR при PCLK1 = "))) << tip("cbb34").toStdString();
+    expectTips({{"lbl112", "RCC_APB1ENR, бит 17 USART2EN = 1: тактирование USART2 включено"}}, "USART2");
+    click("chk24");
     expectTips({{"lbl112", "RCC_APB1ENR, бит 17 USART2EN = 0: тактирование USART2 выключено, его "
                            "регистры не работают"}},
-               "USART2");
+               "USART2 clock off");
 }
 
 // The prescaler block follows the clock source and the HSE item.

@@ -5,11 +5,15 @@
 #include "app/Diagram.h"
 #include "clock/ClockTree.h"
 #include "clock/ToolsClock.h"
+#include "project/Project.h"
 #include "usart/Usart.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -31,17 +35,12 @@ class UsartGui : public GuiTest {
 protected:
     void SetUp() override
     {
-        usart::UsartName.clear();
-        usart::Usart1Remap = 0;
-        usart::UsartIndent.clear();
         Diagram::setDecimalSeparator(".");
         GuiTest::SetUp();
     }
     void TearDown() override
     {
         GuiTest::TearDown();
-        ToolsClock::IsF103 = 0;
-        ToolsClock::ClockModel = {};
         Diagram::setDecimalSeparator(".");
     }
 
@@ -165,7 +164,7 @@ TEST_F(UsartGui, BusClockComesFromTheClockTabByDeviceLine)
     pick("cbb27", "умножить на 9");
     click("rb32");
     pick("cbb31", "делить на 2");
-    EXPECT_EQ(ToolsClock::IsF103, 1);
+    EXPECT_EQ(window->tsCLK->feed().values().line, ToolsClock::DeviceLine::F103);
     showTab("ts6");
     EXPECT_EQ(caption("lbl110"), "PCLK2");
     EXPECT_EQ(caption("lbl111"), "72MHz");
@@ -267,19 +266,18 @@ TEST_F(UsartGui, ReceiveInterruptRowShowsTheOreHint)
     QToolTip::hideText();
 }
 
-// USART2 and USART3 always use their default pins; back on USART1 "Default" is active.
-TEST_F(UsartGui, RemapThenUsart3ThenUsart1EndsOnDefaultPins)
+// USART2 and USART3 use their default pins; USART1 keeps its own pin group across the
+// switches, its remap neither copied to the others nor reset.
+TEST_F(UsartGui, EachUsartKeepsItsPinGroupAcrossSwitches)
 {
     showTab("ts6");
     click("rb37");
     EXPECT_TRUE(checked("rb37"));
     EXPECT_FALSE(checked("rb36"));
-    EXPECT_EQ(usart::Usart1Remap, -1);
     EXPECT_TRUE(pane("mmo7").contains("AFIO_MAPR_USART1_REMAP"));
     EXPECT_TRUE(pane("mmo7").contains("//Конфигурирование PORTB.6 для TX; PORTB.7 для RX "));
 
     pick("cbbUsartNumb", "USART3");
-    EXPECT_EQ(usart::Usart1Remap, 0);
     EXPECT_TRUE(checked("rb36"));
     EXPECT_FALSE(checked("rb37"));
     EXPECT_FALSE(find<QWidget>("pnl53")->isVisible());
@@ -289,22 +287,149 @@ TEST_F(UsartGui, RemapThenUsart3ThenUsart1EndsOnDefaultPins)
     EXPECT_EQ(caption("pnl51"), "PB14");
     EXPECT_TRUE(paneLines()[1].contains("USART3"));
     EXPECT_TRUE(pane("mmo7").contains("RCC_APB2ENR_IOPBEN"));
+    EXPECT_FALSE(pane("mmo7").contains("REMAP"));
 
     pick("cbbUsartNumb", "USART1");
     EXPECT_TRUE(find<QWidget>("pnl53")->isVisible());
-    EXPECT_TRUE(checked("rb36"));
-    EXPECT_FALSE(checked("rb37"));
-    EXPECT_EQ(usart::Usart1Remap, 0);
+    EXPECT_TRUE(checked("rb37"));
+    EXPECT_FALSE(checked("rb36"));
     EXPECT_EQ(caption("pnl49"), "PA9");
     EXPECT_EQ(caption("pnl51"), "PA12");
-    EXPECT_TRUE(pane("mmo7").contains("//Конфигурирование PORTA.9 для TX; PORTA.10 для RX "));
-    EXPECT_FALSE(pane("mmo7").contains("REMAP"));
+    EXPECT_TRUE(pane("mmo7").contains("//Конфигурирование PORTB.6 для TX; PORTB.7 для RX "));
+    EXPECT_TRUE(window->settings().usart[0].settings.remap);
+    EXPECT_FALSE(window->settings().usart[2].settings.remap);
 
-    click("rb37");
     click("rb36");
     EXPECT_FALSE(checked("rb37"));
-    EXPECT_EQ(usart::Usart1Remap, 0);
+    EXPECT_FALSE(window->settings().usart[0].settings.remap);
+    EXPECT_TRUE(pane("mmo7").contains("//Конфигурирование PORTA.9 для TX; PORTA.10 для RX "));
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// Each USART holds all its own settings: switching back and forth shows each as it was left,
+// its controls, its bus box and its code; nothing of one reaches another.
+TEST_F(UsartGui, SwitchingShowsEachUsartsOwnSettings)
+{
+    showTab("ts6");
+    // USART1: 115200 baud, 9 bits; USART2: 1 stop bit, the receiver off, the receive
+    // interrupt; USART3 left at the start.
+    pick("cbb34", "115200");
+    click("rb39");
+    pick("cbbUsartNumb", "USART2");
+    EXPECT_EQ(find<QComboBox>("cbb34")->currentText(), "9600");
+    EXPECT_TRUE(checked("rb38"));
+    click("rb40");
+    click("chk29");
+    click("chk26");
+    pick("cbbUsartNumb", "USART3");
+
+    struct Shown {
+        const char *usart, *baud, *word, *stop;
+        bool receiver, rxne;
+        const char *bus, *brr, *codeLine;
+    };
+    const Shown shown[] = {
+        {"USART1", "115200", "rb39", "rb42", true, false, "PCLK2", "0x0045",
+         "  USART1->CR1  |=   USART_CR1_M;                       //9 бит данных"},
+        {"USART2", "9600", "rb38", "rb40", false, true, "PCLK1", "0x0341",
+         "  USART2->CR1  |= USART_CR1_RXNEIE;                    //Прерывание по завершении приема"},
+        {"USART3", "9600", "rb38", "rb42", true, false, "PCLK1", "0x0341",
+         "  USART3->CR2  |=   USART_CR2_STOP_1;                  //Количество стоп-битов: 2"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (int i : {0, 2, 1, 0, 1, 2}) {
+            const Shown &s = shown[i];
+            pick("cbbUsartNumb", QString::fromLatin1(s.usart));
+            SCOPED_TRACE(s.usart);
+            EXPECT_EQ(find<QComboBox>("cbb34")->currentText(), QString::fromLatin1(s.baud));
+            EXPECT_TRUE(checked(s.word));
+            EXPECT_TRUE(checked(s.stop));
+            EXPECT_EQ(checked("chk29"), s.receiver);
+            EXPECT_EQ(checked("chk26"), s.rxne);
+            EXPECT_EQ(caption("lbl110"), QString::fromLatin1(s.bus));
+            EXPECT_EQ(caption("lbl108"), QString::fromLatin1(s.brr));
+            EXPECT_TRUE(paneLines().contains(QString::fromUtf8(s.codeLine))) << pane("mmo7").toStdString();
+            EXPECT_EQ(paneLines()[1].contains(QString::fromLatin1(s.usart)), true);
+        }
+    const BoardSettings board = window->settings();
+    EXPECT_EQ(board.usart[0].settings.baudText, "115200");
+    EXPECT_EQ(board.usart[1].settings.stopBits, usart::StopBits::Stop1);
+    EXPECT_EQ(board.usart[2].settings, usart::UsartSettings{});
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// "В проекте": a user's own change of a setting puts the shown USART into the board and
+// ticks its box; switching, the clock tab and opening a project tick nothing; unticking
+// takes the USART out and keeps its settings.
+TEST_F(UsartGui, UserChangeTicksTheShownUsartIntoTheBoard)
+{
+    showTab("ts6");
+    auto inBoard = [&](int i) { return window->settings().usart[static_cast<std::size_t>(i)].inBoard; };
+    EXPECT_FALSE(checked("chkBoardUsart"));
+    EXPECT_EQ(find<QCheckBox>("chkBoardUsart")->text(), QStringLiteral("В проекте"));
+    // The program's own changes: another USART shown, the clock tab's bus clocks.
+    pick("cbbUsartNumb", "USART2");
+    pick("cbbUsartNumb", "USART1");
+    showTab("tsCLK");
+    pick("cbb22", "делить на 2");
+    showTab("ts6");
+    EXPECT_FALSE(checked("chkBoardUsart"));
+    EXPECT_FALSE(inBoard(0) || inBoard(1) || inBoard(2));
+
+    // A typed rate ticks the box of the USART it was typed for, USART3's.
+    pick("cbbUsartNumb", "USART3");
+    typeBaud("19200");
+    EXPECT_TRUE(checked("chkBoardUsart"));
+    EXPECT_TRUE(inBoard(2));
+    pick("cbbUsartNumb", "USART2");
+    EXPECT_FALSE(checked("chkBoardUsart"));
+    click("chk25");  // a box
+    EXPECT_TRUE(checked("chkBoardUsart"));
+    EXPECT_TRUE(inBoard(1));
+    EXPECT_FALSE(inBoard(0));
+    pick("cbbUsartNumb", "USART1");
+    EXPECT_FALSE(checked("chkBoardUsart"));
+    click("rb43");  // a radio button
+    EXPECT_TRUE(checked("chkBoardUsart"));
+
+    // Unticked: out of the board, its settings kept; a change puts it back in.
+    click("chkBoardUsart");
+    EXPECT_FALSE(inBoard(0));
+    EXPECT_EQ(window->settings().usart[0].settings.stopBits, usart::StopBits::Stop1_5);
+    EXPECT_TRUE(checked("rb43"));
+    EXPECT_TRUE(pane("mmo7").contains("USART_CR2_STOP_0|USART_CR2_STOP_1"));
+    click("rb41");
+    EXPECT_TRUE(inBoard(0));
+
+    // Opened: the first USART in the board is shown, with its box; a USART out of the board
+    // keeps its settings and its box unticked.
+    BoardSettings board;
+    board.usart[0].settings.baudText = "57600";   // out of the board, changed
+    board.usart[2].inBoard = true;
+    board.usart[2].settings.baudText = "38400";
+    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("korvel-usart-board-%1.korvel")
+                                                             .arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(project::SaveProject(path, board));
+    ASSERT_TRUE(window->openProject(path));
+    QFile::remove(path);
+    EXPECT_EQ(find<QComboBox>("cbbUsartNumb")->currentIndex(), 2);
+    EXPECT_TRUE(checked("chkBoardUsart"));
+    EXPECT_EQ(find<QComboBox>("cbb34")->currentText(), "38400");
+    pick("cbbUsartNumb", "USART1");
+    EXPECT_FALSE(checked("chkBoardUsart"));
+    EXPECT_EQ(find<QComboBox>("cbb34")->currentText(), "57600");
+    EXPECT_EQ(window->settings().usart, board.usart);
+    EXPECT_FALSE(window->isModified());
+
+    // Nothing in the board: USART1 is shown.
+    board.usart[2].inBoard = false;
+    ASSERT_TRUE(project::SaveProject(path, board));
+    pick("cbbUsartNumb", "USART3");
+    ASSERT_TRUE(window->openProject(path));
+    QFile::remove(path);
+    EXPECT_EQ(find<QComboBox>("cbbUsartNumb")->currentIndex(), 0);
+    EXPECT_FALSE(checked("chkBoardUsart"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 // Every setting of the tab regenerates the code at once and reaches its line.
@@ -497,28 +622,35 @@ TEST_F(UsartGui, ErrorTextInTheUsersNumberFormat)
     EXPECT_EQ(caption("lbl114"), "-0,124444444444444");
 }
 
-// Picking another USART while the baud text is bad and "Remap" is active: the run started
-// by "Default" fails and ends the pick, yet the code already names the USART the selector
-// and the pins show.
-TEST_F(UsartGui, FailedPickStillNamesTheNewUsart)
+// A baud text a USART cannot use stays that USART's: the others show their own rate and
+// code; back on it, the run stops where it did, naming the USART the selector shows.
+TEST_F(UsartGui, BadBaudTextStaysWithItsUsart)
 {
     showTab("ts6");
     click("rb37");
     typeBaud("x");
+    ASSERT_EQ(errors.size(), 1);
     errors.clear();
     pick("cbbUsartNumb", "USART2");
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors[0], "\"x\" не является числом");
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(find<QComboBox>("cbb34")->currentText(), "9600");
     EXPECT_EQ(caption("pnl49"), "PA2");
     EXPECT_TRUE(checked("rb36"));
-    EXPECT_EQ(usart::Usart1Remap, 0);
-    EXPECT_EQ(usart::UsartName, "USART2");
+    EXPECT_EQ(paneLines().size(), 46);
     EXPECT_EQ(paneLines()[1], "//Function: инициализация модуля USART2                                         //");
-    EXPECT_EQ(paneLines().last(), "  GPIOA->CRL   |=   GPIO_CRL_CNF3_0;                   //Вход, третье состояние");
     EXPECT_EQ(caption("lbl112"), "USART2EN[0] = ");
+
+    pick("cbbUsartNumb", "USART1");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], "\"x\" не является числом");
+    EXPECT_EQ(find<QComboBox>("cbb34")->currentText(), "x");
+    EXPECT_TRUE(checked("rb37"));
+    EXPECT_EQ(paneLines()[1], "//Function: инициализация модуля USART1                                         //");
+    EXPECT_EQ(paneLines().last(), "  GPIOB->CRL   |=   GPIO_CRL_CNF7_0;                   //Вход, третье состояние");
+    EXPECT_EQ(caption("lbl112"), "USART1EN[0] = ");
 
     errors.clear();
     typeBaud("9600");
     EXPECT_TRUE(errors.isEmpty());
-    EXPECT_EQ(paneLines().size(), 46);
+    EXPECT_EQ(paneLines().size(), 47);  // with the remap line
 }

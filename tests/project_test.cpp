@@ -166,16 +166,16 @@ TEST(ProjectFile, RefusalsNameTheLine)
         std::string says;
     };
     const Case cases[] = {
-        {head + "[usart]\nbaud = \"9600\nstop_bits = 1\n", 4, "ошибка синтаксиса TOML"},
-        {head + "[usart]\nstop_bits = 3\n", 4, "[usart] stop_bits: 3 не входит в список значений; допустимо: одно из: 1, 0.5, 2, 1.5"},
-        {head + "[usart]\nstop_bits = \"2\"\n", 4, "значение другого вида"},
+        {head + "[usart.usart1]\nbaud = \"9600\nstop_bits = 1\n", 4, "ошибка синтаксиса TOML"},
+        {head + "[usart.usart2]\nstop_bits = 3\n", 4, "[usart.usart2] stop_bits: 3 не входит в список значений; допустимо: одно из: 1, 0.5, 2, 1.5"},
+        {head + "[usart.usart3]\nstop_bits = \"2\"\n", 4, "значение другого вида"},
         {head + "[ports]\nmode = \"output_20mhz\"\n", 4, "\"output_20mhz\" не входит в список"},
         {head + "[ports]\npin = 16\n", 4, "[ports] pin: 16 вне допустимого диапазона; допустимо: целое число от 0 до 15"},
         {head + "[adc.comparator]\nhigh = -1\n", 4, "целое число от 0 до 4095"},
         {head + "[clock]\nautogenerate = 1\n", 4, "допустимо: true или false"},
         {head + "\n[uart]\nbaud = \"9600\"\n", 4, "неизвестная таблица [uart]"},
         {head + "[clock.stm32f105]\n", 3, "неизвестная таблица [clock.stm32f105]"},
-        {head + "[usart]\nbaud = \"96\\n00\"\n", 4, "[usart] baud"},
+        {head + "[usart.usart1]\nbaud = \"96\\n00\"\n", 4, "[usart.usart1] baud"},
         {"format = \"korvel-project\"\nversion = 2\n[future]\n", 2,
          "более новой версией Korvel; эта версия (" + std::string(project::KorvelVersion()) +
              ") читает формат версии 1"},
@@ -203,15 +203,16 @@ TEST(ProjectFile, RefusalsNameTheLine)
     }
 
     const project::ReadResult read = project::ParseProjectText(
-        head + "colour = 1\n[usart]\nbaud = \"115200\"\nparity = \"even\"\n[ports.extra]\n", "w.korvel");
+        head + "colour = 1\n[usart.usart2]\nbaud = \"115200\"\nparity = \"even\"\n[ports.extra]\n", "w.korvel");
     ASSERT_FALSE(read.ok);  // the unknown sub-table
     const project::ReadResult warned = project::ParseProjectText(
-        head + "colour = 1\n[usart]\nbaud = \"115200\"\nparity = \"even\"\n", "w.korvel");
+        head + "colour = 1\n[usart.usart2]\nbaud = \"115200\"\nparity = \"even\"\n", "w.korvel");
     ASSERT_TRUE(warned.ok) << warned.error.text();
-    EXPECT_EQ(warned.settings.usart.baudText, "115200");
+    EXPECT_EQ(warned.settings.usart[1].settings.baudText, "115200");
+    EXPECT_EQ(warned.settings.usart[0].settings.baudText, "9600");
     ASSERT_EQ(warned.warnings.size(), 2u);
     EXPECT_EQ(warned.warnings[0].text(), "w.korvel:3: неизвестный ключ colour вне таблиц пропущен");
-    EXPECT_EQ(warned.warnings[1].text(), "w.korvel:6: неизвестный ключ parity в таблице [usart] пропущен");
+    EXPECT_EQ(warned.warnings[1].text(), "w.korvel:6: неизвестный ключ parity в таблице [usart.usart2] пропущен");
 
     // Plan entries in any order are read in pin order; a key an entry does not know is a warning.
     const project::ReadResult plan = project::ParseProjectText(
@@ -274,7 +275,7 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFile)
     const std::string old = "format = \"korvel-project\"\nversion = 1\n# the old file\n";
     WriteAll(path, old);
     BoardSettings settings;
-    settings.usart.baudText = "115200";
+    settings.usart[0].settings.baudText = "115200";
 
     QString error;
     EXPECT_FALSE(project::SaveProject(dir.path(), settings, &error));
@@ -360,16 +361,17 @@ TEST(BoardCode, Layout)
                      "  USART1_TX_DMA_Init();\n  RtcInit();\n  ADC1_Init();\n}\n"),
               std::string::npos)
         << c;
-    // A diagram pin outside the plan keeps its own set-up, after the plan's; no plan, no PinPlanInit.
+    // The board's pins are the plan's: the diagram's pin outside the plan has no code in the
+    // board; an empty plan that keeps the debug port, no PinPlanInit.
     BoardSettings other = read.settings;
     gpio::RemovePin(other.pinPlan, {2, 13});
     const std::string kept = project::ExportBoard(other, "board").code;
-    EXPECT_NE(kept.find("void PinInit(void)\n{\n  RCC->APB2ENR |= RCC_APB2ENR_IOPCEN;"), std::string::npos);
-    EXPECT_NE(kept.find("  InitClk();\n  PinPlanInit();\n  PinInit();\n  USART1_Init();\n"), std::string::npos);
+    EXPECT_EQ(kept.find("IOPCEN"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("  InitClk();\n  PinPlanInit();\n  USART1_Init();\n"), std::string::npos);
     other.pinPlan = {};
     const std::string none = project::ExportBoard(other, "board").code;
     EXPECT_EQ(none.find("PinPlanInit"), std::string::npos);
-    EXPECT_NE(none.find("  InitClk();\n  PinInit();\n  USART1_Init();\n"), std::string::npos);
+    EXPECT_NE(none.find("  InitClk();\n  USART1_Init();\n"), std::string::npos);
     // Every function is defined once.
     for (const char *name : {"void USART1_IRQHandler(void)", "unsigned char InitClk()", "void BoardInit(void)"}) {
         const std::size_t first = c.find(name);
@@ -390,19 +392,17 @@ TEST(BoardCode, Layout)
     EXPECT_LT(all.find("ADC_SR_AWD", handler), end);
 
     // The module state the window's pages hold stays as it was.
-    usart::UsartName = "USART3";
     DMA::DmaRequest = "USART2_RX";
-    ToolsClock::IsF103 = 0;
     ASSERT_TRUE(project::ExportBoard(read.settings, "board").ok);
-    EXPECT_EQ(usart::UsartName, "USART3");
     EXPECT_EQ(DMA::DmaRequest, "USART2_RX");
-    EXPECT_EQ(ToolsClock::IsF103, 0);
 
     BoardSettings bad = read.settings;
-    bad.usart.baudText = "fast";
+    bad.usart[1] = {};
+    bad.usart[1].settings.baudText = "fast";
+    bad.usart[1].inBoard = true;
     const project::ExportResult refused = project::ExportBoard(bad, "board");
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.error.rfind("Вкладка «USART»: ", 0), 0u) << refused.error;
+    EXPECT_EQ(refused.error, "Вкладка «USART», USART2: \"fast\" не является числом") << refused.error;
 }
 
 // The diff of --check is the one diff(1) writes, hunks and line ends included.
@@ -481,10 +481,11 @@ TEST(CommandLine, GenerateAndCheck)
 
     const QString project = dir.filePath("board.korvel"), code = dir.filePath("board.c");
     BoardSettings settings;
+    settings.usart[0].inBoard = true;
     ASSERT_TRUE(project::SaveProject(project, settings));
     ASSERT_EQ(Korvel({"--generate", project, "-o", code}).status, 0);
     EXPECT_EQ(Korvel({"--check", project, code}).status, 0);
-    settings.usart.baudText = "115200";  // the project changed, the code was not regenerated
+    settings.usart[0].settings.baudText = "115200";  // the project changed, the code was not regenerated
     ASSERT_TRUE(project::SaveProject(project, settings));
     const Outcome drift = Korvel({"--check", project, code});
     EXPECT_EQ(drift.status, 1);

@@ -2,10 +2,12 @@
 
 #include "clock/ToolsClock.h"
 #include "core/Numbers.h"
+#include "core/Registry.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 
 using usart::UsartView;
 
@@ -21,12 +23,24 @@ std::string joined(const std::vector<std::string> &lines)
     return all;
 }
 
+// The clock tab's bus clocks of both lines: captions and values in MHz.
+ToolsClock::ClockOutputs busClocks(const char *pclk1F100, const char *pclk2F100, const char *pclk1F103,
+                                   const char *pclk2F103, long double pclk1F100MHz, long double pclk2F100MHz,
+                                   long double pclk1F103MHz, long double pclk2F103MHz)
+{
+    ToolsClock::ClockOutputs clock;
+    clock.pclk1F100 = pclk1F100, clock.pclk2F100 = pclk2F100;
+    clock.pclk1F103 = pclk1F103, clock.pclk2F103 = pclk2F103;
+    clock.f100.pclk1 = pclk1F100MHz, clock.f100.pclk2 = pclk2F100MHz;
+    clock.f103.pclk1 = pclk1F103MHz, clock.f103.pclk2 = pclk2F103MHz;
+    return clock;
+}
+
 // A USART1 view on an STM32F100xx whose PCLK2 is 72 MHz and PCLK1 36 MHz.
 UsartView clockedView()
 {
     UsartView view;
-    view.clock.pclk2F100 = "72MHz", view.clock.pclk2F100MHz = 72;
-    view.clock.pclk1F100 = "36MHz", view.clock.pclk1F100MHz = 36;
+    view.context.clocks = busClocks("36MHz", "72MHz", "8MHz", "8MHz", 36, 72, 8, 8);
     return view;
 }
 
@@ -37,15 +51,7 @@ long double busValue(const char *caption, const char *separator, long double exa
     return exact != 0 ? exact : ToolsClock::ParseFrequencyText(caption, separator);
 }
 
-class UsartModule : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        usart::UsartName.clear();
-        usart::Usart1Remap = 0;
-        usart::UsartIndent.clear();
-    }
-};
+class UsartModule : public ::testing::Test {};
 
 }  // namespace
 
@@ -78,18 +84,18 @@ TEST_F(UsartModule, BaudRateDivisorAndErrorText)
         {"8MHz", "500000", ".", "0x0010", "0"},                     // the highest: USARTDIV 1
     };
     for (const Case &c : cases) {
-        usart::UsartName = "USART1";
         UsartView view;
-        view.separator = c.separator;
+        view.context.separator = c.separator;
         view.labels.busFrequency = c.bus;
         view.labels.busMHz = busValue(c.bus, c.separator, c.exact);
         view.settings.baudText = c.baud;
         usart::EmitUsartBaudRate(view);
         EXPECT_EQ(view.labels.brr, c.brr) << c.bus << " " << c.baud;
         EXPECT_EQ(view.labels.errorPercent, c.error) << c.bus << " " << c.baud;
-        ASSERT_EQ(view.lines.size(), 2u);
-        EXPECT_EQ(view.lines[0], "//Задание режима работы");
-        EXPECT_EQ(view.lines[1], std::string("USART1->BRR   =   0x") + (c.brr + 2) +
+        const std::vector<std::string> lines = view.lines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "//Задание режима работы");
+        EXPECT_EQ(lines[1], std::string("USART1->BRR   =   0x") + (c.brr + 2) +
                                      ";                            //Cкорость обмена " + c.baud +
                                      " бод");
     }
@@ -99,27 +105,31 @@ TEST_F(UsartModule, BaudRateDivisorAndErrorText)
 TEST_F(UsartModule, BusClockLabelsByUsartAndDeviceLine)
 {
     struct Case {
-        const char *usart;
-        std::uint8_t isF103;
+        int usart;
+        ToolsClock::DeviceLine line;
         const char *name, *frequency, *prescaler;
+        long double busMHz;
     };
+    using ToolsClock::DeviceLine;
     const Case cases[] = {
-        {"USART1", 0, "PCLK2", "49MHz", "От APB2 Prescaler"},
-        {"USART2", 0, "PCLK1", "48MHz", "От APB1 Prescaler"},
-        {"USART3", 0, "PCLK1", "48MHz", "От APB1 Prescaler"},
-        {"USART1", 1, "PCLK2", "72MHz", "От APB2 Prescaler"},
-        {"USART3", 1, "PCLK1", "36MHz", "От APB1 Prescaler"},
+        {0, DeviceLine::F100, "PCLK2", "49MHz", "От APB2 Prescaler", 49},
+        {1, DeviceLine::F100, "PCLK1", "48MHz", "От APB1 Prescaler", 48},
+        {2, DeviceLine::F100, "PCLK1", "48MHz", "От APB1 Prescaler", 48},
+        {0, DeviceLine::F103, "PCLK2", "72MHz", "От APB2 Prescaler", 72},
+        {1, DeviceLine::F103, "PCLK1", "36MHz", "От APB1 Prescaler", 36},
+        {2, DeviceLine::F103, "PCLK1", "36MHz", "От APB1 Prescaler", 36},
     };
     for (const Case &c : cases) {
-        usart::UsartName = c.usart;
         UsartView view;
-        view.clock = {"48MHz", "49MHz", "36MHz", "72MHz", 48, 49, 36, 72};
-        view.isF103 = c.isF103;
+        view.index = c.usart;
+        view.context.clocks = busClocks("48MHz", "49MHz", "36MHz", "72MHz", 48, 49, 36, 72);
+        view.context.line = c.line;
         usart::GenerateUsartCode(view);
         EXPECT_EQ(view.labels.busName, c.name) << c.usart;
         EXPECT_EQ(view.labels.busFrequency, c.frequency) << c.usart;
         EXPECT_EQ(view.labels.busPrescaler, c.prescaler) << c.usart;
-        EXPECT_EQ(view.labels.clockEnableName, std::string(c.usart) + "EN[0] = ");
+        EXPECT_EQ(view.labels.busMHz, c.busMHz) << c.usart;
+        EXPECT_EQ(view.labels.clockEnableName, usart::UsartNameFor(c.usart) + "EN[0] = ");
     }
 }
 
@@ -154,10 +164,9 @@ TEST_F(UsartModule, UnusableBaudOrBusClockStopsTheRunAtTheDivisor)
                              "достижимы скорости от 1 до 61 бод", Range, 8.0L / 512 / 16},
     };
     for (const Case &c : cases) {
-        usart::UsartName.clear();
         UsartView view = clockedView();
-        view.clock.pclk2F100 = c.bus;
-        view.clock.pclk2F100MHz = busValue(c.bus, ".", c.exact);
+        view.context.clocks.pclk2F100 = c.bus;
+        view.context.clocks.f100.pclk2 = busValue(c.bus, ".", c.exact);
         view.settings.baudText = c.baud;
         view.labels.brr = view.labels.errorPercent = view.labels.clockEnableBit = "old";
         std::string message;
@@ -175,8 +184,8 @@ TEST_F(UsartModule, UnusableBaudOrBusClockStopsTheRunAtTheDivisor)
         }
         EXPECT_EQ(message, c.message) << c.bus << " " << c.baud;
         EXPECT_EQ(kind, c.kind) << c.baud;
-        EXPECT_EQ(view.lines.size(), 15u) << c.baud;
-        EXPECT_EQ(view.lines[14], "  GPIOA->CRH   |=   GPIO_CRH_CNF10_0;                  //Вход, третье состояние");
+        EXPECT_EQ(view.lines().size(), 15u) << c.baud;
+        EXPECT_EQ(view.lines()[14], "  GPIOA->CRH   |=   GPIO_CRH_CNF10_0;                  //Вход, третье состояние");
         EXPECT_EQ(view.labels.busFrequency, c.bus);
         EXPECT_EQ(view.labels.clockEnableName, "USART1EN[0] = ");
         EXPECT_EQ(view.labels.brr, "old");
@@ -186,8 +195,8 @@ TEST_F(UsartModule, UnusableBaudOrBusClockStopsTheRunAtTheDivisor)
     // The next good run starts from an empty pane and an empty indent.
     UsartView view = clockedView();
     usart::GenerateUsartCode(view);
-    EXPECT_EQ(view.lines.front(), "//********************************************************************************");
-    EXPECT_EQ(view.lines.size(), 46u);
+    EXPECT_EQ(view.lines().front(), "//********************************************************************************");
+    EXPECT_EQ(view.lines().size(), 46u);
     EXPECT_EQ(view.labels.errorPercent, "0");
     EXPECT_EQ(view.labels.clockEnableBit, "1");
 }
@@ -256,7 +265,7 @@ TEST_F(UsartModule, WholeListings)
         const char *expected;
     };
     const Case cases[] = {
-        // An empty name is taken as USART1; 9600 baud, 8 bits, 2 stop bits, all on.
+        // USART1 at the start: 9600 baud, 8 bits, 2 stop bits, all on.
         {"default", [](UsartView &) {}, R"code(//********************************************************************************
 //Function: инициализация модуля USART1                                         //
 //          9600 бод; 8 бит данных; 2 стоп-бита                                 //
@@ -303,7 +312,7 @@ unsigned char USART1_ReceiveData(void)
   while((USART1->SR & USART_SR_RXNE)==0) {}           //ожидание приема байта
   return   USART1->DR;                                //прочитать принятый байт 
 })code"},
-        {"USART1 remapped", [](UsartView &) { usart::Usart1Remap = -1; }, R"code(//********************************************************************************
+        {"USART1 remapped", [](UsartView &v) { v.settings.remap = true; }, R"code(//********************************************************************************
 //Function: инициализация модуля USART1                                         //
 //          9600 бод; 8 бит данных; 2 стоп-бита                                 //
 //********************************************************************************
@@ -350,7 +359,7 @@ unsigned char USART1_ReceiveData(void)
   while((USART1->SR & USART_SR_RXNE)==0) {}           //ожидание приема байта
   return   USART1->DR;                                //прочитать принятый байт 
 })code"},
-        {"USART2", [](UsartView &) { usart::UsartName = "USART2"; }, R"code(//********************************************************************************
+        {"USART2", [](UsartView &v) { v.index = 1; }, R"code(//********************************************************************************
 //Function: инициализация модуля USART2                                         //
 //          9600 бод; 8 бит данных; 2 стоп-бита                                 //
 //********************************************************************************
@@ -396,7 +405,7 @@ unsigned char USART2_ReceiveData(void)
   while((USART2->SR & USART_SR_RXNE)==0) {}           //ожидание приема байта
   return   USART2->DR;                                //прочитать принятый байт 
 })code"},
-        {"USART3", [](UsartView &) { usart::UsartName = "USART3"; }, R"code(//********************************************************************************
+        {"USART3", [](UsartView &v) { v.index = 2; }, R"code(//********************************************************************************
 //Function: инициализация модуля USART3                                         //
 //          9600 бод; 8 бит данных; 2 стоп-бита                                 //
 //********************************************************************************
@@ -486,7 +495,7 @@ void USART1_IRQHandler(void)
 })code"},
         {"RXNE only",
          [](UsartView &v) {
-             usart::UsartName = "USART2";
+             v.index = 1;
              v.settings.rxneInterrupt = true;
          },
          R"code(//********************************************************************************
@@ -529,13 +538,14 @@ void USART2_IRQHandler(void)
   if((USART2->SR & USART_SR_RXNE)!=0) 
   {
     tmp = USART2->DR;                                 //прочитать принятый байт 
+    (void)tmp;                                        //байт в tmp пока не используется
     //можно выполнить другие действия
   }
    
 })code"},
         {"both interrupts",
          [](UsartView &v) {
-             usart::UsartName = "USART3";
+             v.index = 2;
              v.settings.rxneInterrupt = v.settings.tcInterrupt = true;
          },
          R"code(//********************************************************************************
@@ -579,6 +589,7 @@ void USART3_IRQHandler(void)
   if((USART3->SR & USART_SR_RXNE)!=0) 
   {
     tmp = USART3->DR;                                 //прочитать принятый байт 
+    (void)tmp;                                        //байт в tmp пока не используется
     //можно выполнить другие действия
   }
    
@@ -638,7 +649,7 @@ unsigned char USART1_ReceiveData(void)
 })code"},
         {"clock, module, transmitter, receiver off",
          [](UsartView &v) {
-             usart::UsartName = "USART2";
+             v.index = 1;
              v.settings.clockOn = v.settings.moduleOn = false;
              v.settings.transmitterOn = v.settings.receiverOn = false;
          },
@@ -743,14 +754,12 @@ unsigned char USART1_ReceiveData(void)
 })code"},
     };
     for (const Case &c : cases) {
-        SetUp();
         UsartView view = clockedView();
         c.setup(view);
         usart::GenerateUsartCode(view);
-        EXPECT_EQ(joined(view.lines), c.expected) << c.name;
-        EXPECT_EQ(usart::UsartIndent, "") << c.name;
+        EXPECT_EQ(joined(view.lines()), c.expected) << c.name;
+        EXPECT_EQ(view.indent, "") << c.name;
     }
-    EXPECT_EQ(usart::UsartName, "USART1");
 }
 
 TEST_F(UsartModule, ClockBitLabelAndStopBitsOfHalfABit)
@@ -760,10 +769,11 @@ TEST_F(UsartModule, ClockBitLabelAndStopBitsOfHalfABit)
     view.settings.stopBits = usart::StopBits::Stop0_5;
     usart::GenerateUsartCode(view);
     EXPECT_EQ(view.labels.clockEnableBit, "0");
-    EXPECT_EQ(view.lines[2], "//          9600 бод; 8 бит данных; 0.5 стоп-бита                               //");
-    EXPECT_EQ(view.lines[18], "  USART1->CR2  &=  ~USART_CR2_STOP;                    //Предочистка числа стоп-битов");
-    EXPECT_EQ(view.lines[19], "  USART1->CR2  |=   USART_CR2_STOP_0;                  //Количество стоп-битов: 0.5");
-    EXPECT_EQ(view.lines[21], "  RCC->APB2ENR &=  ~RCC_APB2ENR_USART1EN;              //Отключить тактирование USART1");
+    const std::vector<std::string> lines = view.lines();
+    EXPECT_EQ(lines[2], "//          9600 бод; 8 бит данных; 0.5 стоп-бита                               //");
+    EXPECT_EQ(lines[18], "  USART1->CR2  &=  ~USART_CR2_STOP;                    //Предочистка числа стоп-битов");
+    EXPECT_EQ(lines[19], "  USART1->CR2  |=   USART_CR2_STOP_0;                  //Количество стоп-битов: 0.5");
+    EXPECT_EQ(lines[21], "  RCC->APB2ENR &=  ~RCC_APB2ENR_USART1EN;              //Отключить тактирование USART1");
 }
 
 TEST(UsartPins, CaptionsOfTheDefaultPinGroup)
@@ -777,5 +787,145 @@ TEST(UsartPins, CaptionsOfTheDefaultPinGroup)
         EXPECT_STREQ(p.rx, expected[i].rx);
         EXPECT_STREQ(p.cts, expected[i].cts);
         EXPECT_STREQ(p.rts, expected[i].rts);
+    }
+}
+
+// The code as units: USARTn_Init a set-up of the board with its prototype, the polled
+// functions or the handler with its body marked, blank lines between; every name the code
+// declares or uses carries its own USART, so two USARTs in one board never clash.
+TEST_F(UsartModule, CodeUnitsOfEachUsartCarryItsName)
+{
+    using Kind = core::CodeUnit::Kind;
+    for (int index = 0; index < usart::kUsartCount; ++index) {
+        const std::string name = usart::UsartNameFor(index);
+        for (bool interrupts : {false, true}) {
+            usart::UsartSettings settings;
+            settings.rxneInterrupt = settings.tcInterrupt = interrupts;
+            settings.remap = true;  // USART1's only; the others keep their pins
+            core::CodeContext context;
+            context.clocks = busClocks("36MHz", "72MHz", "8MHz", "8MHz", 36, 72, 8, 8);
+            const core::CodeUnits units = usart::UsartCode(index, settings, context);
+            SCOPED_TRACE(name + (interrupts ? " with interrupts" : " polled"));
+
+            std::vector<Kind> kinds;
+            for (const core::CodeUnit &unit : units.units) kinds.push_back(unit.kind);
+            const std::vector<Kind> expected =
+                interrupts ? std::vector<Kind>{Kind::Function, Kind::Text, Kind::Handler}
+                           : std::vector<Kind>{Kind::Function, Kind::Text, Kind::Function, Kind::Text,
+                                               Kind::Function};
+            ASSERT_EQ(kinds, expected);
+            const core::CodeUnit &init = units.units[0];
+            EXPECT_EQ(init.name, name + "_Init");
+            EXPECT_EQ(init.prototype, "void " + name + "_Init(void)");
+            EXPECT_TRUE(init.setup);
+            EXPECT_EQ(init.lines.back(), "}");
+            EXPECT_EQ(units.units[1].lines, std::vector<std::string>{" "});
+            if (interrupts) {
+                const core::CodeUnit &handler = units.units[2];
+                EXPECT_EQ(handler.name, name + "_IRQHandler");
+                EXPECT_EQ(handler.lines[handler.bodyBegin - 1], "{");
+                EXPECT_EQ(handler.lines[handler.bodyBegin],
+                          "  unsigned char tmp;                                  //для временного хранения ");
+                EXPECT_EQ(handler.bodyEnd, handler.lines.size() - 1);
+                EXPECT_EQ(handler.lines.back(), "}");
+            } else {
+                EXPECT_EQ(units.units[2].prototype, "void " + name + "_SendData(unsigned char data)");
+                EXPECT_EQ(units.units[4].prototype, "unsigned char " + name + "_ReceiveData(void)");
+                for (std::size_t u : {2u, 4u}) EXPECT_FALSE(units.units[u].setup);
+            }
+
+            // Every USARTn in the code (registers, bits, vectors, functions) is this one.
+            const std::regex numbered("USART[0-9]");
+            for (const std::string &line : units.pane())
+                for (auto it = std::sregex_iterator(line.begin(), line.end(), numbered);
+                     it != std::sregex_iterator(); ++it)
+                    EXPECT_EQ(it->str(), name) << line;
+            for (const core::CodeUnit &unit : units.units)
+                if (unit.kind != Kind::Text) EXPECT_EQ(unit.name.rfind(name + "_", 0), 0u) << unit.name;
+            // The remap belongs to USART1's code alone.
+            EXPECT_EQ(joined(units.pane()).find("AFIO_MAPR_USART1_REMAP") != std::string::npos, index == 0);
+        }
+    }
+}
+
+// The descriptor: three instances, none in the board at the start; per instance its heading,
+// its table (in_board first, remap only for USART1, left out while untouched and out of the
+// board), its code as the generator writes it, and its claims.
+TEST(UsartPeripheral, InstancesTablesCodeAndClaims)
+{
+    const core::Peripheral *usart = core::FindPeripheral("usart");
+    ASSERT_NE(usart, nullptr);
+    ASSERT_EQ(usart->instances, 3);
+    BoardSettings board;
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(usart->inBoard(board, i));
+    EXPECT_EQ(usart->instanceName(1), "USART2");
+    EXPECT_EQ(usart->heading(2), "Вкладка «USART», USART3");
+
+    const std::vector<core::Table> tables = usart->tables();
+    ASSERT_EQ(tables.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const core::Table &table = tables[static_cast<std::size_t>(i)];
+        EXPECT_EQ(table.name, "usart.usart" + std::to_string(i + 1));
+        ASSERT_FALSE(table.keys.empty());
+        EXPECT_EQ(table.keys.front().name, "in_board");
+        const bool remap = std::any_of(table.keys.begin(), table.keys.end(),
+                                       [](const core::Key &k) { return k.name == "remap"; });
+        EXPECT_EQ(remap, i == 0) << table.name;
+        ASSERT_TRUE(table.omit);
+        EXPECT_TRUE(table.omit(board)) << table.name;
+    }
+    // A key reads and writes its own instance only.
+    const auto key = [&](int i, const char *name) {
+        for (const core::Key &k : tables[static_cast<std::size_t>(i)].keys)
+            if (k.name == name) return k;
+        throw std::logic_error(name);
+    };
+    key(1, "baud").set(board, std::string("115200"));
+    key(2, "in_board").set(board, true);
+    EXPECT_EQ(board.usart[1].settings.baudText, "115200");
+    EXPECT_EQ(board.usart[0].settings.baudText, "9600");
+    EXPECT_TRUE(usart->inBoard(board, 2));
+    EXPECT_FALSE(usart->inBoard(board, 1));
+    EXPECT_TRUE(tables[0].omit(board));
+    EXPECT_FALSE(tables[1].omit(board));  // changed, though out of the board
+    EXPECT_FALSE(tables[2].omit(board));  // in the board, though unchanged
+
+    core::CodeContext context;
+    context.clocks = busClocks("36MHz", "72MHz", "8MHz", "8MHz", 36, 72, 8, 8);
+    EXPECT_EQ(usart->code(board, 1, context).pane(),
+              usart::UsartCode(1, board.usart[1].settings, context).pane());
+
+    struct Case {
+        int usart;
+        bool remap, interrupt;
+        std::vector<std::string> pins;  // "pin | purpose | mode"
+        std::vector<std::string> irqs;
+    } cases[] = {
+        {0, false, false,
+         {"PA9 | USART1 TX | выход альтернативной функции", "PA10 | USART1 RX | вход"}, {}},
+        {0, true, true,
+         {"PB6 | USART1 TX | выход альтернативной функции", "PB7 | USART1 RX | вход"},
+         {"USART1_IRQHandler"}},
+        {1, true, false,  // the remap is USART1's only
+         {"PA2 | USART2 TX | выход альтернативной функции", "PA3 | USART2 RX | вход"}, {}},
+        {2, false, true,
+         {"PB10 | USART3 TX | выход альтернативной функции", "PB11 | USART3 RX | вход"},
+         {"USART3_IRQHandler"}},
+    };
+    for (const Case &c : cases) {
+        BoardSettings s;
+        s.usart[static_cast<std::size_t>(c.usart)].settings.remap = c.remap;
+        s.usart[static_cast<std::size_t>(c.usart)].settings.rxneInterrupt = c.interrupt;
+        core::Claims claims;
+        usart->claims(s, c.usart, claims);
+        std::vector<std::string> pins, irqs;
+        for (const gpio::PinClaim &p : claims.pins)
+            pins.push_back(gpio::PinName(p.at) + " | " + p.purpose + " | " + p.mode);
+        for (const core::IrqClaim &irq : claims.irqs) irqs.push_back(irq.handler);
+        EXPECT_EQ(pins, c.pins) << c.usart;
+        EXPECT_EQ(irqs, c.irqs) << c.usart;
+        EXPECT_EQ(claims.pins.front().kind, gpio::ClaimKind::UsartTx);
+        EXPECT_EQ(claims.pins.back().kind, gpio::ClaimKind::UsartRx);
+        EXPECT_TRUE(claims.dma.empty());
     }
 }

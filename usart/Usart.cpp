@@ -11,18 +11,12 @@
 
 namespace usart {
 
-std::string UsartName;
-std::int32_t Usart1Remap = 0;
-std::string UsartIndent;
-
 std::string UsartNameFor(int index) { return "USART" + std::to_string(index + 1); }
 
 namespace {
 
 const char kSeparatorLine[] =
     "//********************************************************************************";
-
-bool isUsart1() { return UsartName == "USART1"; }
 
 // The low 32 bits of a whole number held as a long double, as a 32-bit register keeps it.
 std::uint32_t low32(long double whole)
@@ -136,26 +130,67 @@ std::string BrrText(std::uint32_t brr)
 
 // ---- Code emitter ----------------------------------------------------------------------
 
+namespace {
+
+using Kind = core::CodeUnit::Kind;
+
+// Starts the next unit of the code; the lines emitted after go into it.
+core::CodeUnit &beginUnit(UsartView &view, Kind kind, std::string name = {},
+                          std::string prototype = {})
+{
+    core::CodeUnit &unit = view.units.add(kind, std::move(name));
+    unit.prototype = std::move(prototype);
+    return unit;
+}
+
+// A line between the functions: a Text unit of its own.
+void emitBetween(UsartView &view, const std::string &text)
+{
+    beginUnit(view, Kind::Text);
+    EmitUsartLine(view, text);
+}
+
+// The opening brace of a function, and the indent of its body.
+void openBody(UsartView &view)
+{
+    EmitUsartLine(view, "{");
+    view.units.units.back().bodyBegin = view.units.units.back().lines.size();
+    view.indent = "  ";
+}
+
+// The closing brace at the margin.
+void closeBody(UsartView &view)
+{
+    view.indent.clear();
+    view.units.units.back().bodyEnd = view.units.units.back().lines.size();
+    EmitUsartLine(view, "}");
+}
+
+}  // namespace
+
 void EmitUsartLine(UsartView &view, const std::string &text)
 {
-    view.lines.push_back(UsartIndent + text);
+    if (view.units.units.empty()) beginUnit(view, Kind::Text);
+    view.units.units.back().lines.push_back(view.indent + text);
 }
 
 void SetBusClockLabels(UsartView &view)
 {
-    const bool apb2 = isUsart1();
+    // USART1 sits on APB2, USART2 and USART3 on APB1.
+    const bool apb2 = view.index == 0;
+    const ToolsClock::ClockOutputs &clock = view.context.clocks;
     view.labels.busName = apb2 ? "PCLK2" : "PCLK1";
     view.labels.busPrescaler = apb2 ? "От APB2 Prescaler" : "От APB1 Prescaler";
-    if (view.isF103 != 0) {
-        view.labels.busFrequency = apb2 ? view.clock.pclk2F103 : view.clock.pclk1F103;
-        view.labels.busMHz = apb2 ? view.clock.pclk2F103MHz : view.clock.pclk1F103MHz;
+    if (view.context.f103()) {
+        view.labels.busFrequency = apb2 ? clock.pclk2F103 : clock.pclk1F103;
+        view.labels.busMHz = apb2 ? clock.f103.pclk2 : clock.f103.pclk1;
     } else {
-        view.labels.busFrequency = apb2 ? view.clock.pclk2F100 : view.clock.pclk1F100;
-        view.labels.busMHz = apb2 ? view.clock.pclk2F100MHz : view.clock.pclk1F100MHz;
+        view.labels.busFrequency = apb2 ? clock.pclk2F100 : clock.pclk1F100;
+        view.labels.busMHz = apb2 ? clock.f100.pclk2 : clock.f100.pclk1;
     }
 }
 
-void SetClockEnableLabel(UsartView &view) { view.labels.clockEnableName = UsartName + "EN[0] = "; }
+void SetClockEnableLabel(UsartView &view) { view.labels.clockEnableName = view.name() + "EN[0] = "; }
 
 long double BusHz(const UsartLabels &labels)
 {
@@ -174,34 +209,36 @@ void EmitUsartBaudRate(UsartView &view)
             UnreachableRateMessage(baud, view.labels.busFrequency, ReachableBaudRates(busHz)));
     view.labels.brr = BrrText(divisor.brr);
     EmitUsartLine(view, "//Задание режима работы");
-    EmitUsartLine(view, UsartName + "->BRR   =   0x" + view.labels.brr.substr(2) +
+    EmitUsartLine(view, view.name() + "->BRR   =   0x" + view.labels.brr.substr(2) +
                             ";                            //Cкорость обмена " +
                             std::to_string(baud) + " бод");
-    view.labels.errorPercent = Numbers::FormatGeneral(BaudRateErrorPercent(divisor), view.separator);
+    view.labels.errorPercent =
+        Numbers::FormatGeneral(BaudRateErrorPercent(divisor), view.context.separator);
 }
 
 void EmitUsartFrameFormat(UsartView &view)
 {
     const UsartSettings &s = view.settings;
+    const std::string name = view.name();
     if (s.wordLength == WordLength::Bits8)
-        EmitUsartLine(view, UsartName + "->CR1  &=  ~USART_CR1_M;                       //8 бит данных");
+        EmitUsartLine(view, name + "->CR1  &=  ~USART_CR1_M;                       //8 бит данных");
     else
-        EmitUsartLine(view, UsartName + "->CR1  |=   USART_CR1_M;                       //9 бит данных");
+        EmitUsartLine(view, name + "->CR1  |=   USART_CR1_M;                       //9 бит данных");
 
     if (s.stopBits == StopBits::Stop1) {
-        EmitUsartLine(view, UsartName + "->CR2  &=  ~USART_CR2_STOP;                    //Количество стоп-битов: 1");
+        EmitUsartLine(view, name + "->CR2  &=  ~USART_CR2_STOP;                    //Количество стоп-битов: 1");
         return;
     }
-    EmitUsartLine(view, UsartName + "->CR2  &=  ~USART_CR2_STOP;                    //Предочистка числа стоп-битов");
+    EmitUsartLine(view, name + "->CR2  &=  ~USART_CR2_STOP;                    //Предочистка числа стоп-битов");
     switch (s.stopBits) {
     case StopBits::Stop0_5:
-        EmitUsartLine(view, UsartName + "->CR2  |=   USART_CR2_STOP_0;                  //Количество стоп-битов: 0.5");
+        EmitUsartLine(view, name + "->CR2  |=   USART_CR2_STOP_0;                  //Количество стоп-битов: 0.5");
         break;
     case StopBits::Stop2:
-        EmitUsartLine(view, UsartName + "->CR2  |=   USART_CR2_STOP_1;                  //Количество стоп-битов: 2");
+        EmitUsartLine(view, name + "->CR2  |=   USART_CR2_STOP_1;                  //Количество стоп-битов: 2");
         break;
     case StopBits::Stop1_5:
-        EmitUsartLine(view, UsartName + "->CR2  |=   USART_CR2_STOP_0|USART_CR2_STOP_1; //Количество стоп-битов: 1.5");
+        EmitUsartLine(view, name + "->CR2  |=   USART_CR2_STOP_0|USART_CR2_STOP_1; //Количество стоп-битов: 1.5");
         break;
     case StopBits::Stop1:
         break;
@@ -212,80 +249,88 @@ void EmitUsartClockOff(UsartView &view)
 {
     view.labels.clockEnableBit.assign(1, view.settings.clockOn ? '1' : '0');
     if (view.settings.clockOn) return;
-    if (UsartName == "USART1")
+    switch (view.index) {
+    case 0:
         EmitUsartLine(view, "RCC->APB2ENR &=  ~RCC_APB2ENR_USART1EN;              //Отключить тактирование USART1");
-    else if (UsartName == "USART2")
+        break;
+    case 1:
         EmitUsartLine(view, "RCC->APB1ENR &=  ~RCC_APB1ENR_USART2EN;              //Отключить тактирование USART2");
-    else if (UsartName == "USART3")
+        break;
+    case 2:
         EmitUsartLine(view, "RCC->APB1ENR &=  ~RCC_APB1ENR_USART3EN;              //Отключить тактирование USART3");
+        break;
+    }
 }
 
 void EmitUsartSendData(UsartView &view)
 {
+    const std::string name = view.name();
+    const std::string head = "void " + name + "_SendData(unsigned char data)";
+    beginUnit(view, Kind::Function, name + "_SendData", head);
     EmitUsartLine(view, kSeparatorLine);
-    EmitUsartLine(view, "//Function: " + UsartName + " - передача байта                                             //");
+    EmitUsartLine(view, "//Function: " + name + " - передача байта                                             //");
     EmitUsartLine(view, "//Argument: передаваемый байт                                                   //");
     EmitUsartLine(view, kSeparatorLine);
-    EmitUsartLine(view, "void " + UsartName + "_SendData(unsigned char data)");
-    EmitUsartLine(view, "{");
-    UsartIndent = "  ";
-    EmitUsartLine(view, UsartName + "->DR  =  data;                                //запустить процесс передачи");
-    EmitUsartLine(view, "while((" + UsartName + "->SR & USART_SR_TC)==0) {}             //ожидание передачи байта");
-    EmitUsartLine(view, UsartName + "->SR &=  ~USART_SR_TC;                        //очистить флаг");
-    UsartIndent.clear();
-    EmitUsartLine(view, "}");
+    EmitUsartLine(view, head);
+    openBody(view);
+    EmitUsartLine(view, name + "->DR  =  data;                                //запустить процесс передачи");
+    EmitUsartLine(view, "while((" + name + "->SR & USART_SR_TC)==0) {}             //ожидание передачи байта");
+    EmitUsartLine(view, name + "->SR &=  ~USART_SR_TC;                        //очистить флаг");
+    closeBody(view);
 }
 
 void EmitUsartReceiveData(UsartView &view)
 {
     if (view.settings.rxneInterrupt) return;
+    const std::string name = view.name();
+    const std::string head = "unsigned char " + name + "_ReceiveData(void)";
+    beginUnit(view, Kind::Function, name + "_ReceiveData", head);
     EmitUsartLine(view, kSeparatorLine);
-    EmitUsartLine(view, "//Function: " + UsartName + " - прием байта                                                //");
+    EmitUsartLine(view, "//Function: " + name + " - прием байта                                                //");
     EmitUsartLine(view, "//Result:   принятый байт                                                       //");
     EmitUsartLine(view, kSeparatorLine);
-    EmitUsartLine(view, "unsigned char " + UsartName + "_ReceiveData(void)");
-    EmitUsartLine(view, "{");
-    UsartIndent = "  ";
-    EmitUsartLine(view, "while((" + UsartName + "->SR & USART_SR_RXNE)==0) {}           //ожидание приема байта");
-    EmitUsartLine(view, "return   " + UsartName + "->DR;                                //прочитать принятый байт ");
-    UsartIndent.clear();
-    EmitUsartLine(view, "}");
+    EmitUsartLine(view, head);
+    openBody(view);
+    EmitUsartLine(view, "while((" + name + "->SR & USART_SR_RXNE)==0) {}           //ожидание приема байта");
+    EmitUsartLine(view, "return   " + name + "->DR;                                //прочитать принятый байт ");
+    closeBody(view);
 }
 
 void EmitUsartIrqHandler(UsartView &view)
 {
     const UsartSettings &s = view.settings;
     if (!s.tcInterrupt && !s.rxneInterrupt) return;
+    const std::string name = view.name();
+    beginUnit(view, Kind::Handler, name + "_IRQHandler");
     EmitUsartLine(view, kSeparatorLine);
-    EmitUsartLine(view, "//Function: Прерывание, генерируемое " + UsartName + "                                     //");
+    EmitUsartLine(view, "//Function: Прерывание, генерируемое " + name + "                                     //");
     EmitUsartLine(view, kSeparatorLine);
-    EmitUsartLine(view, "void " + UsartName + "_IRQHandler(void)");
-    EmitUsartLine(view, "{");
-    UsartIndent = "  ";
+    EmitUsartLine(view, "void " + name + "_IRQHandler(void)");
+    openBody(view);
     if (s.rxneInterrupt) {
         EmitUsartLine(view, "unsigned char tmp;                                  //для временного хранения ");
         EmitUsartLine(view, " ");
         EmitUsartLine(view, "//Если причина прерывания окончание приема байта");
-        EmitUsartLine(view, "if((" + UsartName + "->SR & USART_SR_RXNE)!=0) ");
+        EmitUsartLine(view, "if((" + name + "->SR & USART_SR_RXNE)!=0) ");
         EmitUsartLine(view, "{");
-        EmitUsartLine(view, "  tmp = " + UsartName + "->DR;                                 //прочитать принятый байт ");
-        if (view.target == core::CodeTarget::BoardFile)
-            EmitUsartLine(view, "  (void)tmp;                                        //байт в tmp пока не используется");
+        EmitUsartLine(view, "  tmp = " + name + "->DR;                                 //прочитать принятый байт ");
+        // The received byte is marked as used, so that the code compiles without a warning
+        // (-Wunused-but-set-variable) until the user's own code reads it.
+        EmitUsartLine(view, "  (void)tmp;                                        //байт в tmp пока не используется");
         EmitUsartLine(view, "  //можно выполнить другие действия");
         EmitUsartLine(view, "}");
         EmitUsartLine(view, " ");
     }
     if (s.tcInterrupt) {
         EmitUsartLine(view, "//Если причина прерывания окончание передачи байта");
-        EmitUsartLine(view, "if((" + UsartName + "->SR & USART_SR_TC)!=0) ");
+        EmitUsartLine(view, "if((" + name + "->SR & USART_SR_TC)!=0) ");
         EmitUsartLine(view, "{");
-        EmitUsartLine(view, "  " + UsartName + "->SR &=  ~USART_SR_TC;                      //очистить флаг");
+        EmitUsartLine(view, "  " + name + "->SR &=  ~USART_SR_TC;                      //очистить флаг");
         EmitUsartLine(view, "  //выполнить какие-то действия");
         EmitUsartLine(view, "}");
         EmitUsartLine(view, " ");
     }
-    UsartIndent.clear();
-    EmitUsartLine(view, "}");
+    closeBody(view);
 }
 
 // ---- The whole listing -----------------------------------------------------------------
@@ -293,7 +338,9 @@ void EmitUsartIrqHandler(UsartView &view)
 void GenerateUsartCode(UsartView &view)
 {
     const UsartSettings &s = view.settings;
-    if (UsartName.empty()) UsartName = "USART1";
+    const std::string name = view.name();
+    const bool usart1 = view.index == 0;
+    const bool remapped = usart1 && s.remap;  // only USART1 has a second pin group
 
     const std::string wordText =
         s.wordLength == WordLength::Bits8 ? " 8 бит данных; " : " 9 бит данных; ";
@@ -305,56 +352,62 @@ void GenerateUsartCode(UsartView &view)
     case StopBits::Stop1_5: stopText = "1.5 стоп-бита                               //"; break;
     }
 
-    UsartIndent.clear();
-    view.lines.clear();
+    view.indent.clear();
+    view.units = {};
 
-    // Header and opening of the initialisation function.
+    // Header and opening of the initialisation function, which the board's set-up calls.
+    const std::string head = "void " + name + "_Init(void)";
+    beginUnit(view, Kind::Function, name + "_Init", head).setup = true;
     EmitUsartLine(view, kSeparatorLine);
-    EmitUsartLine(view, "//Function: инициализация модуля " + UsartName + "                                         //");
+    EmitUsartLine(view, "//Function: инициализация модуля " + name + "                                         //");
     EmitUsartLine(view, "//          " + s.baudText + " бод;" + wordText + stopText);
     EmitUsartLine(view, kSeparatorLine);
-    EmitUsartLine(view, "void " + UsartName + "_Init(void)");
-    EmitUsartLine(view, "{");
-    UsartIndent = "  ";
+    EmitUsartLine(view, head);
+    openBody(view);
 
     // Clock of the GPIO port, of the alternate functions and of the USART itself.
-    const bool portB = UsartName == "USART3" || Usart1Remap != 0;
+    const bool portB = view.index == 2 || remapped;
     EmitUsartLine(view, "//Включение тактирования");
     if (portB)
         EmitUsartLine(view, "RCC->APB2ENR |=   RCC_APB2ENR_IOPBEN;                //Тактирование GPIO");
     else
         EmitUsartLine(view, "RCC->APB2ENR |=   RCC_APB2ENR_IOPAEN;                //Тактирование GPIO");
     EmitUsartLine(view, "RCC->APB2ENR |=   RCC_APB2ENR_AFIOEN;                //Тактирование альтернативных функций GPIO");
-    if (UsartName == "USART1")
+    switch (view.index) {
+    case 0:
         EmitUsartLine(view, "RCC->APB2ENR |=   RCC_APB2ENR_USART1EN;              //Тактирование USART1");
-    else if (UsartName == "USART2")
+        break;
+    case 1:
         EmitUsartLine(view, "RCC->APB1ENR |=   RCC_APB1ENR_USART2EN;              //Тактирование USART2");
-    else if (UsartName == "USART3")
+        break;
+    case 2:
         EmitUsartLine(view, "RCC->APB1ENR |=   RCC_APB1ENR_USART3EN;              //Тактирование USART3");
+        break;
+    }
 
-    if (UsartName == "USART1" && Usart1Remap != 0)
+    if (remapped)
         EmitUsartLine(view, "AFIO->MAPR   |=   AFIO_MAPR_USART1_REMAP;            //Подключиться ко второй группе выводов (выполнить \"ремапинг\")");
 
     // TX as an alternate-function push-pull output at 50 MHz, RX as a floating input.
-    if (UsartName == "USART1" && Usart1Remap == 0) {
+    if (usart1 && !remapped) {
         EmitUsartLine(view, "//Конфигурирование PORTA.9 для TX; PORTA.10 для RX ");
         EmitUsartLine(view, "GPIOA->CRH   &= ~(GPIO_CRH_MODE9 | GPIO_CRH_CNF9);   //Предочистка MODE и CNF");
         EmitUsartLine(view, "GPIOA->CRH   |=   GPIO_CRH_MODE9 | GPIO_CRH_CNF9_1;  //Двухтактный выход с альтернативной ф-ей, 50MHz");
         EmitUsartLine(view, "GPIOA->CRH   &= ~(GPIO_CRH_MODE10 | GPIO_CRH_CNF10); //Предочистка MODE и CNF");
         EmitUsartLine(view, "GPIOA->CRH   |=   GPIO_CRH_CNF10_0;                  //Вход, третье состояние");
-    } else if (UsartName == "USART1") {
+    } else if (usart1) {
         EmitUsartLine(view, "//Конфигурирование PORTB.6 для TX; PORTB.7 для RX ");
         EmitUsartLine(view, "GPIOB->CRL   &= ~(GPIO_CRL_MODE6 | GPIO_CRL_CNF6);   //Предочистка MODE и CNF");
         EmitUsartLine(view, "GPIOB->CRL   |=   GPIO_CRL_MODE6 | GPIO_CRL_CNF6_1;  //Двухтактный выход с альтернативной ф-ей, 50MHz");
         EmitUsartLine(view, "GPIOB->CRL   &= ~(GPIO_CRL_MODE7 | GPIO_CRL_CNF7);   //Предочистка MODE и CNF");
         EmitUsartLine(view, "GPIOB->CRL   |=   GPIO_CRL_CNF7_0;                   //Вход, третье состояние");
-    } else if (UsartName == "USART2") {
+    } else if (view.index == 1) {
         EmitUsartLine(view, "//Конфигурирование PORTA.2 для TX; PORTA.3 для RX ");
         EmitUsartLine(view, "GPIOA->CRL   &= ~(GPIO_CRL_MODE2 | GPIO_CRL_CNF2);   //Предочистка MODE и CNF");
         EmitUsartLine(view, "GPIOA->CRL   |=   GPIO_CRL_MODE2 | GPIO_CRL_CNF2_1;  //Двухтактный выход с альтернативной ф-ей, 50MHz");
         EmitUsartLine(view, "GPIOA->CRL   &= ~(GPIO_CRL_MODE3 | GPIO_CRL_CNF3);   //Предочистка MODE и CNF");
         EmitUsartLine(view, "GPIOA->CRL   |=   GPIO_CRL_CNF3_0;                   //Вход, третье состояние");
-    } else if (UsartName == "USART3") {
+    } else {
         EmitUsartLine(view, "//Конфигурирование PORTB.10 для TX; PORTB.11 для RX ");
         EmitUsartLine(view, "GPIOB->CRH   &= ~(GPIO_CRH_MODE10 | GPIO_CRH_CNF10); //Предочистка MODE и CNF");
         EmitUsartLine(view, "GPIOB->CRH   |=   GPIO_CRH_MODE10 | GPIO_CRH_CNF10_1;//Двухтактный выход с альтернативной ф-ей, 50MHz");
@@ -372,71 +425,53 @@ void GenerateUsartCode(UsartView &view)
     EmitUsartClockOff(view);
 
     if (s.moduleOn)
-        EmitUsartLine(view, UsartName + "->CR1  |=   USART_CR1_UE;                      //Включение модуля " + UsartName);
+        EmitUsartLine(view, name + "->CR1  |=   USART_CR1_UE;                      //Включение модуля " + name);
     else
-        EmitUsartLine(view, UsartName + "->CR1  &=  ~USART_CR1_UE;                      //Отключить модуль " + UsartName);
+        EmitUsartLine(view, name + "->CR1  &=  ~USART_CR1_UE;                      //Отключить модуль " + name);
     if (s.transmitterOn)
-        EmitUsartLine(view, UsartName + "->CR1  |=   USART_CR1_TE;                      //Включение передатчика");
+        EmitUsartLine(view, name + "->CR1  |=   USART_CR1_TE;                      //Включение передатчика");
     else
-        EmitUsartLine(view, UsartName + "->CR1  &=  ~USART_CR1_TE;                      //Отключить передатчик");
+        EmitUsartLine(view, name + "->CR1  &=  ~USART_CR1_TE;                      //Отключить передатчик");
     if (s.receiverOn)
-        EmitUsartLine(view, UsartName + "->CR1  |=   USART_CR1_RE;                      //Включение приемника");
+        EmitUsartLine(view, name + "->CR1  |=   USART_CR1_RE;                      //Включение приемника");
     else
-        EmitUsartLine(view, UsartName + "->CR1  &=  ~USART_CR1_RE;                      //Отключить приемник");
+        EmitUsartLine(view, name + "->CR1  &=  ~USART_CR1_RE;                      //Отключить приемник");
 
     if (!s.tcInterrupt && !s.rxneInterrupt) {
         // Polled driver: a send and a receive function after the initialisation.
-        UsartIndent.clear();
-        EmitUsartLine(view, "}");
-        EmitUsartLine(view, " ");
+        closeBody(view);
+        emitBetween(view, " ");
         EmitUsartSendData(view);
-        EmitUsartLine(view, " ");
+        emitBetween(view, " ");
         EmitUsartReceiveData(view);
         return;
     }
     // Interrupt driver: the interrupts are enabled and the handler follows.
     EmitUsartLine(view, "//Разрешить прерывания");
-    EmitUsartLine(view, "NVIC_EnableIRQ (" + UsartName + "_IRQn);                        //Прерывания " + UsartName);
+    EmitUsartLine(view, "NVIC_EnableIRQ (" + name + "_IRQn);                        //Прерывания " + name);
     if (s.tcInterrupt)
-        EmitUsartLine(view, UsartName + "->CR1  |= USART_CR1_TCIE;                      //Прерывание по завершении передачи");
+        EmitUsartLine(view, name + "->CR1  |= USART_CR1_TCIE;                      //Прерывание по завершении передачи");
     if (s.rxneInterrupt)
-        EmitUsartLine(view, UsartName + "->CR1  |= USART_CR1_RXNEIE;                    //Прерывание по завершении приема");
-    UsartIndent.clear();
-    EmitUsartLine(view, "}");
-    EmitUsartLine(view, " ");
+        EmitUsartLine(view, name + "->CR1  |= USART_CR1_RXNEIE;                    //Прерывание по завершении приема");
+    closeBody(view);
+    emitBetween(view, " ");
     EmitUsartIrqHandler(view);
 }
 
-}  // namespace usart
-
-namespace usart {
-
-BusClockCaptions BusClocksOf(const ToolsClock::ClockOutputs &clock)
+void RunUsart(UsartView &view, int index, const UsartSettings &settings,
+              const core::CodeContext &context)
 {
-    return {clock.pclk1F100,      clock.pclk2F100,      clock.pclk1F103,      clock.pclk2F103,
-            clock.f100.pclk1, clock.f100.pclk2, clock.f103.pclk1, clock.f103.pclk2};
-}
-
-void RunUsart(UsartView &view, const UsartSettings &settings,
-              const ToolsClock::ClockOutputs &clock, const std::string &separator)
-{
-    UsartName = UsartNameFor(settings.usartIndex);
-    Usart1Remap = settings.usartIndex == 0 && settings.remap ? -1 : 0;
+    view.index = index;
     view.settings = settings;
-    view.clock = BusClocksOf(clock);
-    view.isF103 = clock.line == ToolsClock::DeviceLine::F103 ? 1 : 0;
-    view.separator = separator;
+    view.context = context;
     GenerateUsartCode(view);
 }
 
-std::vector<std::string> UsartPane(const UsartSettings &settings,
-                                   const ToolsClock::ClockOutputs &clock,
-                                   const std::string &separator, core::CodeTarget target)
+core::CodeUnits UsartCode(int index, const UsartSettings &settings, const core::CodeContext &context)
 {
     UsartView view;
-    view.target = target;
-    RunUsart(view, settings, clock, separator);
-    return view.lines;
+    RunUsart(view, index, settings, context);
+    return std::move(view.units);
 }
 
 }  // namespace usart

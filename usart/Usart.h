@@ -1,12 +1,15 @@
 // USART1..USART3: settings, baud-rate divisor and driver code.
 //
-// The settings live in the controls of the "USART" tab; the window copies them into a
-// UsartView, the generator fills the view in the order the tab shows it (labels, then the
-// code lines) and the window copies the view back, also when the run stopped half-way.
+// The board holds the three USARTs, each with its own settings; the "USART" tab shows one of
+// them at a time. The generator takes the instance, its settings and the code context (the
+// device line, the clock tab's bus clocks, the decimal separator) and writes the diagram's
+// labels and the code units in the order the tab shows them, keeping what it wrote when the
+// run stops half-way.
 #pragma once
 
 #include "clock/ClockSettings.h"
-#include "core/CodeTarget.h"
+#include "core/CodeContext.h"
+#include "core/CodeUnits.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -15,18 +18,9 @@
 
 namespace usart {
 
-// Peripheral the generated code names: "USART1", "USART2" or "USART3". Empty at start;
-// the generator takes an empty name as "USART1".
-extern std::string UsartName;
+inline constexpr int kUsartCount = 3;
 
-// Pin group of USART1: 0 the default pins (PA9/PA10), any other value the remapped pins
-// (PB6/PB7). The "Remap" button stores -1, "Default" 0.
-extern std::int32_t Usart1Remap;
-
-// Indentation of the code emitter: empty, or two blanks inside a function body.
-extern std::string UsartIndent;
-
-// "USART" followed by the 1-based number of the selector entry at `index` (0-based).
+// "USART" followed by the 1-based number of the instance at `index` (0-based).
 std::string UsartNameFor(int index);
 
 // A divisor that cannot be computed: a zero baud rate, or the error of a zero divisor (the
@@ -40,10 +34,9 @@ public:
 enum class WordLength { Bits8, Bits9 };
 enum class StopBits { Stop1, Stop0_5, Stop2, Stop1_5 };
 
-// Every choice of the "USART" tab.
+// Every choice of one USART on the "USART" tab (which USART the tab shows is the page's).
 struct UsartSettings {
-    int usartIndex = 0;                     // cbbUsartNumb: 0 USART1, 1 USART2, 2 USART3
-    bool remap = false;                     // "Remap" (PB6/PB7) checked, USART1 only
+    bool remap = false;                     // "Remap" (PB6/PB7) checked; USART1 only has it
     std::string baudText = "9600";          // text of the baud-rate selector, as typed
     WordLength wordLength = WordLength::Bits8;
     StopBits stopBits = StopBits::Stop2;
@@ -54,17 +47,6 @@ struct UsartSettings {
     bool rxneInterrupt = false;             // receive interrupt
     bool tcInterrupt = false;               // transmission-complete interrupt
     bool operator==(const UsartSettings &) const = default;
-};
-
-// The clock diagram's bus clocks: the captions of its labels, FrequencyTexts such as
-// "36MHz", shown on the USART diagram, and the values they show in MHz, from which the
-// divisor is computed.
-struct BusClockCaptions {
-    std::string pclk1F100 = "8MHz";  // lbl48
-    std::string pclk2F100 = "8MHz";  // lbl49
-    std::string pclk1F103 = "8MHz";  // lblPCLK1
-    std::string pclk2F103 = "8MHz";  // lblPCLK2
-    long double pclk1F100MHz = 8, pclk2F100MHz = 8, pclk1F103MHz = 8, pclk2F103MHz = 8;
 };
 
 // Captions of the labels of the USART diagram that the generator writes.
@@ -79,16 +61,16 @@ struct UsartLabels {
     long double busMHz = 8;                             // the bus clock lbl111 shows, in MHz
 };
 
+// One run of the generator for one USART: what it is given, and what it writes.
 struct UsartView {
+    int index = 0;                  // the instance: 0 USART1, 1 USART2, 2 USART3
     UsartSettings settings;
-    BusClockCaptions clock;
-    std::uint8_t isF103 = 0;        // device line of the clock tab
-    std::string separator = ".";    // the user's decimal separator
+    core::CodeContext context;      // device line, bus clocks, decimal separator
     UsartLabels labels;             // captions before the run in, after it out
-    std::vector<std::string> lines; // the code pane
-    // For the whole board's file (BoardFile) the interrupt handler marks the received byte
-    // in `tmp` as used, where GCC's -Wunused-but-set-variable would warn about the pane's.
-    core::CodeTarget target = core::CodeTarget::Pane;
+    core::CodeUnits units;          // the code, as far as the run got
+    std::string indent;             // the emitter's: empty, or two blanks inside a body
+    std::string name() const { return UsartNameFor(index); }
+    core::Lines lines() const { return units.pane(); }
 };
 
 // The bus clock of the USART in Hz, as the clock tree computes it (15 significant digits).
@@ -153,26 +135,21 @@ void EmitUsartSendData(UsartView &view);
 void EmitUsartReceiveData(UsartView &view);
 void EmitUsartIrqHandler(UsartView &view);
 
-// Rewrites the code lines and the labels of `view`. A baud text or a bus clock that
+// Rewrites the code units and the labels of `view`. A baud text or a bus clock that
 // cannot be used stops the run where it is read (Numbers::ConversionError or
 // DivisionError), and so does a rate whose divisor BRR cannot hold (BaudRateRangeError),
 // before BRR is shown or written; what was written before stays in the view.
 void GenerateUsartCode(UsartView &view);
 
-// The bus clock captions of the clock tab's diagrams, as it publishes them.
-BusClockCaptions BusClocksOf(const ToolsClock::ClockOutputs &clock);
-
-// Runs the generator over `view` for `settings` and the published clock: sets UsartName and
-// Usart1Remap from the settings first, and the view's settings, bus clocks and device line.
-// The view's labels go in as shown and come out as the run leaves them; throws as
+// Runs the generator over `view` for the instance `index` with `settings` in `context`; the
+// view's labels go in as shown and come out as the run leaves them. Throws as
 // GenerateUsartCode, the view keeping what was written before.
-void RunUsart(UsartView &view, const UsartSettings &settings,
-              const ToolsClock::ClockOutputs &clock, const std::string &separator);
+void RunUsart(UsartView &view, int index, const UsartSettings &settings,
+              const core::CodeContext &context);
 
-// The tab's pane for `settings` from the start captions: the lines of one whole run.
-std::vector<std::string> UsartPane(const UsartSettings &settings,
-                                   const ToolsClock::ClockOutputs &clock,
-                                   const std::string &separator,
-                                   core::CodeTarget target = core::CodeTarget::Pane);
+// The code units of the instance `index` with `settings` in `context`: the pane's lines,
+// USARTn_Init (a set-up of the board), the send and receive functions or the interrupt
+// handler. Throws as GenerateUsartCode.
+core::CodeUnits UsartCode(int index, const UsartSettings &settings, const core::CodeContext &context);
 
 }  // namespace usart

@@ -71,24 +71,26 @@ inline ToolsClock::Tree103 Tree103Of(const ClockCase &c)
     return t;
 }
 
-// Recalculates the diagram: ClockModel holds it afterwards. Returns its clocks.
-inline ToolsClock::Frequencies Recalculate(const ClockCase &c)
+// Recalculates the diagram. Returns its clocks, and the generator's model in `model`.
+inline ToolsClock::Frequencies Recalculate(const ClockCase &c, ToolsClock::ClockModelRecord *model = nullptr)
 {
     if (c.f103) {
         ToolsClock::Tree103 t = Tree103Of(c);
         ToolsClock::SetClk_103(t, ".");
+        if (model) *model = t.model;
         return t.mhz;
     }
     ToolsClock::Tree100 t = Tree100Of(c);
     ToolsClock::SetClk_100(t, ".");
+    if (model) *model = t.model;
     return t.mhz;
 }
 
 inline ToolsClock::Lines ClockCodeOf(const ClockCase &c)
 {
-    Recalculate(c);
-    return ToolsClock::ClockCode(ToolsClock::ClockModel, c.f103 ? 1 : 0,
-                                 c.f103 ? "STM32F103xx" : "STM32F100xx");
+    ToolsClock::ClockModelRecord model;
+    Recalculate(c, &model);
+    return ToolsClock::ClockCode(model, c.f103 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100);
 }
 
 // One RTC tab.
