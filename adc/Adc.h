@@ -1,10 +1,13 @@
 // ADC1: conversion times and sampling-time code, the injected group and the analog
 // watchdog (window comparator).
 //
-// The window reads its controls into the plain structs below, a generator turns them into
-// the lines of a code pane, and the window writes back what the generator changed (the
-// time labels). Lines are UTF-8 and stand as they are, without indentation.
+// The window reads its controls into the plain structs below, a generator turns them and the
+// code context (the device line names the ADC interrupt) into code units, and the window
+// shows their lines and the time labels. Lines are UTF-8.
 #pragma once
+
+#include "core/CodeContext.h"
+#include "core/CodeUnits.h"
 
 #include <array>
 #include <cstdint>
@@ -24,10 +27,6 @@ std::string ChannelText(int channel);
 // 3-bit SMPx code written to SMPR1/SMPR2.
 inline constexpr std::array<const char *, 8> SampleCycles = {
     "1.5", "7.5", "13.5", "28.5", "41.5", "55.5", "71.5", "239.5"};
-
-// Sampling-time code of each channel as ConversionTime last read it from its selector;
-// GenerateSampleTimeCode writes its register lines from these.
-extern std::array<std::uint8_t, kChannelCount> SampleTimeIndex;
 
 // What the conversion-time sub-tab shows: the ADC clock selector, the sampling-time
 // selector of each channel and the time label of each channel.
@@ -56,14 +55,16 @@ long double TimeOf(long double cycles, int adcClockMHz);
 // The time as a label shows it: shortest decimal form, `separator` as decimal separator.
 std::string TimeText(long double microseconds, const std::string &separator);
 
-// Reads the channel's sampling time from its selector and stores it in SampleTimeIndex,
-// writes the time into the channel's label and returns it.
+// The channel's conversion time at its sampling time: written into the channel's label and
+// returned.
 long double ConversionTime(SampleTimeForm &form, int channel, const std::string &separator);
 // The time of the shortest sampling (1.5 cycles) at the selected ADC clock.
 long double MinimumConversionTime(const SampleTimeForm &form);
 // Refreshes all 18 time labels and returns the clock and sampling-time code.
 std::vector<std::string> GenerateSampleTimeCode(SampleTimeForm &form,
                                                 const std::string &separator);
+// The conversion-time sub-tab's pane: those lines as the statements of one set-up.
+core::CodeUnits SampleTimeCode(const SampleTimeSettings &settings, const core::CodeContext &context);
 // Its two parts: the clock (two comments and the ADC1 clock enable), and the sampling-time
 // registers (SMPR1, SMPR2 cleared, then the field of each channel not at 1.5 cycles).
 std::vector<std::string> AdcClockLines(const SampleTimeForm &form);
@@ -88,7 +89,6 @@ struct InjectedForm {
     int triggerIndex = 7;               // JEXTSEL
     bool autoInjection = false;         // JAUTO
     bool interrupt = false;             // JEOCIE
-    std::uint8_t isF103 = 0;            // device line of the clock tab: names the ADC interrupt
     // The timer settings shown for a timer trigger; the code does not use them.
     int timerClockIndex = 13;           // cbb70: MHz - 1
     std::string timerPeriod;            // medt1, microseconds as typed
@@ -106,17 +106,16 @@ bool PinOfChannel(int channel, ChannelPin &pin);
 // Channels of the active conversions, in conversion order (1 to 4 entries).
 std::vector<int> InjectedChannels(const InjectedForm &form);
 
-// The pin set-up lines (analog input) for the channels of the last generation, one per
-// external channel in increasing channel order.
-extern std::vector<std::string> AnalogPortLines;
-// Rebuilds AnalogPortLines for `channels` and returns their number.
-int CollectAnalogPortLines(const std::vector<int> &channels);
+// The pin set-up lines (analog input) for `channels`, one per external channel in
+// increasing channel order.
+std::vector<std::string> AnalogInputLines(const std::vector<int> &channels);
 
 // Field indicators of the sub-tab: "JEXTSEL[2:0] = 011", "JAUTO = 1".
 std::string TriggerIndicator(int triggerIndex);
 std::string BitIndicator(const std::string &field, bool set);
 
-std::vector<std::string> GenerateInjectedCode(const InjectedForm &form);
+// The injected-group sub-tab's pane: its statements, then the ADC handler with its interrupt.
+core::CodeUnits InjectedCode(const InjectedForm &form, const core::CodeContext &context);
 
 // The pieces of the injected group's code that the whole ADC1 code is made of.
 struct InjectedParts {
@@ -159,18 +158,13 @@ struct ComparatorForm {
     bool allChannels = true;           // AWDSGL = 0
     std::string channelText = "0";     // the single channel, empty when the list is empty
     bool interrupt = false;            // AWDIE
-    std::uint8_t isF103 = 0;           // device line of the clock tab: names the ADC interrupt
     bool operator==(const ComparatorForm &) const = default;
 };
 
-
-
-
-// The ADC's interrupt in the NVIC and a handler that tests and clears `flag` ("JEOC",
-// "AWD"): ADC1_2 on STM32F103xx, ADC1 alone on STM32F100xx.
-void AppendAdcInterrupt(std::vector<std::string> &out, std::uint8_t isF103);
-void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103, const std::string &flag,
-                         const std::string &cause);
+// The ADC's interrupt in the NVIC: ADC1_2 on STM32F103xx, ADC1 alone on STM32F100xx.
+std::string AdcInterruptLine(const core::CodeContext &context);
+// The ADC handler's name on the device line: "ADC1_2_IRQHandler", "ADC1_IRQHandler".
+std::string AdcHandlerName(const core::CodeContext &context);
 // One handler for several flags: each branch tests its flag and does its lines (indented
 // within the branch).
 struct AdcIrqBranch {
@@ -178,8 +172,9 @@ struct AdcIrqBranch {
     std::string cause;                // the comment before the test
     std::vector<std::string> action;  // the lines inside the branch
 };
-void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103,
-                         const std::vector<AdcIrqBranch> &branches);
+// The handler after a blank line of the pane.
+void AddAdcIrqHandler(core::CodeUnits &units, const core::CodeContext &context,
+                      const std::vector<AdcIrqBranch> &branches);
 // The branch of a flag cleared by writing 0 to it.
 AdcIrqBranch FlagBranch(const std::string &flag, const std::string &cause);
 
@@ -192,7 +187,8 @@ extern const char *const kAwdCause;
 // The comparator's register lines alone, without the interrupt's NVIC line and handler.
 std::vector<std::string> ComparatorRegisterLines(const ComparatorForm &form);
 
-// Throws Numbers::ConversionError when the single channel is not a whole number.
-std::vector<std::string> GenerateWindowComparatorCode(const ComparatorForm &form);
+// The window-comparator sub-tab's pane: its statements, then the ADC handler with its
+// interrupt. Throws Numbers::ConversionError when the single channel is not a whole number.
+core::CodeUnits ComparatorCode(const ComparatorForm &form, const core::CodeContext &context);
 
 }  // namespace ADC

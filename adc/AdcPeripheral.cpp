@@ -1,4 +1,5 @@
-// The «ADC1» tab's peripheral as the board knows it: its project tables.
+// The «ADC1» tab's peripheral as the board knows it: one instance whose groups are each in
+// the board or out of it, its project tables, its code and what it claims of the chip.
 #include "core/KeyBuilders.h"
 #include "core/Peripheral.h"
 #include "core/Numbers.h"
@@ -22,13 +23,19 @@ std::vector<Table> Tables()
 {
     using namespace core::keys;
     std::vector<Table> tables;
-    tables.push_back({"adc", "the «ADC1» tab: its clock", {
+    // ADC1 as it first was: no group in the board, every setting at its start.
+    const auto untouched = [](const BoardSettings &s) {
+        return !s.adcInBoard.any() && s.adc.sampleTime == SampleTimeSettings{};
+    };
+    Table adc{"adc", "the «ADC1» tab: its clock", {
         Number("clock_mhz", "ADCCLK of the conversion-time sub-tab, MHz",
                {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"},
                [](auto &s) -> auto & { return s.adc.sampleTime.adcClockIndex; }),
         Bool("temp_sensor_vref", "TSVREFE: temperature sensor and Vref connected",
              [](auto &s) -> auto & { return s.adc.sampleTime.tempSensorVref; }),
-    }});
+    }};
+    adc.omit = untouched;
+    tables.push_back(std::move(adc));
     {
         std::vector<Key> times;
         for (int i = 0; i < ADC::kChannelCount; ++i)
@@ -36,10 +43,14 @@ std::vector<Table> Tables()
                                    "sampling time of channel " + std::to_string(i),
                                    {ADC::SampleCycles.begin(), ADC::SampleCycles.end()},
                                    [i](auto &s) -> auto & { return s.adc.sampleTime.sampleTimeIndex[i]; }));
-        tables.push_back({"adc.sample_time", "sampling time of channels 0 to 17, in ADCCLK cycles", times});
+        Table sampleTime{"adc.sample_time", "sampling time of channels 0 to 17, in ADCCLK cycles", times};
+        sampleTime.omit = untouched;
+        tables.push_back(std::move(sampleTime));
     }
     {
         std::vector<Key> regular = {
+            Bool("in_board", "in the board: its code in the board's file",
+                 [](auto &s) -> auto & { return s.adcInBoard.regular; }),
             Integer("conversions", "number of conversions of the regular sequence", 1,
                     ADC::kRegularLength, [](auto &s) -> auto & { return s.adc.regular.count; }),
         };
@@ -78,10 +89,16 @@ std::vector<Table> Tables()
             Bool("dma", "results by DMA1 channel 1", [](auto &s) -> auto & { return s.adc.regular.dma; }),
         };
         regular.insert(regular.end(), rest.begin(), rest.end());
-        tables.push_back({"adc.regular", "the regular group", regular});
+        Table table{"adc.regular", "the regular group", regular};
+        table.omit = [](const BoardSettings &s) {
+            return !s.adcInBoard.regular && s.adc.regular == RegularForm{};
+        };
+        tables.push_back(std::move(table));
     }
     {
         std::vector<Key> injected = {
+            Bool("in_board", "in the board: its code in the board's file",
+                 [](auto &s) -> auto & { return s.adcInBoard.injected; }),
             Number("conversions", "number of conversions", {"1", "2", "3", "4"},
                    [](auto &s) -> auto & { return s.adc.injected.countIndex; }),
         };
@@ -109,9 +126,15 @@ std::vector<Table> Tables()
                  [](auto &s) -> auto & { return s.adc.injected.timerPeriod; }),
         };
         injected.insert(injected.end(), rest.begin(), rest.end());
-        tables.push_back({"adc.injected", "the injected group", injected});
+        Table table{"adc.injected", "the injected group", injected};
+        table.omit = [](const BoardSettings &s) {
+            return !s.adcInBoard.injected && s.adc.injected == InjectedForm{};
+        };
+        tables.push_back(std::move(table));
     }
-    tables.push_back({"adc.comparator", "the window comparator (analog watchdog)", {
+    Table comparator{"adc.comparator", "the window comparator (analog watchdog)", {
+        Bool("in_board", "in the board: its code in the board's file",
+             [](auto &s) -> auto & { return s.adcInBoard.comparator; }),
         Integer("high", "high threshold HTR", 0, 4095, [](auto &s) -> auto & { return s.adc.comparator.high; }),
         Integer("low", "low threshold LTR", 0, 4095, [](auto &s) -> auto & { return s.adc.comparator.low; }),
         Bool("regular", "AWDEN: watch the regular group",
@@ -123,35 +146,66 @@ std::vector<Table> Tables()
         Text("channel", "the single channel, as picked (empty when the list is)",
              kTypedAllowed, TypedText, [](auto &s) -> auto & { return s.adc.comparator.channelText; }),
         Bool("interrupt", "AWDIE: interrupt", [](auto &s) -> auto & { return s.adc.comparator.interrupt; }),
-    }});
+    }};
+    comparator.omit = [](const BoardSettings &s) {
+        return !s.adcInBoard.comparator && s.adc.comparator == ComparatorForm{};
+    };
+    tables.push_back(std::move(comparator));
 
     return tables;
 }
 
-const core::Peripheral &Self();
-
-// Which of ADC1's groups are in the board.
-struct GroupsInBoard {
-    bool regular = false, injected = false, comparator = false;
-};
-GroupsInBoard GroupsOf(const BoardSettings &board)
+// The inputs of a group in the board: each channel with a pin once, in conversion order.
+void AddInputs(core::Claims &claims, const std::vector<int> &channels, gpio::ClaimKind kind)
 {
-    const bool any = Self().inBoard(board, 0);
-    return {any, any, any};
+    const char *group = kind == gpio::ClaimKind::AdcRegular ? " (регулярная)" : " (инжектированная)";
+    std::vector<int> seen;
+    for (int channel : channels) {
+        if (std::find(seen.begin(), seen.end(), channel) != seen.end()) continue;
+        seen.push_back(channel);
+        ChannelPin pin;
+        if (!PinOfChannel(channel, pin)) continue;  // the sensor and Vref+ have no pin
+        claims.pins.push_back({{pin.port - 'A', pin.pin}, kind,
+                               "ADC1 IN" + std::to_string(channel) + group, "аналоговый вход", {}, channel});
+    }
+}
+
+void Claims(const BoardSettings &s, int, core::Claims &claims)
+{
+    const AdcInBoard &in = s.adcInBoard;
+    const core::CodeContext context{s.clock.line};
+    const std::string handler = AdcHandlerName(context);
+    if (in.regular) {
+        AddInputs(claims, RegularSequence(s.adc.regular), gpio::ClaimKind::AdcRegular);
+        const std::string owner = "ADC1 (регулярная группа)";
+        // The results go to memory by DMA1 channel 1, the one channel of ADC1's requests.
+        if (s.adc.regular.dma) {
+            claims.dma.push_back({1, "ADC1", owner});
+            if (s.adc.regular.interrupt) claims.irqs.push_back({"DMA1_Channel1_IRQHandler", owner});
+        } else if (s.adc.regular.interrupt) {
+            claims.irqs.push_back({handler, owner});
+        }
+    }
+    if (in.injected) {
+        AddInputs(claims, InjectedChannels(s.adc.injected), gpio::ClaimKind::AdcInjected);
+        if (s.adc.injected.interrupt) claims.irqs.push_back({handler, "ADC1 (инжектированная группа)"});
+    }
+    if (in.comparator && s.adc.comparator.interrupt)
+        claims.irqs.push_back({handler, "ADC1 (оконный компаратор)"});
 }
 
 // ADC1's conversion times computed at another ADCCLK than the clock tab gives, and a
 // channel whose input the package does not bring out.
 void Checks(const BoardSettings &board, std::vector<core::Verdict> &out)
 {
-    const GroupsInBoard groups = GroupsOf(board);
+    const AdcInBoard &groups = board.adcInBoard;
     if (!groups.regular && !groups.injected && !groups.comparator) return;
     using core::Verdict;
     try {
-        const ToolsClock::ClockOutputs clock = ToolsClock::CheckedClocks(board.clock);
-        const std::string given =
-            clock.line == ToolsClock::DeviceLine::F103 ? clock.adcF103 : clock.adcF100;
-        if (AdcClockSource(FormOf(board.adc.sampleTime), given, ".").red)
+        core::CodeContext context{board.clock.line};
+        context.clocks = ToolsClock::CheckedClocks(board.clock);
+        const std::string &given = context.f103() ? context.clocks.adcF103 : context.clocks.adcF100;
+        if (AdcClockSource(FormOf(board.adc.sampleTime), context).red)
             out.push_back({Verdict::Severity::Warning,
                            "время преобразования ADC1 рассчитано при ADCCLK = " +
                                std::to_string(board.adc.sampleTime.adcClockIndex + 1) +
@@ -207,15 +261,15 @@ const core::Peripheral &Descriptor()
         p.checks = Checks;
         p.instanceName = [](int) { return std::string("ADC1"); };
         p.heading = [](int) { return std::string("Вкладка «ADC1»"); };
-        p.inBoard = [](const BoardSettings &, int) { return true; };
+        p.inBoard = [](const BoardSettings &s, int) { return s.adcInBoard.any(); };
         p.tables = Tables;
+        p.code = [](const BoardSettings &s, int, const core::CodeContext &context) {
+            return AdcInitCode(s.adc, s.adcInBoard, context);
+        };
+        p.claims = Claims;
         return p;
     }();
     return descriptor;
 }
-
-namespace {
-const core::Peripheral &Self() { return Descriptor(); }
-}  // namespace
 
 }  // namespace ADC

@@ -13,27 +13,16 @@ SampleTimeForm FormOf(const SampleTimeSettings &s)
     return form;
 }
 
-ClockTabAdc ClockTabOf(const ToolsClock::ClockOutputs &clock)
-{
-    const bool f103 = clock.line == ToolsClock::DeviceLine::F103;
-    return {f103 ? clock.adcF103 : clock.adcF100, f103};
-}
-
-AdcPanes AdcPane(const AdcSettings &s, const ClockTabAdc &clock, const std::string &separator)
+AdcPanes AdcPane(const AdcSettings &s, const AdcInBoard &inBoard, const core::CodeContext &context)
 {
     AdcPanes panes;
-    SampleTimeForm times = FormOf(s.sampleTime);
-    panes.sampleTime = GenerateSampleTimeCode(times, separator);
-    const AdcTarget target{clock.f103};
-    panes.regular = GenerateRegularCode(s.regular, times, target, separator);
-    InjectedForm injected = s.injected;
-    injected.isF103 = clock.f103 ? 1 : 0;
-    panes.injected = GenerateInjectedCode(injected);
-    ComparatorForm comparator = s.comparator;
-    comparator.isF103 = clock.f103 ? 1 : 0;
-    panes.comparator = GenerateWindowComparatorCode(comparator);
-    AdcInitForms whole{times, s.regular, injected, comparator};
-    panes.whole = GenerateAdcInitCode(whole, target, separator);
+    const SampleTimeForm times = FormOf(s.sampleTime);
+    panes.sampleTime = SampleTimeCode(s.sampleTime, context).pane();
+    panes.regular = RegularCode(s.regular, times, context).pane();
+    panes.injected = InjectedCode(s.injected, context).pane();
+    panes.comparator = ComparatorCode(s.comparator, context).pane();
+    panes.whole = AdcInitCode(s, inBoard, context).pane();
+    if (panes.whole.empty()) panes.whole = {kNoGroupInBoard};
     return panes;
 }
 

@@ -66,14 +66,18 @@ std::vector<std::string> ComparatorRegisterLines(const ComparatorForm &form)
     return out;
 }
 
-std::vector<std::string> GenerateWindowComparatorCode(const ComparatorForm &form)
+core::CodeUnits ComparatorCode(const ComparatorForm &form, const core::CodeContext &context)
 {
-    std::vector<std::string> out = ComparatorRegisterLines(form);
+    core::CodeUnits units;
+    core::CodeUnit &statements = units.add(core::CodeUnit::Kind::Statements, "Adc1WatchdogInit");
+    statements.purpose = "оконный компаратор АЦП";
+    statements.setup = true;
+    statements.lines = ComparatorRegisterLines(form);
     if (form.interrupt) {
-        AppendAdcInterrupt(out, form.isF103);
-        AppendAdcIrqHandler(out, form.isF103, kAwdFlag, kAwdCause);
+        statements.lines.push_back(AdcInterruptLine(context));
+        AddAdcIrqHandler(units, context, {FlagBranch(kAwdFlag, kAwdCause)});
     }
-    return out;
+    return units;
 }
 
 }  // namespace ADC

@@ -1,8 +1,8 @@
 #include "adc/Adc.h"
 
-namespace ADC {
+#include <algorithm>
 
-std::vector<std::string> AnalogPortLines;
+namespace ADC {
 
 namespace {
 
@@ -56,22 +56,28 @@ const char *const kBanner =
     "//********************************************************************************";
 }
 
-void AppendAdcInterrupt(std::vector<std::string> &out, std::uint8_t isF103)
+std::string AdcInterruptLine(const core::CodeContext &context)
 {
-    out.push_back(isF103 == 1
-                      ? "NVIC_EnableIRQ (ADC1_2_IRQn);                      //разрешить прерывание от ADC в контроллере прерываний"
-                      : "NVIC_EnableIRQ (ADC1_IRQn);                        //разрешить прерывание от ADC в контроллере прерываний");
+    return context.f103()
+               ? "NVIC_EnableIRQ (ADC1_2_IRQn);                      //разрешить прерывание от ADC в контроллере прерываний"
+               : "NVIC_EnableIRQ (ADC1_IRQn);                        //разрешить прерывание от ADC в контроллере прерываний";
 }
 
-void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103,
-                         const std::vector<AdcIrqBranch> &branches)
+std::string AdcHandlerName(const core::CodeContext &context)
 {
-    for (const std::string &line : std::vector<std::string>{
-             " ", kBanner,
-             "//function обработчик прерывания ADC1                                            //",
-             kBanner,
-             isF103 == 1 ? "void ADC1_2_IRQHandler (void)" : "void ADC1_IRQHandler (void)", "{"})
-        out.push_back(line);
+    return context.f103() ? "ADC1_2_IRQHandler" : "ADC1_IRQHandler";
+}
+
+void AddAdcIrqHandler(core::CodeUnits &units, const core::CodeContext &context,
+                      const std::vector<AdcIrqBranch> &branches)
+{
+    units.add(core::CodeUnit::Kind::Text).lines = {" "};
+    core::CodeUnit &handler = units.add(core::CodeUnit::Kind::Handler, AdcHandlerName(context));
+    std::vector<std::string> &out = handler.lines;
+    out = {kBanner,
+           "//function обработчик прерывания ADC1                                            //",
+           kBanner, "void " + handler.name + " (void)", "{"};
+    handler.bodyBegin = out.size();
     for (std::size_t i = 0; i < branches.size(); ++i) {
         const AdcIrqBranch &b = branches[i];
         if (i) out.push_back("  ");
@@ -81,6 +87,7 @@ void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103,
         for (const std::string &line : b.action) out.push_back("    " + line);
         out.push_back("  }");
     }
+    handler.bodyEnd = out.size();
     out.push_back("}");
 }
 
@@ -93,29 +100,17 @@ AdcIrqBranch FlagBranch(const std::string &flag, const std::string &cause)
              "//выполняем какие-то действия"}};
 }
 
-void AppendAdcIrqHandler(std::vector<std::string> &out, std::uint8_t isF103, const std::string &flag,
-                         const std::string &cause)
-{
-    AppendAdcIrqHandler(out, isF103, {FlagBranch(flag, cause)});
-}
-
 std::vector<int> InjectedChannels(const InjectedForm &form)
 {
     return std::vector<int>(form.channel.begin(), form.channel.begin() + form.countIndex + 1);
 }
 
-int CollectAnalogPortLines(const std::vector<int> &channels)
+std::vector<std::string> AnalogInputLines(const std::vector<int> &channels)
 {
-    AnalogPortLines.clear();
-    for (int c = 0; c < 16; ++c) {
-        for (int used : channels) {
-            if (used == c) {
-                AnalogPortLines.push_back(portLine(c));
-                break;
-            }
-        }
-    }
-    return static_cast<int>(AnalogPortLines.size());
+    std::vector<std::string> lines;
+    for (int c = 0; c < 16; ++c)
+        if (std::find(channels.begin(), channels.end(), c) != channels.end()) lines.push_back(portLine(c));
+    return lines;
 }
 
 std::string TriggerIndicator(int triggerIndex)
@@ -197,33 +192,34 @@ InjectedParts InjectedCodeParts(const InjectedForm &form)
     return parts;
 }
 
-std::vector<std::string> GenerateInjectedCode(const InjectedForm &form)
+core::CodeUnits InjectedCode(const InjectedForm &form, const core::CodeContext &context)
 {
     const InjectedParts parts = InjectedCodeParts(form);
-    CollectAnalogPortLines(parts.channels);
-
-    std::vector<std::string> out;
+    core::CodeUnits units;
+    core::CodeUnit &statements = units.add(core::CodeUnit::Kind::Statements, "Adc1InjectedInit");
+    statements.purpose = "инжектированная группа АЦП";
+    statements.setup = true;
+    std::vector<std::string> &out = statements.lines;
     auto append = [&out](const std::vector<std::string> &lines) {
         out.insert(out.end(), lines.begin(), lines.end());
     };
     out.push_back("//Настройка портов для ввода аналогового сигнала");
     append(PortClockLines(parts.channels));
-    append(AnalogPortLines);
+    append(AnalogInputLines(parts.channels));
     append(parts.sequence);
     out.push_back("//Настройка управляющих регистров");
     append(ControlRegisterClearLines());
     append(parts.scan);
     append(parts.control);
-    if (form.interrupt) AppendAdcInterrupt(out, form.isF103);
+    if (form.interrupt) out.push_back(AdcInterruptLine(context));
     out.push_back(" ");
     out.push_back("//Включение модуля и выполнение калибровки");
     out.push_back(kAdonLine);
     append(CalibrationLines());
     out.push_back(" ");
     append(parts.start);
-    if (form.interrupt)
-        AppendAdcIrqHandler(out, form.isF103, kJeocFlag, kJeocCause);
-    return out;
+    if (form.interrupt) AddAdcIrqHandler(units, context, {FlagBranch(kJeocFlag, kJeocCause)});
+    return units;
 }
 
 }  // namespace ADC

@@ -1,9 +1,12 @@
 #include "adc/Regular.h"
 
+#include "adc/AdcTab.h"
+
 #include "core/FieldCaption.h"
 #include "core/Numbers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ADC {
 
@@ -99,6 +102,7 @@ bool readFunction(const RegularForm &form) { return !form.interrupt && !form.dma
 // The pieces of the regular group's code; ADC1_RegularInit and ADC1_Init put them in place.
 struct RegularParts {
     Lines declarations;  // the buffer or the result variable, before the function
+    std::string object, prototype;  // its name and its extern form
     Lines control;       // the sequence and the group's bits of CR1 and CR2
     Lines dma;           // DMA1 channel 1 and the DMA request, after the calibration
     Lines start;
@@ -112,13 +116,16 @@ RegularParts regularParts(const RegularForm &form)
     parts.internalChannel = std::any_of(sequence.begin(), sequence.end(), internal);
     const RegularTrigger &trigger = triggerOf(form);
 
-    if (form.dma)
-        parts.declarations.push_back(commented(
-            "uint16_t " + std::string(DMA::kAdcBuffer) + "[" + std::to_string(form.count) + "];",
-            "//результаты преобразований в порядке последовательности"));
-    else if (form.interrupt)
+    if (form.dma) {
+        parts.object = DMA::kAdcBuffer;
+        parts.prototype = "uint16_t " + parts.object + "[" + std::to_string(form.count) + "]";
         parts.declarations.push_back(
-            commented("volatile uint16_t AdcResult;", "//результат последнего преобразования"));
+            commented(parts.prototype + ";", "//результаты преобразований в порядке последовательности"));
+    } else if (form.interrupt) {
+        parts.object = "AdcResult";
+        parts.prototype = "volatile uint16_t AdcResult";
+        parts.declarations.push_back(commented(parts.prototype + ";", "//результат последнего преобразования"));
+    }
 
     Lines &c = parts.control;
     c.push_back("//Задание номеров каналов регулярной группы");
@@ -218,11 +225,14 @@ AdcIrqBranch endOfConversionBranch()
              "//выполняем какие-то действия"}};
 }
 
-Lines dmaHandlerLines(const RegularForm &form)
+void addDmaHandler(core::CodeUnits &units, const RegularForm &form)
 {
-    Lines out = {"  "};
+    units.add(core::CodeUnit::Kind::Text).lines = {"  "};
+    core::CodeUnit &handler = units.add(core::CodeUnit::Kind::Handler, "DMA1_Channel1_IRQHandler");
+    Lines &out = handler.lines;
     functionHead(out, {"//Function: обработчик прерывания канала 1 DMA1 (результаты АЦП1)"},
                  "void DMA1_Channel1_IRQHandler (void)");
+    handler.bodyBegin = out.size();
     const std::string buffer = DMA::kAdcBuffer;
     body(out, {"//причина прерывания - результаты всех преобразований в буфере",
                "if(DMA1->ISR & DMA_ISR_TCIF1)", "{",
@@ -230,13 +240,16 @@ Lines dmaHandlerLines(const RegularForm &form)
                kBody + "//результаты в " + buffer + "[0]..." + buffer + "[" +
                    std::to_string(form.count - 1) + "] в порядке преобразований",
                "}"});
+    handler.bodyEnd = out.size();
     out.push_back("}");
-    return out;
 }
 
-Lines readFunctionLines(const RegularForm &form)
+void addReadFunction(core::CodeUnits &units, const RegularForm &form)
 {
-    Lines out = {"  "};
+    units.add(core::CodeUnit::Kind::Text).lines = {"  "};
+    core::CodeUnit &read = units.add(core::CodeUnit::Kind::Function, "ADC1_Read");
+    read.prototype = "uint16_t ADC1_Read(void)";
+    Lines &out = read.lines;
     functionHead(out,
                  {"//Function: чтение результата преобразования регулярной группы",
                   "//Result  : результат последнего преобразования (ADC1->DR)"},
@@ -248,26 +261,38 @@ Lines readFunctionLines(const RegularForm &form)
     inside.push_back(commented("return (uint16_t)ADC1->DR;", "//чтение результата сбрасывает флаг EOC"));
     body(out, inside);
     out.push_back("}");
-    return out;
 }
 
-// What follows the set-up function: the handlers of the chosen interrupts, or ADC1_Read.
-Lines afterFunction(const RegularForm &form, std::vector<AdcIrqBranch> adcBranches,
-                    const AdcTarget &target)
+// The buffer or the result variable the group's code declares, before its function.
+void addDeclaration(core::CodeUnits &units, const RegularParts &parts)
 {
-    Lines out;
-    if (adcInterrupt(form)) adcBranches.insert(adcBranches.begin(), endOfConversionBranch());
-    if (!adcBranches.empty()) AppendAdcIrqHandler(out, target.f103 ? 1 : 0, adcBranches);
-    if (form.dma && form.interrupt) append(out, dmaHandlerLines(form));
-    if (readFunction(form)) append(out, readFunctionLines(form));
-    return out;
+    if (parts.declarations.empty()) return;
+    core::CodeUnit &declaration = units.add(core::CodeUnit::Kind::Declaration, parts.object);
+    declaration.lines = parts.declarations;
+    declaration.prototype = parts.prototype;
 }
 
-Lines nvicLine(const AdcTarget &target)
+// The set-up function: its banner, its head and its body.
+void addSetup(core::CodeUnits &units, const std::string &name, const std::string &purpose,
+              const Lines &inside)
 {
-    Lines out;
-    AppendAdcInterrupt(out, target.f103 ? 1 : 0);
-    return out;
+    core::CodeUnit &setup = units.add(core::CodeUnit::Kind::Function, name);
+    setup.prototype = "void " + name + "(void)";
+    setup.setup = true;
+    functionHead(setup.lines, {"//Function: " + purpose}, setup.prototype);
+    body(setup.lines, inside);
+    setup.lines.push_back("}");
+}
+
+// What follows the set-up function: the handlers of the chosen interrupts, or ADC1_Read
+// (`regular`: the regular group's, when it is set up).
+void addAfterFunction(core::CodeUnits &units, const RegularForm &form, bool regular,
+                      std::vector<AdcIrqBranch> adcBranches, const core::CodeContext &context)
+{
+    if (regular && adcInterrupt(form)) adcBranches.insert(adcBranches.begin(), endOfConversionBranch());
+    if (!adcBranches.empty()) AddAdcIrqHandler(units, context, adcBranches);
+    if (regular && form.dma && form.interrupt) addDmaHandler(units, form);
+    if (regular && readFunction(form)) addReadFunction(units, form);
 }
 
 }  // namespace
@@ -339,108 +364,120 @@ std::optional<DMA::DmaOptions> RegularDmaOptions(const RegularForm &form)
     return o;
 }
 
-std::vector<std::string> GenerateRegularCode(const RegularForm &form, const SampleTimeForm &times,
-                                             const AdcTarget &target,
-                                             const std::string &separator)
+core::CodeUnits RegularCode(const RegularForm &form, const SampleTimeForm &times,
+                            const core::CodeContext &context)
 {
     const RegularParts parts = regularParts(form);
     const std::vector<int> channels = RegularSequence(form);
-    CollectAnalogPortLines(channels);
+    const Lines analog = AnalogInputLines(channels);
 
     Lines inside = {"//Тактирование АЦП и портов", kAdcClockLine};
     append(inside, PortClockLines(channels));
-    if (!AnalogPortLines.empty()) {
+    if (!analog.empty()) {
         inside.push_back("//Настройка портов для ввода аналогового сигнала");
-        append(inside, AnalogPortLines);
+        append(inside, analog);
     }
     inside.push_back("//Настройка управляющих регистров");
     append(inside, ControlRegisterClearLines());
     if (parts.internalChannel) append(inside, tsvrefeLines());
-    append(inside, samplingLines(channels, times, separator));
+    append(inside, samplingLines(channels, times, context.separator));
     append(inside, parts.control);
     append(inside, powerOnLines());
     append(inside, parts.dma);
     inside.push_back(" ");
-    if (adcInterrupt(form)) append(inside, nvicLine(target));
+    if (adcInterrupt(form)) inside.push_back(AdcInterruptLine(context));
     append(inside, parts.start);
 
-    Lines out = parts.declarations;
-    functionHead(out, {"//Function: инициализация регулярной группы АЦП1"}, "void ADC1_RegularInit(void)");
-    body(out, inside);
-    out.push_back("}");
-    append(out, afterFunction(form, {}, target));
-    return out;
+    core::CodeUnits units;
+    addDeclaration(units, parts);
+    addSetup(units, "ADC1_RegularInit", "инициализация регулярной группы АЦП1", inside);
+    addAfterFunction(units, form, true, {}, context);
+    return units;
 }
 
-std::vector<std::string> GenerateAdcInitCode(AdcInitForms &s, const AdcTarget &target,
-                                             const std::string &separator)
+const char *const kNoGroupInBoard =
+    "//ни одна группа АЦП1 не отмечена \"В проекте\": ADC1_Init не нужна";
+
+core::CodeUnits AdcInitCode(const AdcSettings &s, const AdcInBoard &in, const core::CodeContext &context)
 {
+    if (!in.any()) return {};
+    SampleTimeForm times = FormOf(s.sampleTime);
     const RegularParts regular = regularParts(s.regular);
     const InjectedParts injected = InjectedCodeParts(s.injected);
-    std::vector<int> channels = RegularSequence(s.regular);
-    channels.insert(channels.end(), injected.channels.begin(), injected.channels.end());
-    CollectAnalogPortLines(channels);
-    const bool internalChannel =
-        std::any_of(channels.begin(), channels.end(), internal);
+    std::vector<int> channels;
+    if (in.regular) channels = RegularSequence(s.regular);
+    if (in.injected) channels.insert(channels.end(), injected.channels.begin(), injected.channels.end());
+    const Lines analog = AnalogInputLines(channels);
+    const bool internalChannel = std::any_of(channels.begin(), channels.end(), internal);
 
-    Lines inside = AdcClockLines(s.times);
+    Lines inside = AdcClockLines(times);
     append(inside, PortClockLines(channels));
-    if (!AnalogPortLines.empty()) {
+    if (!analog.empty()) {
         inside.push_back("//Настройка портов для ввода аналогового сигнала");
-        append(inside, AnalogPortLines);
+        append(inside, analog);
     }
-    append(inside, SampleTimeRegisterLines(s.times, separator));
+    append(inside, SampleTimeRegisterLines(times, context.separator));
     inside.push_back("//Настройка управляющих регистров");
     append(inside, ControlRegisterClearLines());
     if (internalChannel) append(inside, tsvrefeLines());
-    append(inside, regular.control);
-    inside.push_back("//Инжектированная группа");
-    append(inside, injected.sequence);
-    // One SCAN line for both groups.
-    if (s.regular.count == 1) append(inside, injected.scan);
-    append(inside, injected.control);
-    append(inside, ComparatorRegisterLines(s.comparator));
+    if (in.regular) append(inside, regular.control);
+    if (in.injected) {
+        inside.push_back("//Инжектированная группа");
+        append(inside, injected.sequence);
+        // One SCAN line for both groups.
+        if (!in.regular || s.regular.count == 1) append(inside, injected.scan);
+        append(inside, injected.control);
+    }
+    if (in.comparator) append(inside, ComparatorRegisterLines(s.comparator));
     append(inside, powerOnLines());
-    append(inside, regular.dma);
+    if (in.regular) append(inside, regular.dma);
     inside.push_back(" ");
-    const bool anyAdcInterrupt =
-        adcInterrupt(s.regular) || s.injected.interrupt || s.comparator.interrupt;
-    if (anyAdcInterrupt) append(inside, nvicLine(target));
-    append(inside, regular.start);
-    append(inside, injected.start);
+    const bool anyAdcInterrupt = (in.regular && adcInterrupt(s.regular)) ||
+                                 (in.injected && s.injected.interrupt) ||
+                                 (in.comparator && s.comparator.interrupt);
+    if (anyAdcInterrupt) inside.push_back(AdcInterruptLine(context));
+    if (in.regular) append(inside, regular.start);
+    if (in.injected) append(inside, injected.start);
 
     std::vector<AdcIrqBranch> branches;
-    if (s.injected.interrupt) branches.push_back(FlagBranch(kJeocFlag, kJeocCause));
-    if (s.comparator.interrupt) branches.push_back(FlagBranch(kAwdFlag, kAwdCause));
+    if (in.injected && s.injected.interrupt) branches.push_back(FlagBranch(kJeocFlag, kJeocCause));
+    if (in.comparator && s.comparator.interrupt) branches.push_back(FlagBranch(kAwdFlag, kAwdCause));
 
-    Lines out = regular.declarations;
-    functionHead(out, {"//Function: инициализация АЦП1 (все подвкладки вкладки ADC1)"},
-                 "void ADC1_Init(void)");
-    body(out, inside);
-    out.push_back("}");
-    append(out, afterFunction(s.regular, branches, target));
-    return out;
+    // The banner names the groups it sets up when not all of them.
+    std::string purpose = "инициализация АЦП1 (все подвкладки вкладки ADC1)";
+    if (!(in.regular && in.injected && in.comparator)) {
+        std::string groups;
+        const auto add = [&groups](bool taken, const char *group) {
+            if (!taken) return;
+            if (!groups.empty()) groups += ", ";
+            groups += group;
+        };
+        add(in.regular, "регулярная группа");
+        add(in.injected, "инжектированная группа");
+        add(in.comparator, "оконный компаратор");
+        purpose = "инициализация АЦП1 (" + groups + ")";
+    }
+
+    core::CodeUnits units;
+    if (in.regular) addDeclaration(units, regular);
+    addSetup(units, "ADC1_Init", purpose, inside);
+    addAfterFunction(units, s.regular, in.regular, branches, context);
+    return units;
 }
 
-ClockSourceNote AdcClockSource(const SampleTimeForm &times, const std::string &clockTabAdcClk,
-                               const std::string &separator)
+ClockSourceNote AdcClockSource(const SampleTimeForm &times, const core::CodeContext &context)
 {
+    const bool f103 = context.f103();
+    const std::string &clockTabAdcClk = f103 ? context.clocks.adcF103 : context.clocks.adcF100;
+    const long double exact = f103 ? context.clocks.f103.adcClk : context.clocks.f100.adcClk;
     ClockSourceNote note;
     const int chosen = times.adcClockIndex + 1;
     note.text = "Время преобразования рассчитано при ADCCLK = " + std::to_string(chosen) +
                 " MHz (подвкладка \"Время преобразования\");\nвкладка \"Тактирование\" дает ADCCLK = " +
                 clockTabAdcClk;
-    // The clock tab's caption is a FrequencyText: the number, then "MHz".
-    bool same = false;
-    if (clockTabAdcClk.size() > 3) {
-        try {
-            const long double given = Numbers::ParseDecimal(
-                clockTabAdcClk.substr(0, clockTabAdcClk.size() - 3), separator);
-            same = given == chosen;
-        } catch (const Numbers::ConversionError &) {
-            same = false;
-        }
-    }
+    // The exact clock, not its caption; what the arithmetic of the clock chain leaves below
+    // a nanohertz is no difference.
+    const bool same = std::fabs(exact - chosen) < 1e-9L;
     if (!same) {
         note.text += ": частоты различаются";
         note.red = true;

@@ -54,19 +54,6 @@ struct RegularForm {
     bool operator==(const RegularForm &) const = default;
 };
 
-// What ADC1 code is written for beyond the tab's choices: the device line (the name of
-// the ADC interrupt differs).
-struct AdcTarget {
-    bool f103 = false;
-};
-
-// What the ADC1 tab takes from the clock tab: the ADCCLK caption of the device line shown
-// (a FrequencyText) and the line.
-struct ClockTabAdc {
-    std::string adcClk = "4MHz";
-    bool f103 = false;
-};
-
 // Discontinuous mode is taken in single mode only: the sequence cannot run continuously and
 // in parts at once.
 bool DiscontinuousTaken(const RegularForm &form);
@@ -94,29 +81,16 @@ RegularView ShowRegular(const RegularForm &form, const SampleTimeForm &times,
 std::optional<DMA::DmaOptions> RegularDmaOptions(const RegularForm &form);
 
 // ADC1_RegularInit (and its handler or read function) from reset.
-std::vector<std::string> GenerateRegularCode(const RegularForm &form, const SampleTimeForm &times,
-                                             const AdcTarget &target,
-                                             const std::string &separator);
-
-// Everything the ADC1 tab shows as one ADC1_Init: clocks, pins, sampling times, the regular
-// group, the injected group, the window comparator, power-on and calibration, interrupts,
-// start.
-struct AdcInitForms {
-    SampleTimeForm times;
-    RegularForm regular;
-    InjectedForm injected;
-    ComparatorForm comparator;
-};
-std::vector<std::string> GenerateAdcInitCode(AdcInitForms &settings, const AdcTarget &target,
-                                             const std::string &separator);
+core::CodeUnits RegularCode(const RegularForm &form, const SampleTimeForm &times,
+                            const core::CodeContext &context);
 
 // The note of the whole-code sub-tab: the ADC clock the conversion times were computed at
-// and the ADCCLK the clock tab gives (a FrequencyText such as "4MHz"); red when they differ.
+// and the ADCCLK the clock tab gives for the context's device line (its caption, such as
+// "4MHz"); red when they differ.
 struct ClockSourceNote {
     std::string text;
     bool red = false;
 };
-ClockSourceNote AdcClockSource(const SampleTimeForm &times, const std::string &clockTabAdcClk,
-                               const std::string &separator);
+ClockSourceNote AdcClockSource(const SampleTimeForm &times, const core::CodeContext &context);
 
 }  // namespace ADC

@@ -1,12 +1,10 @@
-#include "adc/Adc.h"
+#include "adc/AdcTab.h"
 
 #include "core/Numbers.h"
 
 #include <cmath>
 
 namespace ADC {
-
-std::array<std::uint8_t, kChannelCount> SampleTimeIndex{};
 
 namespace {
 
@@ -28,7 +26,6 @@ std::string TimeText(long double microseconds, const std::string &separator)
 long double ConversionTime(SampleTimeForm &form, int channel, const std::string &separator)
 {
     const int index = form.sampleTimeIndex[channel];
-    SampleTimeIndex[channel] = static_cast<std::uint8_t>(index);
     const long double time = TimeOf(kCycles[index], form.adcClockIndex + 1);
     form.timeText[channel] = TimeText(time, separator);
     return time;
@@ -58,6 +55,17 @@ std::vector<std::string> GenerateSampleTimeCode(SampleTimeForm &form,
     return out;
 }
 
+core::CodeUnits SampleTimeCode(const SampleTimeSettings &settings, const core::CodeContext &context)
+{
+    SampleTimeForm form = FormOf(settings);
+    core::CodeUnits units;
+    core::CodeUnit &unit = units.add(core::CodeUnit::Kind::Statements, "Adc1SampleTimeInit");
+    unit.lines = GenerateSampleTimeCode(form, context.separator);
+    unit.purpose = "тактирование АЦП и время выборки каналов";
+    unit.setup = true;
+    return units;
+}
+
 std::vector<std::string> SampleTimeRegisterLines(SampleTimeForm &form,
                                                  const std::string &separator)
 {
@@ -66,7 +74,7 @@ std::vector<std::string> SampleTimeRegisterLines(SampleTimeForm &form,
     bool allShortest = true;
     for (int c = 0; c < kChannelCount; ++c) {
         ConversionTime(form, c, separator);
-        if (SampleTimeIndex[c] != 0) allShortest = false;
+        if (form.sampleTimeIndex[c] != 0) allShortest = false;
     }
     if (allShortest) out.push_back("//время преобразования всех каналов " + minimum + " мкс");
     out.push_back("ADC1->SMPR1   =  0;                    //очистка регистров времени выборки");
@@ -75,7 +83,7 @@ std::vector<std::string> SampleTimeRegisterLines(SampleTimeForm &form,
 
     // SMPR2 holds the 3-bit fields of channels 0 to 9, SMPR1 those of channels 10 to 17.
     for (int c = 0; c < kChannelCount; ++c) {
-        const int s = SampleTimeIndex[c];
+        const int s = form.sampleTimeIndex[c];
         if (s == 0) continue;
         const std::string code = std::to_string(s);
         const std::string &time = form.timeText[c];

@@ -490,8 +490,7 @@ void AdcPage::buildWholeCodeDiagram()
     }
     lblAdcClockSource = Diagram::text(a, "lblAdcClockSource", QString(), {kLeft, 224});
     lblAdcClockSource->setTextFormat(Qt::PlainText);
-    const ADC::ClockSourceNote note =
-        ADC::AdcClockSource(ADC::SampleTimeForm{}, clockTab().adcClk, Diagram::decimalSeparator());
+    const ADC::ClockSourceNote note = ADC::AdcClockSource(ADC::SampleTimeForm{}, paneContext());
     Diagram::setCaption(lblAdcClockSource, qs(note.text));
     Diagram::setRed(lblAdcClockSource, note.red);
 }

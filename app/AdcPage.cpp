@@ -38,7 +38,11 @@ void showField(QLabel *label, const std::string &caption)
 
 AdcPage::AdcPage(TForm1 &form, const char *name) : Page(form, name) {}
 
-void AdcPage::store(BoardSettings &board) const { board.adc = settings_; }
+void AdcPage::store(BoardSettings &board) const
+{
+    board.adc = settings_;
+    board.adcInBoard = inBoard_;
+}
 
 void AdcPage::setControls(const BoardSettings &board)
 {
@@ -79,7 +83,11 @@ void AdcPage::setControls(const BoardSettings &board)
     setItem(cbbRegTrigger, r.trigger);
     setBox(rbRegRight, !r.leftAligned), setBox(rbRegLeft, r.leftAligned);
     setBox(chkRegEoc, r.interrupt), setBox(chkRegDma, r.dma);
+    setBox(chkBoardAdcRegular, board.adcInBoard.regular);
+    setBox(chkBoardAdcInjected, board.adcInBoard.injected);
+    setBox(chkBoardAdcWatchdog, board.adcInBoard.comparator);
     settings_ = a;
+    inBoard_ = board.adcInBoard;
 }
 
 void AdcPage::showRules()
@@ -141,18 +149,23 @@ void AdcPage::tipStartState()
 
 ADC::SampleTimeForm AdcPage::sampleTimes() const { return ADC::FormOf(settings_.sampleTime); }
 
-ADC::InjectedForm AdcPage::injectedSettings() const
+core::CodeContext AdcPage::paneContext() const
 {
-    ADC::InjectedForm settings = settings_.injected;
-    settings.isF103 = line_;
-    return settings;
+    core::CodeContext context;
+    context.line = clock_.line;
+    context.clocks = clock_;
+    context.separator = Diagram::decimalSeparator();
+    return context;
 }
 
-ADC::ComparatorForm AdcPage::comparatorSettings() const
+QCheckBox *AdcPage::boardBox(QWidget *area, const char *name, bool &field, QRect geometry)
 {
-    ADC::ComparatorForm settings = settings_.comparator;
-    settings.isF103 = line_;
-    return settings;
+    QCheckBox *box = Diagram::checkBox(area, name, QStringLiteral("В проекте"), geometry);
+    bind(box, field);
+    onToggle(box, &AdcPage::GenerateWholeCode);
+    for (QWidget *control : area->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (control != box) onUserChange({control}, [this, box] { setBox(box, true); });
+    return box;
 }
 
 std::optional<DMA::DmaOptions> AdcPage::regularDma() const { return ADC::RegularDmaOptions(settings_.regular); }
@@ -193,27 +206,34 @@ void AdcPage::buildPage()
     buildInjectedDiagram();
     buildComparatorDiagram();
     buildWholeCodeDiagram();
+    // Each group's "В проекте", on its sub-tab; a change of the conversion times ticks none.
+    chkBoardAdcRegular = boardBox(findChild<QWidget *>(QStringLiteral("pnlAdcRegularDiagram")),
+                                  "chkBoardAdcRegular", inBoard_.regular, QRect(366, 9, 96, 20));
+    chkBoardAdcInjected = boardBox(findChild<QWidget *>(QStringLiteral("pnlAdcInjectedDiagram")),
+                                   "chkBoardAdcInjected", inBoard_.injected, QRect(12, 210, 110, 20));
+    chkBoardAdcWatchdog = boardBox(findChild<QWidget *>(QStringLiteral("pnlAdcComparatorDiagram")),
+                                   "chkBoardAdcWatchdog", inBoard_.comparator, QRect(262, 282, 110, 20));
     // Tab: the sub-tab bar, then the diagram of the sub-tab in front, then its pane (the
     // other sub-tabs' stops and panes are hidden and passed over).
     // "Время преобразования": channels 0 to 8 down the left, the ADC clock and TSVREFE on
     // the converter, channels 9 to 17 down the right.
-    // "Регулярная группа": the count, the conversions in order, then the converter's
-    // choices top to bottom.
-    // "Инжектированная группа": the channel count and list, the converter's boxes, the
-    // trigger column top to bottom.
-    // "Оконный компаратор": the thresholds, the watched groups, the channel scope and the
-    // interrupt.
+    // "Регулярная группа": the group in the board, the count, the conversions in order, then
+    // the converter's choices top to bottom.
+    // "Инжектированная группа": the group in the board, the channel count and list, the
+    // converter's boxes, the trigger column top to bottom.
+    // "Оконный компаратор": the comparator in the board, the thresholds, the watched groups,
+    // the channel scope and the interrupt.
     const auto &sel = sampleSelectors;
     tabOrder({pgc1,
               sel[0], sel[1], sel[2], sel[3], sel[4], sel[5], sel[6], sel[7], sel[8], cbb12, chk5,
               sel[9], sel[10], sel[11], sel[12], sel[13], sel[14], sel[15], sel[16], sel[17],
-              cbbRegCount, regChannels[0], regChannels[1], regChannels[2], regChannels[3],
+              chkBoardAdcRegular, cbbRegCount, regChannels[0], regChannels[1], regChannels[2], regChannels[3],
               regChannels[4], regChannels[5], regChannels[6], regChannels[7], regChannels[8],
               regChannels[9], regChannels[10], regChannels[11], regChannels[12], regChannels[13],
               regChannels[14], regChannels[15], rbRegSingle, rbRegContinuous, chkRegDisc,
               cbbRegDiscCount, cbbRegTrigger, rbRegRight, rbRegLeft, chkRegEoc, chkRegDma,
-              cbb73, cbb60, cbb59, cbb55, cbb54, chk2, chk1, chk6, cbb61, cbb70, medt1,
-              se2, se3, chk7, chk8, rb2, rb3, cbb69, chk9,
+              chkBoardAdcInjected, cbb73, cbb60, cbb59, cbb55, cbb54, chk2, chk1, chk6, cbb61, cbb70, medt1,
+              chkBoardAdcWatchdog, se2, se3, chk7, chk8, rb2, rb3, cbb69, chk9,
               mmo2, mmo1, mmo10, mmo11, mmo12});
     connect(pgc1, &QTabWidget::currentChanged, this, [this] { handle([this] { pgc1Change(); }); });
 }
@@ -302,21 +322,20 @@ void AdcPage::showRegular()
     chkRegDisc->setEnabled(view.discontinuousEnabled);
     cbbRegDiscCount->setEnabled(view.discontinuousEnabled && settings_.regular.discontinuous);
 
-    const ADC::AdcTarget target{clockTab().f103};
-    Diagram::setLines(mmo1, ADC::GenerateRegularCode(settings_.regular, times, target, separator));
+    Diagram::setLines(mmo1, ADC::RegularCode(settings_.regular, times, paneContext()).pane());
     GenerateWholeCode();
 }
 
 void AdcPage::GenerateWholeCode()
 {
     if (wholeCodeHeld_) return;
-    const ADC::ClockTabAdc clock = clockTab();
-    const std::string &separator = Diagram::decimalSeparator();
-    ADC::AdcInitForms settings{sampleTimes(), settings_.regular, injectedSettings(), comparatorSettings()};
-    const ADC::ClockSourceNote note = ADC::AdcClockSource(settings.times, clock.adcClk, separator);
+    const core::CodeContext context = paneContext();
+    const ADC::ClockSourceNote note = ADC::AdcClockSource(sampleTimes(), context);
     Diagram::setCaption(lblAdcClockSource, qs(note.text));
     Diagram::setRed(lblAdcClockSource, note.red);
-    Diagram::setLines(mmo12, ADC::GenerateAdcInitCode(settings, {clock.f103}, separator));
+    std::vector<std::string> lines = ADC::AdcInitCode(settings_, inBoard_, context).pane();
+    if (lines.empty()) lines = {ADC::kNoGroupInBoard};
+    Diagram::setLines(mmo12, lines);
 }
 
 // ---- Conversion time ---------------------------------------------------------------------
@@ -365,9 +384,8 @@ void AdcPage::followDeviceLine()
 
 void AdcPage::GenerateInjectedCode()
 {
-    ADC::InjectedForm settings = injectedSettings();
-    injectedLine_ = settings.isF103;
-    Diagram::setLines(mmo10, ADC::GenerateInjectedCode(settings));
+    injectedLine_ = line_;
+    Diagram::setLines(mmo10, ADC::InjectedCode(settings_.injected, paneContext()).pane());
     GenerateWholeCode();
 }
 
@@ -435,9 +453,8 @@ void AdcPage::FillComparatorChannelList()
 
 void AdcPage::GenerateWindowComparatorCode()
 {
-    ADC::ComparatorForm settings = comparatorSettings();
-    comparatorLine_ = settings.isF103;
-    Diagram::setLines(mmo11, ADC::GenerateWindowComparatorCode(settings));
+    comparatorLine_ = line_;
+    Diagram::setLines(mmo11, ADC::ComparatorCode(settings_.comparator, paneContext()).pane());
     GenerateWholeCode();
 }
 

@@ -64,6 +64,7 @@ private:
     void showRules();
 
     ADC::AdcSettings settings_;
+    ADC::AdcInBoard inBoard_;  // the "В проекте" box of each group
     void tipStartState() override;
     // The diagrams of the sub-tabs (AdcDiagram.cpp).
     void buildTimeDiagram();
@@ -73,11 +74,17 @@ private:
     void buildWholeCodeDiagram();
 
     ToolsClock::ClockOutputs clock_;  // what the clock tab published last
-    ADC::ClockTabAdc clockTab() const { return ADC::ClockTabOf(clock_); }
+    // What the panes' code is written for: the clock tab's line and clocks, the desktop's
+    // decimal separator.
+    core::CodeContext paneContext() const;
     // What the sub-tabs hold, as the modules take it.
     ADC::SampleTimeForm sampleTimes() const;
-    ADC::InjectedForm injectedSettings() const;
-    ADC::ComparatorForm comparatorSettings() const;
+
+    // Each group in the board or out of it, on its sub-tab; a user's change of a setting on
+    // `area` ticks `box`.
+    QCheckBox *chkBoardAdcRegular = nullptr, *chkBoardAdcInjected = nullptr,
+              *chkBoardAdcWatchdog = nullptr;
+    QCheckBox *boardBox(QWidget *area, const char *name, bool &field, QRect geometry);
 
     Diagram::ScrollBox *scbAdc = nullptr;
     QTabWidget *pgc1 = nullptr;

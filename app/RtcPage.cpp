@@ -129,10 +129,14 @@ void RtcPage::buildPage()
     lbl133 = text(a, "lbl133", QStringLiteral("1 Hz"), {782, 286});
     lbl133->hide();
 
-    // Tab, column by column from the sources: the HSE crystal, the source selector, the
-    // calibration, the interrupts, the TAMPER selector and its box; the pane.
-    tabOrder({cbb36, rb53, rb54, rb55, chk41, se1, chk40, chk37, chk39, rb56, rb57, rb58, chk38,
-              mmo8});
+    // ---- The RTC in the board, under the sources ----
+    chkBoardRtc = Diagram::checkBox(a, "chkBoardRtc", QStringLiteral("В проекте"), QRect(10, 290, 110, 20));
+
+    // Tab: whether the RTC is in the board, then column by column from the sources: the HSE
+    // crystal, the source selector, the calibration, the interrupts, the TAMPER selector and
+    // its box; the pane.
+    tabOrder({chkBoardRtc, cbb36, rb53, rb54, rb55, chk41, se1, chk40, chk37, chk39, rb56, rb57,
+              rb58, chk38, mmo8});
 
     // Settings, then handlers: every change on the diagram recomputes the labels and the code.
     RTC::RtcSettings &r = settings_;
@@ -149,6 +153,10 @@ void RtcPage::buildPage()
     for (QCheckBox *box : {chk37, chk38, chk39, chk40}) onToggle(box, &RtcPage::chk38Click);
     onPicked(cbb36, &RtcPage::chk38Click);
     onToggle(chk41, &RtcPage::chk41Click);
+    // A setting the user changes puts the RTC in the board.
+    bind(chkBoardRtc, inBoard_);
+    for (QWidget *control : pnlRtcDiagram->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (control != chkBoardRtc) onUserChange({control}, [this] { setBox(chkBoardRtc, true); });
 }
 
 void RtcPage::showDiagram()
@@ -180,11 +188,12 @@ void RtcPage::chk38Click()
     GenerateRtcCode();
 }
 
-void RtcPage::store(BoardSettings &board) const { board.rtc = settings_; }
+void RtcPage::store(BoardSettings &board) const { board.rtc = {settings_, inBoard_}; }
 
 void RtcPage::setControls(const BoardSettings &board)
 {
-    const RTC::RtcSettings &r = board.rtc;
+    const RTC::RtcSettings &r = board.rtc.settings;
+    setBox(chkBoardRtc, board.rtc.inBoard);
     setItem(cbb36, r.hseIndex);
     setBox(rb53, r.source == RTC::RtcClockSource::Lse);
     setBox(rb54, r.source == RTC::RtcClockSource::Lsi);
@@ -195,6 +204,7 @@ void RtcPage::setControls(const BoardSettings &board)
     setBox(rb57, r.tamperOutput == RTC::TamperOutput::Second);
     setBox(rb58, r.tamperOutput == RTC::TamperOutput::Alarm);
     settings_ = r;
+    inBoard_ = board.rtc.inBoard;
 }
 
 void RtcPage::showDerived()
@@ -210,5 +220,7 @@ void RtcPage::chk41Click() { se1->setEnabled(chk41->isChecked()); }
 
 void RtcPage::GenerateRtcCode()
 {
-    Diagram::setLines(mmo8, RTC::GenerateRtcCode(RTC::CodeSettingsOf(settings_, diagram_.clockText)));
+    core::CodeContext context;
+    context.separator = Diagram::decimalSeparator();
+    Diagram::setLines(mmo8, RTC::RtcCode(RTC::CodeSettingsOf(settings_, diagram_.clockText), context).pane());
 }

@@ -32,6 +32,7 @@ private:
     void showDiagram();
 
     RTC::RtcSettings settings_;
+    bool inBoard_ = false;     // "В проекте"
     RTC::RtcDiagram diagram_;  // what the labels show: the start captions, then the last update
     // The prescaler block's tool tip: the reload value its caption implies.
     void tipStartState() override;
@@ -60,4 +61,6 @@ private:
     // Calibration.
     QCheckBox *chk41 = nullptr;
     QSpinBox *se1 = nullptr;
+    // The RTC in the board: its code in the board's file.
+    QCheckBox *chkBoardRtc = nullptr;
 };

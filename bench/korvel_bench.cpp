@@ -658,8 +658,10 @@ OpenRow measureOpen(int iterations)
     a.usart[0].settings.baudText = "115200";
     a.usart[0].inBoard = true;
     a.dma.channelIndex = 4;
-    a.rtc.source = RTC::RtcClockSource::Lsi;
-    a.rtc.secondInterrupt = true;
+    a.rtc.inBoard = true;
+    a.rtc.settings.source = RTC::RtcClockSource::Lsi;
+    a.rtc.settings.secondInterrupt = true;
+    a.adcInBoard = {true, true, true};
     a.adc.sampleTime.sampleTimeIndex.fill(3);
     a.adc.injected.countIndex = 3;
     a.adc.comparator.regularWatched = true;

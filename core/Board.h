@@ -29,8 +29,9 @@ struct BoardSettings {
     ToolsClock::ClockSettings clock;  // "Тактирование"
     std::array<core::Instance<usart::UsartSettings>, 3> usart;  // "USART": USART1..USART3
     DMA::DmaSettings dma;             // "DMA1"
-    RTC::RtcSettings rtc;             // "RTC"
-    ADC::AdcSettings adc;             // "ADC1"
+    core::Instance<RTC::RtcSettings> rtc;  // "RTC"
+    ADC::AdcSettings adc;             // "ADC1": one instance, each group in the board or out
+    ADC::AdcInBoard adcInBoard;       //   of it on its own
     Help::PinoutSettings help;        // "Справка"
     bool operator==(const BoardSettings &) const = default;
 };

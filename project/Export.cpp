@@ -33,34 +33,8 @@ constexpr const char *kSeparator = ".";
 
 constexpr std::size_t kBannerWidth = 82;  // "//" + 80 characters, as the modules' banners
 
-// A generator's refusal that belongs to a whole tab rather than to the part that ran it.
-struct TabError : std::runtime_error {
-    TabError(std::string where, const std::string &what) : std::runtime_error(what), tab(std::move(where)) {}
-    std::string tab;
-};
-
-// What one run of a generator gives for several parts (the ADC1 sub-tabs), kept for them.
-struct Panes {
-    std::optional<ADC::AdcPanes> adc;
-    const ADC::AdcPanes &Adc(const BoardSettings &s)
-    {
-        if (!adc) {
-            try {
-                adc = ADC::AdcPane(s.adc, ADC::ClockTabOf(ToolsClock::PublishedClocks(s.clock, kSeparator)),
-                                   kSeparator);
-            } catch (const std::exception &error) {
-                throw TabError("Вкладка «ADC1»", error.what());
-            }
-        }
-        return *adc;
-    }
-};
-
-// A sub-tab's pane of ADC1, unless the tab's whole code stands for them all.
-Lines SubTab(const BoardSettings &s, Panes &p, const Lines &pane)
-{
-    return p.Adc(s).whole.empty() ? pane : Lines();
-}
+// What the parts below share of one run (nothing now: each part's code stands alone).
+struct Panes {};
 
 // One pane of the board, in the order the chip needs them set up.
 struct Part {
@@ -86,22 +60,6 @@ const std::vector<Part> &Parts()
                      dma.options = DMA::OwnedByAdc(dma.options, *adc);
              return DMA::DmaPane(dma, core::CodeTarget::BoardFile).lines;
          }},
-        {"rtc", "Вкладка «RTC»", "RtcSetup", "настройка RTC",
-         [](const BoardSettings &s, Panes &) { return RTC::RtcPane(s.rtc); }},
-        // The ADC1 tab's whole code («Полный код»: one ADC1_Init from reset, for every
-        // sub-tab) where the tab writes it; else each sub-tab's code, in the order of the
-        // sub-tabs.
-        {"adc", "Вкладка «ADC1», «Полный код»", "Adc1Init", "АЦП ADC1",
-         [](const BoardSettings &s, Panes &p) { return p.Adc(s).whole; }},
-        {"adc", "Вкладка «ADC1», «Время преобразования»", "Adc1SampleTimeInit",
-         "тактирование АЦП и время выборки каналов",
-         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).sampleTime); }},
-        {"adc", "Вкладка «ADC1», «Регулярная группа»", "Adc1RegularInit", "регулярная группа АЦП",
-         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).regular); }},
-        {"adc", "Вкладка «ADC1», «Инжектированная группа»", "Adc1InjectedInit", "инжектированная группа АЦП",
-         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).injected); }},
-        {"adc", "Вкладка «ADC1», «Оконный компаратор»", "Adc1WatchdogInit", "оконный компаратор АЦП",
-         [](const BoardSettings &s, Panes &p) { return SubTab(s, p, p.Adc(s).comparator); }},
     };
     return parts;
 }
@@ -168,14 +126,25 @@ bool IsDeclaration(const std::string &line)
     return blank;  // a type and a name, not a lone word
 }
 
+// The name a declaration declares ("BuffAdc" of "uint16_t BuffAdc[3];"): what a code unit of
+// the same object is named, so that the file declares it once whichever part gives it.
+std::string ObjectName(const std::string &declaration)
+{
+    std::string code = TrimRight(declaration.substr(0, declaration.find(';')));
+    if (const std::size_t open = code.find('['); open != std::string::npos) code = TrimRight(code.substr(0, open));
+    std::size_t start = code.size();
+    while (start > 0 && IsNameChar(code[start - 1])) --start;
+    return code.substr(start);
+}
+
 // A pane split into what stands at file scope and what goes into its statement function.
 // A piece of a pane at file scope: comments and declarations, or one function with the
 // comments above it.
 struct Definition {
     Lines comments;
     Lines lines;
-    std::string handler;  // an interrupt handler's head ("void ADC1_IRQHandler (void)"), else empty
-    std::string object;   // a declaration's code ("uint16_t BuffAdc[3]"), else empty
+    std::string handler;  // an interrupt handler's name ("ADC1_IRQHandler"), as its vector names it, else empty
+    std::string object;   // a declaration's object ("BuffAdc"), else empty
 };
 
 struct SplitPane {
@@ -218,7 +187,7 @@ SplitPane Split(const Lines &pane, bool localObjects)
             Definition &function = definition();
             function.lines.assign(pane.begin() + i, pane.begin() + end + 1);
             const bool handler = name.size() >= 7 && name.compare(name.size() - 7, 7, "Handler") == 0;
-            if (handler) function.handler = TrimRight(line);
+            if (handler) function.handler = name;
             if (firstFunction && !handler && (parameters.empty() || parameters == "void"))
                 split.setupFunction = name;
             firstFunction = false;
@@ -228,7 +197,7 @@ SplitPane Split(const Lines &pane, bool localObjects)
         if (StartsAtColumnZero(line) && IsDeclaration(line) && !localObjects) {
             Definition &object = definition();
             object.lines.push_back(line);
-            object.object = TrimRight(line.substr(0, line.find(';')));
+            object.object = ObjectName(line);
             continue;
         }
         flushTo(split.statements);
@@ -275,9 +244,7 @@ std::string CommentSafe(const std::string &text)
 class ModuleStateKept {
 public:
     ModuleStateKept()
-        : dmaChannel_(DMA::DmaChannelText),
-          dmaRequest_(DMA::DmaRequest), dmaIndent_(DMA::DmaIndent), rtcIndent_(RTC::RtcIndent),
-          sampleTimes_(ADC::SampleTimeIndex), analogPorts_(ADC::AnalogPortLines)
+        : dmaChannel_(DMA::DmaChannelText), dmaRequest_(DMA::DmaRequest), dmaIndent_(DMA::DmaIndent)
     {
     }
     ~ModuleStateKept()
@@ -285,17 +252,12 @@ public:
         DMA::DmaChannelText = dmaChannel_;
         DMA::DmaRequest = dmaRequest_;
         DMA::DmaIndent = dmaIndent_;
-        RTC::RtcIndent = rtcIndent_;
-        ADC::SampleTimeIndex = sampleTimes_;
-        ADC::AnalogPortLines = analogPorts_;
     }
     ModuleStateKept(const ModuleStateKept &) = delete;
     ModuleStateKept &operator=(const ModuleStateKept &) = delete;
 
 private:
-    std::string dmaChannel_, dmaRequest_, dmaIndent_, rtcIndent_;
-    std::array<std::uint8_t, ADC::kChannelCount> sampleTimes_;
-    std::vector<std::string> analogPorts_;
+    std::string dmaChannel_, dmaRequest_, dmaIndent_;
 };
 
 void Append(Lines &out, const Lines &lines) { out.insert(out.end(), lines.begin(), lines.end()); }
@@ -493,9 +455,6 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
             try {
                 pane = part.code(settings, panes);
                 split = Split(pane, part.localObjects);
-            } catch (const TabError &error) {
-                result.error = error.tab + ": " + error.what();
-                return result;
             } catch (const std::exception &error) {
                 result.error = std::string(part.tab) + ": " + error.what();
                 return result;

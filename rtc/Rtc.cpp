@@ -6,8 +6,6 @@
 
 namespace RTC {
 
-std::string RtcIndent;
-
 namespace {
 
 const std::string kNoIndent;
@@ -22,9 +20,21 @@ const char *const kAccessorWaitRtoff =
 const char *const kBanner =
     "//********************************************************************************";
 
-void emit(RtcCodePane &pane, std::initializer_list<const char *> lines)
+// Lines written at the indent of the block they stand in.
+struct Writer {
+    core::Lines &out;
+    std::string indent;
+    void operator()(const std::string &text) { out.push_back(indent + text); }
+    void operator()(std::initializer_list<const char *> lines)
+    {
+        for (const char *line : lines) out.push_back(indent + line);
+    }
+};
+
+// A blank line of the pane between two functions.
+void blank(core::CodeUnits &units, const char *line = " ")
 {
-    for (const char *line : lines) EmitRtcLine(pane, line);
+    units.add(core::CodeUnit::Kind::Text).lines = {line};
 }
 
 }  // namespace
@@ -60,8 +70,6 @@ void UpdateRtcDiagram(RtcDiagram &d)
 
 // ---- Code ---------------------------------------------------------------------------
 
-void EmitRtcLine(RtcCodePane &pane, const std::string &text) { pane.push_back(RtcIndent + text); }
-
 const std::vector<std::string> &RtcPrescalerTable(const std::string &clockText)
 {
     // Reload value = RTCCLK - 1: low 16 bits in PRLL, the high 4 bits in PRLH.
@@ -82,96 +90,95 @@ const std::vector<std::string> &RtcPrescalerTable(const std::string &clockText)
     return found == table.end() ? none : found->second;
 }
 
-void EmitRtcInit(RtcCodePane &pane, const RtcCodeSettings &s)
-{
-    RtcIndent = kNoIndent;
-    emit(pane, {kBanner,
-                "//function инициализация RTC                                                    //",
-                "//argument none                                                                 //",
-                "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //",
-                kBanner, "uint8_t RtcInit (void)", "{"});
+namespace {
 
-    RtcIndent = kBodyIndent;
-    emit(pane, {"uint8_t result = 0;", " ",
-                "//разрешить тактирование модулей управления питанием и управлением резервной "
-                "областью",
-                "RCC->APB1ENR |= RCC_APB1ENR_PWREN | RCC_APB1ENR_BKPEN;",
-                "//разрешить доступ к области резервных данных", "PWR->CR |= PWR_CR_DBP;"});
+core::Lines initLines(const RtcCodeSettings &s)
+{
+    core::Lines out;
+    Writer head{out, kNoIndent}, body{out, kBodyIndent}, block{out, kBlockIndent};
+    head({kBanner,
+          "//function инициализация RTC                                                    //",
+          "//argument none                                                                 //",
+          "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //",
+          kBanner, "uint8_t RtcInit (void)", "{"});
+
+    body({"uint8_t result = 0;", " ",
+          "//разрешить тактирование модулей управления питанием и управлением резервной "
+          "областью",
+          "RCC->APB1ENR |= RCC_APB1ENR_PWREN | RCC_APB1ENR_BKPEN;",
+          "//разрешить доступ к области резервных данных", "PWR->CR |= PWR_CR_DBP;"});
     // The RC oscillator and HSE are outside the backup domain: a system reset stops them,
     // so they are started on every call, before the RTC is selected or written.
     if (s.source == RtcClockSource::Lsi)
-        emit(pane, {"//включить внутренний RC-генератор 40 kHz и дождаться его пуска",
-                    "RCC->CSR |= RCC_CSR_LSION;",
-                    "while ((RCC->CSR & RCC_CSR_LSIRDY) != RCC_CSR_LSIRDY){}"});
+        body({"//включить внутренний RC-генератор 40 kHz и дождаться его пуска",
+              "RCC->CSR |= RCC_CSR_LSION;",
+              "while ((RCC->CSR & RCC_CSR_LSIRDY) != RCC_CSR_LSIRDY){}"});
     if (s.source == RtcClockSource::HseDiv128)
-        emit(pane, {"//включить генератор HSE и дождаться его пуска", "RCC->CR |= RCC_CR_HSEON;",
-                    "while ((RCC->CR & RCC_CR_HSERDY) != RCC_CR_HSERDY){}"});
-    emit(pane, {"//если часы выключены - инициализировать их",
-                "if ((RCC->BDCR & RCC_BDCR_RTCEN) != RCC_BDCR_RTCEN)", "{"});
+        body({"//включить генератор HSE и дождаться его пуска", "RCC->CR |= RCC_CR_HSEON;",
+              "while ((RCC->CR & RCC_CR_HSERDY) != RCC_CR_HSERDY){}"});
+    body({"//если часы выключены - инициализировать их",
+          "if ((RCC->BDCR & RCC_BDCR_RTCEN) != RCC_BDCR_RTCEN)", "{"});
 
-    RtcIndent = kBlockIndent;
-    emit(pane, {"//выполнить сброс области резервных данных", "RCC->BDCR |=  RCC_BDCR_BDRST;",
-                "RCC->BDCR &= ~RCC_BDCR_BDRST;"});
+    block({"//выполнить сброс области резервных данных", "RCC->BDCR |=  RCC_BDCR_BDRST;",
+           "RCC->BDCR &= ~RCC_BDCR_BDRST;"});
     // The crystal is in the backup domain, which the reset above has just stopped: it is
     // started here, and runs on across system resets.
     if (s.source == RtcClockSource::Lse)
-        emit(pane, {"//включить внешний генератор 32768 и дождаться его пуска",
-                    "RCC->BDCR |= RCC_BDCR_LSEON;",
-                    "while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}"});
-    EmitRtcLine(pane, "//управление тактированием");
+        block({"//включить внешний генератор 32768 и дождаться его пуска",
+               "RCC->BDCR |= RCC_BDCR_LSEON;",
+               "while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}"});
+    block("//управление тактированием");
     switch (s.source) {
     case RtcClockSource::Lse:
-        EmitRtcLine(pane, "RCC->BDCR |=  RCC_BDCR_RTCSEL_LSE;     //внешний кварц 32768");
+        block("RCC->BDCR |=  RCC_BDCR_RTCSEL_LSE;     //внешний кварц 32768");
         break;
     case RtcClockSource::Lsi:
-        EmitRtcLine(pane, "RCC->BDCR |=  RCC_BDCR_RTCSEL_LSI;     //внутренний RC-генератор");
+        block("RCC->BDCR |=  RCC_BDCR_RTCSEL_LSI;     //внутренний RC-генератор");
         break;
     case RtcClockSource::HseDiv128:
-        EmitRtcLine(pane, "RCC->BDCR |=  RCC_BDCR_RTCSEL_HSE;     //HSE-генератор / 128");
+        block("RCC->BDCR |=  RCC_BDCR_RTCSEL_HSE;     //HSE-генератор / 128");
         break;
     }
     // Every write to the RTC waits for the one before to finish (RTOFF); the registers
     // written in configuration mode take effect when it is left.
-    emit(pane, {"RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование", " ", kWaitRtoff,
-                "RTC->CRL  |=  RTC_CRL_CNF;             //разрешить изменение регистров RTC"});
-    for (const std::string &line : RtcPrescalerTable(s.clockText)) EmitRtcLine(pane, line);
-    emit(pane, {"RTC->CRL  &= ~RTC_CRL_CNF;             //запретить изменение регистров RTC",
-                kWaitRtoff, " ", "result = 1;"});
-
-    RtcIndent = kBodyIndent;
-    EmitRtcLine(pane, "}");
+    block({"RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование", " ", kWaitRtoff,
+           "RTC->CRL  |=  RTC_CRL_CNF;             //разрешить изменение регистров RTC"});
+    for (const std::string &line : RtcPrescalerTable(s.clockText)) block(line);
+    block({"RTC->CRL  &= ~RTC_CRL_CNF;             //запретить изменение регистров RTC",
+           kWaitRtoff, " ", "result = 1;"});
+    body("}");
 
     // Everything below runs on every call: a system reset clears the interrupt enables and
     // RSF while the backup domain keeps the RTC running.
-    emit(pane, {" ", "//дождаться синхронизации регистров RTC после сброса",
-                "RTC->CRL &= (uint16_t)~RTC_CRL_RSF;",
-                "while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}", kWaitRtoff});
+    body({" ", "//дождаться синхронизации регистров RTC после сброса",
+          "RTC->CRL &= (uint16_t)~RTC_CRL_RSF;",
+          "while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}", kWaitRtoff});
     if (s.secondInterrupt)
-        EmitRtcLine(pane, "RTC->CRH  |=  RTC_CRH_SECIE;           //разрешить прерывание от "
-                          "секундных импульсов");
+        body("RTC->CRH  |=  RTC_CRH_SECIE;           //разрешить прерывание от "
+             "секундных импульсов");
     if (s.alarmInterrupt)
-        EmitRtcLine(pane, "RTC->CRH  |=  RTC_CRH_ALRIE;           //прерывание при совпадении "
-                          "счетного и сигнального регистра");
+        body("RTC->CRH  |=  RTC_CRH_ALRIE;           //прерывание при совпадении "
+             "счетного и сигнального регистра");
     if (s.overflowInterrupt)
-        EmitRtcLine(pane, "RTC->CRH  |=  RTC_CRH_OWIE;            //прерывание при переполнении "
-                          "счетного регистра");
+        body("RTC->CRH  |=  RTC_CRH_OWIE;            //прерывание при переполнении "
+             "счетного регистра");
     if (s.anyInterrupt())
-        EmitRtcLine(pane, "NVIC_EnableIRQ (RTC_IRQn);               //вызвать функцию, которая "
-                          "разрешит прерывание от модуля RTC");
-    EmitRtcLine(pane, "return result;");
-
-    RtcIndent = kNoIndent;
-    emit(pane, {"}", " "});
+        body("NVIC_EnableIRQ (RTC_IRQn);               //вызвать функцию, которая "
+             "разрешит прерывание от модуля RTC");
+    body("return result;");
+    head("}");
+    return out;
 }
 
-void EmitRtcIrqHandler(RtcCodePane &pane, const RtcCodeSettings &s)
+// The handler; `bodyBegin` is where its body starts.
+core::Lines handlerLines(const RtcCodeSettings &s, std::size_t &bodyBegin)
 {
-    RtcIndent = kNoIndent;
-    emit(pane, {kBanner,
-                "//function обработчик прерывания RTC (в некоторых случаях RTCAlarm_IRQHandler)  //",
-                kBanner, "void RTC_IRQHandler (void)", "{"});
-
-    RtcIndent = kBodyIndent;
+    core::Lines out;
+    Writer head{out, kNoIndent}, body{out, kBodyIndent}, block{out, kBlockIndent};
+    head({kBanner,
+          "//function обработчик прерывания RTC (в некоторых случаях RTCAlarm_IRQHandler)  //",
+          kBanner, "void RTC_IRQHandler (void)", "{"});
+    bodyBegin = out.size();
     struct Branch {
         bool chosen;
         const char *comment, *test, *clearFlag;
@@ -187,38 +194,36 @@ void EmitRtcIrqHandler(RtcCodePane &pane, const RtcCodeSettings &s)
     };
     for (const Branch &b : branches) {
         if (!b.chosen) continue;
-        emit(pane, {b.comment, b.test, "{"});
-        RtcIndent = kBlockIndent;
-        emit(pane, {b.clearFlag, "//выполняем какие-то действия"});
-        RtcIndent = kBodyIndent;
-        emit(pane, {"}", " "});
+        body({b.comment, b.test, "{"});
+        block({b.clearFlag, "//выполняем какие-то действия"});
+        body({"}", " "});
     }
-
-    RtcIndent = kNoIndent;
-    EmitRtcLine(pane, "}");
+    head("}");
+    return out;
 }
 
-void EmitRtcAccessors(RtcCodePane &pane)
+void addAccessors(core::CodeUnits &units)
 {
     struct Accessor {
-        const char *description, *argument, *result, *signature;
+        const char *description, *argument, *result, *signature, *prototype, *name;
         std::vector<const char *> body;
     };
     const Accessor accessors[] = {
         {"//function читает счетный регистр RTC                                           //",
          "//argument none                                                                 //",
          "//return   содержимое счетного регистра                                         //",
-         "uint32_t RTC_GetCounter (void)",
+         "uint32_t RTC_GetCounter (void)", "uint32_t RTC_GetCounter(void)", "RTC_GetCounter",
          {"return  (uint32_t)((RTC->CNTH << 16) | RTC->CNTL);"}},
         {"//function читает сигнальный регистр RTC                                        //",
          "//argument none                                                                 //",
          "//return   содержимое сигнального регистра                                      //",
-         "uint32_t RTC_GetAlarm (void)",
+         "uint32_t RTC_GetAlarm (void)", "uint32_t RTC_GetAlarm(void)", "RTC_GetAlarm",
          {"return  (uint32_t)((RTC->ALRH << 16) | RTC->ALRL);"}},
         {"//function записывает данные в счетный регистр RTC                              //",
          "//argument записываемые данные                                                  //",
          "//return   none                                                                 //",
-         "void RTC_SetCounter (uint32_t value)",
+         "void RTC_SetCounter (uint32_t value)", "void RTC_SetCounter(uint32_t value)",
+         "RTC_SetCounter",
          {kAccessorWaitRtoff,
           "RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования",
           "RTC->CNTH = value>>16;      //записать новое значение счетного регистра",
@@ -227,7 +232,7 @@ void EmitRtcAccessors(RtcCodePane &pane)
         {"//function записывает данные в сигнальный регистр RTC                           //",
          "//argument записываемые данные                                                  //",
          "//return   none                                                                 //",
-         "void RTC_SetAlarm (uint32_t value)",
+         "void RTC_SetAlarm (uint32_t value)", "void RTC_SetAlarm(uint32_t value)", "RTC_SetAlarm",
          {kAccessorWaitRtoff,
           "RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования",
           "RTC->ALRH = value>>16;      //записать новое значение сигнального регистра",
@@ -235,24 +240,33 @@ void EmitRtcAccessors(RtcCodePane &pane)
           "RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования", kAccessorWaitRtoff}},
     };
     for (const Accessor &a : accessors) {
-        RtcIndent = kNoIndent;
-        emit(pane, {kBanner, a.description, a.argument, a.result, kBanner, a.signature, "{"});
-        RtcIndent = kBodyIndent;
-        for (const char *line : a.body) EmitRtcLine(pane, line);
-        RtcIndent = kNoIndent;
-        emit(pane, {"}", " "});
+        core::CodeUnit &unit = units.add(core::CodeUnit::Kind::Function, a.name);
+        unit.prototype = a.prototype;
+        Writer head{unit.lines, kNoIndent}, body{unit.lines, kBodyIndent};
+        head({kBanner, a.description, a.argument, a.result, kBanner, a.signature, "{"});
+        for (const char *line : a.body) body(line);
+        head("}");
+        blank(units);
     }
 }
 
-RtcCodePane GenerateRtcCode(const RtcCodeSettings &settings)
+}  // namespace
+
+core::CodeUnits RtcCode(const RtcCodeSettings &settings, const core::CodeContext &)
 {
-    RtcCodePane pane;
-    RtcIndent = kNoIndent;
-    EmitRtcInit(pane, settings);
-    if (settings.anyInterrupt()) EmitRtcIrqHandler(pane, settings);
-    EmitRtcAccessors(pane);
-    RtcIndent = kNoIndent;
-    return pane;
+    core::CodeUnits units;
+    core::CodeUnit &init = units.add(core::CodeUnit::Kind::Function, "RtcInit");
+    init.lines = initLines(settings);
+    init.prototype = "uint8_t RtcInit(void)";
+    init.setup = true;
+    blank(units);
+    if (settings.anyInterrupt()) {
+        core::CodeUnit &handler = units.add(core::CodeUnit::Kind::Handler, "RTC_IRQHandler");
+        handler.lines = handlerLines(settings, handler.bodyBegin);
+        handler.bodyEnd = handler.lines.size() - 1;
+    }
+    addAccessors(units);
+    return units;
 }
 
 }  // namespace RTC
@@ -281,9 +295,9 @@ RtcCodeSettings CodeSettingsOf(const RtcSettings &s, const std::string &clockTex
     return code;
 }
 
-RtcCodePane RtcPane(const RtcSettings &s)
+core::CodeUnits RtcCode(const RtcSettings &s, const core::CodeContext &context)
 {
-    return GenerateRtcCode(CodeSettingsOf(s, DiagramOf(s).clockText));
+    return RtcCode(CodeSettingsOf(s, DiagramOf(s).clockText), context);
 }
 
 }  // namespace RTC

@@ -3,6 +3,9 @@
 // counter and alarm registers.
 #pragma once
 
+#include "core/CodeContext.h"
+#include "core/CodeUnits.h"
+
 #include <string>
 #include <vector>
 
@@ -71,26 +74,17 @@ struct RtcCodeSettings {
 // The lines of the code pane, UTF-8, in order.
 using RtcCodePane = std::vector<std::string>;
 
-// Prefix of every emitted line: empty, two or four blanks. Empty between generations.
-extern std::string RtcIndent;
-
-// Appends RtcIndent followed by `text` as one new line.
-void EmitRtcLine(RtcCodePane &pane, const std::string &text);
-
 // Prescaler reload lines for an RTCCLK text; none for a text the table does not hold.
 const std::vector<std::string> &RtcPrescalerTable(const std::string &clockText);
 
-void EmitRtcInit(RtcCodePane &pane, const RtcCodeSettings &settings);
-void EmitRtcIrqHandler(RtcCodePane &pane, const RtcCodeSettings &settings);
-void EmitRtcAccessors(RtcCodePane &pane);
-
-// The whole pane: RtcInit, RTC_IRQHandler when an interrupt is chosen, the accessors.
-RtcCodePane GenerateRtcCode(const RtcCodeSettings &settings);
+// The RTC's code: RtcInit (the set-up BoardInit calls), RTC_IRQHandler when an interrupt
+// is chosen, and the functions that read and write the counter and the alarm.
+core::CodeUnits RtcCode(const RtcCodeSettings &settings, const core::CodeContext &context);
 
 // What the generator reads for `settings` with the diagram's RTCCLK label `clockText`.
 RtcCodeSettings CodeSettingsOf(const RtcSettings &settings, const std::string &clockText);
 
-// The tab's pane for `settings`: the diagram recomputed, then the whole code.
-RtcCodePane RtcPane(const RtcSettings &settings);
+// The tab's code for `settings`: the diagram recomputed, then the whole code.
+core::CodeUnits RtcCode(const RtcSettings &settings, const core::CodeContext &context);
 
 }  // namespace RTC

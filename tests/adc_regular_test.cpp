@@ -3,8 +3,12 @@
 #include "adc/Regular.h"
 
 #include "adc/AdcExplain.h"
+#include "adc/AdcTab.h"
+#include "core/Registry.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -28,6 +32,15 @@ std::string Joined(const std::vector<std::string> &lines)
     }
     return ::testing::AssertionFailure() << "first difference at line " << line
                                          << "\nwhole actual text:\n" << actual;
+}
+
+// A pane's context: the device line and the separator of the numbers in comments.
+core::CodeContext contextOf(bool f103, const std::string &separator = ".")
+{
+    core::CodeContext context;
+    context.line = f103 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100;
+    context.separator = separator;
+    return context;
 }
 
 ADC::RegularForm threeChannels()
@@ -91,7 +104,7 @@ TEST(AdcRegularCode, TableOfSettings)
         const char *name;
         ADC::RegularForm form;
         ADC::SampleTimeForm times;
-        ADC::AdcTarget target;
+        bool f103;
         const char *separator;
         const char *listing;
     };
@@ -372,8 +385,8 @@ void ADC1_IRQHandler (void)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ADC::SampleTimeForm times = c.times;
-        EXPECT_TRUE(SameListing(c.listing, Joined(ADC::GenerateRegularCode(c.form, times, c.target,
-                                                                           c.separator))));
+        EXPECT_TRUE(SameListing(
+            c.listing, Joined(ADC::RegularCode(c.form, times, contextOf(c.f103, c.separator)).pane())));
     }
 }
 
@@ -387,7 +400,7 @@ TEST(AdcRegularCode, ContinuousIgnoresDiscontinuousAndLongSequencesReachSqr1)
     f.continuous = true;
     f.discontinuous = true;
     f.discontinuousCount = 8;
-    const std::string code = Joined(ADC::GenerateRegularCode(f, {}, {true}, "."));
+    const std::string code = Joined(ADC::RegularCode(f, {}, contextOf(true)).pane());
     EXPECT_EQ(code.find("DISCEN"), std::string::npos);
     for (const char *line :
          {"ADC1->SQR1   =   15<<20;                           //в регулярной группе 16 преобразований",
@@ -406,8 +419,8 @@ TEST(AdcRegularCode, ContinuousIgnoresDiscontinuousAndLongSequencesReachSqr1)
 // the DMA handler for the regular group's results.
 TEST(AdcWholeCode, EverySubTabInTheOrderTheChipNeeds)
 {
-    ADC::AdcInitForms s;
-    s.times = slowChannel1();
+    ADC::AdcSettings s;
+    s.sampleTime.sampleTimeIndex = slowChannel1().sampleTimeIndex;
     s.regular = threeChannels();
     s.regular.interrupt = true;
     s.injected.countIndex = 1;
@@ -541,7 +554,152 @@ void DMA1_Channel1_IRQHandler (void)
     //результаты в BuffAdc[0]...BuffAdc[2] в порядке преобразований
   }
 })code",
-                            Joined(ADC::GenerateAdcInitCode(s, {true}, "."))));
+                            Joined(ADC::AdcInitCode(s, {true, true, true}, contextOf(true)).pane())));
+}
+
+// ADC1_Init sets up the groups in the board and nothing of the others, for every subset of
+// the three: their pins and port clocks, their registers, their start, their branch of the
+// one ADC handler, the regular group's result variable; the clock, sampling times, power-on
+// and calibration always. No group, no code.
+TEST(AdcWholeCode, SetsUpOnlyTheGroupsInTheBoard)
+{
+    ADC::AdcSettings s;
+    s.regular = leftInterrupt();  // channel 9 (PB1), its interrupt: AdcResult and EOC
+    s.injected.countIndex = 1;
+    s.injected.channel = {12, 3};  // PC2, PA3
+    s.injected.interrupt = true;
+    s.comparator.high = 3000;
+    s.comparator.interrupt = true;
+    enum Group { Regular, Injected, Comparator, Always };
+    const std::pair<const char *, Group> marks[] = {
+        {"volatile uint16_t AdcResult;", Regular},
+        {"RCC_APB2ENR_IOPBEN", Regular},
+        {"GPIOB->CRL  &= ~(GPIO_CRL_MODE1 | GPIO_CRL_CNF1);", Regular},
+        {"ADC1->SQR1   =   0;", Regular},
+        {"ADC_CR1_EOCIE", Regular},
+        {"ADC_CR2_SWSTART;", Regular},
+        {"if(ADC1->SR & ADC_SR_EOC)", Regular},
+        {"RCC_APB2ENR_IOPCEN", Injected},
+        {"GPIOA->CRL  &= ~(GPIO_CRL_MODE3 | GPIO_CRL_CNF3);", Injected},
+        {"//Инжектированная группа", Injected},
+        {"ADC1->JSQR   =   1<<20;", Injected},
+        {"//режим сканирования: преобразовать все каналы группы", Injected},
+        {"ADC_CR1_JEOCIE", Injected},
+        {"ADC_CR2_JSWSTART;", Injected},
+        {"if(ADC1->SR & ADC_SR_JEOC)", Injected},
+        {"ADC1->HTR    =   3000;", Comparator},
+        {"ADC_CR1_AWDIE;", Comparator},
+        {"if(ADC1->SR & ADC_SR_AWD)", Comparator},
+        {"void ADC1_Init(void)", Always},
+        {"//частота тактирования ADCCLK = 14 MHz", Always},
+        {"ADC1->SMPR1   =  0;", Always},
+        {"ADC1->CR2   |=   ADC_CR2_CAL;", Always},
+        {"NVIC_EnableIRQ (ADC1_2_IRQn);", Always},  // each group here has its interrupt
+    };
+    for (int mask = 1; mask < 8; ++mask) {
+        const ADC::AdcInBoard in{(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0};
+        SCOPED_TRACE("regular " + std::to_string(in.regular) + ", injected " + std::to_string(in.injected) +
+                     ", comparator " + std::to_string(in.comparator));
+        const core::CodeUnits units = ADC::AdcInitCode(s, in, contextOf(true));
+        const std::string code = Joined(units.pane());
+        const bool taken[] = {in.regular, in.injected, in.comparator, true};
+        for (const auto &[text, group] : marks)
+            EXPECT_EQ(code.find(text) != std::string::npos, taken[group]) << text;
+        // One set-up for BoardInit, one handler with a branch for each group in the board,
+        // the result variable for a header.
+        int setups = 0, handlers = 0;
+        for (const core::CodeUnit &unit : units.units) {
+            if (unit.setup) {
+                ++setups;
+                EXPECT_EQ(unit.name, "ADC1_Init");
+                EXPECT_EQ(unit.prototype, "void ADC1_Init(void)");
+            }
+            if (unit.kind == core::CodeUnit::Kind::Handler) {
+                ++handlers;
+                EXPECT_EQ(unit.name, "ADC1_2_IRQHandler");
+                EXPECT_EQ(unit.lines[unit.bodyBegin - 1], "{");
+                EXPECT_EQ(unit.lines[unit.bodyEnd], "}");
+                EXPECT_EQ(unit.bodyEnd + 1, unit.lines.size());
+                const auto branches = std::count_if(unit.lines.begin(), unit.lines.end(), [](const std::string &l) {
+                    return l.rfind("  if(ADC1->SR & ", 0) == 0;
+                });
+                EXPECT_EQ(branches, int(in.regular) + int(in.injected) + int(in.comparator));
+            }
+            if (unit.kind == core::CodeUnit::Kind::Declaration) {
+                EXPECT_TRUE(in.regular);
+                EXPECT_EQ(unit.name, "AdcResult");
+                EXPECT_EQ(unit.prototype, "volatile uint16_t AdcResult");
+            }
+        }
+        EXPECT_EQ(setups, 1);
+        EXPECT_EQ(handlers, 1);
+    }
+    EXPECT_TRUE(ADC::AdcInitCode(s, {}, contextOf(true)).units.empty());
+    EXPECT_EQ(ADC::AdcPane(s, {}, contextOf(true)).whole, std::vector<std::string>{ADC::kNoGroupInBoard});
+}
+
+// The injected group alone: its set-up whole, the banner naming it, the other groups absent.
+TEST(AdcWholeCode, InjectedGroupAlone)
+{
+    ADC::AdcSettings s;
+    s.injected.countIndex = 1;
+    s.injected.channel = {12, 3};
+    s.injected.interrupt = true;
+    s.regular = threeChannels();  // out of the board: no buffer, no DMA, no regular start
+    EXPECT_TRUE(SameListing(R"code(//********************************************************************************
+//Function: инициализация АЦП1 (инжектированная группа)                         //
+//********************************************************************************
+void ADC1_Init(void)
+{
+  //Настройка тактирования и времени преобразования
+  //частота тактирования ADCCLK = 14 MHz
+  RCC->APB2ENR |=  RCC_APB2ENR_ADC1EN;   //включить тактирование АЦП
+  RCC->APB2ENR |= RCC_APB2ENR_IOPAEN;                //разрешить тактирование GPIOA
+  RCC->APB2ENR |= RCC_APB2ENR_IOPCEN;                //разрешить тактирование GPIOC
+  //Настройка портов для ввода аналогового сигнала
+  GPIOA->CRL  &= ~(GPIO_CRL_MODE3 | GPIO_CRL_CNF3);  //GPIOA.3 - канал 3
+  GPIOC->CRL  &= ~(GPIO_CRL_MODE2 | GPIO_CRL_CNF2);  //GPIOC.2 - канал 12
+  //время преобразования всех каналов 1 мкс
+  ADC1->SMPR1   =  0;                    //очистка регистров времени выборки
+  ADC1->SMPR2   =  0;                    //
+  //Настройка управляющих регистров
+  ADC1->CR1    =   0;                                //предочистка первого управляющего регистра
+  ADC1->CR2    =   0;                                //предочистка второго управляющего регистра
+  //Инжектированная группа
+  //Задание номеров каналов в каждом преобразовании
+  ADC1->JSQR   =   1<<20;                            //в группе инжектированных каналов 2 преобразования
+  ADC1->JSQR  |=   12<<10;                           //преобразование 1 - канал 12
+  ADC1->JSQR  |=   3<<15;                            //преобразование 2 - канал 3
+  ADC1->CR1   |=   ADC_CR1_SCAN;                     //режим сканирования: преобразовать все каналы группы
+  ADC1->CR2   |=   7<<12;                            //источник внешнего запуска - JSWSTART 
+  ADC1->CR2   |=   ADC_CR2_JEXTTRIG;                 //разрешить внешний запуск
+  ADC1->CR1   |=   ADC_CR1_JEOCIE;                   //разрешить прерывание по окончанию преобраз.
+   
+  //Включение модуля и выполнение калибровки
+  ADC1->CR2   |=   ADC_CR2_ADON;                     //включить модуль
+  for(volatile uint32_t i = 0; i < 100; i++){};      //ожидание стабилизации АЦП (tSTAB)
+  ADC1->CR2   |=   ADC_CR2_RSTCAL;                   //сброс калибровки 
+  while(ADC1->CR2 & ADC_CR2_RSTCAL){};               //ожидание сброса калибровки
+  ADC1->CR2   |=   ADC_CR2_CAL;                      //запуск калибровки 
+  while(ADC1->CR2 & ADC_CR2_CAL){};                  //ждем окончания калибровки
+   
+  NVIC_EnableIRQ (ADC1_IRQn);                        //разрешить прерывание от ADC в контроллере прерываний
+  ADC1->CR2   |=   ADC_CR2_JSWSTART;                 //программный запуск преобраз.
+}
+ 
+//********************************************************************************
+//function обработчик прерывания ADC1                                            //
+//********************************************************************************
+void ADC1_IRQHandler (void)
+{
+  //причина прерывания - окончание преобразования инжектированной группы
+  if(ADC1->SR & ADC_SR_JEOC)
+  {
+    ADC1->SR &= ~ADC_SR_JEOC;    //сбросить флаг (обязательно!!!)
+    //выполняем какие-то действия
+  }
+})code",
+                            Joined(ADC::AdcInitCode(s, {false, true, false}, contextOf(false)).pane())));
 }
 
 TEST(AdcRegularView, IndicatorsTimesAndTips)
@@ -608,15 +766,101 @@ TEST(AdcRegularDma, ChannelOneFollowsTheGroup)
 
 TEST(AdcClockNote, SaysWhereTheTwoClocksDiffer)
 {
+    // The clock tab's ADCCLK on the line shown: its caption, and its exact value.
+    const auto clockTab = [](const char *caption, long double mhz, const char *separator = ".") {
+        core::CodeContext context = contextOf(true, separator);
+        context.clocks.line = context.line;
+        context.clocks.adcF103 = caption;
+        context.clocks.f103.adcClk = mhz;
+        context.clocks.adcF100 = "4MHz";  // the other line's, which the note does not read
+        return context;
+    };
     ADC::SampleTimeForm t;  // 14 MHz
-    const ADC::ClockSourceNote differ = ADC::AdcClockSource(t, "4MHz", ".");
+    const ADC::ClockSourceNote differ = ADC::AdcClockSource(t, clockTab("4MHz", 4));
     EXPECT_TRUE(differ.red);
     EXPECT_EQ(differ.text,
               "Время преобразования рассчитано при ADCCLK = 14 MHz (подвкладка \"Время "
               "преобразования\");\nвкладка \"Тактирование\" дает ADCCLK = 4MHz: частоты различаются");
+    EXPECT_FALSE(ADC::AdcClockSource(t, clockTab("14MHz", 14)).red);
     t.adcClockIndex = 11;
-    EXPECT_FALSE(ADC::AdcClockSource(t, "12MHz", ".").red);
-    EXPECT_TRUE(ADC::AdcClockSource(t, "12.5MHz", ".").red);
-    EXPECT_FALSE(ADC::AdcClockSource(t, "12MHz", ",").red);
-    EXPECT_TRUE(ADC::AdcClockSource(t, "", ".").red);  // nothing readable: said, not thrown
+    EXPECT_FALSE(ADC::AdcClockSource(t, clockTab("12MHz", 12)).red);
+    EXPECT_TRUE(ADC::AdcClockSource(t, clockTab("12.5MHz", 12.5L)).red);
+    EXPECT_FALSE(ADC::AdcClockSource(t, clockTab("12MHz", 12, ",")).red);
+    // What the chain's arithmetic leaves of an exact 12 MHz (8/3 MHz times 9, halved).
+    EXPECT_FALSE(ADC::AdcClockSource(t, clockTab("12MHz", 8.0L / 3 * 9 / 2)).red);
+    EXPECT_TRUE(ADC::AdcClockSource(t, clockTab("12.00001MHz", 12.00001L)).red);
+}
+
+// ---- ADC1 in the board ----------------------------------------------------------------
+
+// The board knows ADC1 as one instance, in the board while one of its groups is: its code is
+// ADC1_Init of those groups; it claims the inputs of the regular and injected groups in the
+// board (each pin once per group, the sensor and Vref+ none), DMA1 channel 1 for the regular
+// group's results and the vectors of the interrupts chosen; its group tables start with
+// in_board.
+TEST(AdcPeripheral, GroupsInTheBoardCodeAndClaims)
+{
+    const core::Peripheral *adc = core::FindPeripheral("adc");
+    ASSERT_NE(adc, nullptr);
+    EXPECT_EQ(adc->instances, 1);
+    EXPECT_EQ(adc->heading(0), "Вкладка «ADC1»");
+    BoardSettings board;
+    board.clock.line = ToolsClock::DeviceLine::F103;
+    EXPECT_FALSE(adc->inBoard(board, 0));
+    for (const core::Table &table : adc->tables()) {
+        ASSERT_TRUE(table.omit) << table.name;
+        EXPECT_TRUE(table.omit(board)) << table.name;
+        if (table.name == "adc" || table.name == "adc.sample_time") continue;
+        EXPECT_EQ(table.keys.front().name, "in_board") << table.name;
+    }
+    board.adc.regular = threeChannels();  // PA0, PA1, PB0 by DMA, continuous
+    board.adc.regular.interrupt = true;
+    board.adc.regular.channel[1] = 0;     // PA0 twice: one claim
+    board.adc.injected.countIndex = 2;
+    board.adc.injected.channel = {16, 0, 12};
+    board.adc.injected.interrupt = true;
+    board.adc.comparator.interrupt = true;
+
+    struct Case {
+        ADC::AdcInBoard in;
+        std::vector<std::string> pins, irqs;
+        bool dma;
+    };
+    const Case cases[] = {
+        {{true, false, false},
+         {"ADC1 IN0 (регулярная)", "ADC1 IN8 (регулярная)"}, {"DMA1_Channel1_IRQHandler"}, true},
+        {{false, true, false},
+         {"ADC1 IN0 (инжектированная)", "ADC1 IN12 (инжектированная)"}, {"ADC1_2_IRQHandler"}, false},
+        {{false, false, true}, {}, {"ADC1_2_IRQHandler"}, false},
+        {{true, true, true},
+         {"ADC1 IN0 (регулярная)", "ADC1 IN8 (регулярная)", "ADC1 IN0 (инжектированная)",
+          "ADC1 IN12 (инжектированная)"},
+         {"DMA1_Channel1_IRQHandler", "ADC1_2_IRQHandler", "ADC1_2_IRQHandler"}, true},
+    };
+    for (const Case &c : cases) {
+        board.adcInBoard = c.in;
+        SCOPED_TRACE(c.pins.size());
+        EXPECT_TRUE(adc->inBoard(board, 0));
+        core::CodeContext context = contextOf(true);
+        EXPECT_EQ(adc->code(board, 0, context).pane(), ADC::AdcInitCode(board.adc, c.in, context).pane());
+        core::Claims claims;
+        adc->claims(board, 0, claims);
+        std::vector<std::string> pins, irqs;
+        for (const gpio::PinClaim &pin : claims.pins) {
+            pins.push_back(pin.purpose);
+            EXPECT_EQ(pin.mode, "аналоговый вход");
+            ADC::ChannelPin at;
+            ASSERT_TRUE(ADC::PinOfChannel(pin.channel, at));
+            EXPECT_EQ(pin.at.port, at.port - 'A');
+            EXPECT_EQ(pin.at.pin, at.pin);
+        }
+        for (const core::IrqClaim &irq : claims.irqs) irqs.push_back(irq.handler);
+        EXPECT_EQ(pins, c.pins);
+        EXPECT_EQ(irqs, c.irqs);
+        ASSERT_EQ(claims.dma.size(), c.dma ? 1u : 0u);
+        if (c.dma) {
+            EXPECT_EQ(claims.dma[0].channel, 1);
+            EXPECT_EQ(claims.dma[0].request, "ADC1");
+        }
+    }
 }

@@ -26,6 +26,24 @@ using Lines = std::vector<std::string>;
     return failure;
 }
 
+// The context of a pane on the device line.
+core::CodeContext lineOf(bool f103)
+{
+    core::CodeContext context;
+    context.line = f103 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100;
+    return context;
+}
+
+Lines injectedPane(const ADC::InjectedForm &form, bool f103 = false)
+{
+    return ADC::InjectedCode(form, lineOf(f103)).pane();
+}
+
+Lines comparatorPane(const ADC::ComparatorForm &form)
+{
+    return ADC::ComparatorCode(form, lineOf(false)).pane();
+}
+
 ADC::SampleTimeForm clockOf(int mhz)
 {
     ADC::SampleTimeForm form;
@@ -54,7 +72,6 @@ TEST(AdcConversionTime, TruncatedToThreeDecimalsAtEveryClock)
             form.sampleTimeIndex[4] = s;
             const long double time = ADC::ConversionTime(form, 4, ".");
             EXPECT_EQ(form.timeText[4], c.times[s]) << c.mhz << " MHz, item " << s;
-            EXPECT_EQ(ADC::SampleTimeIndex[4], s);
             EXPECT_EQ(Numbers::FormatGeneral(time, "."), c.times[s]);
         }
         EXPECT_EQ(ADC::TimeText(ADC::MinimumConversionTime(clockOf(c.mhz)), "."), c.times[0]);
@@ -94,10 +111,10 @@ TEST(AdcSampleTimeCode, OneChannelLineAfterTheClearingLines)
          "//время преобразования остальных каналов 1 мкс"},
         ADC::GenerateSampleTimeCode(form, ".")));
     EXPECT_EQ(form.timeText[3], "18");
-    // The stored sampling times follow the selectors at every generation.
+    // Each generation follows the selectors as they are: nothing of the one before stays.
     form.sampleTimeIndex[3] = 0;
-    ADC::GenerateSampleTimeCode(form, ".");
-    EXPECT_EQ(ADC::SampleTimeIndex[3], 0);
+    for (const std::string &line : ADC::GenerateSampleTimeCode(form, "."))
+        EXPECT_EQ(line.find("SMPR2  |="), std::string::npos) << line;
 }
 
 TEST(AdcSampleTimeCode, SmprOneFieldWithTheUsersSeparator)
@@ -196,7 +213,7 @@ TEST(AdcInjectedCode, StartStateStartsTheGroupBySoftware)
                    "ADC1->CR2   |=   ADC_CR2_JEXTTRIG;                 //разрешить внешний запуск"},
                   kCalibration),
              {"ADC1->CR2   |=   ADC_CR2_JSWSTART;                 //программный запуск преобраз."}),
-        ADC::GenerateInjectedCode(ADC::InjectedForm{})));
+        injectedPane(ADC::InjectedForm{})));
 }
 
 // Only the port part and the sequence change with the channels: compare the lines up to
@@ -262,11 +279,11 @@ TEST(AdcInjectedCode, PortsAndSequenceFollowTheChannels)
           "ADC1->JSQR  |=   1<<15;                            //преобразование 4 - канал 1"}},
     };
     for (const Case &c : cases) {
-        Lines lines = ADC::GenerateInjectedCode(injected(c.channels));
+        Lines lines = injectedPane(injected(c.channels));
         const auto end = std::find(lines.begin(), lines.end(), "//Настройка управляющих регистров");
         ASSERT_NE(end, lines.end()) << c.what;
         EXPECT_TRUE(SameLines(c.head, Lines(lines.begin(), end))) << c.what;
-        EXPECT_EQ(ADC::AnalogPortLines.size(),
+        EXPECT_EQ(ADC::AnalogInputLines(c.channels).size(),
                   static_cast<std::size_t>(std::count_if(c.head.begin(), c.head.end(),
                                                          [](const std::string &l) {
                                                              return l.rfind("GPIO", 0) == 0;
@@ -284,7 +301,7 @@ TEST(AdcInjectedCode, JsqrConvertsInTheOrderOfTheDiagram)
         {5}, {3, 3}, {14, 2}, {9, 0, 11}, {17, 8, 15, 1}, {1, 2, 3, 14}, {12, 16, 7}};
     for (const std::vector<int> &channels : sequences) {
         std::uint32_t jsqr = 0;
-        for (const std::string &line : ADC::GenerateInjectedCode(injected(channels))) {
+        for (const std::string &line : injectedPane(injected(channels))) {
             if (line.rfind("ADC1->JSQR", 0) != 0) continue;
             // "ADC1->JSQR   =   3<<20;" sets, "ADC1->JSQR  |=   12<<10;" adds.
             const std::size_t value = line.find_first_of("0123456789", 10);
@@ -310,8 +327,8 @@ TEST(AdcInjectedCode, InactiveConversionsAreIgnored)
     ADC::InjectedForm form = injected({2, 4, 10, 14});
     form.countIndex = 1;
     EXPECT_EQ(ADC::InjectedChannels(form), (std::vector<int>{2, 4}));
-    EXPECT_EQ(ADC::CollectAnalogPortLines(ADC::InjectedChannels(form)), 2);
-    for (const std::string &line : ADC::GenerateInjectedCode(form)) {
+    EXPECT_EQ(ADC::AnalogInputLines(ADC::InjectedChannels(form)).size(), 2u);
+    for (const std::string &line : injectedPane(form)) {
         EXPECT_EQ(line.find("GPIOC"), std::string::npos) << line;
         EXPECT_EQ(line.find("<<5;"), std::string::npos) << line;
     }
@@ -333,7 +350,7 @@ TEST(AdcInjectedCode, TriggerAutoInjectionAndInterrupt)
     // External trigger off: no trigger lines and no software start, whatever the source.
     ADC::InjectedForm off;
     off.externalTrigger = false;
-    EXPECT_TRUE(SameLines(join(head, kCalibration), ADC::GenerateInjectedCode(off)));
+    EXPECT_TRUE(SameLines(join(head, kCalibration), injectedPane(off)));
 
     // JEOCIE: the ADC's interrupt in the NVIC, named by the device line, and a handler that
     // tests and clears JEOC.
@@ -362,14 +379,13 @@ TEST(AdcInjectedCode, TriggerAutoInjectionAndInterrupt)
                        {"NVIC_EnableIRQ (ADC1_IRQn);                        //разрешить прерывание от ADC в контроллере прерываний"}),
                   kCalibration),
              handler("void ADC1_IRQHandler (void)")),
-        ADC::GenerateInjectedCode(timer)));
-    timer.isF103 = 1;
+        injectedPane(timer)));
     EXPECT_TRUE(SameLines(
         join(join(join(join(head, trigger),
                        {"NVIC_EnableIRQ (ADC1_2_IRQn);                      //разрешить прерывание от ADC в контроллере прерываний"}),
                   kCalibration),
              handler("void ADC1_2_IRQHandler (void)")),
-        ADC::GenerateInjectedCode(timer)));
+        injectedPane(timer, true)));
 }
 
 // More than one conversion: SCAN, or only the first of them runs.
@@ -380,7 +396,7 @@ TEST(AdcInjectedCode, ScanForMoreThanOneConversion)
     for (int count = 1; count <= 4; ++count) {
         ADC::InjectedForm form;
         form.countIndex = count - 1;
-        const Lines lines = ADC::GenerateInjectedCode(form);
+        const Lines lines = injectedPane(form);
         const auto cr2 = std::find(lines.begin(), lines.end(),
                                    "ADC1->CR2    =   0;                                //предочистка второго управляющего регистра");
         ASSERT_NE(cr2, lines.end());
@@ -410,7 +426,7 @@ TEST(AdcWindowComparator, DefaultsClearEveryBit)
          "ADC1->CR1   &=  ~ADC_CR1_AWDEN;                    //оконный компаратор отключен от регулярной группы",
          "ADC1->CR1   &=  ~ADC_CR1_AWDSGL;                   //проверять все каналы",
          "ADC1->CR1   &=  ~ADC_CR1_AWDIE;                    //запретить запрос прерывания от оконного компаратора"},
-        ADC::GenerateWindowComparatorCode(ADC::ComparatorForm{})));
+        comparatorPane(ADC::ComparatorForm{})));
 }
 
 // The blanks after the semicolon keep the comment in one column for 1 to 4 digits; the
@@ -444,7 +460,7 @@ TEST(AdcWindowComparator, ThresholdCommentsStayInOneColumn)
         ADC::ComparatorForm form;
         form.high = c.high;
         form.low = c.low;
-        const Lines lines = ADC::GenerateWindowComparatorCode(form);
+        const Lines lines = comparatorPane(form);
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines[1], c.htr);
         EXPECT_EQ(lines[2], c.ltr);
@@ -480,15 +496,15 @@ TEST(AdcWindowComparator, OneChannelAllBitsSet)
     EXPECT_TRUE(SameLines(
         join(join(head, {"ADC1->CR1   &=  ~ADC_CR1_AWDCH;                    //предочистка разрядов AWDCH",
                     "ADC1->CR1   |=   5;                                //проверяемый канал"}),
-        interrupt), ADC::GenerateWindowComparatorCode(form)));
+        interrupt), comparatorPane(form)));
     form.channelText = "12";
     EXPECT_TRUE(SameLines(
         join(join(head, {"ADC1->CR1   &=  ~ADC_CR1_AWDCH;                    //предочистка разрядов AWDCH",
                     "ADC1->CR1   |=   12;                               //проверяемый канал"}),
-        interrupt), ADC::GenerateWindowComparatorCode(form)));
+        interrupt), comparatorPane(form)));
     // An empty channel list: no AWDCH lines.
     form.channelText = "";
-    EXPECT_TRUE(SameLines(join(head, interrupt), ADC::GenerateWindowComparatorCode(form)));
+    EXPECT_TRUE(SameLines(join(head, interrupt), comparatorPane(form)));
 }
 
 TEST(AdcWindowComparator, ChannelListHoldsTheDistinctInjectedChannels)

@@ -3,6 +3,8 @@
 #include "adc/Adc.h"
 #include "adc/Regular.h"
 #include "app/Diagram.h"
+#include "core/Board.h"
+#include "project/Project.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +14,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <QApplication>
@@ -179,10 +182,10 @@ TEST_F(AdcGuiTest, SubTabChangeRegeneratesEveryPane)
     EXPECT_EQ(find<QComboBox>("cbb69")->count(), 0);  // the injected group is not watched
     // The regular group's pane and the whole code, for the start settings of every sub-tab
     // (STM32F100xx on the clock tab).
+    // No group is in the board at the start: the whole code says so.
     ADC::SampleTimeForm times;
-    ADC::AdcInitForms whole;
-    EXPECT_TRUE(SameText(joined(ADC::GenerateRegularCode({}, times, {false}, ".")), pane("mmo1")));
-    EXPECT_TRUE(SameText(joined(ADC::GenerateAdcInitCode(whole, {false}, ".")), pane("mmo12")));
+    EXPECT_TRUE(SameText(joined(ADC::RegularCode({}, times, core::CodeContext{}).pane()), pane("mmo1")));
+    EXPECT_EQ(pane("mmo12"), QString::fromUtf8(ADC::kNoGroupInBoard));
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -400,7 +403,8 @@ TEST_F(AdcGuiTest, PanesAlwaysShowTheWholeCurrentCode)
         form.autoInjection = checked("chk2");
         form.interrupt = checked("chk1");
         QStringList out;
-        for (const std::string &line : ADC::GenerateInjectedCode(form)) out << QString::fromStdString(line);
+        for (const std::string &line : ADC::InjectedCode(form, core::CodeContext{}).pane())
+            out << QString::fromStdString(line);
         return out.join(QLatin1Char('\n'));
     };
     const std::function<void()> steps[] = {
@@ -524,7 +528,7 @@ TEST_F(AdcGuiTest, RegularGroupByMouseAndKeyboard)
     form.dma = true;
     form.leftAligned = true;
     ADC::SampleTimeForm times;
-    EXPECT_TRUE(SameText(joined(ADC::GenerateRegularCode(form, times, {false}, ".")), pane("mmo1")));
+    EXPECT_TRUE(SameText(joined(ADC::RegularCode(form, times, core::CodeContext{}).pane()), pane("mmo1")));
     EXPECT_TRUE(find<QPlainTextEdit>("mmo1")->isVisible());
     EXPECT_TRUE(pane("mmo12").contains("ADC1->SQR3  |=   17<<10;"));
     EXPECT_TRUE(pane("mmo12").contains("ADC1->CR2   |=   ADC_CR2_ALIGN;"));
@@ -598,4 +602,84 @@ TEST_F(AdcGuiTest, RowsFollowTheSamplingTimesAndTheNoteTheClocks)
     EXPECT_GE(note->width(), note->sizeHint().width());
     EXPECT_TRUE(pane("mmo12").contains("//частота тактирования ADCCLK = 12 MHz"));
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// Each group's "В проекте" on its sub-tab: a user's change of the group's setting, by mouse
+// or keyboard, ticks that group's box and no other; a change on "Время преобразования" ticks
+// none, nor does what a handler changes itself (the comparator's channel list following the
+// injected channels). "Полный код" holds ADC1_Init of the groups in the board, or says there
+// is none; unticking keeps the group's settings. An opened project shows the boxes as saved.
+TEST_F(AdcGuiTest, GroupsInTheBoardByTheUsersChangeOnly)
+{
+    const char *const boxes[3] = {"chkBoardAdcRegular", "chkBoardAdcInjected", "chkBoardAdcWatchdog"};
+    const auto ticked = [&] {
+        QString on;
+        for (const char *name : boxes) on += find<QCheckBox>(name)->isChecked() ? '1' : '0';
+        return on;
+    };
+    for (const char *name : boxes) EXPECT_EQ(find<QCheckBox>(name)->text(), "В проекте") << name;
+    EXPECT_EQ(ticked(), "000");
+    EXPECT_EQ(pane("mmo12"), QString::fromUtf8(ADC::kNoGroupInBoard));
+
+    pick("cbb12", "12 MHz");
+    pick("cbb3", "7.5");
+    click("chk5");
+    EXPECT_EQ(ticked(), "000");
+    EXPECT_EQ(pane("mmo12"), QString::fromUtf8(ADC::kNoGroupInBoard));
+
+    showSubTab(2);
+    click("chk2");
+    EXPECT_EQ(ticked(), "010");
+    EXPECT_TRUE(pane("mmo12").contains("//Function: инициализация АЦП1 (инжектированная группа)"));
+    EXPECT_TRUE(pane("mmo12").contains("ADC_CR1_JAUTO"));
+    showSubTab(3);
+    click("chk8");  // the watchdog on the injected group: its channel list filled by the page
+    EXPECT_EQ(ticked(), "011");
+    click("chkBoardAdcWatchdog");
+    EXPECT_EQ(ticked(), "010");
+    showSubTab(2);
+    pick("cbb60", 5);  // the comparator's list follows, by the page's own hand
+    EXPECT_EQ(find<QComboBox>("cbb69")->currentText(), "5");
+    EXPECT_EQ(ticked(), "010");
+
+    showSubTab(1);
+    auto *count = find<QComboBox>("cbbRegCount");
+    count->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(count, Qt::Key_Down);
+    EXPECT_EQ(count->currentIndex(), 1);
+    EXPECT_EQ(ticked(), "110");
+    EXPECT_TRUE(pane("mmo12").contains("//Function: инициализация АЦП1 (регулярная группа, инжектированная группа)"));
+    click("chkBoardAdcInjected");
+    EXPECT_EQ(ticked(), "100");
+    EXPECT_FALSE(pane("mmo12").contains("JSQR"));
+    EXPECT_TRUE(window->settings().adc.injected.autoInjection);  // kept out of the board
+
+    showSubTab(3);
+    auto *high = find<QSpinBox>("se2");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    high->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(high, Qt::Key_Up);
+    EXPECT_EQ(high->value(), 2001);
+    EXPECT_EQ(ticked(), "101");
+    EXPECT_TRUE(pane("mmo12").contains("ADC1->HTR    =   2001;"));
+    const ADC::AdcInBoard in = window->settings().adcInBoard;
+    EXPECT_TRUE(in.regular && !in.injected && in.comparator);
+
+    // Opened from a file: the boxes as saved, whatever the groups' settings.
+    QTemporaryDir folder;
+    BoardSettings board;
+    board.adc.regular.count = 3;
+    board.adc.injected.interrupt = true;
+    board.adc.comparator.high = 100;
+    board.adcInBoard.injected = true;
+    const QString path = folder.filePath("adc.korvel");
+    QString error;
+    ASSERT_TRUE(project::SaveProject(path, board, &error)) << error.toStdString();
+    ASSERT_TRUE(window->openProject(path, &error)) << error.toStdString();
+    EXPECT_EQ(ticked(), "010");
+    EXPECT_EQ(window->settings().adcInBoard, board.adcInBoard);
+    showSubTab(4);
+    EXPECT_TRUE(pane("mmo12").contains("//Function: инициализация АЦП1 (инжектированная группа)"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

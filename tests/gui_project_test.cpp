@@ -295,13 +295,16 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
             return usart::UsartCode(shownUsart, s.usart[shown].settings, context).pane();
         });
         expect("mmo5", [&] { return DMA::DmaPane(s.dma).lines; });
-        expect("mmo8", [&] { return RTC::RtcPane(s.rtc); });
-        const ADC::ClockTabAdc adcClock = ADC::ClockTabOf(ToolsClock::PublishedClocks(s.clock, sep));
-        expect("mmo2", [&] { return ADC::AdcPane(s.adc, adcClock, sep).sampleTime; });
-        expect("mmo1", [&] { return ADC::AdcPane(s.adc, adcClock, sep).regular; });
-        expect("mmo10", [&] { return ADC::AdcPane(s.adc, adcClock, sep).injected; });
-        expect("mmo11", [&] { return ADC::AdcPane(s.adc, adcClock, sep).comparator; });
-        expect("mmo12", [&] { return ADC::AdcPane(s.adc, adcClock, sep).whole; });
+        core::CodeContext context;
+        context.clocks = ToolsClock::PublishedClocks(s.clock, sep);
+        context.line = context.clocks.line;
+        context.separator = sep;
+        expect("mmo8", [&] { return RTC::RtcCode(s.rtc.settings, context).pane(); });
+        expect("mmo2", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).sampleTime; });
+        expect("mmo1", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).regular; });
+        expect("mmo10", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).injected; });
+        expect("mmo11", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).comparator; });
+        expect("mmo12", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).whole; });
 
         const QString again = file("again.korvel");
         ASSERT_TRUE(second->saveProject(again, &error)) << error.toStdString();

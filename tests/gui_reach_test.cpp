@@ -126,12 +126,12 @@ TEST_F(GuiTest, TabWalksEachPageInReadingOrderEndingInThePane)
     const QStringList adc = names(
         "pgc1 cbb10 cbb1 cbb2 cbb3 cbb4 cbb5 cbb6 cbb7 cbb8 cbb12 chk5 "
         "cbb9 cbb62 cbb63 cbb64 cbb65 cbb67 cbb68 cbb11 cbb41 "
-        "cbbRegCount cbbRegCh1 cbbRegCh2 cbbRegCh3 cbbRegCh4 cbbRegCh5 cbbRegCh6 cbbRegCh7 "
+        "chkBoardAdcRegular cbbRegCount cbbRegCh1 cbbRegCh2 cbbRegCh3 cbbRegCh4 cbbRegCh5 cbbRegCh6 cbbRegCh7 "
         "cbbRegCh8 cbbRegCh9 cbbRegCh10 cbbRegCh11 cbbRegCh12 cbbRegCh13 cbbRegCh14 cbbRegCh15 "
         "cbbRegCh16 rbRegSingle rbRegContinuous chkRegDisc cbbRegDiscCount cbbRegTrigger "
         "rbRegRight rbRegLeft chkRegEoc chkRegDma "
-        "cbb73 cbb60 cbb59 cbb55 cbb54 chk2 chk1 chk6 cbb61 cbb70 medt1 "
-        "se2 se3 chk7 chk8 rb2 rb3 cbb69 chk9 mmo2 mmo1 mmo10 mmo11 mmo12");
+        "chkBoardAdcInjected cbb73 cbb60 cbb59 cbb55 cbb54 chk2 chk1 chk6 cbb61 cbb70 medt1 "
+        "chkBoardAdcWatchdog se2 se3 chk7 chk8 rb2 rb3 cbb69 chk9 mmo2 mmo1 mmo10 mmo11 mmo12");
     const std::map<QString, QStringList> stops = {
         {"ts11", names("btn6 btn5 btn7 btn8 btn10 btn11 btn12 rb65 rb66 chk42 chk43 rb62 rb61 "
                        "cbb58 rb67 cbb56 cbb57 rb60 rb64 rb63 chkPinHigh btnPinAdd btnPinRemove "
@@ -141,7 +141,7 @@ TEST_F(GuiTest, TabWalksEachPageInReadingOrderEndingInThePane)
                       "chk26 chk25 chk30 rb36 rb37 mmo7")},
         {"ts8", names("rb44 rb45 rb46 rb47 rb48 rb49 rb50 cbb35 cbb37 chk33 cbb38 chk31 rb51 "
                       "rb52 cbb40 chk32 chk34 chk35 chk36 cbb39 mmo5")},
-        {"ts3", names("cbb36 rb53 rb54 rb55 chk41 se1 chk40 chk37 chk39 rb56 rb57 rb58 chk38 "
+        {"ts3", names("chkBoardRtc cbb36 rb53 rb54 rb55 chk41 se1 chk40 chk37 chk39 rb56 rb57 rb58 chk38 "
                       "mmo8")},
         {"ts7", adc},
         {"ts1", names("cbb17 sg")},

@@ -1,11 +1,16 @@
 #include "GuiTest.h"
 
+#include "core/Board.h"
+#include "project/Project.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <utility>
 
@@ -196,4 +201,49 @@ TEST_F(GuiTest, RtcEachInterruptBoxAloneEnablesItsOwnInterrupt)
         click(c.box);
         EXPECT_FALSE(pane("mmo8").contains("RTC->CRH")) << c.box;
     }
+}
+
+// "В проекте": out of the board at the start; a change the user makes on the diagram, by
+// mouse or keyboard, puts the RTC in the board; unticking takes it out and keeps its
+// settings; an opened project shows the box as the file has it, whatever its settings.
+TEST_F(GuiTest, RtcInTheBoardByTheUsersChangeOnly)
+{
+    showTab("ts3");
+    auto *box = find<QCheckBox>("chkBoardRtc");
+    EXPECT_EQ(box->text(), "В проекте");
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(window->settings().rtc.inBoard);
+    EXPECT_FALSE(window->isModified());
+
+    click("chk39");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(window->settings().rtc.inBoard);
+    const QString code = pane("mmo8");
+    click("chkBoardRtc");
+    EXPECT_FALSE(window->settings().rtc.inBoard);
+    EXPECT_TRUE(window->settings().rtc.settings.alarmInterrupt);
+    EXPECT_EQ(pane("mmo8"), code);  // the pane shows the RTC's code in the board or out
+
+    auto *lsi = find<QRadioButton>("rb54");
+    lsi->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lsi, Qt::Key_Space);
+    EXPECT_TRUE(lsi->isChecked());
+    EXPECT_TRUE(box->isChecked());
+
+    // Opened from a file: the box as saved, not ticked by the settings it sets.
+    QTemporaryDir folder;
+    BoardSettings board;
+    board.rtc.settings.source = RTC::RtcClockSource::HseDiv128;
+    board.rtc.settings.overflowInterrupt = true;
+    const QString path = folder.filePath("rtc.korvel");
+    for (const bool inBoard : {false, true}) {
+        board.rtc.inBoard = inBoard;
+        QString error;
+        ASSERT_TRUE(project::SaveProject(path, board, &error)) << error.toStdString();
+        ASSERT_TRUE(window->openProject(path, &error)) << error.toStdString();
+        EXPECT_EQ(box->isChecked(), inBoard);
+        EXPECT_TRUE(find<QRadioButton>("rb55")->isChecked());
+        EXPECT_EQ(window->settings().rtc, board.rtc);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

@@ -1,6 +1,7 @@
 #include "rtc/Rtc.h"
 
 #include "core/Numbers.h"
+#include "core/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,9 @@ RTC::RtcCodeSettings settings(RtcClockSource source, const std::string &clockTex
     s.overflowInterrupt = overflow;
     return s;
 }
+
+// The pane's lines of the RTC's code.
+Lines code(const RTC::RtcCodeSettings &s) { return RTC::RtcCode(s, core::CodeContext{}).pane(); }
 
 const Lines kLseInit = {
     "//********************************************************************************",
@@ -448,13 +452,13 @@ TEST(RtcDiagram, TamperIndicatorShowsTheChosenOutputOnlyWhenSwitchedOn)
 TEST(RtcCode, StartStateIsTheCrystalWithoutInterrupts)
 {
     EXPECT_TRUE(SameLines(kLseInit + kAccessors,
-                          RTC::GenerateRtcCode(settings(RtcClockSource::Lse, "32768"))));
+                          code(settings(RtcClockSource::Lse, "32768"))));
 }
 
 TEST(RtcCode, InternalOscillatorIsSwitchedOnBeforeTheSynchronisation)
 {
     EXPECT_TRUE(SameLines(kLsiInit + kAccessors,
-                          RTC::GenerateRtcCode(settings(RtcClockSource::Lsi, "40000"))));
+                          code(settings(RtcClockSource::Lsi, "40000"))));
 }
 
 TEST(RtcCode, HseDividedBy128WithEachItem)
@@ -475,7 +479,7 @@ TEST(RtcCode, HseDividedBy128WithEachItem)
     };
     for (const Case &c : cases)
         EXPECT_TRUE(SameLines(kHseInitHead + c.prescaler + kHseInitTail + kAccessors,
-                              RTC::GenerateRtcCode(settings(RtcClockSource::HseDiv128, c.clock))))
+                              code(settings(RtcClockSource::HseDiv128, c.clock))))
             << c.clock;
 }
 
@@ -483,31 +487,29 @@ TEST(RtcCode, ClockTextOutsideThePrescalerTableWritesNoReload)
 {
     EXPECT_TRUE(RTC::RtcPrescalerTable("1000").empty());
     EXPECT_TRUE(SameLines(kHseInitHead + kHseInitTail + kAccessors,
-                          RTC::GenerateRtcCode(settings(RtcClockSource::HseDiv128, "1000"))));
+                          code(settings(RtcClockSource::HseDiv128, "1000"))));
 }
 
 TEST(RtcCode, AlarmAloneEnablesItsInterruptAndHasItsOwnBranch)
 {
     EXPECT_TRUE(SameLines(kAlarmOnly + kAccessors,
-                          RTC::GenerateRtcCode(
+                          code(
                               settings(RtcClockSource::Lse, "32768", false, true, false))));
 }
 
 TEST(RtcCode, AllThreeInterruptsInTheirFixedOrder)
 {
     EXPECT_TRUE(SameLines(kAllThree + kAccessors,
-                          RTC::GenerateRtcCode(
+                          code(
                               settings(RtcClockSource::Lse, "32768", true, true, true))));
 }
 
-TEST(RtcCode, HeaderLinesAre82CharactersAndTheIndentEndsEmpty)
+TEST(RtcCode, HeaderLinesAre82Characters)
 {
-    RTC::RtcIndent = "        ";  // whatever a previous run left, a generation starts clean
     for (const RTC::RtcCodeSettings &s :
          {settings(RtcClockSource::Lse, "32768", true, true, true),
           settings(RtcClockSource::HseDiv128, "125000")}) {
-        const Lines pane = RTC::GenerateRtcCode(s);
-        EXPECT_EQ(RTC::RtcIndent, "");
+        const Lines pane = code(s);
         int headers = 0;
         for (const std::string &line : pane) {
             if (line.rfind("//", 0) != 0) continue;
@@ -519,5 +521,70 @@ TEST(RtcCode, HeaderLinesAre82CharactersAndTheIndentEndsEmpty)
                 EXPECT_EQ(line.substr(line.size() - 2), "//") << line;
         }
         EXPECT_EQ(headers, s.secondInterrupt ? 28 : 25);
+    }
+}
+
+// ---- The RTC in the board ----------------------------------------------------------------
+
+// The board knows the RTC as one instance: in the board only when ticked, its code the
+// pane's (RtcInit its set-up), the crystal's pins claimed only on the LSE, the vector only
+// with an interrupt; its table starts with in_board and is left out while untouched.
+TEST(RtcPeripheral, InstanceCodeAndClaims)
+{
+    const core::Peripheral *rtc = core::FindPeripheral("rtc");
+    ASSERT_NE(rtc, nullptr);
+    EXPECT_EQ(rtc->instances, 1);
+    EXPECT_EQ(rtc->heading(0), "Вкладка «RTC»");
+    BoardSettings board;
+    EXPECT_FALSE(rtc->inBoard(board, 0));
+    const std::vector<core::Table> tables = rtc->tables();
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].keys.front().name, "in_board");
+    EXPECT_TRUE(tables[0].omit(board));
+    board.rtc.settings.alarmInterrupt = true;
+    EXPECT_FALSE(tables[0].omit(board));  // out of the board, but no longer as it started
+    board.rtc.inBoard = true;
+    EXPECT_TRUE(rtc->inBoard(board, 0));
+
+    const core::CodeUnits units = rtc->code(board, 0, core::CodeContext{});
+    EXPECT_EQ(units.pane(), RTC::RtcCode(board.rtc.settings, core::CodeContext{}).pane());
+    std::vector<std::string> setups, handlers;
+    for (const core::CodeUnit &unit : units.units) {
+        if (unit.setup) setups.push_back(unit.prototype);
+        if (unit.kind != core::CodeUnit::Kind::Handler) continue;
+        handlers.push_back(unit.name);
+        EXPECT_EQ(unit.lines[unit.bodyBegin - 1], "{");
+        EXPECT_EQ(unit.lines[unit.bodyBegin], "  //причина прерывания - совпадение счетного и сигнального регистра");
+        EXPECT_EQ(unit.lines[unit.bodyEnd], "}");
+    }
+    EXPECT_EQ(setups, std::vector<std::string>{"uint8_t RtcInit(void)"});
+    EXPECT_EQ(handlers, std::vector<std::string>{"RTC_IRQHandler"});
+
+    struct Case {
+        RtcClockSource source;
+        bool interrupt;
+        std::vector<std::string> pins, irqs;
+    };
+    const Case cases[] = {
+        {RtcClockSource::Lse, true, {"LSE OSC32_IN", "LSE OSC32_OUT"}, {"RTC_IRQHandler"}},
+        {RtcClockSource::Lsi, false, {}, {}},
+        {RtcClockSource::HseDiv128, true, {}, {"RTC_IRQHandler"}},
+    };
+    for (const Case &c : cases) {
+        board.rtc.settings.source = c.source;
+        board.rtc.settings.alarmInterrupt = c.interrupt;
+        core::Claims claims;
+        rtc->claims(board, 0, claims);
+        std::vector<std::string> pins, irqs;
+        for (const gpio::PinClaim &pin : claims.pins) {
+            pins.push_back(pin.purpose);
+            EXPECT_EQ(pin.kind, gpio::ClaimKind::Lse);
+            EXPECT_EQ(pin.at.port, 2);  // PC14, PC15
+            EXPECT_EQ(pin.mode, "кварцевый резонатор");
+        }
+        for (const core::IrqClaim &irq : claims.irqs) irqs.push_back(irq.handler);
+        EXPECT_EQ(pins, c.pins);
+        EXPECT_EQ(irqs, c.irqs);
+        EXPECT_TRUE(claims.dma.empty());
     }
 }

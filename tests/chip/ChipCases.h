@@ -3,6 +3,7 @@
 #pragma once
 
 #include "adc/Adc.h"
+#include "adc/AdcTab.h"
 #include "adc/Regular.h"
 #include "clock/ClockCode.h"
 #include "clock/ClockTree.h"
@@ -122,7 +123,7 @@ inline RTC::RtcCodePane RtcCodeOf(const RtcCase &c)
     RTC::RtcCodeSettings s;
     s.source = c.source, s.clockText = d.clockText;
     s.secondInterrupt = c.second, s.alarmInterrupt = c.alarm, s.overflowInterrupt = c.overflow;
-    return RTC::GenerateRtcCode(s);
+    return RTC::RtcCode(s, core::CodeContext{}).pane();
 }
 
 // One injected group.
@@ -151,8 +152,9 @@ inline std::vector<std::string> AdcCodeOf(const AdcCase &c)
     form.countIndex = c.count - 1;
     for (int k = 0; k < 4; ++k) form.channel[k] = c.channel[k];
     form.interrupt = c.interrupt;
-    form.isF103 = c.f103 ? 1 : 0;
-    return ADC::GenerateInjectedCode(form);
+    core::CodeContext context;
+    context.line = c.f103 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100;
+    return ADC::InjectedCode(form, context).pane();
 }
 
 // A pin plan: its pins as "PA1" with a setting, and the debug port it keeps.
@@ -219,6 +221,7 @@ struct RegularCase {
     bool f103;
     ADC::RegularForm form;
     bool whole = false;        // ADC1_Init with the injected group and the watchdog too
+    ADC::AdcInBoard inBoard{true, true, true};  // ADC1_Init: the groups it sets up
 };
 
 inline ADC::RegularForm RegularForm(int count, std::array<int, 16> channels, bool continuous,
@@ -253,6 +256,8 @@ inline const std::vector<RegularCase> &RegularCases()
         ADC::RegularForm whole = RegularForm(3, {7, 16, 2}, true, true);
         whole.interrupt = true;
         c.push_back({"whole_three_continuous_dma", true, whole, true});
+        // The regular group alone in the board: nothing of the injected group is started.
+        c.push_back({"whole_regular_only", true, whole, true, {true, false, false}});
         return c;
     }();
     return cases;
@@ -262,15 +267,17 @@ inline std::vector<std::string> RegularCodeOf(const RegularCase &c)
 {
     ADC::SampleTimeForm times;
     times.sampleTimeIndex[16] = 7;  // the sensor's long sampling
-    if (!c.whole) return ADC::GenerateRegularCode(c.form, times, {c.f103}, ".");
-    ADC::AdcInitForms s;
-    s.times = times;
+    core::CodeContext context;
+    context.line = c.f103 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100;
+    if (!c.whole) return ADC::RegularCode(c.form, times, context).pane();
+    ADC::AdcSettings s;
+    s.sampleTime.sampleTimeIndex = times.sampleTimeIndex;
     s.regular = c.form;
     s.injected.countIndex = 1;
     s.injected.channel = {4, 5};
     s.injected.interrupt = true;
     s.comparator.interrupt = true;
-    return ADC::GenerateAdcInitCode(s, {c.f103}, ".");
+    return ADC::AdcInitCode(s, c.inBoard, context).pane();
 }
 
 // The DMA1 tab with a USART transmit request: the channel is that of the request.

@@ -407,13 +407,19 @@ TEST(ChipAdc, RegularGroupConvertsTheSequenceInOrder)
                     EXPECT_EQ(code.buffer[k], converted ? std::uint16_t((0x100 | f.channel[k]) << shift) : 0)
                         << "BuffAdc[" << k << "]";
                 }
-            if (c.whole) {
+            if (c.whole && c.inBoard.injected) {
                 EXPECT_EQ(run.chip.peek(chip::ADC_JDR1), 0x104u);
                 EXPECT_EQ(run.chip.peek(chip::ADC_JDR2), 0x105u);
+            } else if (c.whole) {
+                // Out of the board, the injected group is neither set up nor started.
+                EXPECT_EQ(run.chip.peek(chip::ADC_JSQR), 0u);
+                EXPECT_EQ(run.chip.peek(chip::ADC_SR) & ADC_SR_JEOC, 0u);
+                EXPECT_EQ(run.chip.peek(chip::ADC_CR1) & (ADC_CR1_JEOCIE | ADC_CR1_AWDIE), 0u);
             }
             const int adcIrq = c.f103 ? ADC1_2_IRQn : ADC1_IRQn;
+            const bool otherGroups = c.whole && (c.inBoard.injected || c.inBoard.comparator);
             EXPECT_EQ(run.chip.enabledIrqs.count(adcIrq),
-                      (f.interrupt && !f.dma) || c.whole ? 1u : 0u);
+                      (f.interrupt && !f.dma) || otherGroups ? 1u : 0u);
             EXPECT_EQ(run.chip.enabledIrqs.count(DMA1_Channel1_IRQn), f.dma && f.interrupt ? 1u : 0u);
             EXPECT_TRUE(run.chip.adcNotes.empty()) << joined(run.chip.adcNotes);
             EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
