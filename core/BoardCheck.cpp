@@ -40,18 +40,25 @@ bool requestOwner(const std::string &request, RequestOwner &owner)
     return false;
 }
 
+using Registered = std::vector<const Peripheral *>;
+
 // Whether the instance a request comes from is in the board; for ADC1, its regular group,
-// the one that asks DMA1 for its results.
-bool ownerInBoard(const BoardSettings &board, const RequestOwner &owner)
+// the one that asks DMA1 for its results. A peripheral the registry lacks has no instance
+// out of the board.
+bool ownerInBoard(const BoardSettings &board, const RequestOwner &owner, const Registered &registry)
 {
-    const Peripheral *p = FindPeripheral(owner.peripheral);
-    return p && p->inBoard && owner.instance < p->instances && p->inBoard(board, owner.instance);
+    if (std::string(owner.peripheral) == "adc") return board.adcInBoard.regular;
+    for (const Peripheral *p : registry)
+        if (p->id == owner.peripheral)
+            return owner.instance < p->instances && p->inBoard(board, owner.instance);
+    return true;
 }
 
 std::string channelName(int channel) { return "канал " + std::to_string(channel) + " DMA1"; }
 
 // Two requests on one channel, and a channel that serves an instance out of the board.
-void checkDma(const BoardSettings &board, const Claims &claims, std::vector<Verdict> &out)
+void checkDma(const BoardSettings &board, const Claims &claims, const Registered &registry,
+              std::vector<Verdict> &out)
 {
     std::map<int, std::vector<const DmaClaim *>> byChannel;
     for (const DmaClaim &claim : claims.dma) byChannel[claim.channel].push_back(&claim);
@@ -64,13 +71,13 @@ void checkDma(const BoardSettings &board, const Claims &claims, std::vector<Verd
                              [&](const DmaClaim *r) { return r->request == claim->request; }))
                 requests.push_back(claim);
         for (std::size_t i = 1; i < requests.size(); ++i)
-            out.push_back(errorOf(channelName(channel) + " нужен двум запросам: " +
+            out.push_back(errorOf(channelName(channel) + " занят двумя запросами: " +
                                       requests[0]->request + " (" + requests[0]->owner + ") и " +
                                       requests[i]->request + " (" + requests[i]->owner + ")",
                                   "dma", channel - 1, dmaKey + ".in_board"));
         for (const DmaClaim *claim : requests) {
             RequestOwner owner;
-            if (!requestOwner(claim->request, owner) || ownerInBoard(board, owner)) continue;
+            if (!requestOwner(claim->request, owner) || ownerInBoard(board, owner, registry)) continue;
             const std::string whom = std::string(owner.peripheral) == "adc"
                                          ? std::string("регулярная группа ADC1")
                                          : std::string(owner.name);
@@ -83,9 +90,9 @@ void checkDma(const BoardSettings &board, const Claims &claims, std::vector<Verd
 
 // Two claims on one pin that cannot share it, and a pin the package does not have, as the
 // pin plan judges them. ADC1's own check tells a channel whose pin the package lacks.
-void checkPins(const BoardSettings &board, std::vector<Verdict> &out)
+void checkPins(const BoardSettings &board, const Claims &claims, std::vector<Verdict> &out)
 {
-    const gpio::PlanView view = BoardPlanView(board);
+    const gpio::PlanView view = gpio::ViewOf(board.pinPlan, PinoutLine(board), claims.pins);
     for (const std::string &problem : view.problems) {
         if (problem.find("ADC1 IN") != std::string::npos &&
             problem.find("такого вывода нет") != std::string::npos)
@@ -103,14 +110,16 @@ void checkPins(const BoardSettings &board, std::vector<Verdict> &out)
 
 }  // namespace
 
-std::vector<Verdict> CheckBoard(const BoardSettings &board)
+std::vector<Verdict> CheckBoard(const BoardSettings &board) { return CheckBoard(board, Registry()); }
+
+std::vector<Verdict> CheckBoard(const BoardSettings &board, const std::vector<const Peripheral *> &registry)
 {
     std::vector<Verdict> verdicts;
-    for (const Peripheral *p : Registry())
+    for (const Peripheral *p : registry)
         if (p->checks) p->checks(board, verdicts);
-    checkPins(board, verdicts);
-    const Claims claims = BoardClaims(board);
-    checkDma(board, claims, verdicts);
+    const Claims claims = BoardClaims(board, registry);
+    checkPins(board, claims, verdicts);
+    checkDma(board, claims, registry, verdicts);
     std::stable_partition(verdicts.begin(), verdicts.end(), [](const Verdict &v) {
         return v.severity == Verdict::Severity::Error;
     });

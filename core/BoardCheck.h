@@ -15,6 +15,8 @@ namespace core {
 // board-wide rules. Never throws: a clock the tab cannot compute (a typed crystal it refuses)
 // leaves out the checks that need it, as the export reports that value itself.
 std::vector<Verdict> CheckBoard(const BoardSettings &board);
+// The same over the descriptors of `registry` in place of the program's.
+std::vector<Verdict> CheckBoard(const BoardSettings &board, const std::vector<const Peripheral *> &registry);
 
 // The verdicts of `severity` among `verdicts`.
 int CountOf(const std::vector<Verdict> &verdicts, Verdict::Severity severity);
