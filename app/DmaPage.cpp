@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 #include <utility>
 
 using Diagram::qs;
@@ -71,6 +73,9 @@ void DmaPage::buildPage()
     // The controller.
     Diagram::Place ctl = Diagram::drawBlock(a, QRect(196, 6, 448, 296));
     Diagram::drawHeading(ctl, QStringLiteral("Контроллер DMA"), {12, 9});
+    // Which channel the diagram shows, and whether that channel is in the board.
+    chkBoardDma = Diagram::checkBox(ctl, "chkBoardDma", QStringLiteral("В проекте"),
+                                    QRect(236, 7, 96, 20));
     cbb35 = Diagram::dropDown(ctl, "cbb35",
                               {QStringLiteral("Канал 1"), QStringLiteral("Канал 2"),
                                QStringLiteral("Канал 3"), QStringLiteral("Канал 4"),
@@ -128,7 +133,7 @@ void DmaPage::buildPage()
     // The memory with the transfer buffer; its heading lies on the memory box, a widget of
     // its own.
     lbl124 = heading(a, "lbl124", QStringLiteral("Приемник"), {688, 22});
-    pnl67 = Diagram::captionBlock(a, "pnl67", QStringLiteral("BuffTxd[32]  "), QRect(682, 40, 150, 186), true);
+    pnl67 = Diagram::captionBlock(a, "pnl67", qs(DMA::MemoryCaption(4, DMA::ChannelDefaults(4)) + "  "), QRect(682, 40, 150, 186), true);
     heading(pnl67, "lblDmaMemory", QStringLiteral("Память"), {10, 8});
     cbb39 = Diagram::editable(pnl67, "cbb39",
                               {QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"),
@@ -150,31 +155,36 @@ void DmaPage::buildPage()
     Diagram::drawWire(a, QRect(644, 84, 38, 2));
     Diagram::drawWire(a, QRect(644, 96, 38, 2));
 
-    // Tab: the requests on the left; the controller row by row (channel; peripheral and
-    // memory sides; direction and priority; cyclic mode and the interrupts); the buffer on
-    // the right; the pane.
+    // Tab: the requests on the left; the controller row by row (channel and its place in the
+    // board; peripheral and memory sides; direction and priority; cyclic mode and the
+    // interrupts); the buffer on the right; the pane.
     tabOrder({requests[0], requests[1], requests[2], requests[3], requests[4], requests[5],
               requests[6],
-              cbb35, cbb37, chk33, cbb38, chk31, rb51, rb52, cbb40, chk32, chk34, chk35, chk36,
-              cbb39,
+              chkBoardDma, cbb35, cbb37, chk33, cbb38, chk31, rb51, rb52, cbb40, chk32, chk34, chk35,
+              chk36, cbb39,
               mmo5});
 
-    // Settings, then handlers.
-    DMA::DmaOptions &o = settings_.options;
-    bind(cbb35, settings_.channelIndex);
-    bindText(cbb39, o.bufferSize);
-    bind(cbb37, o.peripheralSize), bind(chk33, o.peripheralIncrement);
-    bind(cbb38, o.memorySize), bind(chk31, o.memoryIncrement);
-    bind(rb52, o.readFromMemory);
-    bind(cbb40, o.priority);
-    bind(chk32, o.circular);
-    bind(chk34, o.halfTransferInterrupt), bind(chk35, o.transferCompleteInterrupt);
-    bind(chk36, o.transferErrorInterrupt);
+    // Settings, then handlers. The selector and the box belong to the page and the shown
+    // channel; every other control to a field of the shown channel's options.
+    bind(cbb35, shown_);
+    connect(chkBoardDma, &QAbstractButton::toggled, this, [this](bool on) {
+        shown().inBoard = on;
+        form.noteChange();
+    });
+    using O = DMA::DmaOptions;
+    followText(cbb39, &O::bufferSize);
+    follow(cbb37, &O::peripheralSize), follow(chk33, &O::peripheralIncrement);
+    follow(cbb38, &O::memorySize), follow(chk31, &O::memoryIncrement);
+    follow(rb52, &O::readFromMemory);
+    follow(cbb40, &O::priority);
+    follow(chk32, &O::circular);
+    follow(chk34, &O::halfTransferInterrupt), follow(chk35, &O::transferCompleteInterrupt);
+    follow(chk36, &O::transferErrorInterrupt);
     requests_[0].checked = true;
     requests_[0].enabled = true;
 
-    // Channel or request: the whole selection again. The buffer size is a number in the
-    // code, not another channel: it only writes the code again and resets nothing.
+    // The channel: the diagram shows another one. The buffer size is a number in the code:
+    // it only writes the code again.
     onPicked(cbb35, &DmaPage::cbb35Change);
     onPicked(cbb39, &DmaPage::cbb38Change);
     onConfirmed(cbb39, &DmaPage::cbb38Change);
@@ -183,31 +193,41 @@ void DmaPage::buildPage()
     for (QComboBox *c : {cbb37, cbb38, cbb40}) onPicked(c, &DmaPage::cbb38Change);
     for (QCheckBox *c : {chk31, chk32, chk33, chk34, chk35, chk36})
         onToggle(c, &DmaPage::cbb38Change);
+    // A setting the user changes puts the shown channel into the board.
+    onUserChange({cbb39, cbb37, chk33, cbb38, chk31, rb51, rb52, cbb40, chk32, chk34, chk35, chk36},
+                 [this] { setBox(chkBoardDma, true); });
 }
 
-void DmaPage::cbb35Change() { SelectDmaRequest(); }
-
-void DmaPage::cbb38Change() { GenerateDmaCode(); }
-
-void DmaPage::FillDmaRequests()
+void DmaPage::follow(QAbstractButton *box, bool DMA::DmaOptions::*field)
 {
-    DMA::FillDmaRequests(settings_.channelIndex, requests_);
-    for (int i = 0; i < DMA::kRequestButtonCount; ++i) {
-        requests[i]->setText(qs(requests_[i].caption));
-        requests[i]->setVisible(requests_[i].visible);
-        requests[i]->setEnabled(requests_[i].enabled);
-    }
+    connect(box, &QAbstractButton::toggled, this, [this, field](bool checked) {
+        options().*field = checked;
+        form.noteChange();
+    });
 }
 
-void DmaPage::ReadDmaRequest() { DMA::ReadDmaRequest(requests_); }
-
-void DmaPage::store(BoardSettings &board) const { board.dma = settings_; }
-
-void DmaPage::setControls(const BoardSettings &board)
+void DmaPage::follow(QComboBox *combo, int DMA::DmaOptions::*field)
 {
-    const DMA::DmaSettings &d = board.dma;
-    const DMA::DmaOptions &o = d.options;
-    setItem(cbb35, d.channelIndex);
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, field](int index) {
+        options().*field = index;
+        form.noteChange();
+    });
+}
+
+void DmaPage::followText(QComboBox *combo, std::string DMA::DmaOptions::*field)
+{
+    connect(combo, &QComboBox::currentTextChanged, this, [this, field](const QString &text) {
+        options().*field = str(text);
+        form.noteChange();
+    });
+}
+
+void DmaPage::showOptions(const DMA::DmaOptions &o)
+{
+    const QSignalBlocker quiet[] = {QSignalBlocker(cbb39), QSignalBlocker(cbb37), QSignalBlocker(chk33),
+                                    QSignalBlocker(cbb38), QSignalBlocker(chk31), QSignalBlocker(rb51),
+                                    QSignalBlocker(rb52),  QSignalBlocker(cbb40), QSignalBlocker(chk32),
+                                    QSignalBlocker(chk34), QSignalBlocker(chk35), QSignalBlocker(chk36)};
     setText(cbb39, o.bufferSize);
     setItem(cbb37, o.peripheralSize), setBox(chk33, o.peripheralIncrement);
     setItem(cbb38, o.memorySize), setBox(chk31, o.memoryIncrement);
@@ -216,27 +236,47 @@ void DmaPage::setControls(const BoardSettings &board)
     setBox(chk32, o.circular);
     setBox(chk34, o.halfTransferInterrupt), setBox(chk35, o.transferCompleteInterrupt);
     setBox(chk36, o.transferErrorInterrupt);
-    settings_ = d;
 }
 
-// The request shown for the channel; the direction its request sets (channel 1, which has
-// no USART request, keeps the direction that is checked); the code.
+void DmaPage::cbb35Change() { SelectDmaRequest(); }
+
+void DmaPage::cbb38Change() { GenerateDmaCode(); }
+
+void DmaPage::FillDmaRequests()
+{
+    DMA::FillDmaRequests(shown_, requests_);
+    for (int i = 0; i < DMA::kRequestButtonCount; ++i) {
+        requests[i]->setText(qs(requests_[i].caption));
+        requests[i]->setVisible(requests_[i].visible);
+        requests[i]->setEnabled(requests_[i].enabled);
+    }
+}
+
+void DmaPage::ReadDmaRequest() { request_ = DMA::ReadDmaRequest(requests_, request_); }
+
+void DmaPage::store(BoardSettings &board) const { board.dma = channels_; }
+
+// An opened project shows its first channel in the board, else channel 1.
+void DmaPage::setControls(const BoardSettings &board)
+{
+    channels_ = board.dma;
+    const auto first = std::find_if(channels_.begin(), channels_.end(),
+                                    [](const auto &c) { return c.inBoard; });
+    setItem(cbb35, first == channels_.end() ? 0 : static_cast<int>(first - channels_.begin()));
+    showOptions(options());
+    setBox(chkBoardDma, shown().inBoard);
+}
+
+// The requests shown for the channel and the direction its request sets (ADC1's results go
+// from the peripheral to memory); the code.
 void DmaPage::showDerived()
 {
     FillDmaRequests();
     ReadDmaRequest();
     chk33->setEnabled(false);
-    const bool usart = DMA::IsUsartRequest(DMA::DmaRequest);
-    showDirection(usart ? DMA::DirectionOf(DMA::DmaRequest)
-                  : settings_.options.readFromMemory ? DMA::TransferDirection::Transmit
-                                                     : DMA::TransferDirection::Receive);
-    // Without a USART request the code sets up no channel: the priority takes input as for
-    // the options' interrupts.
-    if (!usart) cbb40->setEnabled(DMA::AnyInterrupt(settings_.options));
+    showDirection(DMA::IsUsartRequest(request_) ? DMA::DirectionOf(request_)
+                                                : DMA::TransferDirection::Receive);
     GenerateDmaCode();
-    if (!usart)
-        pnl67->setText(qs((settings_.options.readFromMemory ? "BuffTxd[" : "BuffRxd[") +
-                          settings_.options.bufferSize + "]"));
 }
 
 void DmaPage::showDirection(DMA::TransferDirection direction)
@@ -248,73 +288,37 @@ void DmaPage::showDirection(DMA::TransferDirection direction)
     rb52->setEnabled(transmit);
 }
 
-// Changing a box from code runs its handler, so the pane is written as soon as an
-// increment is reset; for a USART request the last step writes it again from the whole
-// new state. Channel 1 stops after the increments and the priority.
+// A switch of the channel copies and resets nothing: the controls show the channel's own
+// settings, which are its request's defaults until the user changes them.
 void DmaPage::SelectDmaRequest()
 {
-    FillDmaRequests();
-    ReadDmaRequest();
-
-    setChecked(chk33, false);
-    chk33->setEnabled(false);
-    setChecked(chk31, true);
-    cbb40->setCurrentIndex(0);
-
-    const bool adc = DMA::IsAdcRequest(DMA::DmaRequest);
-    if (!DMA::IsUsartRequest(DMA::DmaRequest) && !adc) return;
-
-    // ADC1's results are 16 bits wide on both sides.
-    cbb37->setCurrentIndex(adc ? 1 : 0);
-    cbb38->setCurrentIndex(adc ? 1 : 0);
-    setChecked(chk32, false);
-
-    if (!adc && DMA::DirectionOf(DMA::DmaRequest) == DMA::TransferDirection::Transmit) {
-        Diagram::setCaption(lbl124, QStringLiteral("Источник"));
-        Diagram::setCaption(lbl123, QStringLiteral("Приемник"));
-        setChecked(rb51, false);
-        rb51->setEnabled(false);
-        rb52->setEnabled(true);
-        setChecked(rb52, true);
-    } else {
-        Diagram::setCaption(lbl123, QStringLiteral("Источник"));
-        Diagram::setCaption(lbl124, QStringLiteral("Приемник"));
-        setChecked(rb52, false);
-        rb52->setEnabled(false);
-        setChecked(rb51, true);
-        rb51->setEnabled(true);
+    showOptions(options());
+    {
+        const QSignalBlocker quiet(chkBoardDma);
+        setBox(chkBoardDma, shown().inBoard);
     }
-
-    GenerateDmaCode();
+    showDerived();
 }
 
 void DmaPage::ShowAdcRequest()
 {
-    const bool owned = DMA::IsAdcRequest(DMA::DmaRequest) && adcDma_ && adcDma_();
+    const bool owned = DMA::IsAdcRequest(request_) && adcDma_ && adcDma_();
     if (owned || adcOwned_) SelectDmaRequest();
+}
+
+DMA::DmaOptions DmaPage::effective()
+{
+    const std::optional<DMA::DmaOptions> adc =
+        DMA::IsAdcRequest(request_) && adcDma_ ? adcDma_() : std::nullopt;
+    return adc ? DMA::OwnedByAdc(options(), *adc) : options();
 }
 
 void DmaPage::showAdcOwnership()
 {
-    const std::optional<DMA::DmaOptions> adc =
-        DMA::IsAdcRequest(DMA::DmaRequest) && adcDma_ ? adcDma_() : std::nullopt;
-    const bool owned = adc.has_value();
-    if (owned) {
-        // The channel takes the group's setting; the controls then show it, the boxes
-        // without running their handler: the pane is written once, right after.
-        const DMA::DmaOptions &o = settings_.options = DMA::OwnedByAdc(settings_.options, *adc);
-        cbb37->setCurrentIndex(o.peripheralSize);
-        cbb38->setCurrentIndex(o.memorySize);
-        cbb40->setCurrentIndex(o.priority);
-        cbb39->setCurrentText(qs(o.bufferSize));
-        for (auto [box, on] : {std::pair{chk31, o.memoryIncrement}, {chk32, o.circular},
-                               {chk34, o.halfTransferInterrupt},
-                               {chk35, o.transferCompleteInterrupt},
-                               {chk36, o.transferErrorInterrupt}}) {
-            const QSignalBlocker quiet(box);
-            box->setChecked(on);
-        }
-    }
+    const bool owned = DMA::IsAdcRequest(request_) && adcDma_ && adcDma_().has_value();
+    // The channel takes the group's setting; the controls show it, and the channel's own
+    // setting comes back when the group gives the channel up.
+    if (owned || adcOwned_) showOptions(effective());
     for (QWidget *w : std::initializer_list<QWidget *>{cbb37, cbb38, chk31, chk32, chk34, chk35,
                                                        chk36, cbb39})
         w->setEnabled(!owned);
@@ -325,8 +329,9 @@ void DmaPage::showAdcOwnership()
 void DmaPage::GenerateDmaCode()
 {
     showAdcOwnership();
-    const DMA::DmaCode code = DMA::GenerateDmaCode(settings_.options);
-    if (code.memoryCaption) pnl67->setText(qs(*code.memoryCaption));
-    if (code.priorityEnabled) cbb40->setEnabled(*code.priorityEnabled && !adcOwned_);
-    Diagram::setLines(mmo5, code.lines);
+    const DMA::DmaOptions o = effective();
+    const core::CodeUnits code = DMA::GenerateDmaCode(channel(), o, core::CodeContext{});
+    pnl67->setText(qs(DMA::MemoryCaption(channel(), o)));
+    cbb40->setEnabled(DMA::AnyInterrupt(o) && !adcOwned_);
+    Diagram::setLines(mmo5, code.pane());
 }

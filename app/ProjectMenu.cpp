@@ -232,8 +232,10 @@ bool TForm1::openProject(const QString &path, QString *error)
     for (const project::Problem &warning : read.warnings) openWarnings_ << Diagram::qs(warning.text());
     showBoard(read.settings);
     projectPath_ = path;
-    savedSettings_ = settings();
-    modified_ = false;
+    // What was read is what is saved: a page that changed a setting while showing the file
+    // leaves the window unsaved, so that saving it is never a silent change.
+    savedSettings_ = read.settings;
+    modified_ = settings() != savedSettings_;
     updateTitle();
     rememberRecent(path);
     return true;

@@ -657,7 +657,7 @@ OpenRow measureOpen(int iterations)
     a.clock.f103.apb1 = 2;
     a.usart[0].settings.baudText = "115200";
     a.usart[0].inBoard = true;
-    a.dma.channelIndex = 4;
+    a.dma[4].inBoard = true;  // opened, the DMA1 tab shows channel 5
     a.rtc.inBoard = true;
     a.rtc.settings.source = RTC::RtcClockSource::Lsi;
     a.rtc.settings.secondInterrupt = true;

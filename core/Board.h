@@ -12,6 +12,7 @@
 #include "usart/Usart.h"
 
 #include <array>
+#include <cstddef>
 
 // One instance of a peripheral in the board's settings: all its own settings, and whether it
 // is in the board (its code in the board's file, its claims in the plan and the checks).
@@ -28,7 +29,13 @@ struct BoardSettings {
     gpio::PinPlan pinPlan;            // "Порты": the board's pin plan beside the diagram
     ToolsClock::ClockSettings clock;  // "Тактирование"
     std::array<core::Instance<usart::UsartSettings>, 3> usart;  // "USART": USART1..USART3
-    DMA::DmaSettings dma;             // "DMA1"
+    // "DMA1": channels 1 .. 7, each with its request's defaults until it is changed.
+    std::array<core::Instance<DMA::DmaOptions>, DMA::kChannelCount> dma = [] {
+        std::array<core::Instance<DMA::DmaOptions>, DMA::kChannelCount> channels;
+        for (int i = 0; i < DMA::kChannelCount; ++i)
+            channels[static_cast<std::size_t>(i)].settings = DMA::ChannelDefaults(i + 1);
+        return channels;
+    }();
     core::Instance<RTC::RtcSettings> rtc;  // "RTC"
     ADC::AdcSettings adc;             // "ADC1": one instance, each group in the board or out
     ADC::AdcInBoard adcInBoard;       //   of it on its own

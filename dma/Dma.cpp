@@ -5,15 +5,13 @@
 
 namespace DMA {
 
-std::string DmaChannelText;
-std::string DmaRequest;
-std::string DmaIndent;
-
 const char *const kAdcBuffer = "BuffAdc";
 const char *const kAdcDmaRequestLine =
     "ADC1->CR2  |=  ADC_CR2_DMA;                          //разрешить запросы DMA от ADC1";
 
 namespace {
+
+using Kind = core::CodeUnit::Kind;
 
 const std::array<RequestRow, kChannelCount> kRequestMap = {{
     {"ADC1", "TIM2_CH3", "TIM4_CH1", nullptr, nullptr, nullptr, nullptr},
@@ -28,97 +26,6 @@ const std::array<RequestRow, kChannelCount> kRequestMap = {{
 const char *const kSeparator =
     "//********************************************************************************";
 
-std::string ChannelName() { return "DMA1_Channel" + DmaChannelText; }
-
-// CCR lines: the set form switches a field on, the clear form off; `suffix` names the
-// field and carries the comment.
-std::string SetForm(const std::string &suffix)
-{
-    return ChannelName() + "->CCR  |=  DMA_CCR" + DmaChannelText + suffix;
-}
-std::string ClearForm(const std::string &suffix)
-{
-    return ChannelName() + "->CCR  &= ~DMA_CCR" + DmaChannelText + suffix;
-}
-
-void OpenBody(DmaCode &code)
-{
-    EmitDmaLine(code, "{");
-    DmaIndent = "  ";
-}
-void CloseBody(DmaCode &code)
-{
-    DmaIndent.clear();
-    EmitDmaLine(code, "}");
-}
-
-
-void EmitStartFunction(DmaCode &code)
-{
-    const std::string &n = DmaChannelText;
-    EmitDmaLine(code, kSeparator);
-    EmitDmaLine(code, "//Function: старт обмена в канале №" + n +
-                          "                                            //");
-    EmitDmaLine(code, "//Argument: количество данных к обмену                                          //");
-    EmitDmaLine(code, kSeparator);
-    const bool board = code.target == core::CodeTarget::BoardFile;
-    EmitDmaLine(code, (board ? "void StartDMAChannel" : "unsigned char StartDMAChannel") + n +
-                          "(unsigned int LengthBufer)");
-    OpenBody(code);
-    EmitDmaLine(code, DisableLine(n));
-    EmitDmaLine(code, ChannelName() +
-                          "->CNDTR =  LengthBufer;          //загрузить количество данных для обмена");
-    EmitDmaLine(code, "DMA1->IFCR          |= DMA_IFCR_CTCIF" + n +
-                          ";       //сбросить флаг окончания обмена");
-    EmitDmaLine(code, EnableLine(n));
-    CloseBody(code);
-}
-
-void EmitInterruptHandler(DmaCode &code)
-{
-    const std::string &n = DmaChannelText;
-    EmitDmaLine(code, "  ");
-    EmitDmaLine(code, kSeparator);
-    EmitDmaLine(code, "//Function: обработчик прерывания по событию в канале №" + n +
-                          "                        //");
-    EmitDmaLine(code, kSeparator);
-    EmitDmaLine(code, "void " + ChannelName() + "_IRQHandler (void) ");
-    OpenBody(code);
-    EmitDmaLine(code, "  ");
-    EmitDmaLine(code, "//Если обмен завершен");
-    EmitDmaLine(code, "if(DMA1->ISR & DMA_ISR_TCIF" + n + ") { }             //что-то делаем");
-    EmitDmaLine(code, "  ");
-    EmitDmaLine(code, "//Если передана половина буфера");
-    EmitDmaLine(code, "if(DMA1->ISR & DMA_ISR_HTIF" + n + ") { }             //что-то делаем");
-    EmitDmaLine(code, "  ");
-    EmitDmaLine(code, "//Если произошла ошибка при обмене");
-    EmitDmaLine(code, "if(DMA1->ISR & DMA_ISR_TEIF" + n + ") { }             //что-то делаем");
-    EmitDmaLine(code, "  ");
-    EmitDmaLine(code, "DMA1->IFCR |= DMA_IFCR_CGIF" + n +
-                          ";                 //очистка флагов GIF, TEIF, HTIF и TCIF    ");
-    CloseBody(code);
-    EmitDmaLine(code, "  ");
-}
-
-void EmitStateFunction(DmaCode &code)
-{
-    const std::string &n = DmaChannelText;
-    EmitDmaLine(code, kSeparator);
-    EmitDmaLine(code, "//Function: проверка флага окончания обмена в канале №" + n +
-                          "                         //");
-    EmitDmaLine(code, "//Result  : 0 - обмен не закончен; 1 - обмен закончен;                          //");
-    EmitDmaLine(code, kSeparator);
-    EmitDmaLine(code, "unsigned char GetStateDMAChannel" + n + "(void)");
-    OpenBody(code);
-    EmitDmaLine(code, "if(DMA1->ISR & DMA_ISR_TCIF" + n + ") return 1;             //обмен окончен ");
-    if (code.target == core::CodeTarget::BoardFile)
-        EmitDmaLine(code, "return 0;" + std::string(43, ' ') + "//обмен продолжается ");
-    else
-        EmitDmaLine(code, "                              return 0;             //обмен продолжается ");
-    CloseBody(code);
-    EmitDmaLine(code, "  ");
-}
-
 // The element of the transfer buffer: CNDTR counts items of the memory data size.
 std::string BufferElementType(int memorySize)
 {
@@ -127,6 +34,249 @@ std::string BufferElementType(int memorySize)
     case 2: return "uint32_t";
     default: return "unsigned char";
     }
+}
+
+// Writes the lines of one channel's code: each line into the unit being written, with the
+// indent of a function body while one is open.
+class Emitter {
+public:
+    explicit Emitter(int channel) : n_(std::to_string(channel)), channel_("DMA1_Channel" + n_) {}
+    // Writes into `lines` (the ADC1 tab's copy of the set-up lines), unindented.
+    Emitter(int channel, core::Lines &lines) : Emitter(channel) { lines_ = &lines; }
+
+    core::CodeUnits units;
+
+    // The next lines go into a new unit of `kind`.
+    core::CodeUnit &begin(Kind kind, std::string name = {})
+    {
+        core::CodeUnit &unit = units.add(kind, std::move(name));
+        lines_ = &unit.lines;
+        return unit;
+    }
+    core::CodeUnit &current() { return units.units.back(); }
+
+    void EmitDmaLine(const std::string &text) { lines_->push_back(indent_ + text); }
+    void OpenBody()
+    {
+        EmitDmaLine("{");
+        indent_ = "  ";
+    }
+    void CloseBody()
+    {
+        indent_.clear();
+        EmitDmaLine("}");
+    }
+
+    void EmitUsartDmaInit(const std::string &request, const DmaOptions &options);
+    void EmitAdcDmaInit(const DmaOptions &options);
+    void EmitDmaChannelSetup(const DmaOptions &options, const std::string &peripheral,
+                             const std::string &buffer);
+    void EmitStartFunction();
+    void EmitInterruptHandler();
+    void EmitStateFunction();
+
+private:
+    // A function unit from its head to its closing brace, with its prototype.
+    void function(const std::string &name, const std::string &head, bool setup)
+    {
+        core::CodeUnit &unit = begin(Kind::Function, name);
+        unit.prototype = head;
+        unit.setup = setup;
+        EmitDmaLine(head);
+    }
+    // The buffer: its declaration line, and its extern form for a header.
+    void buffer(const std::string &name, const DmaOptions &options, const char *comment)
+    {
+        core::CodeUnit &unit = begin(Kind::Declaration, name);
+        const std::string object = BufferElementType(options.memorySize) + " " + name + "[" +
+                                   options.bufferSize + "]";
+        unit.prototype = object;
+        EmitDmaLine(object + ";      //" + comment);
+    }
+    // CCR lines: the set form switches a field on, the clear form off; `suffix` names the
+    // field and carries the comment.
+    std::string SetForm(const std::string &suffix) const
+    {
+        return channel_ + "->CCR  |=  DMA_CCR" + n_ + suffix;
+    }
+    std::string ClearForm(const std::string &suffix) const
+    {
+        return channel_ + "->CCR  &= ~DMA_CCR" + n_ + suffix;
+    }
+
+    std::string n_;        // "4"
+    std::string channel_;  // "DMA1_Channel4"
+    std::string indent_;   // empty, or two blanks inside a function body
+    core::Lines *lines_ = nullptr;
+};
+
+void Emitter::EmitStartFunction()
+{
+    begin(Kind::Text);
+    EmitDmaLine(kSeparator);
+    EmitDmaLine("//Function: старт обмена в канале №" + n_ +
+                "                                            //");
+    EmitDmaLine("//Argument: количество данных к обмену                                          //");
+    EmitDmaLine(kSeparator);
+    // It returns nothing: declared void, so that the file compiles without -Wreturn-type.
+    function("StartDMAChannel" + n_, "void StartDMAChannel" + n_ + "(unsigned int LengthBufer)", false);
+    OpenBody();
+    EmitDmaLine(DisableLine(n_));
+    EmitDmaLine(channel_ + "->CNDTR =  LengthBufer;          //загрузить количество данных для обмена");
+    EmitDmaLine("DMA1->IFCR          |= DMA_IFCR_CTCIF" + n_ + ";       //сбросить флаг окончания обмена");
+    EmitDmaLine(EnableLine(n_));
+    CloseBody();
+}
+
+void Emitter::EmitInterruptHandler()
+{
+    begin(Kind::Text);
+    EmitDmaLine("  ");
+    EmitDmaLine(kSeparator);
+    EmitDmaLine("//Function: обработчик прерывания по событию в канале №" + n_ +
+                "                        //");
+    EmitDmaLine(kSeparator);
+    core::CodeUnit &handler = begin(Kind::Handler, channel_ + "_IRQHandler");
+    EmitDmaLine("void " + channel_ + "_IRQHandler (void) ");
+    OpenBody();
+    handler.bodyBegin = handler.lines.size();
+    EmitDmaLine("  ");
+    EmitDmaLine("//Если обмен завершен");
+    EmitDmaLine("if(DMA1->ISR & DMA_ISR_TCIF" + n_ + ") { }             //что-то делаем");
+    EmitDmaLine("  ");
+    EmitDmaLine("//Если передана половина буфера");
+    EmitDmaLine("if(DMA1->ISR & DMA_ISR_HTIF" + n_ + ") { }             //что-то делаем");
+    EmitDmaLine("  ");
+    EmitDmaLine("//Если произошла ошибка при обмене");
+    EmitDmaLine("if(DMA1->ISR & DMA_ISR_TEIF" + n_ + ") { }             //что-то делаем");
+    EmitDmaLine("  ");
+    EmitDmaLine("DMA1->IFCR |= DMA_IFCR_CGIF" + n_ +
+                ";                 //очистка флагов GIF, TEIF, HTIF и TCIF    ");
+    handler.bodyEnd = handler.lines.size();
+    CloseBody();
+    begin(Kind::Text);
+    EmitDmaLine("  ");
+}
+
+void Emitter::EmitStateFunction()
+{
+    begin(Kind::Text);
+    EmitDmaLine(kSeparator);
+    EmitDmaLine("//Function: проверка флага окончания обмена в канале №" + n_ +
+                "                         //");
+    EmitDmaLine("//Result  : 0 - обмен не закончен; 1 - обмен закончен;                          //");
+    EmitDmaLine(kSeparator);
+    function("GetStateDMAChannel" + n_, "unsigned char GetStateDMAChannel" + n_ + "(void)", false);
+    OpenBody();
+    EmitDmaLine("if(DMA1->ISR & DMA_ISR_TCIF" + n_ + ") return 1;             //обмен окончен ");
+    // At the indent of the statement before it, so that the two do not look like one branch.
+    EmitDmaLine("return 0;" + std::string(43, ' ') + "//обмен продолжается ");
+    CloseBody();
+    begin(Kind::Text);
+    EmitDmaLine("  ");
+}
+
+void Emitter::EmitUsartDmaInit(const std::string &request, const DmaOptions &options)
+{
+    const bool transmit = DirectionOf(request) == TransferDirection::Transmit;
+    const std::string usartPart = request.substr(0, 6);
+    const std::string name = (transmit ? "BuffTxdCh" : "BuffRxdCh") + n_;
+    buffer(name, options, transmit ? "буфер передатчика" : "буфер приемника");
+    begin(Kind::Text);
+    EmitDmaLine(kSeparator);
+    EmitDmaLine("//Function: инициализация DMA1 для работы с " + usartPart +
+                (transmit ? " (передача данных)" : " (прием данных)   ") + "            //");
+    EmitDmaLine(kSeparator);
+    function(request + "_DMA_Init", "void " + request + "_DMA_Init(void)", true);
+    OpenBody();
+    EmitDmaChannelSetup(options, usartPart, name);
+    if (transmit)
+        EmitDmaLine(usartPart + "->CR3  |=  USART_CR3_DMAT;                     //разрешить передачу " +
+                    usartPart + " через DMA");
+    else
+        EmitDmaLine(usartPart + "->CR3  |=  USART_CR3_DMAR;                     //разрешить прием " +
+                    usartPart + " через DMA");
+    CloseBody();
+    begin(Kind::Text);
+    EmitDmaLine("  ");
+}
+
+void Emitter::EmitAdcDmaInit(const DmaOptions &options)
+{
+    buffer(kAdcBuffer, options, "буфер результатов АЦП");
+    begin(Kind::Text);
+    EmitDmaLine(kSeparator);
+    EmitDmaLine("//Function: инициализация DMA1 для работы с ADC1 (прием данных)                 //");
+    EmitDmaLine(kSeparator);
+    function("ADC1_DMA_Init", "void ADC1_DMA_Init(void)", true);
+    OpenBody();
+    EmitDmaChannelSetup(options, "ADC1", kAdcBuffer);
+    EmitDmaLine(kAdcDmaRequestLine);
+    CloseBody();
+    begin(Kind::Text);
+    EmitDmaLine("  ");
+}
+
+void Emitter::EmitDmaChannelSetup(const DmaOptions &o, const std::string &peripheral,
+                                  const std::string &buffer)
+{
+    EmitDmaLine("//Включить тактирование DMA1");
+    EmitDmaLine("if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)");
+    EmitDmaLine("                          RCC->AHBENR |= RCC_AHBENR_DMA1EN;");
+    // The addresses and the count take writes only while the channel is off: run a second
+    // time, the channel may still be on from the first run.
+    EmitDmaLine(DisableLine(n_));
+    EmitDmaLine("//Задать адрес источника и приемника и количество данных для обмена");
+    EmitDmaLine(channel_ + "->CPAR  =  (uint32_t) &" + peripheral + "->DR;      //адрес регистра перефирии");
+    EmitDmaLine(channel_ + "->CMAR  =  (uint32_t) &" + buffer + "[0];      //адрес буфера в памяти");
+    EmitDmaLine(channel_ + "->CNDTR =  " + o.bufferSize + ";" +
+                "                          //количество данных для обмена");
+    EmitDmaLine(" ");
+    EmitDmaLine("//----------------- Манипуляции с регистром конфигурации  ----------------");
+    EmitDmaLine("//Следующие действия можно обьединить в одну команду (разбито для наглядности)");
+    EmitDmaLine(channel_ + "->CCR   =  0;                           //предочистка регистра конфигурации");
+    EmitDmaLine(o.circular ? SetForm("_CIRC;               //включить циклический режим ")
+                           : ClearForm("_CIRC;               //выключить циклический режим "));
+    EmitDmaLine(o.readFromMemory ? SetForm("_DIR;                //направление: чтение из памяти")
+                                 : ClearForm("_DIR;                //направление: чтение из перефирии"));
+    EmitDmaLine("//Настроить работу с переферийным устройством");
+    switch (o.peripheralSize) {
+    case 0: EmitDmaLine(ClearForm("_PSIZE;              //размерность данных 8 бит")); break;
+    case 1: EmitDmaLine(SetForm("_PSIZE_0;            //размерность данных 16 бит")); break;
+    case 2: EmitDmaLine(SetForm("_PSIZE_1;            //размерность данных 32 битa")); break;
+    default: break;
+    }
+    EmitDmaLine(o.peripheralIncrement ? SetForm("_PINC;               //использовать инкремент указателя")
+                                      : ClearForm("_PINC;               //неиспользовать инкремент указателя"));
+    EmitDmaLine("//Настроить работу с памятью");
+    switch (o.memorySize) {
+    case 0: EmitDmaLine(ClearForm("_MSIZE;              //размерность данных 8 бит")); break;
+    case 1: EmitDmaLine(SetForm("_MSIZE_0;            //размерность данных 16 бит")); break;
+    case 2: EmitDmaLine(SetForm("_MSIZE_1;            //размерность данных 32 битa")); break;
+    default: break;
+    }
+    EmitDmaLine(o.memoryIncrement ? SetForm("_MINC;               //использовать инкремент указателя")
+                                  : ClearForm("_MINC;               //неиспользовать инкремент указателя"));
+    if (AnyInterrupt(o)) {
+        EmitDmaLine("//Уровень приоритета канала");
+        switch (o.priority) {
+        case 0: EmitDmaLine(ClearForm("_PL;                 //самый низкий приоритет")); break;
+        case 1: EmitDmaLine(SetForm("_PL_0;               //средний приоритет")); break;
+        case 2: EmitDmaLine(SetForm("_PL_1;               //высокий приоритет")); break;
+        case 3: EmitDmaLine(SetForm("_PL;                 //очень высокий приоритет")); break;
+        default: break;
+        }
+        EmitDmaLine("//Управление прерываниями канала");
+        if (o.transferCompleteInterrupt)
+            EmitDmaLine(SetForm("_TCIE;               //событие \"конец обмена\""));
+        if (o.halfTransferInterrupt)
+            EmitDmaLine(SetForm("_HTIE;               //событие \"передана половина буфера\""));
+        if (o.transferErrorInterrupt)
+            EmitDmaLine(SetForm("_TEIE;               //событие \"ошибка обмена\""));
+        EmitDmaLine("NVIC_EnableIRQ (" + channel_ +
+                    "_IRQn);                 //разрешить прерывания от выбранного канала");
+    }
+    EmitDmaLine(" ");
 }
 
 }  // namespace
@@ -138,11 +288,15 @@ bool AnyInterrupt(const DmaOptions &o)
 
 const RequestRow &DmaRequestMap(int channel) { return kRequestMap.at(channel - 1); }
 
+std::string RequestOf(int channel)
+{
+    return channel >= 1 && channel <= kChannelCount ? DmaRequestMap(channel)[0] : "";
+}
+
 void FillDmaRequests(int channelIndex, RequestButtons &buttons)
 {
     for (int i = 3; i < kRequestButtonCount; ++i) buttons[i].visible = false;
     buttons[0].enabled = true;
-    DmaChannelText = std::to_string(channelIndex + 1);
     const int channel = channelIndex + 1;
     if (channel < 1 || channel > kChannelCount) return;
     const RequestRow &row = DmaRequestMap(channel);
@@ -152,10 +306,12 @@ void FillDmaRequests(int channelIndex, RequestButtons &buttons)
     }
 }
 
-void ReadDmaRequest(const RequestButtons &buttons)
+std::string ReadDmaRequest(const RequestButtons &buttons, const std::string &before)
 {
+    std::string request = before;
     for (const RequestButton &b : buttons)
-        if (b.checked) DmaRequest = b.caption;
+        if (b.checked) request = b.caption;
+    return request;
 }
 
 bool IsAdcRequest(const std::string &request) { return request == "ADC1"; }
@@ -175,6 +331,19 @@ TransferDirection DirectionOf(const std::string &request)
                : TransferDirection::Receive;
 }
 
+DmaOptions ChannelDefaults(int channel)
+{
+    const std::string request = RequestOf(channel);
+    DmaOptions o;
+    if (IsAdcRequest(request)) {
+        o.peripheralSize = o.memorySize = 1;  // ADC1's results are 16 bits wide on both sides
+        o.readFromMemory = false;
+    } else if (IsUsartRequest(request)) {
+        o.readFromMemory = DirectionOf(request) == TransferDirection::Transmit;
+    }
+    return o;
+}
+
 void CheckBufferSize(const std::string &text)
 {
     bool plain = !text.empty() && text.size() <= 5 && text[0] != '0';
@@ -184,66 +353,35 @@ void CheckBufferSize(const std::string &text)
                                    " не является размером буфера (целое число от 1 до 65535)");
 }
 
-void EmitDmaLine(DmaCode &code, const std::string &text) { code.lines.push_back(DmaIndent + text); }
-
-DmaCode GenerateDmaCode(const DmaOptions &options, core::CodeTarget target)
+std::string BufferName(int channel)
 {
-    const bool usart = IsUsartRequest(DmaRequest);
-    const bool adc = IsAdcRequest(DmaRequest);
+    const std::string request = RequestOf(channel);
+    if (IsAdcRequest(request)) return kAdcBuffer;
+    if (!IsUsartRequest(request)) return {};
+    return (DirectionOf(request) == TransferDirection::Transmit ? "BuffTxdCh" : "BuffRxdCh") +
+           std::to_string(channel);
+}
+
+std::string MemoryCaption(int channel, const DmaOptions &options)
+{
+    return BufferName(channel) + "[" + options.bufferSize + "]";
+}
+
+core::CodeUnits GenerateDmaCode(int channel, const DmaOptions &options, const core::CodeContext &)
+{
+    const std::string request = RequestOf(channel);
+    const bool usart = IsUsartRequest(request);
+    const bool adc = IsAdcRequest(request);
     if (usart || adc) CheckBufferSize(options.bufferSize);
-    DmaCode code;
-    code.target = target;
-    DmaIndent.clear();
-    if (usart) EmitUsartDmaInit(code, options);
-    if (adc) EmitAdcDmaInit(code, options);
-    EmitStartFunction(code);
+    Emitter code(channel);
+    if (usart) code.EmitUsartDmaInit(request, options);
+    if (adc) code.EmitAdcDmaInit(options);
+    code.EmitStartFunction();
     if (AnyInterrupt(options))
-        EmitInterruptHandler(code);
+        code.EmitInterruptHandler();
     else
-        EmitStateFunction(code);
-    return code;
-}
-
-void EmitUsartDmaInit(DmaCode &code, const DmaOptions &options)
-{
-    const bool transmit = DirectionOf(DmaRequest) == TransferDirection::Transmit;
-    const std::string usartPart = DmaRequest.substr(0, 6);
-    const std::string buffer = transmit ? "BuffTxd" : "BuffRxd";
-    code.memoryCaption = buffer + "[" + options.bufferSize + "]";
-    EmitDmaLine(code, BufferElementType(options.memorySize) + " " + *code.memoryCaption +
-                          (transmit ? ";      //буфер передатчика" : ";      //буфер приемника"));
-    EmitDmaLine(code, kSeparator);
-    EmitDmaLine(code, "//Function: инициализация DMA1 для работы с " + usartPart +
-                          (transmit ? " (передача данных)" : " (прием данных)   ") +
-                          "            //");
-    EmitDmaLine(code, kSeparator);
-    EmitDmaLine(code, "void " + DmaRequest + "_DMA_Init(void)");
-    OpenBody(code);
-    EmitDmaChannelSetup(code, options, usartPart, buffer);
-    if (transmit)
-        EmitDmaLine(code, usartPart + "->CR3  |=  USART_CR3_DMAT;                     //разрешить передачу " +
-                              usartPart + " через DMA");
-    else
-        EmitDmaLine(code, usartPart + "->CR3  |=  USART_CR3_DMAR;                     //разрешить прием " +
-                              usartPart + " через DMA");
-    CloseBody(code);
-    EmitDmaLine(code, "  ");
-}
-
-void EmitAdcDmaInit(DmaCode &code, const DmaOptions &options)
-{
-    code.memoryCaption = std::string(kAdcBuffer) + "[" + options.bufferSize + "]";
-    EmitDmaLine(code, BufferElementType(options.memorySize) + " " + *code.memoryCaption +
-                          ";      //буфер результатов АЦП");
-    EmitDmaLine(code, kSeparator);
-    EmitDmaLine(code, "//Function: инициализация DMA1 для работы с ADC1 (прием данных)                 //");
-    EmitDmaLine(code, kSeparator);
-    EmitDmaLine(code, "void ADC1_DMA_Init(void)");
-    OpenBody(code);
-    EmitDmaChannelSetup(code, options, "ADC1", kAdcBuffer);
-    EmitDmaLine(code, kAdcDmaRequestLine);
-    CloseBody(code);
-    EmitDmaLine(code, "  ");
+        code.EmitStateFunction();
+    return std::move(code.units);
 }
 
 std::string DisableLine(const std::string &channelText)
@@ -260,99 +398,10 @@ std::string EnableLine(const std::string &channelText)
 
 std::vector<std::string> Adc1ChannelSetup(const DmaOptions &options)
 {
-    // The emitter writes for the channel and indent of the module: channel 1, no indent,
-    // for this run only.
-    const std::string channel = DmaChannelText, indent = DmaIndent;
-    DmaChannelText = std::string("1");  // (a move: GCC 12 misreads the literal assignment)
-    DmaIndent.clear();
-    DmaCode code;
-    EmitDmaChannelSetup(code, options, "ADC1", kAdcBuffer);
-    DmaChannelText = channel;
-    DmaIndent = indent;
-    return code.lines;
-}
-
-void EmitDmaChannelSetup(DmaCode &code, const DmaOptions &o, const std::string &peripheral,
-                         const std::string &buffer)
-{
-    EmitDmaLine(code, "//Включить тактирование DMA1");
-    EmitDmaLine(code, "if ((RCC->AHBENR & RCC_AHBENR_DMA1EN) != RCC_AHBENR_DMA1EN)");
-    EmitDmaLine(code, "                          RCC->AHBENR |= RCC_AHBENR_DMA1EN;");
-    // The addresses and the count take writes only while the channel is off: run a second
-    // time, the channel may still be on from the first run.
-    EmitDmaLine(code, DisableLine(DmaChannelText));
-    EmitDmaLine(code, "//Задать адрес источника и приемника и количество данных для обмена");
-    EmitDmaLine(code, ChannelName() + "->CPAR  =  (uint32_t) &" + peripheral +
-                          "->DR;      //адрес регистра перефирии");
-    EmitDmaLine(code, ChannelName() + "->CMAR  =  (uint32_t) &" + buffer +
-                          "[0];      //адрес буфера в памяти");
-    EmitDmaLine(code, ChannelName() + "->CNDTR =  " + o.bufferSize + ";" +
-                          "                          //количество данных для обмена");
-    EmitDmaLine(code, " ");
-    EmitDmaLine(code, "//----------------- Манипуляции с регистром конфигурации  ----------------");
-    EmitDmaLine(code, "//Следующие действия можно обьединить в одну команду (разбито для наглядности)");
-    EmitDmaLine(code, ChannelName() +
-                          "->CCR   =  0;                           //предочистка регистра конфигурации");
-    EmitDmaLine(code, o.circular ? SetForm("_CIRC;               //включить циклический режим ")
-                                 : ClearForm("_CIRC;               //выключить циклический режим "));
-    EmitDmaLine(code, o.readFromMemory
-                          ? SetForm("_DIR;                //направление: чтение из памяти")
-                          : ClearForm("_DIR;                //направление: чтение из перефирии"));
-    EmitDmaLine(code, "//Настроить работу с переферийным устройством");
-    switch (o.peripheralSize) {
-    case 0: EmitDmaLine(code, ClearForm("_PSIZE;              //размерность данных 8 бит")); break;
-    case 1: EmitDmaLine(code, SetForm("_PSIZE_0;            //размерность данных 16 бит")); break;
-    case 2: EmitDmaLine(code, SetForm("_PSIZE_1;            //размерность данных 32 битa")); break;
-    default: break;
-    }
-    EmitDmaLine(code, o.peripheralIncrement
-                          ? SetForm("_PINC;               //использовать инкремент указателя")
-                          : ClearForm("_PINC;               //неиспользовать инкремент указателя"));
-    EmitDmaLine(code, "//Настроить работу с памятью");
-    switch (o.memorySize) {
-    case 0: EmitDmaLine(code, ClearForm("_MSIZE;              //размерность данных 8 бит")); break;
-    case 1: EmitDmaLine(code, SetForm("_MSIZE_0;            //размерность данных 16 бит")); break;
-    case 2: EmitDmaLine(code, SetForm("_MSIZE_1;            //размерность данных 32 битa")); break;
-    default: break;
-    }
-    EmitDmaLine(code, o.memoryIncrement
-                          ? SetForm("_MINC;               //использовать инкремент указателя")
-                          : ClearForm("_MINC;               //неиспользовать инкремент указателя"));
-    if (AnyInterrupt(o)) {
-        EmitDmaLine(code, "//Уровень приоритета канала");
-        switch (o.priority) {
-        case 0: EmitDmaLine(code, ClearForm("_PL;                 //самый низкий приоритет")); break;
-        case 1: EmitDmaLine(code, SetForm("_PL_0;               //средний приоритет")); break;
-        case 2: EmitDmaLine(code, SetForm("_PL_1;               //высокий приоритет")); break;
-        case 3: EmitDmaLine(code, SetForm("_PL;                 //очень высокий приоритет")); break;
-        default: break;
-        }
-        code.priorityEnabled = true;
-        EmitDmaLine(code, "//Управление прерываниями канала");
-        if (o.transferCompleteInterrupt)
-            EmitDmaLine(code, SetForm("_TCIE;               //событие \"конец обмена\""));
-        if (o.halfTransferInterrupt)
-            EmitDmaLine(code, SetForm("_HTIE;               //событие \"передана половина буфера\""));
-        if (o.transferErrorInterrupt)
-            EmitDmaLine(code, SetForm("_TEIE;               //событие \"ошибка обмена\""));
-        EmitDmaLine(code, "NVIC_EnableIRQ (" + ChannelName() +
-                              "_IRQn);                 //разрешить прерывания от выбранного канала");
-    } else {
-        code.priorityEnabled = false;
-    }
-    EmitDmaLine(code, " ");
-}
-
-}  // namespace DMA
-
-namespace DMA {
-
-void SelectChannel(int channelIndex)
-{
-    RequestButtons buttons;
-    buttons[0].checked = true;
-    FillDmaRequests(channelIndex, buttons);
-    ReadDmaRequest(buttons);
+    core::Lines lines;
+    Emitter code(1, lines);
+    code.EmitDmaChannelSetup(options, "ADC1", kAdcBuffer);
+    return lines;
 }
 
 DmaOptions OwnedByAdc(DmaOptions tab, const DmaOptions &adc)
@@ -367,12 +416,6 @@ DmaOptions OwnedByAdc(DmaOptions tab, const DmaOptions &adc)
     tab.transferCompleteInterrupt = adc.transferCompleteInterrupt;
     tab.transferErrorInterrupt = adc.transferErrorInterrupt;
     return tab;
-}
-
-DmaCode DmaPane(const DmaSettings &settings, core::CodeTarget target)
-{
-    SelectChannel(settings.channelIndex);
-    return GenerateDmaCode(settings.options, target);
 }
 
 }  // namespace DMA

@@ -1,12 +1,12 @@
-// DMA1: the requests each of the seven channels serves, the selection of a channel and
-// its request, and the code that sets up a channel for a USART transfer, starts it and
-// waits for it (by polling or in the channel's interrupt).
+// DMA1: the requests each of the seven channels serves, the defaults a channel takes from its
+// request, and the code that sets up a channel for a USART transfer (or ADC1's results),
+// starts it and waits for it (by polling or in the channel's interrupt).
 #pragma once
 
-#include "core/CodeTarget.h"
+#include "core/CodeContext.h"
+#include "core/CodeUnits.h"
 
 #include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,13 +23,8 @@ inline constexpr const char *kNoRequest = "-------------";
 using RequestRow = std::array<const char *, kRequestButtonCount>;
 // Row of channel 1 .. 7.
 const RequestRow &DmaRequestMap(int channel);
-
-// The selected channel, "1" .. "7" (index of the channel selector + 1).
-extern std::string DmaChannelText;
-// Name of the selected request: the caption of the checked request button.
-extern std::string DmaRequest;
-// Prefix of every emitted line: empty, or two blanks inside a function body.
-extern std::string DmaIndent;
+// The request a channel (1 .. 7) serves: the first of its row, the one button that takes input.
+std::string RequestOf(int channel);
 
 // What the window shows of one request button.
 struct RequestButton {
@@ -40,12 +35,12 @@ struct RequestButton {
 };
 using RequestButtons = std::array<RequestButton, kRequestButtonCount>;
 
-// Shows the requests of the channel at `channelIndex` of the selector (0 = channel 1):
-// sets DmaChannelText, the captions and which buttons are shown; rb44 (the request a
-// transfer can be set up for) is enabled on every channel. A channel outside 1 .. 7 changes no caption.
+// Shows the requests of the channel at `channelIndex` of the selector (0 = channel 1): the
+// captions and which buttons are shown; rb44 (the request a transfer can be set up for) is
+// enabled on every channel. A channel outside 1 .. 7 changes no caption.
 void FillDmaRequests(int channelIndex, RequestButtons &buttons);
-// DmaRequest := caption of the checked button; unchanged when none is checked.
-void ReadDmaRequest(const RequestButtons &buttons);
+// The caption of the checked button; `before` when none is checked.
+std::string ReadDmaRequest(const RequestButtons &buttons, const std::string &before);
 
 // The ADC1 request of channel 1: ADC1's regular conversions, peripheral to memory.
 bool IsAdcRequest(const std::string &request);
@@ -59,7 +54,7 @@ bool IsUsartRequest(const std::string &request);
 // Transmit for the "_TX" requests (memory to USART), Receive for the "_RX" ones.
 TransferDirection DirectionOf(const std::string &request);
 
-// The options of the tab as its controls hold them.
+// The options of one channel as the tab's controls hold them.
 struct DmaOptions {
     std::string bufferSize = "32";     // cbb39, as typed or chosen
     int peripheralSize = 0;            // cbb37: 8, 16, 32 bits
@@ -75,57 +70,40 @@ struct DmaOptions {
     bool operator==(const DmaOptions &) const = default;
 };
 
-// Every choice of the "DMA1" tab: the channel (the request is the first of its row, the one
-// button that takes input) and the options.
-struct DmaSettings {
-    int channelIndex = 3;  // cbb35: 0 = channel 1
-    DmaOptions options;
-    bool operator==(const DmaSettings &) const = default;
-};
+// What a channel (1 .. 7) holds before anyone changes it: its request's defaults. The
+// pointers of the peripheral never increment, those of the memory do, the priority is Low,
+// no circular mode; bytes for a USART, 16-bit results for ADC1; a transmit request reads
+// from memory, a receive request and ADC1 from the peripheral.
+DmaOptions ChannelDefaults(int channel);
 
 // Whether any of the channel's interrupts is chosen.
 bool AnyInterrupt(const DmaOptions &options);
-
-// The whole pane, and what the run sets on the window besides it.
-struct DmaCode {
-    core::CodeTarget target = core::CodeTarget::Pane;
-    std::vector<std::string> lines;
-    std::optional<std::string> memoryCaption;  // caption of the memory box pnl67
-    std::optional<bool> priorityEnabled;       // enabling of the priority selector cbb40
-};
 
 // A buffer size is a count of CNDTR: a whole number from 1 to 65535 written plainly
 // (no sign, no blanks, no leading zero, which C would read as octal). Throws
 // Numbers::ConversionError otherwise.
 void CheckBufferSize(const std::string &text);
 
-// The code of the selected channel and request (DmaChannelText, DmaRequest). For a USART
-// request the buffer size is checked first, so a bad size leaves the pane as it was.
-// For the whole board's file (`target` BoardFile) the start function is declared void, for
-// it returns nothing, and the state function's second return stands at the indent of the
-// first, where GCC's -Wreturn-type and -Wmisleading-indentation would warn about the pane's.
-DmaCode GenerateDmaCode(const DmaOptions &options,
-                        core::CodeTarget target = core::CodeTarget::Pane);
+// The buffer a channel's transfer uses, named with its channel so that no two channels
+// declare one name: "BuffTxdCh4", "BuffRxdCh5"; ADC1's results on channel 1 go to
+// kAdcBuffer. Empty for a request the tab sets up no transfer for.
+std::string BufferName(int channel);
+// The caption of the memory box pnl67: the buffer and its size ("BuffTxdCh4[32]").
+std::string MemoryCaption(int channel, const DmaOptions &options);
 
-// The pieces of the generator, each appending to `code` through EmitDmaLine.
-void EmitDmaLine(DmaCode &code, const std::string &text);
-void EmitUsartDmaInit(DmaCode &code, const DmaOptions &options);
-void EmitAdcDmaInit(DmaCode &code, const DmaOptions &options);
-void EmitDmaChannelSetup(DmaCode &code, const DmaOptions &options, const std::string &peripheral,
-                         const std::string &buffer);
-
-// Sets DmaChannelText and DmaRequest for the channel at `channelIndex` with its first request
-// button checked, as the tab holds them.
-void SelectChannel(int channelIndex);
+// The code of channel 1 .. 7 for its request and `options`: for a USART request or ADC1 the
+// buffer (a declaration) and the set-up function BoardInit calls; then the start function
+// and either the channel's interrupt handler (when an interrupt is chosen) or the function
+// that polls the end of the transfer; the comments between as text. The pane and the board's
+// file are the same lines. The buffer size is checked first, so a bad size gives nothing.
+core::CodeUnits GenerateDmaCode(int channel, const DmaOptions &options,
+                                const core::CodeContext &context);
 
 // What the tab holds of channel 1 while ADC1's regular group takes its results by it: the
 // group's setting (`adc`, ADC::RegularDmaOptions) in every control the group takes over,
 // the tab's own in the others (the peripheral increment, the direction).
 DmaOptions OwnedByAdc(DmaOptions tab, const DmaOptions &adc);
 
-// The tab's pane for `settings`: the channel and request selected, then the whole code.
-// Throws as GenerateDmaCode.
-DmaCode DmaPane(const DmaSettings &settings, core::CodeTarget target = core::CodeTarget::Pane);
 // The lines that switch a channel off and on ("1" .. "7"). Its addresses and count take
 // writes only while it is off.
 std::string DisableLine(const std::string &channelText);

@@ -1,4 +1,6 @@
-// The «DMA1» tab's peripheral as the board knows it: its project tables.
+// The «DMA1» tab's peripheral as the board knows it: seven channels, each in the board or out
+// of it, with its project table, its code and its claims of the chip.
+#include "adc/Regular.h"
 #include "core/KeyBuilders.h"
 #include "core/Peripheral.h"
 
@@ -6,44 +8,56 @@ namespace DMA {
 
 namespace {
 
-using core::EntryProblem;
-using core::Key;
-using core::KeyKind;
 using core::Table;
-using core::Value;
-using core::keys::kTypedAllowed;
-using core::keys::TypedText;
+
+// What channel i (0 = channel 1) transfers with: its own options, or, while ADC1's regular
+// group takes its results by it, the group's setting in every control the group takes over.
+DmaOptions EffectiveOptions(const BoardSettings &s, int i)
+{
+    const DmaOptions &own = s.dma[static_cast<std::size_t>(i)].settings;
+    if (IsAdcRequest(RequestOf(i + 1)))
+        if (const auto adc = ADC::RegularDmaOptions(s.adc.regular)) return OwnedByAdc(own, *adc);
+    return own;
+}
 
 std::vector<Table> Tables()
 {
     using namespace core::keys;
     std::vector<Table> tables;
-    tables.push_back({"dma", "the «DMA1» tab: the channel (with the first request of its row) and the transfer", {
-        Number("channel", "DMA1 channel", {"1", "2", "3", "4", "5", "6", "7"},
-               [](auto &s) -> auto & { return s.dma.channelIndex; }),
-        Text("buffer_size", "buffer size, as typed", kTypedAllowed, TypedText,
-             [](auto &s) -> auto & { return s.dma.options.bufferSize; }),
-        Choice("direction", "transfer direction", {"from_peripheral", "from_memory"},
-               [](auto &s) -> auto & { return s.dma.options.readFromMemory; }),
-        Number("peripheral_size", "peripheral data size in bits", {"8", "16", "32"},
-               [](auto &s) -> auto & { return s.dma.options.peripheralSize; }),
-        Bool("peripheral_increment", "peripheral address increment",
-             [](auto &s) -> auto & { return s.dma.options.peripheralIncrement; }),
-        Number("memory_size", "memory data size in bits", {"8", "16", "32"},
-               [](auto &s) -> auto & { return s.dma.options.memorySize; }),
-        Bool("memory_increment", "memory address increment",
-             [](auto &s) -> auto & { return s.dma.options.memoryIncrement; }),
-        Bool("circular", "circular mode", [](auto &s) -> auto & { return s.dma.options.circular; }),
-        Choice("priority", "channel priority", {"low", "medium", "high", "very_high"},
-               [](auto &s) -> auto & { return s.dma.options.priority; }),
-        Bool("half_transfer_interrupt", "half-transfer interrupt",
-             [](auto &s) -> auto & { return s.dma.options.halfTransferInterrupt; }),
-        Bool("transfer_complete_interrupt", "transfer-complete interrupt",
-             [](auto &s) -> auto & { return s.dma.options.transferCompleteInterrupt; }),
-        Bool("transfer_error_interrupt", "transfer-error interrupt",
-             [](auto &s) -> auto & { return s.dma.options.transferErrorInterrupt; }),
-    }});
-
+    for (std::size_t i = 0; i < kChannelCount; ++i) {
+        const std::string n = std::to_string(i + 1);
+        const auto options = [i](auto &s) -> auto & { return s.dma[i].settings; };
+        Table table("dma.channel" + n, "the «DMA1» tab, channel " + n + " (request " + RequestOf(int(i) + 1) +
+                                           "): the transfer", {
+            Bool("in_board", "in the board: its code in the board's file",
+                 [i](auto &s) -> auto & { return s.dma[i].inBoard; }),
+            Text("buffer_size", "buffer size, as typed", kTypedAllowed, TypedText,
+                 [options](auto &s) -> auto & { return options(s).bufferSize; }),
+            Choice("direction", "transfer direction", {"from_peripheral", "from_memory"},
+                   [options](auto &s) -> auto & { return options(s).readFromMemory; }),
+            Number("peripheral_size", "peripheral data size in bits", {"8", "16", "32"},
+                   [options](auto &s) -> auto & { return options(s).peripheralSize; }),
+            Bool("peripheral_increment", "peripheral address increment",
+                 [options](auto &s) -> auto & { return options(s).peripheralIncrement; }),
+            Number("memory_size", "memory data size in bits", {"8", "16", "32"},
+                   [options](auto &s) -> auto & { return options(s).memorySize; }),
+            Bool("memory_increment", "memory address increment",
+                 [options](auto &s) -> auto & { return options(s).memoryIncrement; }),
+            Bool("circular", "circular mode", [options](auto &s) -> auto & { return options(s).circular; }),
+            Choice("priority", "channel priority", {"low", "medium", "high", "very_high"},
+                   [options](auto &s) -> auto & { return options(s).priority; }),
+            Bool("half_transfer_interrupt", "half-transfer interrupt",
+                 [options](auto &s) -> auto & { return options(s).halfTransferInterrupt; }),
+            Bool("transfer_complete_interrupt", "transfer-complete interrupt",
+                 [options](auto &s) -> auto & { return options(s).transferCompleteInterrupt; }),
+            Bool("transfer_error_interrupt", "transfer-error interrupt",
+                 [options](auto &s) -> auto & { return options(s).transferErrorInterrupt; }),
+        });
+        table.omit = [i](const BoardSettings &s) {
+            return !s.dma[i].inBoard && s.dma[i].settings == ChannelDefaults(int(i) + 1);
+        };
+        tables.push_back(std::move(table));
+    }
     return tables;
 }
 
@@ -55,10 +69,20 @@ const core::Peripheral &Descriptor()
         core::Peripheral p;
         p.id = "dma";
         p.tab = "ts8";
-        p.instanceName = [](int) { return std::string("DMA1"); };
-        p.heading = [](int) { return std::string("Вкладка «DMA1»"); };
-        p.inBoard = [](const BoardSettings &, int) { return true; };
+        p.instances = kChannelCount;
+        p.instanceName = [](int i) { return "DMA1, канал " + std::to_string(i + 1); };
+        p.heading = [](int i) { return "Вкладка «DMA1», канал " + std::to_string(i + 1); };
+        p.inBoard = [](const BoardSettings &s, int i) { return s.dma[static_cast<std::size_t>(i)].inBoard; };
         p.tables = Tables;
+        p.code = [](const BoardSettings &s, int i, const core::CodeContext &context) {
+            return GenerateDmaCode(i + 1, EffectiveOptions(s, i), context);
+        };
+        p.claims = [](const BoardSettings &s, int i, core::Claims &claims) {
+            const std::string owner = "DMA1, канал " + std::to_string(i + 1);
+            claims.dma.push_back({i + 1, RequestOf(i + 1), owner});
+            if (AnyInterrupt(EffectiveOptions(s, i)))
+                claims.irqs.push_back({"DMA1_Channel" + std::to_string(i + 1) + "_IRQHandler", owner});
+        };
         return p;
     }();
     return descriptor;

@@ -47,7 +47,7 @@ std::string ProjectName(const QString &path);
 // `void BoardInit(void)` calling the set-up functions in that order. Not ok when a tab's code
 // cannot be generated (a typed value the tab refuses); `error` says which tab and why.
 // The code's decimal point is "." whatever the desktop's regional settings. The module state
-// the generators use (the USART's name, the DMA request, ClockModel, ...) is as it was after.
+// the generators use (the USART's name, ClockModel, ...) is as it was after.
 struct ExportResult {
     bool ok = false;
     std::string code;   // UTF-8, LF line ends, a line end after the last line

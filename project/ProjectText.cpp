@@ -1,6 +1,8 @@
 #include "project/ProjectText.h"
 
 #include "project/Schema.h"
+#include "project/TableReading.h"
+#include "project/Version1.h"
 #include "project/Version.h"
 
 #include <toml++/toml.h>
@@ -25,17 +27,6 @@ std::string ShortestText(double value)
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
-
-int LineOf(const toml::node &node)
-{
-    return static_cast<int>(node.source().begin.line);
-}
-
-// What went wrong in one place of the file; the first by line is reported.
-struct Finding {
-    int line = 0;
-    std::string message;
-};
 
 // The value of `node` for `key`, or the reason it is not one.
 bool ReadValue(const Key &key, const toml::node &node, Value &value, std::string &why)
@@ -114,22 +105,27 @@ const toml::table *TableAt(const toml::table &root, const std::string &dotted)
     return table;
 }
 
-bool IsSchemaTable(const std::string &dotted)
+bool IsSchemaTable(const std::vector<Table> &tables, const std::string &dotted)
 {
-    for (const Table &table : Schema())
+    for (const Table &table : tables)
         if (table.name == dotted) return true;
     return false;
 }
 
-// Whether some schema table lies below `dotted` ("clock" holds "clock.stm32f103").
-bool HoldsSchemaTables(const std::string &dotted)
+// Whether some table lies below `dotted` ("clock" holds "clock.stm32f103").
+bool HoldsSchemaTables(const std::vector<Table> &tables, const std::string &dotted)
 {
-    for (const Table &table : Schema())
+    for (const Table &table : tables)
         if (table.name.rfind(dotted + ".", 0) == 0) return true;
     return false;
 }
 
 }  // namespace
+
+int LineOf(const toml::node &node)
+{
+    return static_cast<int>(node.source().begin.line);
+}
 
 std::string Problem::text() const
 {
@@ -145,6 +141,7 @@ std::string ProjectText(const BoardSettings &settings)
     text += "generator = " + TomlString(std::string("Korvel ") + KorvelVersion()) + "\n";
     BoardSettings sorted = settings;
     for (const Table &table : Schema()) {
+        if (table.omit && table.omit(settings)) continue;
         if (!table.list) {
             text += "\n[" + table.name + "]\n";
             for (const Key &key : table.keys)
@@ -163,50 +160,9 @@ std::string ProjectText(const BoardSettings &settings)
     return text;
 }
 
-ReadResult ParseProjectText(const std::string &text, const std::string &file)
+void ReadTables(const toml::table &root, const std::vector<Table> &tables, BoardSettings &settings,
+                std::vector<Finding> &findings, std::vector<Finding> &unknown)
 {
-    ReadResult result;
-    const auto fail = [&](int line, const std::string &message) {
-        result.ok = false;
-        result.error = Problem{file, line, message};
-        return result;
-    };
-
-    toml::table root;
-    try {
-        root = toml::parse(text, file);
-    } catch (const toml::parse_error &error) {
-        return fail(static_cast<int>(error.source().begin.line),
-                    "ошибка синтаксиса TOML: " + std::string(error.description()));
-    }
-
-    // What the file is comes first: a newer format may hold tables this Korvel never saw.
-    const toml::node *format = root.get("format");
-    if (!format || !format->as_string() || format->as_string()->get() != kFormatName)
-        return fail(format ? LineOf(*format) : 1,
-                    "не проект Korvel: первой строкой ожидается format = \"" +
-                        std::string(kFormatName) + "\"");
-    const toml::node *version = root.get("version");
-    if (!version || !version->as_integer())
-        return fail(version ? LineOf(*version) : LineOf(*format),
-                    "ключ version: ожидается целое число, версия формата файла");
-    const std::int64_t number = version->as_integer()->get();
-    if (number > kFormatVersion)
-        return fail(LineOf(*version),
-                    "ключ version = " + std::to_string(number) +
-                        ": файл записан более новой версией Korvel; эта версия (" +
-                        KorvelVersion() + ") читает формат версии " +
-                        std::to_string(kFormatVersion));
-    if (number < 1)
-        return fail(LineOf(*version), "ключ version = " + std::to_string(number) +
-                                          ": допустима версия формата от 1 до " +
-                                          std::to_string(kFormatVersion));
-    if (const toml::node *generator = root.get("generator"); generator && !generator->as_string())
-        return fail(LineOf(*generator), "ключ generator: ожидается строка");
-
-    std::vector<Finding> findings;
-    std::vector<Finding> unknown;
-
     // Every table and key of the document is either in the schema or reported.
     const std::function<void(const toml::table &, const std::string &)> walk =
         [&](const toml::table &table, const std::string &prefix) {
@@ -216,11 +172,11 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
                 if (prefix.empty() && (key == "format" || key == "version" || key == "generator"))
                     continue;
                 if (const toml::table *sub = node.as_table()) {
-                    if (IsSchemaTable(dotted) || HoldsSchemaTables(dotted)) {
+                    if (IsSchemaTable(tables, dotted) || HoldsSchemaTables(tables, dotted)) {
                         walk(*sub, dotted);
                     } else {
                         std::string known;
-                        for (const Table &t : Schema()) known += (known.empty() ? "" : ", ") + t.header();
+                        for (const Table &t : tables) known += (known.empty() ? "" : ", ") + t.header();
                         findings.push_back({LineOf(node), "неизвестная таблица [" + dotted +
                                                               "]; таблицы проекта: " + known});
                     }
@@ -231,7 +187,7 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
                                                          " вне таблиц пропущен"});
                     continue;
                 }
-                if (!IsSchemaTable(prefix)) {
+                if (!IsSchemaTable(tables, prefix)) {
                     unknown.push_back({LineOf(node), "неизвестный ключ " + key + " в таблице [" +
                                                          prefix + "] пропущен"});
                 }
@@ -239,7 +195,6 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
         };
     walk(root, "");
 
-    BoardSettings settings;
     // The entries of the lists, each key's line and the entry's own, for the checks that
     // follow once the whole file is read.
     struct EntryLines {
@@ -247,7 +202,7 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
         std::map<std::string, int> keys;
     };
     std::vector<std::pair<const Table *, std::vector<EntryLines>>> lists;
-    for (const Table &table : Schema()) {
+    for (const Table &table : tables) {
         if (table.list) {
             const std::size_t dot = table.name.rfind('.');
             const toml::table *parent = dot == std::string::npos ? &root : TableAt(root, table.name.substr(0, dot));
@@ -301,7 +256,7 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
         for (const auto &[name, node] : *found) {
             const std::string keyName(name.str());
             if (node.is_table()) continue;  // a sub-table, checked by the walk
-            if (IsSchemaTable(table.name + "." + keyName)) continue;  // a list, read on its own
+            if (IsSchemaTable(tables, table.name + "." + keyName)) continue;  // a list, read on its own
             const auto key = std::find_if(table.keys.begin(), table.keys.end(),
                                           [&](const Key &k) { return k.name == keyName; });
             if (key == table.keys.end()) {
@@ -337,6 +292,56 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
         }
         table->sort(settings);
     }
+}
+
+ReadResult ParseProjectText(const std::string &text, const std::string &file)
+{
+    ReadResult result;
+    const auto fail = [&](int line, const std::string &message) {
+        result.ok = false;
+        result.error = Problem{file, line, message};
+        return result;
+    };
+
+    toml::table root;
+    try {
+        root = toml::parse(text, file);
+    } catch (const toml::parse_error &error) {
+        return fail(static_cast<int>(error.source().begin.line),
+                    "ошибка синтаксиса TOML: " + std::string(error.description()));
+    }
+
+    // What the file is comes first: a newer format may hold tables this Korvel never saw.
+    const toml::node *format = root.get("format");
+    if (!format || !format->as_string() || format->as_string()->get() != kFormatName)
+        return fail(format ? LineOf(*format) : 1,
+                    "не проект Korvel: первой строкой ожидается format = \"" +
+                        std::string(kFormatName) + "\"");
+    const toml::node *version = root.get("version");
+    if (!version || !version->as_integer())
+        return fail(version ? LineOf(*version) : LineOf(*format),
+                    "ключ version: ожидается целое число, версия формата файла");
+    const std::int64_t number = version->as_integer()->get();
+    if (number > kFormatVersion)
+        return fail(LineOf(*version),
+                    "ключ version = " + std::to_string(number) +
+                        ": файл записан более новой версией Korvel; эта версия (" +
+                        KorvelVersion() + ") читает формат версии " +
+                        std::to_string(kFormatVersion));
+    if (number < 1)
+        return fail(LineOf(*version), "ключ version = " + std::to_string(number) +
+                                          ": допустима версия формата от 1 до " +
+                                          std::to_string(kFormatVersion));
+    if (const toml::node *generator = root.get("generator"); generator && !generator->as_string())
+        return fail(LineOf(*generator), "ключ generator: ожидается строка");
+
+    std::vector<Finding> findings;
+    std::vector<Finding> unknown;
+    BoardSettings settings;
+    if (number == 1)
+        ReadVersion1(root, settings, findings, unknown);
+    else
+        ReadTables(root, Schema(), settings, findings, unknown);
 
     const auto byLine = [](const Finding &a, const Finding &b) { return a.line < b.line; };
     std::stable_sort(findings.begin(), findings.end(), byLine);

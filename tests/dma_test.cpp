@@ -1,6 +1,11 @@
 #include "dma/Dma.h"
 
+#include "adc/Regular.h"
+#include "core/Board.h"
 #include "core/Numbers.h"
+#include "core/Registry.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -38,16 +43,6 @@ std::string Joined(const std::vector<std::string> &lines)
                                          << "\nwhole actual text:\n" << actual;
 }
 
-class DmaModule : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        DmaChannelText.clear();
-        DmaRequest.clear();
-        DmaIndent.clear();
-    }
-};
-
 // A fresh box of request buttons as the window creates it: rb44 checked, all disabled
 // but rb44.
 RequestButtons FreshButtons()
@@ -58,9 +53,14 @@ RequestButtons FreshButtons()
     return b;
 }
 
+core::Lines PaneOf(int channel, const DmaOptions &options)
+{
+    return GenerateDmaCode(channel, options, core::CodeContext{}).pane();
+}
+
 }  // namespace
 
-TEST_F(DmaModule, EachChannelShowsItsRowAndOnlyItsFirstRequestCanBeChosen)
+TEST(DmaModule, EachChannelShowsItsRowAndOnlyItsFirstRequestCanBeChosen)
 {
     struct Case {
         int channel;
@@ -81,7 +81,6 @@ TEST_F(DmaModule, EachChannelShowsItsRowAndOnlyItsFirstRequestCanBeChosen)
         const Case &c = cases[order - 1];
         SCOPED_TRACE("channel " + std::to_string(c.channel));
         FillDmaRequests(c.channel - 1, b);
-        EXPECT_EQ(DmaChannelText, std::to_string(c.channel));
         std::vector<std::string> shown;
         for (int i = 0; i < kRequestButtonCount; ++i) {
             if (b[i].visible)
@@ -93,32 +92,30 @@ TEST_F(DmaModule, EachChannelShowsItsRowAndOnlyItsFirstRequestCanBeChosen)
         EXPECT_EQ(shown, c.shown);
         EXPECT_TRUE(b[0].enabled);
         EXPECT_TRUE(b[0].checked);
-        ReadDmaRequest(b);
-        EXPECT_EQ(DmaRequest, c.shown[0]);
+        EXPECT_EQ(ReadDmaRequest(b, "USART3_TX"), c.shown[0]);
+        EXPECT_EQ(RequestOf(c.channel), c.shown[0]);
     }
+    EXPECT_EQ(RequestOf(0), "");
+    EXPECT_EQ(RequestOf(8), "");
 }
 
-// A channel text outside 1..7 (a selector with nothing chosen) leaves the captions and the
-// request of the channel before; the lower buttons are hidden all the same.
-TEST_F(DmaModule, NoChannelChangesNoCaption)
+// A channel outside 1..7 (a selector with nothing chosen) leaves the captions of the channel
+// before; the lower buttons are hidden all the same. No button checked, the request stays.
+TEST(DmaModule, NoChannelChangesNoCaption)
 {
     RequestButtons b = FreshButtons();
     FillDmaRequests(3, b);
-    ReadDmaRequest(b);
     FillDmaRequests(-1, b);
-    EXPECT_EQ(DmaChannelText, "0");
     EXPECT_EQ(b[0].caption, "USART1_TX");
     EXPECT_EQ(b[6].caption, "I2C2_TX");
     for (int i = 3; i < kRequestButtonCount; ++i) EXPECT_FALSE(b[i].visible);
     EXPECT_TRUE(b[0].enabled);
 
     b[0].checked = false;
-    DmaRequest = "USART1_TX";
-    ReadDmaRequest(b);
-    EXPECT_EQ(DmaRequest, "USART1_TX");
+    EXPECT_EQ(ReadDmaRequest(b, "USART1_TX"), "USART1_TX");
 }
 
-TEST_F(DmaModule, UsartRequestsAndTheirDirection)
+TEST(DmaModule, UsartRequestsAndTheirDirection)
 {
     struct Case {
         const char *request;
@@ -143,7 +140,7 @@ TEST_F(DmaModule, UsartRequestsAndTheirDirection)
     }
 }
 
-TEST_F(DmaModule, BufferSizeIsAPlainCountOfCndtr)
+TEST(DmaModule, BufferSizeIsAPlainCountOfCndtr)
 {
     for (const char *good : {"1", "2", "32", "100", "2048", "65535"})
         EXPECT_NO_THROW(CheckBufferSize(good)) << good;
@@ -157,47 +154,186 @@ TEST_F(DmaModule, BufferSizeIsAPlainCountOfCndtr)
     }
 }
 
-// A bad size ends the run before anything is written, with the indent left empty.
-TEST_F(DmaModule, BadBufferSizeWritesNothing)
+// A bad size ends the run before anything is written, for a USART request and for ADC1.
+TEST(DmaModule, BadBufferSizeWritesNothing)
 {
-    DmaChannelText = "4";
-    DmaRequest = "USART1_TX";
     DmaOptions o;
     o.bufferSize = "abc";
-    EXPECT_THROW(GenerateDmaCode(o), Numbers::ConversionError);
-    EXPECT_EQ(DmaIndent, "");
-    DmaChannelText = "1";
-    DmaRequest = "ADC1";
-    EXPECT_THROW(GenerateDmaCode(o), Numbers::ConversionError);
+    EXPECT_THROW(GenerateDmaCode(4, o, {}), Numbers::ConversionError);
+    EXPECT_THROW(GenerateDmaCode(1, o, {}), Numbers::ConversionError);
 }
 
-// What a run sets on the window besides the pane: the memory box caption and the priority
-// selector, for a USART request and for ADC1.
-TEST_F(DmaModule, MemoryCaptionAndPrioritySelector)
+// Each channel: the buffer named with its channel (so that two channels in one file declare
+// two buffers), the memory box's caption, and the defaults of its request, which the board
+// holds for a channel nobody has changed.
+TEST(DmaModule, EachChannelHasItsOwnBufferAndItsRequestsDefaults)
 {
-    DmaChannelText = "5";
-    DmaRequest = "USART1_RX";
-    DmaOptions o;
-    o.bufferSize = "64";
-    DmaCode code = GenerateDmaCode(o);
-    EXPECT_EQ(code.memoryCaption, "BuffRxd[64]");
-    EXPECT_EQ(code.priorityEnabled, false);
-    o.transferErrorInterrupt = true;
-    EXPECT_EQ(GenerateDmaCode(o).priorityEnabled, true);
+    struct Case {
+        int channel;
+        const char *buffer;
+        bool readFromMemory;
+        int sizes;  // peripheral and memory
+    };
+    const Case cases[] = {
+        {1, "BuffAdc", false, 1},    {2, "BuffTxdCh2", true, 0}, {3, "BuffRxdCh3", false, 0},
+        {4, "BuffTxdCh4", true, 0},  {5, "BuffRxdCh5", false, 0}, {6, "BuffRxdCh6", false, 0},
+        {7, "BuffTxdCh7", true, 0},
+    };
+    const BoardSettings board;
+    for (const Case &c : cases) {
+        SCOPED_TRACE("channel " + std::to_string(c.channel));
+        EXPECT_EQ(BufferName(c.channel), c.buffer);
+        const DmaOptions d = ChannelDefaults(c.channel);
+        EXPECT_EQ(d.readFromMemory, c.readFromMemory);
+        EXPECT_EQ(d.peripheralSize, c.sizes);
+        EXPECT_EQ(d.memorySize, c.sizes);
+        EXPECT_FALSE(d.peripheralIncrement);
+        EXPECT_TRUE(d.memoryIncrement);
+        EXPECT_EQ(d.priority, 0);
+        EXPECT_FALSE(d.circular);
+        EXPECT_EQ(d.bufferSize, "32");
+        EXPECT_FALSE(AnyInterrupt(d));
+        EXPECT_EQ(board.dma[c.channel - 1].settings, d);
+        EXPECT_FALSE(board.dma[c.channel - 1].inBoard);
 
-    DmaChannelText = "1";
-    DmaRequest = "ADC1";
-    code = GenerateDmaCode(o);
-    EXPECT_EQ(code.memoryCaption, "BuffAdc[64]");
-    EXPECT_EQ(code.priorityEnabled, true);
-    DmaChannelText = "2";
-    DmaRequest = "TIM1_CH1";  // no set-up for a request of a timer
-    code = GenerateDmaCode(o);
-    EXPECT_FALSE(code.memoryCaption);
-    EXPECT_FALSE(code.priorityEnabled);
+        DmaOptions o = d;
+        o.bufferSize = "64";
+        EXPECT_EQ(MemoryCaption(c.channel, o), std::string(c.buffer) + "[64]");
+        // The buffer is declared once under its name, and the set-up function uses it.
+        const core::CodeUnits units = GenerateDmaCode(c.channel, o, {});
+        ASSERT_FALSE(units.units.empty());
+        const core::CodeUnit &buffer = units.units.front();
+        EXPECT_EQ(buffer.kind, core::CodeUnit::Kind::Declaration);
+        EXPECT_EQ(buffer.name, c.buffer);
+        EXPECT_EQ(buffer.prototype, std::string(c.sizes ? "uint16_t " : "unsigned char ") + c.buffer + "[64]");
+        const std::string address = "->CMAR  =  (uint32_t) &" + std::string(c.buffer) + "[0];";
+        const core::Lines pane = units.pane();
+        EXPECT_EQ(std::count_if(pane.begin(), pane.end(),
+                                [&](const std::string &l) { return l.find(address) != std::string::npos; }),
+                  1);
+    }
 }
 
-TEST_F(DmaModule, Listings)
+// The units a channel's code is made of: the buffer, the set-up function BoardInit calls, the
+// start function, and the state function or the interrupt handler, whose body lies between
+// its braces; the comments between them are text.
+TEST(DmaModule, CodeUnitsOfAChannel)
+{
+    using Kind = core::CodeUnit::Kind;
+    struct Expected {
+        Kind kind;
+        const char *name;
+        const char *prototype;
+        bool setup;
+    };
+    const auto check = [](const core::CodeUnits &units, const std::vector<Expected> &expected) {
+        std::vector<const core::CodeUnit *> code;
+        for (const core::CodeUnit &u : units.units)
+            if (u.kind != Kind::Text) code.push_back(&u);
+        ASSERT_EQ(code.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].name);
+            EXPECT_EQ(code[i]->kind, expected[i].kind);
+            EXPECT_EQ(code[i]->name, expected[i].name);
+            EXPECT_EQ(code[i]->prototype, expected[i].prototype);
+            EXPECT_EQ(code[i]->setup, expected[i].setup);
+            if (code[i]->kind == Kind::Function) {
+                EXPECT_EQ(code[i]->lines.front(), expected[i].prototype);
+                EXPECT_EQ(code[i]->lines.back(), "}");
+            }
+        }
+    };
+    check(GenerateDmaCode(5, ChannelDefaults(5), {}),
+          {{Kind::Declaration, "BuffRxdCh5", "unsigned char BuffRxdCh5[32]", false},
+           {Kind::Function, "USART1_RX_DMA_Init", "void USART1_RX_DMA_Init(void)", true},
+           {Kind::Function, "StartDMAChannel5", "void StartDMAChannel5(unsigned int LengthBufer)", false},
+           {Kind::Function, "GetStateDMAChannel5", "unsigned char GetStateDMAChannel5(void)", false}});
+
+    DmaOptions o = ChannelDefaults(1);
+    o.transferErrorInterrupt = true;
+    const core::CodeUnits units = GenerateDmaCode(1, o, {});
+    check(units, {{Kind::Declaration, "BuffAdc", "uint16_t BuffAdc[32]", false},
+                  {Kind::Function, "ADC1_DMA_Init", "void ADC1_DMA_Init(void)", true},
+                  {Kind::Function, "StartDMAChannel1", "void StartDMAChannel1(unsigned int LengthBufer)", false},
+                  {Kind::Handler, "DMA1_Channel1_IRQHandler", "", false}});
+    const core::CodeUnit &handler = *std::find_if(units.units.begin(), units.units.end(),
+                                                  [](const core::CodeUnit &u) { return u.kind == Kind::Handler; });
+    ASSERT_GE(handler.lines.size(), 4u);
+    EXPECT_EQ(handler.lines[0], "void DMA1_Channel1_IRQHandler (void) ");
+    EXPECT_EQ(handler.bodyBegin, 2u);
+    EXPECT_EQ(handler.bodyEnd, handler.lines.size() - 1);
+    EXPECT_EQ(handler.lines[handler.bodyEnd - 1],
+              "  DMA1->IFCR |= DMA_IFCR_CGIF1;                 //очистка флагов GIF, TEIF, HTIF и TCIF    ");
+}
+
+// The board's side of a channel: its table, its place in the board, its code and claims.
+TEST(DmaModule, ChannelsInTheBoard)
+{
+    const core::Peripheral *dma = core::FindPeripheral("dma");
+    ASSERT_NE(dma, nullptr);
+    EXPECT_EQ(dma->instances, 7);
+    EXPECT_EQ(dma->heading(3), "Вкладка «DMA1», канал 4");
+    EXPECT_EQ(dma->instanceName(0), "DMA1, канал 1");
+
+    const std::vector<core::Table> tables = dma->tables();
+    ASSERT_EQ(tables.size(), 7u);
+    BoardSettings board;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(tables[i].name, "dma.channel" + std::to_string(i + 1));
+        EXPECT_EQ(tables[i].keys.front().name, "in_board");
+        EXPECT_TRUE(tables[i].omit(board));
+    }
+    // A channel out of the board is written once it differs from its request's defaults, and
+    // in the board always; every other channel is still left out.
+    board.dma[4].settings.circular = true;
+    EXPECT_FALSE(tables[4].omit(board));
+    board.dma[4].settings = ChannelDefaults(5);
+    board.dma[4].inBoard = true;
+    EXPECT_FALSE(tables[4].omit(board));
+    EXPECT_FALSE(dma->inBoard(board, 3));
+    EXPECT_TRUE(dma->inBoard(board, 4));
+    for (std::size_t i : {0u, 3u, 6u}) EXPECT_TRUE(tables[i].omit(board));
+    // The keys the request forces are written as the window holds them.
+    const auto key = [&](std::size_t table, const char *name) {
+        return *std::find_if(tables[table].keys.begin(), tables[table].keys.end(),
+                             [&](const core::Key &k) { return k.name == name; });
+    };
+    EXPECT_EQ(key(4, "direction").get(board), core::Value(std::int64_t(0)));  // from the peripheral
+    key(4, "direction").set(board, core::Value(std::int64_t(1)));
+    EXPECT_TRUE(board.dma[4].settings.readFromMemory);
+
+    // Claims: the channel and its request; the vector of its handler only with an interrupt.
+    core::Claims claims;
+    dma->claims(board, 4, claims);
+    ASSERT_EQ(claims.dma.size(), 1u);
+    EXPECT_EQ(claims.dma[0].channel, 5);
+    EXPECT_EQ(claims.dma[0].request, "USART1_RX");
+    EXPECT_EQ(claims.dma[0].owner, "DMA1, канал 5");
+    EXPECT_TRUE(claims.irqs.empty());
+    board.dma[4].settings.halfTransferInterrupt = true;
+    dma->claims(board, 4, claims);
+    ASSERT_EQ(claims.irqs.size(), 1u);
+    EXPECT_EQ(claims.irqs[0].handler, "DMA1_Channel5_IRQHandler");
+
+    // The code is the generator's for the channel's options...
+    EXPECT_EQ(dma->code(board, 4, {}).pane(), PaneOf(5, board.dma[4].settings));
+    // ... and on channel 1, while ADC1's regular group takes its results by DMA, the group's
+    // setting in what the group takes over: one setting for both.
+    board.adc.regular.dma = true;
+    board.adc.regular.count = 3;
+    board.adc.regular.interrupt = true;
+    const auto adc = ADC::RegularDmaOptions(board.adc.regular);
+    ASSERT_TRUE(adc);
+    EXPECT_EQ(dma->code(board, 0, {}).pane(), PaneOf(1, OwnedByAdc(board.dma[0].settings, *adc)));
+    EXPECT_NE(dma->code(board, 0, {}).pane(), PaneOf(1, board.dma[0].settings));
+    core::Claims adcClaims;
+    dma->claims(board, 0, adcClaims);
+    ASSERT_EQ(adcClaims.irqs.size(), 1u);
+    EXPECT_EQ(adcClaims.irqs[0].handler, "DMA1_Channel1_IRQHandler");
+}
+
+TEST(DmaModule, Listings)
 {
     struct Case {
         const char *name;
@@ -208,7 +344,7 @@ TEST_F(DmaModule, Listings)
     };
     const Case cases[] = {
     {"StartChannel4Transmit", "4", "USART1_TX", DmaOptions{},
-     R"code(unsigned char BuffTxd[32];      //буфер передатчика
+     R"code(unsigned char BuffTxdCh4[32];      //буфер передатчика
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART1 (передача данных)            //
 //********************************************************************************
@@ -220,7 +356,7 @@ void USART1_TX_DMA_Init(void)
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
-  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxdCh4[0];      //адрес буфера в памяти
   DMA1_Channel4->CNDTR =  32;                          //количество данных для обмена
    
   //----------------- Манипуляции с регистром конфигурации  ----------------
@@ -242,7 +378,7 @@ void USART1_TX_DMA_Init(void)
 //Function: старт обмена в канале №4                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel4(unsigned int LengthBufer)
+void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -256,11 +392,11 @@ unsigned char StartDMAChannel4(unsigned int LengthBufer)
 unsigned char GetStateDMAChannel4(void)
 {
   if(DMA1->ISR & DMA_ISR_TCIF4) return 1;             //обмен окончен 
-                                return 0;             //обмен продолжается 
+  return 0;                                           //обмен продолжается 
 }
   )code"},
     {"Channel5Receive", "5", "USART1_RX", DmaOptions{.readFromMemory = false},
-     R"code(unsigned char BuffRxd[32];      //буфер приемника
+     R"code(unsigned char BuffRxdCh5[32];      //буфер приемника
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART1 (прием данных)               //
 //********************************************************************************
@@ -272,7 +408,7 @@ void USART1_RX_DMA_Init(void)
   DMA1_Channel5->CCR  &= ~DMA_CCR5_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel5->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
-  DMA1_Channel5->CMAR  =  (uint32_t) &BuffRxd[0];      //адрес буфера в памяти
+  DMA1_Channel5->CMAR  =  (uint32_t) &BuffRxdCh5[0];      //адрес буфера в памяти
   DMA1_Channel5->CNDTR =  32;                          //количество данных для обмена
    
   //----------------- Манипуляции с регистром конфигурации  ----------------
@@ -294,7 +430,7 @@ void USART1_RX_DMA_Init(void)
 //Function: старт обмена в канале №5                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel5(unsigned int LengthBufer)
+void StartDMAChannel5(unsigned int LengthBufer)
 {
   DMA1_Channel5->CCR  &= ~DMA_CCR5_EN;          //запретить работу канала
   DMA1_Channel5->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -308,11 +444,11 @@ unsigned char StartDMAChannel5(unsigned int LengthBufer)
 unsigned char GetStateDMAChannel5(void)
 {
   if(DMA1->ISR & DMA_ISR_TCIF5) return 1;             //обмен окончен 
-                                return 0;             //обмен продолжается 
+  return 0;                                           //обмен продолжается 
 }
   )code"},
     {"TransferCompleteAlone", "4", "USART1_TX", DmaOptions{.transferCompleteInterrupt = true},
-     R"code(unsigned char BuffTxd[32];      //буфер передатчика
+     R"code(unsigned char BuffTxdCh4[32];      //буфер передатчика
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART1 (передача данных)            //
 //********************************************************************************
@@ -324,7 +460,7 @@ void USART1_TX_DMA_Init(void)
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
-  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxdCh4[0];      //адрес буфера в памяти
   DMA1_Channel4->CNDTR =  32;                          //количество данных для обмена
    
   //----------------- Манипуляции с регистром конфигурации  ----------------
@@ -351,7 +487,7 @@ void USART1_TX_DMA_Init(void)
 //Function: старт обмена в канале №4                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel4(unsigned int LengthBufer)
+void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -378,7 +514,7 @@ void DMA1_Channel4_IRQHandler (void)
 }
   )code"},
     {"TransferErrorAlone", "4", "USART1_TX", DmaOptions{.transferErrorInterrupt = true},
-     R"code(unsigned char BuffTxd[32];      //буфер передатчика
+     R"code(unsigned char BuffTxdCh4[32];      //буфер передатчика
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART1 (передача данных)            //
 //********************************************************************************
@@ -390,7 +526,7 @@ void USART1_TX_DMA_Init(void)
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
-  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxdCh4[0];      //адрес буфера в памяти
   DMA1_Channel4->CNDTR =  32;                          //количество данных для обмена
    
   //----------------- Манипуляции с регистром конфигурации  ----------------
@@ -417,7 +553,7 @@ void USART1_TX_DMA_Init(void)
 //Function: старт обмена в канале №4                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel4(unsigned int LengthBufer)
+void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -444,7 +580,7 @@ void DMA1_Channel4_IRQHandler (void)
 }
   )code"},
     {"HalfTransferAlone", "4", "USART1_TX", DmaOptions{.halfTransferInterrupt = true},
-     R"code(unsigned char BuffTxd[32];      //буфер передатчика
+     R"code(unsigned char BuffTxdCh4[32];      //буфер передатчика
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART1 (передача данных)            //
 //********************************************************************************
@@ -456,7 +592,7 @@ void USART1_TX_DMA_Init(void)
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
-  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxdCh4[0];      //адрес буфера в памяти
   DMA1_Channel4->CNDTR =  32;                          //количество данных для обмена
    
   //----------------- Манипуляции с регистром конфигурации  ----------------
@@ -483,7 +619,7 @@ void USART1_TX_DMA_Init(void)
 //Function: старт обмена в канале №4                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel4(unsigned int LengthBufer)
+void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -510,7 +646,7 @@ void DMA1_Channel4_IRQHandler (void)
 }
   )code"},
     {"AllThreeInterrupts", "4", "USART1_TX", DmaOptions{.halfTransferInterrupt = true, .transferCompleteInterrupt = true, .transferErrorInterrupt = true},
-     R"code(unsigned char BuffTxd[32];      //буфер передатчика
+     R"code(unsigned char BuffTxdCh4[32];      //буфер передатчика
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART1 (передача данных)            //
 //********************************************************************************
@@ -522,7 +658,7 @@ void USART1_TX_DMA_Init(void)
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
-  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxdCh4[0];      //адрес буфера в памяти
   DMA1_Channel4->CNDTR =  32;                          //количество данных для обмена
    
   //----------------- Манипуляции с регистром конфигурации  ----------------
@@ -551,7 +687,7 @@ void USART1_TX_DMA_Init(void)
 //Function: старт обмена в канале №4                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel4(unsigned int LengthBufer)
+void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -578,7 +714,7 @@ void DMA1_Channel4_IRQHandler (void)
 }
   )code"},
     {"VeryHighPriority", "4", "USART1_TX", DmaOptions{.priority = 3, .transferCompleteInterrupt = true},
-     R"code(unsigned char BuffTxd[32];      //буфер передатчика
+     R"code(unsigned char BuffTxdCh4[32];      //буфер передатчика
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART1 (передача данных)            //
 //********************************************************************************
@@ -590,7 +726,7 @@ void USART1_TX_DMA_Init(void)
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
-  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxdCh4[0];      //адрес буфера в памяти
   DMA1_Channel4->CNDTR =  32;                          //количество данных для обмена
    
   //----------------- Манипуляции с регистром конфигурации  ----------------
@@ -617,7 +753,7 @@ void USART1_TX_DMA_Init(void)
 //Function: старт обмена в канале №4                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel4(unsigned int LengthBufer)
+void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -644,7 +780,7 @@ void DMA1_Channel4_IRQHandler (void)
 }
   )code"},
     {"TypedBufferSize", "4", "USART1_TX", DmaOptions{.bufferSize = "100"},
-     R"code(unsigned char BuffTxd[100];      //буфер передатчика
+     R"code(unsigned char BuffTxdCh4[100];      //буфер передатчика
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART1 (передача данных)            //
 //********************************************************************************
@@ -656,7 +792,7 @@ void USART1_TX_DMA_Init(void)
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
-  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxdCh4[0];      //адрес буфера в памяти
   DMA1_Channel4->CNDTR =  100;                          //количество данных для обмена
    
   //----------------- Манипуляции с регистром конфигурации  ----------------
@@ -678,7 +814,7 @@ void USART1_TX_DMA_Init(void)
 //Function: старт обмена в канале №4                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel4(unsigned int LengthBufer)
+void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -692,11 +828,11 @@ unsigned char StartDMAChannel4(unsigned int LengthBufer)
 unsigned char GetStateDMAChannel4(void)
 {
   if(DMA1->ISR & DMA_ISR_TCIF4) return 1;             //обмен окончен 
-                                return 0;             //обмен продолжается 
+  return 0;                                           //обмен продолжается 
 }
   )code"},
     {"HalfWordsCircularChannel7", "7", "USART2_TX", DmaOptions{.peripheralSize = 1, .memorySize = 1, .circular = true},
-     R"code(uint16_t BuffTxd[32];      //буфер передатчика
+     R"code(uint16_t BuffTxdCh7[32];      //буфер передатчика
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART2 (передача данных)            //
 //********************************************************************************
@@ -708,7 +844,7 @@ void USART2_TX_DMA_Init(void)
   DMA1_Channel7->CCR  &= ~DMA_CCR7_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel7->CPAR  =  (uint32_t) &USART2->DR;      //адрес регистра перефирии
-  DMA1_Channel7->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel7->CMAR  =  (uint32_t) &BuffTxdCh7[0];      //адрес буфера в памяти
   DMA1_Channel7->CNDTR =  32;                          //количество данных для обмена
    
   //----------------- Манипуляции с регистром конфигурации  ----------------
@@ -730,7 +866,7 @@ void USART2_TX_DMA_Init(void)
 //Function: старт обмена в канале №7                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel7(unsigned int LengthBufer)
+void StartDMAChannel7(unsigned int LengthBufer)
 {
   DMA1_Channel7->CCR  &= ~DMA_CCR7_EN;          //запретить работу канала
   DMA1_Channel7->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -744,11 +880,11 @@ unsigned char StartDMAChannel7(unsigned int LengthBufer)
 unsigned char GetStateDMAChannel7(void)
 {
   if(DMA1->ISR & DMA_ISR_TCIF7) return 1;             //обмен окончен 
-                                return 0;             //обмен продолжается 
+  return 0;                                           //обмен продолжается 
 }
   )code"},
     {"WordsMediumPriorityChannel3", "3", "USART3_RX", DmaOptions{.peripheralSize = 2, .memorySize = 2, .memoryIncrement = false, .readFromMemory = false, .priority = 1, .halfTransferInterrupt = true},
-     R"code(uint32_t BuffRxd[32];      //буфер приемника
+     R"code(uint32_t BuffRxdCh3[32];      //буфер приемника
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART3 (прием данных)               //
 //********************************************************************************
@@ -760,7 +896,7 @@ void USART3_RX_DMA_Init(void)
   DMA1_Channel3->CCR  &= ~DMA_CCR3_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel3->CPAR  =  (uint32_t) &USART3->DR;      //адрес регистра перефирии
-  DMA1_Channel3->CMAR  =  (uint32_t) &BuffRxd[0];      //адрес буфера в памяти
+  DMA1_Channel3->CMAR  =  (uint32_t) &BuffRxdCh3[0];      //адрес буфера в памяти
   DMA1_Channel3->CNDTR =  32;                          //количество данных для обмена
    
   //----------------- Манипуляции с регистром конфигурации  ----------------
@@ -787,7 +923,7 @@ void USART3_RX_DMA_Init(void)
 //Function: старт обмена в канале №3                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel3(unsigned int LengthBufer)
+void StartDMAChannel3(unsigned int LengthBufer)
 {
   DMA1_Channel3->CCR  &= ~DMA_CCR3_EN;          //запретить работу канала
   DMA1_Channel3->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -814,7 +950,7 @@ void DMA1_Channel3_IRQHandler (void)
 }
   )code"},
     {"HighPriorityPeripheralIncrementChannel2", "2", "USART3_TX", DmaOptions{.peripheralIncrement = true, .priority = 2, .transferCompleteInterrupt = true},
-     R"code(unsigned char BuffTxd[32];      //буфер передатчика
+     R"code(unsigned char BuffTxdCh2[32];      //буфер передатчика
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART3 (передача данных)            //
 //********************************************************************************
@@ -826,7 +962,7 @@ void USART3_TX_DMA_Init(void)
   DMA1_Channel2->CCR  &= ~DMA_CCR2_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel2->CPAR  =  (uint32_t) &USART3->DR;      //адрес регистра перефирии
-  DMA1_Channel2->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel2->CMAR  =  (uint32_t) &BuffTxdCh2[0];      //адрес буфера в памяти
   DMA1_Channel2->CNDTR =  32;                          //количество данных для обмена
    
   //----------------- Манипуляции с регистром конфигурации  ----------------
@@ -853,7 +989,7 @@ void USART3_TX_DMA_Init(void)
 //Function: старт обмена в канале №2                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel2(unsigned int LengthBufer)
+void StartDMAChannel2(unsigned int LengthBufer)
 {
   DMA1_Channel2->CCR  &= ~DMA_CCR2_EN;          //запретить работу канала
   DMA1_Channel2->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -923,7 +1059,7 @@ void ADC1_DMA_Init(void)
 //Function: старт обмена в канале №1                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel1(unsigned int LengthBufer)
+void StartDMAChannel1(unsigned int LengthBufer)
 {
   DMA1_Channel1->CCR  &= ~DMA_CCR1_EN;          //запретить работу канала
   DMA1_Channel1->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -952,10 +1088,8 @@ void DMA1_Channel1_IRQHandler (void)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        DmaChannelText = c.channel;
-        DmaRequest = c.request;
-        const DmaCode code = GenerateDmaCode(c.options);
-        EXPECT_TRUE(SameListing(c.listing, Joined(code.lines)));
-        EXPECT_EQ(DmaIndent, "");
+        const int channel = std::stoi(c.channel);
+        EXPECT_EQ(RequestOf(channel), c.request);
+        EXPECT_TRUE(SameListing(c.listing, Joined(PaneOf(channel, c.options))));
     }
 }

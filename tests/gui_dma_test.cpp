@@ -7,14 +7,21 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "core/Board.h"
+#include "dma/Dma.h"
+#include "project/Project.h"
+
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
 // Channel 4 at start: USART1_TX, memory to USART, polling.
-const char *const kStart = R"code(unsigned char BuffTxd[32];      //буфер передатчика
+const char *const kStart = R"code(unsigned char BuffTxdCh4[32];      //буфер передатчика
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART1 (передача данных)            //
 //********************************************************************************
@@ -26,7 +33,7 @@ void USART1_TX_DMA_Init(void)
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
-  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxdCh4[0];      //адрес буфера в памяти
   DMA1_Channel4->CNDTR =  32;                          //количество данных для обмена
    
   //----------------- Манипуляции с регистром конфигурации  ----------------
@@ -48,7 +55,7 @@ void USART1_TX_DMA_Init(void)
 //Function: старт обмена в канале №4                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel4(unsigned int LengthBufer)
+void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -62,13 +69,13 @@ unsigned char StartDMAChannel4(unsigned int LengthBufer)
 unsigned char GetStateDMAChannel4(void)
 {
   if(DMA1->ISR & DMA_ISR_TCIF4) return 1;             //обмен окончен 
-                                return 0;             //обмен продолжается 
+  return 0;                                           //обмен продолжается 
 }
   )code";
 
 
 // Channel 4 at the default choices with the buffer size "64".
-const char *const kChannel4Buffer64 = R"code(unsigned char BuffTxd[64];      //буфер передатчика
+const char *const kChannel4Buffer64 = R"code(unsigned char BuffTxdCh4[64];      //буфер передатчика
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART1 (передача данных)            //
 //********************************************************************************
@@ -80,7 +87,7 @@ void USART1_TX_DMA_Init(void)
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
-  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxdCh4[0];      //адрес буфера в памяти
   DMA1_Channel4->CNDTR =  64;                          //количество данных для обмена
    
   //----------------- Манипуляции с регистром конфигурации  ----------------
@@ -102,7 +109,7 @@ void USART1_TX_DMA_Init(void)
 //Function: старт обмена в канале №4                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel4(unsigned int LengthBufer)
+void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -116,12 +123,12 @@ unsigned char StartDMAChannel4(unsigned int LengthBufer)
 unsigned char GetStateDMAChannel4(void)
 {
   if(DMA1->ISR & DMA_ISR_TCIF4) return 1;             //обмен окончен 
-                                return 0;             //обмен продолжается 
+  return 0;                                           //обмен продолжается 
 }
   )code";
 
 // Channel 4 with the size "100" typed.
-const char *const kChannel4Typed100 = R"code(unsigned char BuffTxd[100];      //буфер передатчика
+const char *const kChannel4Typed100 = R"code(unsigned char BuffTxdCh4[100];      //буфер передатчика
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART1 (передача данных)            //
 //********************************************************************************
@@ -133,7 +140,7 @@ void USART1_TX_DMA_Init(void)
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel4->CPAR  =  (uint32_t) &USART1->DR;      //адрес регистра перефирии
-  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel4->CMAR  =  (uint32_t) &BuffTxdCh4[0];      //адрес буфера в памяти
   DMA1_Channel4->CNDTR =  100;                          //количество данных для обмена
    
   //----------------- Манипуляции с регистром конфигурации  ----------------
@@ -155,7 +162,7 @@ void USART1_TX_DMA_Init(void)
 //Function: старт обмена в канале №4                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel4(unsigned int LengthBufer)
+void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -169,12 +176,12 @@ unsigned char StartDMAChannel4(unsigned int LengthBufer)
 unsigned char GetStateDMAChannel4(void)
 {
   if(DMA1->ISR & DMA_ISR_TCIF4) return 1;             //обмен окончен 
-                                return 0;             //обмен продолжается 
+  return 0;                                           //обмен продолжается 
 }
   )code";
 
 // Channel 7: USART2_TX.
-const char *const kChannel7 = R"code(unsigned char BuffTxd[32];      //буфер передатчика
+const char *const kChannel7 = R"code(unsigned char BuffTxdCh7[32];      //буфер передатчика
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART2 (передача данных)            //
 //********************************************************************************
@@ -186,7 +193,7 @@ void USART2_TX_DMA_Init(void)
   DMA1_Channel7->CCR  &= ~DMA_CCR7_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel7->CPAR  =  (uint32_t) &USART2->DR;      //адрес регистра перефирии
-  DMA1_Channel7->CMAR  =  (uint32_t) &BuffTxd[0];      //адрес буфера в памяти
+  DMA1_Channel7->CMAR  =  (uint32_t) &BuffTxdCh7[0];      //адрес буфера в памяти
   DMA1_Channel7->CNDTR =  32;                          //количество данных для обмена
    
   //----------------- Манипуляции с регистром конфигурации  ----------------
@@ -208,7 +215,7 @@ void USART2_TX_DMA_Init(void)
 //Function: старт обмена в канале №7                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel7(unsigned int LengthBufer)
+void StartDMAChannel7(unsigned int LengthBufer)
 {
   DMA1_Channel7->CCR  &= ~DMA_CCR7_EN;          //запретить работу канала
   DMA1_Channel7->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -222,12 +229,12 @@ unsigned char StartDMAChannel7(unsigned int LengthBufer)
 unsigned char GetStateDMAChannel7(void)
 {
   if(DMA1->ISR & DMA_ISR_TCIF7) return 1;             //обмен окончен 
-                                return 0;             //обмен продолжается 
+  return 0;                                           //обмен продолжается 
 }
   )code";
 
-// Channel 6: USART2_RX, USART to memory, with the transfer-complete interrupt kept on and the priority back to Low.
-const char *const kChannel6 = R"code(unsigned char BuffRxd[32];      //буфер приемника
+// Channel 6: USART2_RX, USART to memory, with the transfer-complete interrupt on.
+const char *const kChannel6 = R"code(unsigned char BuffRxdCh6[32];      //буфер приемника
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART2 (прием данных)               //
 //********************************************************************************
@@ -239,7 +246,7 @@ void USART2_RX_DMA_Init(void)
   DMA1_Channel6->CCR  &= ~DMA_CCR6_EN;          //запретить работу канала
   //Задать адрес источника и приемника и количество данных для обмена
   DMA1_Channel6->CPAR  =  (uint32_t) &USART2->DR;      //адрес регистра перефирии
-  DMA1_Channel6->CMAR  =  (uint32_t) &BuffRxd[0];      //адрес буфера в памяти
+  DMA1_Channel6->CMAR  =  (uint32_t) &BuffRxdCh6[0];      //адрес буфера в памяти
   DMA1_Channel6->CNDTR =  32;                          //количество данных для обмена
    
   //----------------- Манипуляции с регистром конфигурации  ----------------
@@ -266,7 +273,7 @@ void USART2_RX_DMA_Init(void)
 //Function: старт обмена в канале №6                                            //
 //Argument: количество данных к обмену                                          //
 //********************************************************************************
-unsigned char StartDMAChannel6(unsigned int LengthBufer)
+void StartDMAChannel6(unsigned int LengthBufer)
 {
   DMA1_Channel6->CCR  &= ~DMA_CCR6_EN;          //запретить работу канала
   DMA1_Channel6->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
@@ -294,6 +301,13 @@ void DMA1_Channel6_IRQHandler (void)
   )code";
 
 const char *const kRequestButtons[] = {"rb44", "rb45", "rb46", "rb47", "rb48", "rb49", "rb50"};
+
+std::string Joined(const std::vector<std::string> &lines)
+{
+    std::string all;
+    for (std::size_t i = 0; i < lines.size(); ++i) all += (i ? "\n" : "") + lines[i];
+    return all;
+}
 
 QStringList itemsOf(const QComboBox *c)
 {
@@ -348,7 +362,9 @@ TEST_F(GuiDma, StartState)
     EXPECT_EQ(caption("lbl123"), "Приемник");
     EXPECT_EQ(caption("lbl124"), "Источник");
 
-    EXPECT_EQ(caption("pnl67"), "BuffTxd[32]");
+    EXPECT_EQ(caption("pnl67"), "BuffTxdCh4[32]");
+    EXPECT_EQ(chk("chkBoardDma")->text(), "В проекте");
+    EXPECT_FALSE(chk("chkBoardDma")->isChecked());
     QComboBox *cbb39 = cbb("cbb39");
     EXPECT_TRUE(cbb39->isEditable());
     EXPECT_EQ(itemsOf(cbb39), QStringList({"2", "4", "8", "16", "32", "64", "128", "256", "512",
@@ -415,7 +431,8 @@ TEST_F(GuiDma, RequestButtonsOfEveryChannel)
 }
 
 // Channel 1 serves ADC1: its request is chosen, the transfer reads 16-bit results from
-// ADC1->DR into the buffer, and the options are the user's again.
+// ADC1->DR into the buffer, and the options are the user's. Each channel keeps its own: the
+// circular mode chosen on channel 4 is channel 4's alone.
 TEST_F(GuiDma, Channel1SetsUpAdc1)
 {
     click("chk32");
@@ -449,11 +466,13 @@ TEST_F(GuiDma, Channel1SetsUpAdc1)
     EXPECT_EQ(caption("pnl67"), "BuffAdc[64]");
     EXPECT_FALSE(find<QWidget>("lblDmaAdcOwner")->isVisible());
 
-    // Back to a USART channel: 8-bit bytes and the transmit direction again.
+    // Back to channel 4: its bytes, its transmit direction, its circular mode, its size.
     pick("cbb35", "Канал 4");
     EXPECT_EQ(cbb("cbb37")->currentText(), "8 бит");
     EXPECT_TRUE(rb("rb52")->isChecked());
-    EXPECT_TRUE(pane("mmo5").startsWith("unsigned char BuffTxd[64];"));
+    EXPECT_TRUE(chk("chk32")->isChecked());
+    EXPECT_TRUE(pane("mmo5").startsWith("unsigned char BuffTxdCh4[32];"));
+    EXPECT_TRUE(pane("mmo5").contains("DMA1_Channel4->CCR  |=  DMA_CCR4_CIRC;"));
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -498,7 +517,12 @@ TEST_F(GuiDma, RegularGroupOwnsChannel1)
     EXPECT_FALSE(find<QWidget>("lblDmaAdcOwner")->isVisible());
     for (const char *name : {"cbb37", "cbb38", "chk31", "chk32", "chk35", "cbb39"})
         EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name;
-    EXPECT_EQ(cbb("cbb39")->currentText(), "3");  // as the group left it, now the user's
+    // The channel's own setting again: the group's was shown, never written into it.
+    EXPECT_EQ(cbb("cbb39")->currentText(), "32");
+    EXPECT_EQ(caption("pnl67"), "BuffAdc[32]");
+    EXPECT_FALSE(chk("chk32")->isChecked());
+    EXPECT_EQ(window->settings().dma[0], BoardSettings{}.dma[0]);
+    EXPECT_FALSE(chk("chkBoardDma")->isChecked());
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -507,15 +531,15 @@ TEST_F(GuiDma, BufferSizeChangeKeepsTheChoices)
     pick("cbb37", "16 бит");
     pick("cbb38", "16 бит");
     click("chk32");
-    EXPECT_TRUE(pane("mmo5").startsWith("uint16_t BuffTxd[32];      //буфер передатчика\n"));
+    EXPECT_TRUE(pane("mmo5").startsWith("uint16_t BuffTxdCh4[32];      //буфер передатчика\n"));
     EXPECT_TRUE(pane("mmo5").contains("DMA1_Channel4->CCR  |=  DMA_CCR4_CIRC;"));
     pick("cbb39", "64");
     // The size is a number in the code: sizes and circular mode stay as the user set them.
     EXPECT_EQ(cbb("cbb37")->currentIndex(), 1);
     EXPECT_EQ(cbb("cbb38")->currentIndex(), 1);
     EXPECT_TRUE(chk("chk32")->isChecked());
-    EXPECT_EQ(caption("pnl67"), "BuffTxd[64]");
-    EXPECT_TRUE(pane("mmo5").startsWith("uint16_t BuffTxd[64];      //буфер передатчика\n"));
+    EXPECT_EQ(caption("pnl67"), "BuffTxdCh4[64]");
+    EXPECT_TRUE(pane("mmo5").startsWith("uint16_t BuffTxdCh4[64];      //буфер передатчика\n"));
     EXPECT_TRUE(pane("mmo5").contains("DMA1_Channel4->CNDTR =  64;"));
     EXPECT_TRUE(pane("mmo5").contains("DMA1_Channel4->CCR  |=  DMA_CCR4_CIRC;"));
     // Back to the defaults, the code is the whole channel-4 code at 64 elements.
@@ -534,7 +558,7 @@ TEST_F(GuiDma, TypedBufferSize)
     type("cbb39", "100");
     EXPECT_TRUE(SameText(kStart, pane("mmo5")));  // half-typed: nothing read yet
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(caption("pnl67"), "BuffTxd[100]");
+    EXPECT_EQ(caption("pnl67"), "BuffTxdCh4[100]");
     EXPECT_TRUE(SameText(kChannel4Typed100, pane("mmo5")));
     EXPECT_TRUE(errors.isEmpty());
 
@@ -545,7 +569,7 @@ TEST_F(GuiDma, TypedBufferSize)
         QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_EQ(errors.join(QLatin1Char('\n')).toStdString(),
                   "\"" + std::string(bad) + "\" не является размером буфера (целое число от 1 до 65535)");
-        EXPECT_EQ(caption("pnl67"), "BuffTxd[100]");
+        EXPECT_EQ(caption("pnl67"), "BuffTxdCh4[100]");
         EXPECT_TRUE(SameText(kChannel4Typed100, pane("mmo5")));
     }
 
@@ -556,7 +580,7 @@ TEST_F(GuiDma, TypedBufferSize)
     edit->setFocus();
     type("cbb39", "65535");
     cbb("cbb35")->setFocus();
-    EXPECT_EQ(caption("pnl67"), "BuffTxd[65535]");
+    EXPECT_EQ(caption("pnl67"), "BuffTxdCh4[65535]");
     EXPECT_TRUE(pane("mmo5").contains("DMA1_Channel4->CNDTR =  65535;"));
     click("chk32");
     edit->setFocus();
@@ -565,8 +589,8 @@ TEST_F(GuiDma, TypedBufferSize)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-// Interrupt boxes are never reset; the priority selector works only while one is on and
-// is returned to Low by every selection.
+// A channel shown for the first time has its request's defaults; the priority selector works
+// only while an interrupt is on.
 TEST_F(GuiDma, Channel4To7To6WithDirectionAndHeadings)
 {
     click("chk35");
@@ -585,8 +609,8 @@ TEST_F(GuiDma, Channel4To7To6WithDirectionAndHeadings)
     EXPECT_TRUE(rb("rb52")->isChecked());
     EXPECT_FALSE(rb("rb51")->isEnabled());
     EXPECT_EQ(cbb("cbb40")->currentIndex(), 0);
-    EXPECT_TRUE(chk("chk35")->isChecked());
-    click("chk35");
+    EXPECT_FALSE(cbb("cbb40")->isEnabled());
+    EXPECT_FALSE(chk("chk35")->isChecked());
     EXPECT_TRUE(SameText(kChannel7, pane("mmo5")));
     click("chk35");
 
@@ -598,11 +622,146 @@ TEST_F(GuiDma, Channel4To7To6WithDirectionAndHeadings)
     EXPECT_TRUE(rb("rb51")->isEnabled());
     EXPECT_FALSE(rb("rb52")->isChecked());
     EXPECT_FALSE(rb("rb52")->isEnabled());
-    EXPECT_EQ(caption("pnl67"), "BuffRxd[32]");
+    EXPECT_EQ(caption("pnl67"), "BuffRxdCh6[32]");
+    EXPECT_FALSE(chk("chk35")->isChecked());
+    click("chk35");
     EXPECT_TRUE(SameText(kChannel6, pane("mmo5")));
 
     // The direction buttons belong to the selection alone.
     click("rb52");
     EXPECT_TRUE(rb("rb51")->isChecked());
+
+    // Channel 4 kept its own: the interrupt on, the priority very high.
+    pick("cbb35", "Канал 4");
+    EXPECT_TRUE(chk("chk35")->isChecked());
+    EXPECT_EQ(cbb("cbb40")->currentText(), "Very high(очень высокий)");
+    EXPECT_TRUE(cbb("cbb40")->isEnabled());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// The selector only switches which channel the diagram shows: back and forth, each channel
+// shows its own settings, its own code and its own place in the board, and a switch changes
+// no setting of any channel.
+TEST_F(GuiDma, SwitchingShowsEachChannelsOwnSettings)
+{
+    // Channel 4: 16-bit memory, circular. Channel 5: size 100, half-transfer interrupt,
+    // high priority. Channel 1: no memory increment. Channel 7 stays as it started.
+    pick("cbb38", "16 бит");
+    click("chk32");
+    pick("cbb35", "Канал 5");
+    type("cbb39", "100");
+    QTest::keyClick(cbb("cbb39")->lineEdit(), Qt::Key_Return);
+    click("chk34");
+    pick("cbb40", "High (высокий)");
+    pick("cbb35", "Канал 1");
+    click("chk31");
+    const BoardSettings set = window->settings();
+
+    struct Shown {
+        int index;
+        const char *memorySize;
+        bool circular, memoryIncrement, halfTransfer, fromMemory, inBoard;
+        const char *size, *caption, *priority;
+    };
+    const Shown shown[] = {
+        {3, "16 бит", true, true, false, true, true, "32", "BuffTxdCh4[32]", "Low (низкий)"},
+        {4, "8 бит", false, true, true, false, true, "100", "BuffRxdCh5[100]", "High (высокий)"},
+        {0, "16 бит", false, false, false, false, true, "32", "BuffAdc[32]", "Low (низкий)"},
+        {6, "8 бит", false, true, false, true, false, "32", "BuffTxdCh7[32]", "Low (низкий)"},
+    };
+    for (int index : {3, 4, 0, 6, 4, 3, 6, 0, 3}) {
+        SCOPED_TRACE("channel " + std::to_string(index + 1));
+        pick("cbb35", index);
+        const Shown &c = *std::find_if(std::begin(shown), std::end(shown),
+                                       [index](const Shown &s) { return s.index == index; });
+        EXPECT_EQ(cbb("cbb38")->currentText(), QString::fromUtf8(c.memorySize));
+        EXPECT_EQ(chk("chk32")->isChecked(), c.circular);
+        EXPECT_EQ(chk("chk31")->isChecked(), c.memoryIncrement);
+        EXPECT_EQ(chk("chk34")->isChecked(), c.halfTransfer);
+        EXPECT_EQ(rb("rb52")->isChecked(), c.fromMemory);
+        EXPECT_EQ(rb("rb51")->isChecked(), !c.fromMemory);
+        EXPECT_EQ(chk("chkBoardDma")->isChecked(), c.inBoard);
+        EXPECT_EQ(cbb("cbb39")->currentText(), c.size);
+        EXPECT_EQ(caption("pnl67"), c.caption);
+        EXPECT_EQ(cbb("cbb40")->currentText(), QString::fromUtf8(c.priority));
+        EXPECT_TRUE(SameText(QString::fromStdString(
+                                 Joined(DMA::GenerateDmaCode(index + 1, set.dma[index].settings, {}).pane())),
+                             pane("mmo5")));
+        EXPECT_EQ(window->settings(), set);
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A setting the user changes, by mouse or by keyboard, puts the shown channel into the board
+// and ticks its box; what the program sets (the start, a switch, channel 1 showing ADC1's
+// setting, opening a project) ticks nothing. Unticking keeps the settings.
+TEST_F(GuiDma, UserChangeTicksTheChannelsBox)
+{
+    QCheckBox *box = chk("chkBoardDma");
+    const auto inBoard = [this] {
+        std::vector<int> channels;
+        for (int i = 0; i < 7; ++i)
+            if (window->settings().dma[i].inBoard) channels.push_back(i + 1);
+        return channels;
+    };
+    for (int index : {0, 1, 2, 3, 4, 5, 6, 3}) pick("cbb35", index);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(inBoard(), std::vector<int>{});
+    EXPECT_FALSE(window->isModified());
+
+    click("chk32");  // mouse, on channel 4
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(inBoard(), std::vector<int>{4});
+    EXPECT_TRUE(window->isModified());
+
+    pick("cbb35", "Канал 6");
+    EXPECT_FALSE(box->isChecked());
+    cbb("cbb38")->setFocus();
+    QTest::keyClick(cbb("cbb38"), Qt::Key_Down);  // keyboard, on channel 6
+    EXPECT_EQ(cbb("cbb38")->currentText(), "16 бит");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(inBoard(), (std::vector<int>{4, 6}));
+
+    pick("cbb35", "Канал 4");
+    EXPECT_TRUE(box->isChecked());
+    click("chkBoardDma");  // out of the board, the settings kept
+    EXPECT_EQ(inBoard(), std::vector<int>{6});
+    EXPECT_TRUE(chk("chk32")->isChecked());
+    EXPECT_TRUE(window->settings().dma[3].settings.circular);
+
+    // Channel 1 showing ADC1's regular group's setting is the program's change.
+    showTab("ts7");
+    find<QTabWidget>("pgc1")->setCurrentIndex(1);
+    click("chkRegDma");
+    showTab("ts8");
+    pick("cbb35", "Канал 1");
+    EXPECT_TRUE(find<QWidget>("lblDmaAdcOwner")->isVisible());
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(inBoard(), std::vector<int>{6});
+
+    // Opened, the tab shows the first channel in the board, else channel 1; nothing ticks.
+    QTemporaryDir folder;
+    BoardSettings board;
+    board.dma[6].inBoard = board.dma[1].inBoard = true;
+    board.dma[1].settings.circular = true;
+    board.dma[2].settings.bufferSize = "8";
+    const QString path = folder.filePath(QStringLiteral("two.korvel"));
+    ASSERT_TRUE(project::SaveProject(path, board));
+    ASSERT_TRUE(window->openProject(path));
+    EXPECT_EQ(cbb("cbb35")->currentIndex(), 1);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(chk("chk32")->isChecked());
+    EXPECT_EQ(window->settings().dma, board.dma);
+    EXPECT_FALSE(window->isModified());
+    pick("cbb35", "Канал 3");
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(cbb("cbb39")->currentText(), "8");
+    EXPECT_EQ(window->settings().dma, board.dma);
+
+    ASSERT_TRUE(project::SaveProject(path, BoardSettings{}));
+    ASSERT_TRUE(window->openProject(path));
+    EXPECT_EQ(cbb("cbb35")->currentIndex(), 0);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(inBoard(), std::vector<int>{});
     EXPECT_TRUE(errors.isEmpty());
 }

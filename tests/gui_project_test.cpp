@@ -8,6 +8,7 @@
 #include "app/Start.h"
 #include "app/Tabs.h"
 #include "core/Board.h"
+#include "core/Registry.h"
 #include "project/Project.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -255,13 +257,15 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
         for (TForm1 *w : {window.get(), second.get()})
             for (Page *page : w->pages())
                 if (auto *ports = dynamic_cast<PortsPage *>(page)) ports->ShowPlan();
+        // Which channel the DMA1 tab shows is no setting: the opened project shows its first
+        // channel in the board (else channel 1), and the saved window is switched to it.
+        const auto &channels = window->settings().dma;
+        const auto firstInBoard = std::find_if(channels.begin(), channels.end(),
+                                               [](const auto &c) { return c.inBoard; });
+        const int shownChannel = firstInBoard == channels.end() ? 0 : int(firstInBoard - channels.begin());
+        pick("cbb35", shownChannel);
+        EXPECT_FALSE(window->isModified());
         QStringList before = controlStates(*window), after = controlStates(*second);
-        // Channel 1 has no USART request: the code sets up no channel there, so the priority
-        // selector keeps the enabling the last USART request gave it, which no file holds.
-        if (window->settings().dma.channelIndex == 0)
-            for (QStringList *states : {&before, &after})
-                for (QString &state : *states)
-                    if (state.startsWith(QLatin1String("ts8/cbb40:"))) state.remove(QStringLiteral(" disabled"));
         // The picked row of the plan's table is no setting: "Убрать" takes it, whatever row.
         for (QStringList *states : {&before, &after})
             for (QString &state : *states)
@@ -286,19 +290,15 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
         };
         expect("mmo9", [&] { return gpio::GeneratePinConfig(s.ports); });
         expect("mmo4", [&] { return ToolsClock::ClockPane(s.clock, sep); });
-        expect("mmo7", [&] {
-            core::CodeContext context;
-            context.line = s.clock.line;
-            context.clocks = ToolsClock::PublishedClocks(s.clock, sep);
-            context.separator = sep;
-            const auto shown = static_cast<std::size_t>(shownUsart);
-            return usart::UsartCode(shownUsart, s.usart[shown].settings, context).pane();
-        });
-        expect("mmo5", [&] { return DMA::DmaPane(s.dma).lines; });
         core::CodeContext context;
         context.clocks = ToolsClock::PublishedClocks(s.clock, sep);
         context.line = context.clocks.line;
         context.separator = sep;
+        expect("mmo7", [&] {
+            const auto shown = static_cast<std::size_t>(shownUsart);
+            return usart::UsartCode(shownUsart, s.usart[shown].settings, context).pane();
+        });
+        expect("mmo5", [&] { return core::FindPeripheral("dma")->code(s, shownChannel, {}).pane(); });
         expect("mmo8", [&] { return RTC::RtcCode(s.rtc.settings, context).pane(); });
         expect("mmo2", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).sampleTime; });
         expect("mmo1", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).regular; });

@@ -139,7 +139,7 @@ TEST_F(GuiTest, TabWalksEachPageInReadingOrderEndingInThePane)
         {"tsCLK", clock},
         {"ts6", names("chk24 cbbUsartNumb chkBoardUsart cbb34 rb38 rb39 rb40 rb41 rb42 rb43 chk27 chk28 chk29 "
                       "chk26 chk25 chk30 rb36 rb37 mmo7")},
-        {"ts8", names("rb44 rb45 rb46 rb47 rb48 rb49 rb50 cbb35 cbb37 chk33 cbb38 chk31 rb51 "
+        {"ts8", names("rb44 rb45 rb46 rb47 rb48 rb49 rb50 chkBoardDma cbb35 cbb37 chk33 cbb38 chk31 rb51 "
                       "rb52 cbb40 chk32 chk34 chk35 chk36 cbb39 mmo5")},
         {"ts3", names("chkBoardRtc cbb36 rb53 rb54 rb55 chk41 se1 chk40 chk37 chk39 rb56 rb57 rb58 chk38 "
                       "mmo8")},

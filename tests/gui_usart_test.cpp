@@ -98,7 +98,7 @@ void USART1_SendData(unsigned char data)
 {
   USART1->DR  =  data;                                //запустить процесс передачи
   while((USART1->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
-  USART1->SR &=  ~USART_SR_TC;                        //очистить флаг
+  USART1->SR = ~USART_SR_TC;                          //очистить флаг
 }
  
 //********************************************************************************
@@ -225,21 +225,19 @@ TEST_F(UsartGui, ClockTabChangesReachTheUsartTabWhenItIsShown)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-// The longest error texts (15 digits behind a run of zeros) show whole in their group:
-// 16 MHz / 11 x 16 gives PCLK2 23.27 MHz, and 2400 baud an error of 15 digits.
+// The longest error texts show whole in their group: an error of a repeating fraction below
+// 0.1 % takes its 15 digits to the 16th decimal place, the last one the exact clocks carry
+// (HSI / 2 x 9 = 36 MHz and 76800 baud: -0.05333... %).
 TEST_F(UsartGui, LongErrorTextShowsWhole)
 {
     showTab("tsCLK");
-    pick("cbb20", "16MHz");
-    pick("cbb21", "Делить на 11");
-    click("rb25");
-    pick("cbb19", "умножить на 16");
+    pick("cbb19", "умножить на 9");
     click("rb27");
-    ASSERT_EQ(caption("lbl49"), "23.27MHz");
+    ASSERT_EQ(caption("lbl49"), "36MHz");
     showTab("ts6");
-    pick("cbb34", "2400");
+    pick("cbb34", "76800");
     QLabel *error = find<QLabel>("lbl114");
-    ASSERT_EQ(error->text(), "-0.000312499999882816");
+    ASSERT_EQ(error->text(), "-0.0533333333333333");
     EXPECT_GE(error->width(), error->fontMetrics().horizontalAdvance(error->text()));
     EXPECT_TRUE(error->parentWidget()->contentsRect().contains(error->geometry()))
         << error->geometry().right() << " > " << error->parentWidget()->contentsRect().right();

@@ -124,8 +124,13 @@ TEST(ProjectFile, EveryKeyRoundTrips)
                     EXPECT_LT(text.find("pin = \"PA2\""), text.find("pin = \"PA10\""));
                     header = text.find("\n" + table.header() + "\n", header + 1);
                 }
-                ASSERT_NE(header, std::string::npos);
-                EXPECT_NE(text.find(line, header), std::string::npos);
+                // An instance out of the board with the settings it started with is left out.
+                if (table.omit && table.omit(settings)) {
+                    EXPECT_EQ(header, std::string::npos);
+                } else {
+                    ASSERT_NE(header, std::string::npos);
+                    EXPECT_NE(text.find(line, header), std::string::npos);
+                }
 
                 const project::ReadResult read = project::ParseProjectText(text, "t.korvel");
                 ASSERT_TRUE(read.ok) << read.error.text();
@@ -142,7 +147,7 @@ TEST(ProjectFile, EveryKeyRoundTrips)
 TEST(ProjectFile, HeadAndDefaults)
 {
     const std::string text = project::ProjectText(BoardSettings{});
-    EXPECT_EQ(text.rfind("format = \"korvel-project\"\nversion = 1\ngenerator = \"Korvel " +
+    EXPECT_EQ(text.rfind("format = \"korvel-project\"\nversion = 2\ngenerator = \"Korvel " +
                              std::string(project::KorvelVersion()) + "\"\n\n[clock]\n",
                          0),
               0u);
@@ -150,7 +155,7 @@ TEST(ProjectFile, HeadAndDefaults)
     EXPECT_EQ(text.back(), '\n');
 
     const project::ReadResult read =
-        project::ParseProjectText("format = \"korvel-project\"\nversion = 1\n", "t.korvel");
+        project::ParseProjectText("format = \"korvel-project\"\nversion = 2\n", "t.korvel");
     ASSERT_TRUE(read.ok) << read.error.text();
     EXPECT_TRUE(read.settings == BoardSettings{});
 }
@@ -159,7 +164,8 @@ TEST(ProjectFile, HeadAndDefaults)
 // keys Korvel does not know are warnings with their lines.
 TEST(ProjectFile, RefusalsNameTheLine)
 {
-    const std::string head = "format = \"korvel-project\"\nversion = 1\n";
+    const std::string head = "format = \"korvel-project\"\nversion = 2\n";
+    const std::string v1 = "format = \"korvel-project\"\nversion = 1\n";
     struct Case {
         std::string text;
         int line;
@@ -176,9 +182,16 @@ TEST(ProjectFile, RefusalsNameTheLine)
         {head + "\n[uart]\nbaud = \"9600\"\n", 4, "неизвестная таблица [uart]"},
         {head + "[clock.stm32f105]\n", 3, "неизвестная таблица [clock.stm32f105]"},
         {head + "[usart.usart1]\nbaud = \"96\\n00\"\n", 4, "[usart.usart1] baud"},
-        {"format = \"korvel-project\"\nversion = 2\n[future]\n", 2,
+        {"format = \"korvel-project\"\nversion = 3\n[future]\n", 2,
          "более новой версией Korvel; эта версия (" + std::string(project::KorvelVersion()) +
-             ") читает формат версии 1"},
+             ") читает формат версии 2"},
+        {"format = \"korvel-project\"\nversion = 0\n", 2, "допустима версия формата от 1 до 2"},
+        // Version 1 by its own tables: a table of version 2 is none of them.
+        {v1 + "[usart]\nstop_bits = 3\n", 4, "[usart] stop_bits: 3 не входит в список значений; допустимо: одно из: 1, 0.5, 2, 1.5"},
+        {v1 + "[usart]\nusart = \"USART4\"\n", 4, "[usart] usart: \"USART4\" не входит в список"},
+        {v1 + "[dma]\nchannel = 0\n", 4, "[dma] channel: 0 не входит в список"},
+        {v1 + "[usart.usart1]\nbaud = \"9600\"\n", 3, "неизвестная таблица [usart.usart1]"},
+        {head + "[usart.usart4]\n", 3, "неизвестная таблица [usart.usart4]"},
         {"version = 1\n", 1, "не проект Korvel"},
         // The pin plan: a pin the package lacks, twice, not a pin, a bad word, no pin, no list.
         {head + "[[ports.plan]]\npin = \"PA1\"\n[[ports.plan]]\npin = \"PD5\"\n", 6,
@@ -391,11 +404,6 @@ TEST(BoardCode, Layout)
     EXPECT_LT(all.find("ADC_SR_JEOC", handler), end);
     EXPECT_LT(all.find("ADC_SR_AWD", handler), end);
 
-    // The module state the window's pages hold stays as it was.
-    DMA::DmaRequest = "USART2_RX";
-    ASSERT_TRUE(project::ExportBoard(read.settings, "board").ok);
-    EXPECT_EQ(DMA::DmaRequest, "USART2_RX");
-
     BoardSettings bad = read.settings;
     bad.usart[1] = {};
     bad.usart[1].settings.baudText = "fast";
@@ -497,10 +505,10 @@ TEST(CommandLine, GenerateAndCheck)
     EXPECT_NE(drift.out.find("\n+  USART1->BRR   =   0x0045;"), std::string::npos) << drift.out;
     EXPECT_EQ(Korvel({"--check", project, dir.filePath("missing.c")}).status, 1);
 
-    WriteAll(project, "format = \"korvel-project\"\nversion = 1\n\n[dma]\nchannel = 9\n");
+    WriteAll(project, "format = \"korvel-project\"\nversion = 2\n\n[dma.channel4]\nperipheral_size = 9\n");
     const Outcome bad = Korvel({"--generate", project, "-o", code});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err.rfind(project.toStdString() + ":5: [dma] channel: 9 ", 0), 0u) << bad.err;
+    EXPECT_EQ(bad.err.rfind(project.toStdString() + ":5: [dma.channel4] peripheral_size: 9 ", 0), 0u) << bad.err;
     EXPECT_EQ(Korvel({"--check", project, code}).status, 1);
 
     const Outcome version = Korvel({"--version"});

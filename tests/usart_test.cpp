@@ -80,7 +80,14 @@ TEST_F(UsartModule, BaudRateDivisorAndErrorText)
         // 24 MHz from 8 MHz / 3 x 9: the caption reads 23.99 at most, the chip runs at 24.
         {"24MHz", "9600", ".", "0x09C4", "0", 8.0L / 3 * 9},
         {"8MHz", "300", ".", "0x682B", "-0.00125"},
-        {"8MHz", "123", ".", "0xFE11", "-0.000537499999999996"},   // the lowest rate at 8 MHz
+        {"8MHz", "123", ".", "0xFE11", "-0.0005375"},              // the lowest rate at 8 MHz
+        // The error from the exact bus clock: 100 x (F - BRR x B) / F, no noise of its
+        // arithmetic (the bus clock rounded to 15 digits gave -0.799999999999958 and
+        // -0.00800000000025002).
+        {"3.428MHz", "115200", ".", "0x001E", "-0.8", 24.0L / 7},
+        {"13.33MHz", "9600", ".", "0x056D", "-0.008", 40.0L / 3},
+        {"23.27MHz", "2400", ".", "0x25E1", "-0.0003125", 256.0L / 11},
+        {"12.28MHz", "9600", ".", "0x0500", "0", 12.288L},         // a typed crystal, exactly 80
         {"8MHz", "500000", ".", "0x0010", "0"},                     // the highest: USARTDIV 1
     };
     for (const Case &c : cases) {
@@ -300,7 +307,7 @@ void USART1_SendData(unsigned char data)
 {
   USART1->DR  =  data;                                //запустить процесс передачи
   while((USART1->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
-  USART1->SR &=  ~USART_SR_TC;                        //очистить флаг
+  USART1->SR = ~USART_SR_TC;                          //очистить флаг
 }
  
 //********************************************************************************
@@ -347,7 +354,7 @@ void USART1_SendData(unsigned char data)
 {
   USART1->DR  =  data;                                //запустить процесс передачи
   while((USART1->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
-  USART1->SR &=  ~USART_SR_TC;                        //очистить флаг
+  USART1->SR = ~USART_SR_TC;                          //очистить флаг
 }
  
 //********************************************************************************
@@ -393,7 +400,7 @@ void USART2_SendData(unsigned char data)
 {
   USART2->DR  =  data;                                //запустить процесс передачи
   while((USART2->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
-  USART2->SR &=  ~USART_SR_TC;                        //очистить флаг
+  USART2->SR = ~USART_SR_TC;                          //очистить флаг
 }
  
 //********************************************************************************
@@ -439,7 +446,7 @@ void USART3_SendData(unsigned char data)
 {
   USART3->DR  =  data;                                //запустить процесс передачи
   while((USART3->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
-  USART3->SR &=  ~USART_SR_TC;                        //очистить флаг
+  USART3->SR = ~USART_SR_TC;                          //очистить флаг
 }
  
 //********************************************************************************
@@ -488,7 +495,7 @@ void USART1_IRQHandler(void)
   //Если причина прерывания окончание передачи байта
   if((USART1->SR & USART_SR_TC)!=0) 
   {
-    USART1->SR &=  ~USART_SR_TC;                      //очистить флаг
+    USART1->SR = ~USART_SR_TC;                        //очистить флаг
     //выполнить какие-то действия
   }
    
@@ -596,7 +603,7 @@ void USART3_IRQHandler(void)
   //Если причина прерывания окончание передачи байта
   if((USART3->SR & USART_SR_TC)!=0) 
   {
-    USART3->SR &=  ~USART_SR_TC;                      //очистить флаг
+    USART3->SR = ~USART_SR_TC;                        //очистить флаг
     //выполнить какие-то действия
   }
    
@@ -635,7 +642,7 @@ void USART1_SendData(unsigned char data)
 {
   USART1->DR  =  data;                                //запустить процесс передачи
   while((USART1->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
-  USART1->SR &=  ~USART_SR_TC;                        //очистить флаг
+  USART1->SR = ~USART_SR_TC;                          //очистить флаг
 }
  
 //********************************************************************************
@@ -688,7 +695,7 @@ void USART2_SendData(unsigned char data)
 {
   USART2->DR  =  data;                                //запустить процесс передачи
   while((USART2->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
-  USART2->SR &=  ~USART_SR_TC;                        //очистить флаг
+  USART2->SR = ~USART_SR_TC;                          //очистить флаг
 }
  
 //********************************************************************************
@@ -740,7 +747,7 @@ void USART1_SendData(unsigned char data)
 {
   USART1->DR  =  data;                                //запустить процесс передачи
   while((USART1->SR & USART_SR_TC)==0) {}             //ожидание передачи байта
-  USART1->SR &=  ~USART_SR_TC;                        //очистить флаг
+  USART1->SR = ~USART_SR_TC;                          //очистить флаг
 }
  
 //********************************************************************************
@@ -928,4 +935,25 @@ TEST(UsartPeripheral, InstancesTablesCodeAndClaims)
         EXPECT_EQ(claims.pins.back().kind, gpio::ClaimKind::UsartRx);
         EXPECT_TRUE(claims.dma.empty());
     }
+}
+
+// SR's flags are cleared by writing 0, its other bits read-only: TC is cleared by writing
+// its complement, never by a read-modify-write that would clear RXNE or ORE set between
+// the read and the write.
+TEST_F(UsartModule, StatusFlagClearedByWritingItsComplement)
+{
+    const std::regex readModifyWrite(R"(->SR\s*[&|^]=)");
+    for (int index = 0; index < usart::kUsartCount; ++index)
+        for (bool interrupts : {false, true}) {
+            usart::UsartSettings settings;
+            settings.tcInterrupt = settings.rxneInterrupt = interrupts;
+            const std::vector<std::string> pane = usart::UsartCode(index, settings, {}).pane();
+            const std::string name = usart::UsartNameFor(index);
+            int clears = 0;
+            for (const std::string &line : pane) {
+                EXPECT_FALSE(std::regex_search(line, readModifyWrite)) << line;
+                if (line.find(name + "->SR = ~USART_SR_TC;") != std::string::npos) ++clears;
+            }
+            EXPECT_EQ(clears, 1) << name << (interrupts ? " with interrupts" : " polled");
+        }
 }

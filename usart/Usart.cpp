@@ -58,6 +58,8 @@ BaudRateDivisor ComputeBaudRateDivisor(long double busHz, std::int32_t baud)
     if (baud == 0) throw DivisionError("Деление на ноль: скорость обмена 0 бод");
     const long long sixteenTimesBaud = static_cast<long long>(baud) << 4;
     BaudRateDivisor result;
+    result.busHz = busHz;
+    result.baud = baud;
     const long double d = busHz / static_cast<long double>(sixteenTimesBaud);
     result.usartDiv = d;
     long double mantissa = std::trunc(d);
@@ -115,10 +117,17 @@ std::string UnreachableRateMessage(std::int32_t baud, const std::string &busCapt
 
 long double BaudRateErrorPercent(const BaudRateDivisor &divisor)
 {
-    if (divisor.usartDiv == 0) throw DivisionError("Деление на ноль: частота шины 0 МГц");
-    const long double mantissa = static_cast<long double>(divisor.brr >> 4);
-    const long double fraction = static_cast<long double>(divisor.brr & 15);
-    return 100 - (mantissa + fraction / 16) * 100 / divisor.usartDiv;
+    if (divisor.usartDiv == 0 || divisor.busHz == 0)
+        throw DivisionError("Деление на ноль: частота шины 0 МГц");
+    // BRR x B is a whole number well within the 64 bits of the mantissa, and F - BRR x B is
+    // exact where they are near. What is left is F's own last bit from the clock tree: about
+    // 100 x 2^-63 per cent whatever the clocks, which the 16th decimal place rounds away
+    // (256/11 MHz at 2400 baud: -0.000312499999999997 is -0.0003125).
+    const long double programmed = static_cast<long double>(divisor.brr) * divisor.baud;
+    const long double percent = (divisor.busHz - programmed) * 100 / divisor.busHz;
+    constexpr long double kPlaces = 1e16L;
+    const long double rounded = std::round(percent * kPlaces) / kPlaces;
+    return rounded == 0 ? 0 : rounded;  // no "-0" for a rate that is exact
 }
 
 std::string BrrText(std::uint32_t brr)
@@ -194,7 +203,7 @@ void SetClockEnableLabel(UsartView &view) { view.labels.clockEnableName = view.n
 
 long double BusHz(const UsartLabels &labels)
 {
-    return Numbers::RoundTo15(labels.busMHz * 1000000);
+    return labels.busMHz * 1000000;
 }
 
 void EmitUsartBaudRate(UsartView &view)
@@ -275,7 +284,10 @@ void EmitUsartSendData(UsartView &view)
     openBody(view);
     EmitUsartLine(view, name + "->DR  =  data;                                //запустить процесс передачи");
     EmitUsartLine(view, "while((" + name + "->SR & USART_SR_TC)==0) {}             //ожидание передачи байта");
-    EmitUsartLine(view, name + "->SR &=  ~USART_SR_TC;                        //очистить флаг");
+    // SR's flags are cleared by writing 0 and its other bits are read-only: writing the
+    // complement clears TC alone, where a read-modify-write would also clear a flag set
+    // between the read and the write.
+    EmitUsartLine(view, name + "->SR = ~USART_SR_TC;                          //очистить флаг");
     closeBody(view);
 }
 
@@ -325,7 +337,7 @@ void EmitUsartIrqHandler(UsartView &view)
         EmitUsartLine(view, "//Если причина прерывания окончание передачи байта");
         EmitUsartLine(view, "if((" + name + "->SR & USART_SR_TC)!=0) ");
         EmitUsartLine(view, "{");
-        EmitUsartLine(view, "  " + name + "->SR &=  ~USART_SR_TC;                      //очистить флаг");
+        EmitUsartLine(view, "  " + name + "->SR = ~USART_SR_TC;                        //очистить флаг");
         EmitUsartLine(view, "  //выполнить какие-то действия");
         EmitUsartLine(view, "}");
         EmitUsartLine(view, " ");

@@ -73,7 +73,7 @@ struct UsartView {
     core::Lines lines() const { return units.pane(); }
 };
 
-// The bus clock of the USART in Hz, as the clock tree computes it (15 significant digits).
+// The bus clock of the USART in Hz, as the clock tree computes it (its full precision).
 long double BusHz(const UsartLabels &labels);
 
 // Captions of the TX, RX, CTS and RTS pin panels for the selector entry `index` (default
@@ -97,6 +97,8 @@ struct BaudRateDivisor {
     std::uint32_t brr = 0;
     long double usartDiv = 0;  // F / (16 x B)
     long double mantissa = 0;  // whole part of the divisor after the rounding carry
+    long double busHz = 0;     // F
+    std::int32_t baud = 0;     // B
 };
 // BRR from the bus clock in Hz and the baud rate: the mantissa, the fraction rounded half
 // up to sixteenths on its first decimal digit, a fraction of 16 carried into the mantissa.
@@ -116,7 +118,9 @@ BaudRateRange ReachableBaudRates(long double busHz);
 std::string UnreachableRateMessage(std::int32_t baud, const std::string &busCaption,
                                    const BaudRateRange &reachable);
 // Error of the programmed rate in per cent (positive when the real rate is above the
-// requested one). Throws DivisionError when the ideal divisor is 0.
+// requested one): 100 x (F - BRR x B) / F, from the bus clock itself, so that an error the
+// clocks make exact shows exactly (-0.8 for 24/7 MHz at 115200 baud). Throws DivisionError
+// when the ideal divisor is 0.
 long double BaudRateErrorPercent(const BaudRateDivisor &divisor);
 // "0x" and at least four upper-case hexadecimal digits.
 std::string BrrText(std::uint32_t brr);

@@ -283,7 +283,8 @@ inline std::vector<std::string> RegularCodeOf(const RegularCase &c)
 // The DMA1 tab with a USART transmit request: the channel is that of the request.
 struct DmaCase {
     const char *name;
-    DMA::DmaSettings settings;
+    int channel;  // 1 to 7
+    DMA::DmaOptions options;
     int usart;  // 1 to 3
 };
 
@@ -291,32 +292,29 @@ inline const std::vector<DmaCase> &DmaCases()
 {
     static const std::vector<DmaCase> cases = [] {
         std::vector<DmaCase> c;
-        DMA::DmaSettings usart1;  // channel 4, USART1_TX, 32 bytes, no interrupt
-        c.push_back({"dma_usart1_tx", usart1, 1});
-        DMA::DmaSettings usart1Long = usart1;
-        usart1Long.options.bufferSize = "64";
-        c.push_back({"dma_usart1_tx_64", usart1Long, 1});
-        DMA::DmaSettings usart3;
-        usart3.channelIndex = 1;
-        usart3.options.bufferSize = "16";
-        usart3.options.priority = 2;
-        usart3.options.transferCompleteInterrupt = true;
-        usart3.options.transferErrorInterrupt = true;
-        c.push_back({"dma_usart3_tx_interrupt", usart3, 3});
-        DMA::DmaSettings usart2;
-        usart2.channelIndex = 6;
-        usart2.options.bufferSize = "5";
-        c.push_back({"dma_usart2_tx", usart2, 2});
+        DMA::DmaOptions usart1 = DMA::ChannelDefaults(4);  // USART1_TX, 32 bytes, no interrupt
+        c.push_back({"dma_usart1_tx", 4, usart1, 1});
+        DMA::DmaOptions usart1Long = usart1;
+        usart1Long.bufferSize = "64";
+        c.push_back({"dma_usart1_tx_64", 4, usart1Long, 1});
+        DMA::DmaOptions usart3 = DMA::ChannelDefaults(2);
+        usart3.bufferSize = "16";
+        usart3.priority = 2;
+        usart3.transferCompleteInterrupt = true;
+        usart3.transferErrorInterrupt = true;
+        c.push_back({"dma_usart3_tx_interrupt", 2, usart3, 3});
+        DMA::DmaOptions usart2 = DMA::ChannelDefaults(7);
+        usart2.bufferSize = "5";
+        c.push_back({"dma_usart2_tx", 7, usart2, 2});
         return c;
     }();
     return cases;
 }
 
-// The board file's form of the pane: its functions return what they declare, which the
-// model's C++ needs.
+// The channel's code as the pane and the board's file hold it.
 inline std::vector<std::string> DmaCodeOf(const DmaCase &c)
 {
-    return DMA::DmaPane(c.settings, core::CodeTarget::BoardFile).lines;
+    return DMA::GenerateDmaCode(c.channel, c.options, core::CodeContext{}).pane();
 }
 
 }  // namespace chipcases

@@ -129,13 +129,13 @@ int main(int argc, char **argv)
     out << "const std::map<std::string, DmaFunctions> &GeneratedDma()\n{\n"
            "    static const std::map<std::string, DmaFunctions> table = {\n";
     for (const auto &c : chipcases::DmaCases()) {
-        const std::string ns = c.name, n = std::to_string(c.settings.channelIndex + 1);
-        const bool handler = DMA::AnyInterrupt(c.settings.options);
+        const std::string ns = c.name, n = std::to_string(c.channel);
+        const bool handler = DMA::AnyInterrupt(c.options);
         out << "        {\"" << ns << "\", {" << ns << "::USART" << c.usart << "_TX_DMA_Init, " << ns
             << "::StartDMAChannel" << n << ", "
             << (handler ? std::string("nullptr") : ns + "::GetStateDMAChannel" + n) << ", "
             << (handler ? ns + "::DMA1_Channel" + n + "_IRQHandler" : std::string("nullptr")) << ", "
-            << ns << "::BuffTxd}},\n";
+            << ns << "::" << DMA::BufferName(c.channel) << "}},\n";
     }
     out << "    };\n    return table;\n}\n";
     return out ? 0 : 1;

@@ -445,8 +445,8 @@ void usartClockOn(Chip &chip, int usart)
 void runDmaCase(Chip &chip, const chipcases::DmaCase &c, std::uint8_t first)
 {
     const DmaFunctions &code = GeneratedDma().at(c.name);
-    const int channel = c.settings.channelIndex + 1;
-    const std::uint32_t size = std::stoul(c.settings.options.bufferSize);
+    const int channel = c.channel;
+    const std::uint32_t size = std::stoul(c.options.bufferSize);
     code.init();
     EXPECT_EQ(chip.peek(chip::DmaChannelRegister(chip::DMA1_CNDTR1, channel)), size) << "CNDTR";
     EXPECT_EQ(chip.peek(chip::DmaChannelRegister(chip::DMA1_CPAR1, channel)),
@@ -456,8 +456,8 @@ void runDmaCase(Chip &chip, const chipcases::DmaCase &c, std::uint8_t first)
         << "CMAR";
     const std::uint32_t ccr = chip.peek(chip::DmaChannelRegister(chip::DMA1_CCR1, channel));
     EXPECT_EQ(ccr & DMA_CCR1_EN, 0u) << "the set-up leaves the channel to the start";
-    EXPECT_EQ((ccr & DMA_CCR1_PL) >> 12, std::uint32_t(DMA::AnyInterrupt(c.settings.options)
-                                                           ? c.settings.options.priority : 0))
+    EXPECT_EQ((ccr & DMA_CCR1_PL) >> 12, std::uint32_t(DMA::AnyInterrupt(c.options)
+                                                           ? c.options.priority : 0))
         << "PL";
 
     for (std::uint32_t k = 0; k < size; ++k) code.buffer[k] = std::uint8_t(first + k);
@@ -510,9 +510,9 @@ TEST(ChipDma, UsartTransmitSetUpTakesEffectWhenRunAgain)
             SCOPED_TRACE("second run");
             runDmaCase(run.chip, second, 0x80);
         }
-        const int channel = first.settings.channelIndex + 1;
+        const int channel = first.channel;
         EXPECT_EQ(run.chip.enabledIrqs.count(DMA1_Channel1_IRQn + channel - 1),
-                  DMA::AnyInterrupt(first.settings.options) ? 1u : 0u);
+                  DMA::AnyInterrupt(first.options) ? 1u : 0u);
         EXPECT_TRUE(run.chip.dmaNotes.empty()) << joined(run.chip.dmaNotes);
         EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
     }
