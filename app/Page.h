@@ -96,6 +96,9 @@ protected:
     {
         wireChecked(radio, [&field, value] { field = value; });
     }
+    // Brings the page's control named `name` before the user: the sub-tab that holds it to
+    // the front, scrolled into view, the focus on it. Nothing for a name the page lacks.
+    void bringControl(const char *name);
     // Whether show() is setting the controls now (handlers of the page's own do not run).
     bool showingSettings() const { return showing_; }
     // Sets a control from code without its handler running (bindings still follow).

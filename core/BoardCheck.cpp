@@ -72,8 +72,8 @@ void checkDma(const BoardSettings &board, const Claims &claims, const Registered
                 requests.push_back(claim);
         for (std::size_t i = 1; i < requests.size(); ++i)
             out.push_back(errorOf(channelName(channel) + " занят двумя запросами: " +
-                                      requests[0]->request + " (" + requests[0]->owner + ") и " +
-                                      requests[i]->request + " (" + requests[i]->owner + ")",
+                                      requests[0]->request + " от " + requests[0]->owner + " и " +
+                                      requests[i]->request + " от " + requests[i]->owner,
                                   "dma", channel - 1, dmaKey + ".in_board"));
         for (const DmaClaim *claim : requests) {
             RequestOwner owner;

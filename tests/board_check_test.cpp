@@ -250,3 +250,52 @@ TEST(BoardCheck, CountsInTheirRussianForms)
     EXPECT_EQ(core::CheckSummary(verdicts(0, 5)), "Проверка: 5 предупреждений");
     EXPECT_EQ(core::CheckSummary(verdicts(3, 0)), "Проверка: 3 ошибки");
 }
+
+// A DMA1 channel in the board serves its row's first request; the instance it serves must
+// be in the board too. ADC1's regular group and channel 1's own setting are one claim.
+TEST(BoardCheck, DmaChannelServingAnInstanceOutOfTheBoard)
+{
+    BoardSettings b;
+    b.dma[3].inBoard = true;  // USART1_TX
+    ExpectVerdicts(b, {{Severity::Error, "канал 4 DMA1 обслуживает запрос USART1_TX, а USART1 не в проекте",
+                        "dma", 3, "dma.channel4.in_board"}});
+    b.usart[0].inBoard = true;
+    ExpectVerdicts(b, {});
+
+    b = BoardSettings{};
+    b.adc.sampleTime.adcClockIndex = 3;
+    b.dma[0].inBoard = true;  // ADC1
+    b.adcInBoard.injected = true;  // ADC1 in the board, but not the group whose results DMA1 takes
+    ExpectVerdicts(b, {{Severity::Error,
+                        "канал 1 DMA1 обслуживает запрос ADC1, а регулярная группа ADC1 не в проекте",
+                        "dma", 0, "dma.channel1.in_board"}});
+    b.adcInBoard.regular = true;
+    b.adc.regular.dma = true;  // the group claims channel 1 for ADC1 as well
+    ExpectVerdicts(b, {});
+}
+
+// Two instances asking one channel for different requests: a timer that claims channel 1 for
+// TIM2_CH3 while ADC1's regular group takes its results by it.
+TEST(BoardCheck, TwoRequestsOnOneDmaChannel)
+{
+    core::Peripheral timer;
+    timer.id = "tim";
+    timer.inBoard = [](const BoardSettings &, int) { return true; };
+    timer.claims = [](const BoardSettings &, int, core::Claims &c) {
+        c.dma.push_back({1, "TIM2_CH3", "TIM2"});
+    };
+    std::vector<const core::Peripheral *> registry = core::Registry();
+    registry.push_back(&timer);
+
+    BoardSettings b;
+    b.adc.sampleTime.adcClockIndex = 3;
+    b.adcInBoard.regular = true;
+    b.adc.regular.dma = true;
+    const std::vector<Verdict> got = core::CheckBoard(b, registry);
+    ASSERT_EQ(got.size(), 1u) << Describe(got);
+    EXPECT_EQ(got[0].severity, Severity::Error);
+    EXPECT_EQ(got[0].text, "канал 1 DMA1 занят двумя запросами: ADC1 от ADC1 (регулярная группа) и TIM2_CH3 от TIM2");
+    EXPECT_EQ(got[0].peripheral, "dma");
+    EXPECT_EQ(got[0].instance, 0);
+    EXPECT_TRUE(core::CheckBoard(b).empty()) << Describe(core::CheckBoard(b));
+}
