@@ -516,7 +516,7 @@ TEST(CommandLine, GenerateAndCheck)
     EXPECT_EQ(version.out, "Korvel " + std::string(project::KorvelVersion()) + "\n");
     const Outcome help = Korvel({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: korvel [FILE]\n       korvel --generate FILE [-o OUT.c]\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind("Usage: korvel [FILE]\n       korvel [--strict] --generate FILE [-o OUT.c]\n", 0), 0u);
 
     const QStringList usage[] = {
         {"--generate"}, {"--generate", project, "extra.c"}, {"--check", project},
