@@ -187,7 +187,6 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
     core::CodeContext context;
     context.line = settings.clock.line;
     context.separator = kSeparator;
-    context.target = core::CodeTarget::BoardFile;
     try {
         context.clocks = ToolsClock::PublishedClocks(settings.clock, kSeparator);
     } catch (const std::exception &error) {

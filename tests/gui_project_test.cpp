@@ -314,6 +314,33 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
     }
 }
 
+// Every example and every version 1 file of the tests opens as it reads: the window holds
+// the file's settings and nothing unsaved, and a save with no change writes what Korvel
+// writes for them: an example's own bytes.
+TEST_F(ProjectGui, AProjectOpensAsItReadsAndSavesTheSameBytes)
+{
+    const QString source = QStringLiteral(KORVEL_SOURCE_DIR);
+    QStringList paths;
+    for (const char *folderName : {"/examples/", "/tests/project_v1/"})
+        for (const QString &name : QDir(source + QLatin1String(folderName)).entryList({"*.korvel"}, QDir::Files))
+            paths << source + QLatin1String(folderName) + name;
+    ASSERT_GE(paths.size(), 6);
+    const QString saved = file("saved.korvel");
+    for (const QString &path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const project::ReadResult read = project::ReadProject(path);
+        ASSERT_TRUE(read.ok) << read.error.text();
+        QString error;
+        ASSERT_TRUE(window->openProject(path, &error)) << error.toStdString();
+        EXPECT_EQ(window->settings(), read.settings);
+        EXPECT_FALSE(window->isModified());
+        EXPECT_FALSE(window->windowTitle().contains(QLatin1Char('*'))) << window->windowTitle().toStdString();
+        ASSERT_TRUE(window->saveProject(saved, &error)) << error.toStdString();
+        EXPECT_EQ(bytesOf(saved), QByteArray::fromStdString(project::ProjectText(read.settings)));
+        if (path.contains(QLatin1String("/examples/"))) EXPECT_EQ(bytesOf(saved), bytesOf(path));
+    }
+}
+
 // A page put into the registry before ADC1 takes no regeneration of another tab: each tab is
 // dispatched by what it is, not by where it stands.
 TEST(TabRegistry, ATabInsertedBeforeAdc1DoesNotMisroute)
@@ -521,7 +548,7 @@ TEST_F(ProjectGui, FailedSaveOrOpenChangesNothing)
     {
         QFile out(bad);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytesOf(path).replace("word_length = 8", "word_length = 7"));
+        out.write(bytesOf(path).replace("device = \"STM32F100xx\"", "device = \"STM32F107xx\""));
     }
     const QStringList before = controlStates(*window);
     QString error;
