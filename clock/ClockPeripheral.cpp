@@ -123,7 +123,7 @@ void Checks(const BoardSettings &board, std::vector<core::Verdict> &out)
     std::vector<ClockReading> readings;
     try {
         readings = ReadClocks(board.clock, UsbInBoard(board));
-    } catch (const Numbers::ConversionError &) {
+    } catch (const std::exception &) {
         return;  // a crystal the tab cannot read: its code is refused with the reason
     }
     for (const ClockReading &r : readings)

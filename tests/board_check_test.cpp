@@ -299,3 +299,18 @@ TEST(BoardCheck, TwoRequestsOnOneDmaChannel)
     EXPECT_EQ(got[0].instance, 0);
     EXPECT_TRUE(core::CheckBoard(b).empty()) << Describe(core::CheckBoard(b));
 }
+
+// A typed crystal the clock tab cannot read: the export refuses it with its reason; the
+// check leaves out what needs the clock and tells the rest.
+TEST(BoardCheck, AClockTheTabCannotComputeLeavesOutWhatNeedsIt)
+{
+    BoardSettings b;
+    b.clock.f100.hse = "восемь";
+    b.clock.f100.systemClock = ToolsClock::SystemClockSource::Hse;
+    b.adcInBoard.regular = true;
+    b.pinPlan.pins = {Pin(2, 13, gpio::PinMode::Output50MHz)};
+    std::vector<Verdict> got;
+    ASSERT_NO_THROW(got = core::CheckBoard(b));
+    ASSERT_EQ(got.size(), 1u) << Describe(got);
+    EXPECT_EQ(got[0].peripheral, "ports");
+}
