@@ -93,10 +93,12 @@ void AddAdcIrqHandler(core::CodeUnits &units, const core::CodeContext &context,
 
 AdcIrqBranch FlagBranch(const std::string &flag, const std::string &cause)
 {
-    // The flags of ADC_SR are cleared by writing 0; a 1 leaves the others as they are.
+    // The flags of ADC_SR are cleared by writing 0 and kept by writing 1 (its other bits
+    // are read-only): the complement clears the one flag in one write, where a
+    // read-modify-write would clear a flag set between its read and its write too.
     const std::string pad(flag.size() < 4 ? 4 - flag.size() : 0, ' ');
     return {flag, cause,
-            {"ADC1->SR &= ~ADC_SR_" + flag + ";" + pad + "    //сбросить флаг (обязательно!!!)",
+            {"ADC1->SR = ~ADC_SR_" + flag + ";" + pad + "     //сбросить флаг (обязательно!!!)",
              "//выполняем какие-то действия"}};
 }
 

@@ -116,9 +116,9 @@ RegularParts regularParts(const RegularForm &form)
     parts.internalChannel = std::any_of(sequence.begin(), sequence.end(), internal);
     const RegularTrigger &trigger = triggerOf(form);
 
-    if (form.dma) {
+    if (form.dma) {  // DMA1 writes it behind the compiler's back
         parts.object = DMA::kAdcBuffer;
-        parts.prototype = "uint16_t " + parts.object + "[" + std::to_string(form.count) + "]";
+        parts.prototype = "volatile uint16_t " + parts.object + "[" + std::to_string(form.count) + "]";
         parts.declarations.push_back(
             commented(parts.prototype + ";", "//результаты преобразований в порядке последовательности"));
     } else if (form.interrupt) {

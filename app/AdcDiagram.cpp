@@ -492,5 +492,5 @@ void AdcPage::buildWholeCodeDiagram()
     lblAdcClockSource->setTextFormat(Qt::PlainText);
     const ADC::ClockSourceNote note = ADC::AdcClockSource(ADC::SampleTimeForm{}, paneContext());
     Diagram::setCaption(lblAdcClockSource, qs(note.text));
-    Diagram::setRed(lblAdcClockSource, note.red);
+    Diagram::setNoteRed(lblAdcClockSource, note.red);
 }

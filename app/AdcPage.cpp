@@ -70,6 +70,9 @@ void AdcPage::setControls(const BoardSettings &board)
     setBox(rb3, !w.allChannels);
     setBox(chk9, w.interrupt);
     FillComparatorChannelList();
+    // The single channel as it was shown when saved, also where the list the injected group
+    // gives lacks it: at the start the list holds "0" before any group is watched.
+    if (!w.channelText.empty() && cbb69->findText(qs(w.channelText)) < 0) cbb69->addItem(qs(w.channelText));
     setText(cbb69, w.channelText);
     const ADC::RegularForm &r = a.regular;
     setItem(cbbRegCount, r.count - 1);
@@ -332,7 +335,7 @@ void AdcPage::GenerateWholeCode()
     const core::CodeContext context = paneContext();
     const ADC::ClockSourceNote note = ADC::AdcClockSource(sampleTimes(), context);
     Diagram::setCaption(lblAdcClockSource, qs(note.text));
-    Diagram::setRed(lblAdcClockSource, note.red);
+    Diagram::setNoteRed(lblAdcClockSource, note.red);
     std::vector<std::string> lines = ADC::AdcInitCode(settings_, inBoard_, context).pane();
     if (lines.empty()) lines = {ADC::kNoGroupInBoard};
     Diagram::setLines(mmo12, lines);

@@ -209,6 +209,7 @@ void ClockPage::setControls(const BoardSettings &board)
     sw(rb31, rb32, rb33, e.systemClock);
     setItem(cbb30, e.ahb), setItem(cbb31, e.apb1), setItem(cbb32, e.apb2), setItem(cbb33, e.adc);
     setConditions(c.conditions);
+    showUsartRows(ToolsClock::UsartsInBoard(board));
     settings_ = c;  // a typed crystal or target exactly as the settings give it
 }
 
@@ -255,7 +256,6 @@ void ClockPage::showDerived()
     f100Diagram->setVisible(!f103());
     pnl8->setFixedHeight(f103() ? 345 : 320);
     refreshSolveTargets();
-    pnlSolve->refreshUsart();
     showFields();
     if (f103()) {
         recalc100();

@@ -50,8 +50,9 @@ public:
     {
         return f103() ? shown103_.model : shown100_.model;
     }
-    // The USART chosen on the USART tab (0 USART1 ... 2 USART3), for the conditions panel.
-    std::function<int()> usartOfUsartTab;
+    // The board's instances changed: the conditions panel gives a baud-rate row to each USART
+    // in the board.
+    void boardChanged(const BoardSettings &board);
 
 private:
     void buildPage() override;
@@ -176,6 +177,8 @@ private:
     void conditionsFind();      // "Найти", also by Enter in a value field
     // The panel's fields set to `conditions`, no search shown.
     void setConditions(const ToolsClock::ConditionSettings &conditions);
+    // The panel's rows for the USARTs in the board, and its height with them.
+    void showUsartRows(const std::array<bool, ToolsClock::kConditionUsarts> &inBoard);
     void applyConditionRow(const ToolsClock::ConditionRow &row);
     QToolButton *btnSolveConditions = nullptr;
     ConditionsPanel *pnlSolve = nullptr;

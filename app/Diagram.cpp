@@ -595,14 +595,19 @@ void setCaption(QLabel *label, const QString &caption)
     if (!sameRoom) label->adjustSize();
 }
 
-void setRed(QLabel *label, bool red)
+namespace {
+void setInk(QLabel *label, const QColor &colour)
 {
-    const QColor colour = red ? QColor(255, 0, 0) : QColor(0, 0, 0);
     if (label->palette().color(QPalette::WindowText) == colour) return;
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
 }
+}  // namespace
+
+void setRed(QLabel *label, bool red) { setInk(label, red ? QColor(255, 0, 0) : QColor(0, 0, 0)); }
+
+void setNoteRed(QLabel *label, bool red) { setInk(label, red ? kNoteRed : QColor(0, 0, 0)); }
 
 bool isRed(const QLabel *label)
 {

@@ -174,6 +174,11 @@ void setCaption(QLabel *label, const QString &caption);
 // Font colour of a limit label: pure red or black.
 void setRed(QLabel *label, bool red);
 bool isRed(const QLabel *label);
+// A warning of Korvel's own on a drawing (not a limit label): a darker red that reads at
+// 5.2:1 on the drawing's light green, which stays under any desktop palette.
+inline const QColor kNoteRed{170, 0, 0};
+// Font colour of such a warning: kNoteRed or black.
+void setNoteRed(QLabel *label, bool red);
 
 // A drop-down list (no typing) with `items`, `index` selected.
 QComboBox *dropDown(Place parent, const char *name, const QStringList &items, int index,

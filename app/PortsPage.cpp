@@ -386,8 +386,8 @@ void PortsPage::btnPinAddClick()
     gpio::PlannedPin pin;
     if (!gpio::PlannedFrom(readPin(), readPin().levelHigh, pin))
         throw std::runtime_error("Выберите порт и вывод из списков.");
-    const std::string refused =
-        gpio::PutPin(plan_, pin, core::PinoutLine(board_ ? board_() : BoardSettings{}));
+    const BoardSettings board = board_ ? board_() : BoardSettings{};
+    const std::string refused = gpio::PutPin(plan_, pin, core::PinoutLine(board), core::BoardPackage(board));
     if (!refused.empty()) throw std::runtime_error(refused);
     ShowPlan();
     showingPlan_ = true;

@@ -178,6 +178,7 @@ void TForm1::noteChange()
 {
     if (showingBoard_) return;
     const BoardSettings board = settings();
+    followBoard(board);
     checkBoard(board);
     const bool modified = board != savedSettings_;
     if (modified == modified_) return;
@@ -255,6 +256,7 @@ void TForm1::showBoard(const BoardSettings &board)
         }
     }
     showingBoard_ = false;
+    followBoard(board);
     updateBoardCheck();
 }
 

@@ -221,6 +221,8 @@ void RtcPage::chk41Click() { se1->setEnabled(chk41->isChecked()); }
 void RtcPage::GenerateRtcCode()
 {
     core::CodeContext context;
+    context.line = clock_.line;
+    context.clocks = clock_;
     context.separator = Diagram::decimalSeparator();
     Diagram::setLines(mmo8, RTC::RtcCode(RTC::CodeSettingsOf(settings_, diagram_.clockText), context).pane());
 }

@@ -5,6 +5,7 @@
 
 #include "app/Page.h"
 
+#include "clock/ClockSettings.h"
 #include "rtc/Rtc.h"
 
 class QCheckBox;
@@ -21,6 +22,9 @@ public:
     // Rewrites the pane from the diagram (the tab coming to the front runs it).
     void GenerateRtcCode();
 
+    // What the clock tab publishes, as it changes: the LSE's wait counts at its HCLK.
+    void setClock(const ToolsClock::ClockOutputs &clock) { clock_ = clock; }
+
     void store(BoardSettings &board) const override;
     void broughtToFront() override { GenerateRtcCode(); }
 
@@ -33,6 +37,7 @@ private:
 
     RTC::RtcSettings settings_;
     bool inBoard_ = false;     // "В проекте"
+    ToolsClock::ClockOutputs clock_;  // what the clock tab published last
     RTC::RtcDiagram diagram_;  // what the labels show: the start captions, then the last update
     // The prescaler block's tool tip: the reload value its caption implies.
     void tipStartState() override;

@@ -8,6 +8,7 @@
 #include "app/PortsPage.h"
 #include "app/RtcPage.h"
 #include "app/UsartPage.h"
+#include "core/Registry.h"
 #include "project/Project.h"
 
 #include <QAbstractButton>
@@ -166,21 +167,21 @@ void TForm1::makePages()
     ts3 = pageOf<RtcPage>(pages_);
     ts7 = pageOf<AdcPage>(pages_);
     ts1 = pageOf<HelpPage>(pages_);
-    // What the USART and ADC1 tabs use of the clock tab.
+    // What the USART, RTC and ADC1 tabs use of the clock tab.
     if (tsCLK && ts6) {
         UsartPage *usartPage = ts6;
         tsCLK->feed().subscribe(
             [usartPage](const ToolsClock::ClockOutputs &clock) { usartPage->setClock(clock); });
     }
+    if (tsCLK && ts3) {
+        RtcPage *rtcPage = ts3;
+        tsCLK->feed().subscribe(
+            [rtcPage](const ToolsClock::ClockOutputs &clock) { rtcPage->setClock(clock); });
+    }
     if (tsCLK && ts7) {
         AdcPage *adcPage = ts7;
         tsCLK->feed().subscribe(
             [adcPage](const ToolsClock::ClockOutputs &clock) { adcPage->setClock(clock); });
-    }
-    // The clock tab's conditions panel names the USART the USART tab has chosen.
-    if (tsCLK && ts6) {
-        UsartPage *usartPage = ts6;
-        tsCLK->usartOfUsartTab = [usartPage] { return usartPage->selectedUsart(); };
     }
     // Channel 1 of DMA1 as ADC1's regular group uses it.
     if (ts8 && ts7) {
@@ -301,6 +302,23 @@ void TForm1::FormCreate()
     if (ts1) ts1->FillPinTable_100();
     if (ts8) ts8->SelectDmaRequest();
     if (ts11) ts11->ShowPlan();  // the other tabs are built now: their claims as they start
+    boardShape_.clear();  // the pages are new: tell them the board
+    followBoard(settings());
+}
+
+// Which instances are in the board, by the registry's descriptors: when that changes, the
+// pages that show something of every instance in the board follow (the conditions panel's
+// baud-rate rows; the plan's table, when it is in front: it is refreshed on coming to the
+// front too).
+void TForm1::followBoard(const BoardSettings &board)
+{
+    std::vector<bool> shape;
+    for (const core::Peripheral *peripheral : core::Registry())
+        for (int i = 0; i < peripheral->instances; ++i) shape.push_back(peripheral->inBoard(board, i));
+    if (shape == boardShape_) return;
+    boardShape_ = std::move(shape);
+    if (tsCLK) tsCLK->boardChanged(board);
+    if (ts11 && PageControl1->currentWidget() == ts11) ts11->ShowPlan();
 }
 
 // Every page hears of the switch, then the page in front regenerates what it regenerates on

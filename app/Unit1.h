@@ -176,6 +176,9 @@ private:
     void paintBoardCheck();  // the button's colour for the palette in use
     void makePages();     // the pages of the registry, the front one built
     void showBoard(const BoardSettings &board);
+    // Run with the board after a change: the pages that depend on which instances are in the
+    // board follow when that changed.
+    void followBoard(const BoardSettings &board);
     // Asks what to do with unsaved changes before they would be lost; false: stop.
     bool unsavedChangesHandled();
     void updateTitle();
@@ -190,6 +193,7 @@ private:
     BoardSettings savedSettings_;  // as opened or saved last (the start state without a file)
     bool modified_ = false;
     bool showingBoard_ = false;    // controls are being set from settings
+    std::vector<bool> boardShape_; // which instances are in the board, in registry order
     QStringList openWarnings_;
     QAction *recentSeparator_ = nullptr;  // before the recent projects, after "Экспорт кода…"
     std::vector<QAction *> recentActions_;

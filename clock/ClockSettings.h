@@ -73,13 +73,25 @@ struct ClockConditionChoice {
 // The largest baud error field's word for no condition.
 inline constexpr const char *kAnyError = "любая";
 
+// The USARTs the panel gives a baud-rate row, USART1..USART3; a row is shown while its USART
+// is in the board.
+inline constexpr int kConditionUsarts = 3;
+
+// One USART's baud-rate row of the conditions panel, as the user left it: USART1's fields are
+// cbbCondBaud and cbbCondBaudError, USART2's and USART3's cbbCondBaudUsart2,
+// cbbCondBaudErrorUsart2 and alike.
+struct BaudConditionChoice {
+    std::string baud = "9600";          // as typed or picked
+    std::string baudError = kAnyError;  // as typed or picked
+    bool operator==(const BaudConditionChoice &) const = default;
+};
+
 // The conditions panel: what the user states for the solver, as the fields hold it (typed
 // texts as typed; the solver reads them when it searches, ReadConditions). The USBCLK row is
-// kept while the STM32F100xx line hides it.
+// kept while the STM32F100xx line hides it, a USART's row while its USART is out of the board.
 struct ConditionSettings {
     std::array<ClockConditionChoice, kConditionClocks> clocks{};  // by ConditionClock
-    std::string baud = "9600";        // cbbCondBaud, as typed or picked
-    std::string baudError = kAnyError;  // cbbCondBaudError, as typed or picked
+    std::array<BaudConditionChoice, kConditionUsarts> usarts{};   // USART1 first
     bool anyCrystal = false;          // cbbCondCrystal: "любой из списка" rather than "как на схеме"
 
     ClockConditionChoice &operator[](ConditionClock c) { return clocks[static_cast<int>(c)]; }

@@ -25,7 +25,7 @@ Help::DeviceLine PinoutLine(const BoardSettings &board)
 
 gpio::PlanView BoardPlanView(const BoardSettings &board)
 {
-    return gpio::ViewOf(board.pinPlan, PinoutLine(board), BoardClaims(board).pins);
+    return gpio::ViewOf(board.pinPlan, PinoutLine(board), BoardClaims(board).pins, BoardPackage(board));
 }
 
 }  // namespace core

@@ -16,8 +16,10 @@ namespace core {
 Claims BoardClaims(const BoardSettings &board);
 Claims BoardClaims(const BoardSettings &board, const std::vector<const Peripheral *> &registry);
 
-// The board's device line (the clock tab's) as the pinout tables name it.
+// The board's device line (the clock tab's) as the pinout tables name it, and its package
+// (LQFP48, the one package the program knows).
 Help::DeviceLine PinoutLine(const BoardSettings &board);
+inline Package BoardPackage(const BoardSettings &) { return Package::Lqfp48; }
 
 // The pin plan's table of the board: its plan with the pin claims of the board's instances.
 gpio::PlanView BoardPlanView(const BoardSettings &board);

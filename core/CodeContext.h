@@ -4,12 +4,11 @@
 #pragma once
 
 #include "clock/ClockSettings.h"
+#include "core/Package.h"
 
 #include <string>
 
 namespace core {
-
-enum class Package { Lqfp48 };
 
 struct CodeContext {
     ToolsClock::DeviceLine line = ToolsClock::DeviceLine::F100;

@@ -71,7 +71,7 @@ public:
     void EmitAdcDmaInit(const DmaOptions &options);
     void EmitDmaChannelSetup(const DmaOptions &options, const std::string &peripheral,
                              const std::string &buffer);
-    void EmitStartFunction();
+    void EmitStartFunction(const std::string &request);
     void EmitInterruptHandler();
     void EmitStateFunction();
 
@@ -84,11 +84,13 @@ private:
         unit.setup = setup;
         EmitDmaLine(head);
     }
-    // The buffer: its declaration line, and its extern form for a header.
+    // The buffer: its declaration line, and its extern form for a header. A buffer the
+    // channel writes (reading from the peripheral) changes behind the compiler's back.
     void buffer(const std::string &name, const DmaOptions &options, const char *comment)
     {
         core::CodeUnit &unit = begin(Kind::Declaration, name);
-        const std::string object = BufferElementType(options.memorySize) + " " + name + "[" +
+        const std::string object = std::string(options.readFromMemory ? "" : "volatile ") +
+                                   BufferElementType(options.memorySize) + " " + name + "[" +
                                    options.bufferSize + "]";
         unit.prototype = object;
         EmitDmaLine(object + ";      //" + comment);
@@ -110,7 +112,7 @@ private:
     core::Lines *lines_ = nullptr;
 };
 
-void Emitter::EmitStartFunction()
+void Emitter::EmitStartFunction(const std::string &request)
 {
     begin(Kind::Text);
     EmitDmaLine(kSeparator);
@@ -123,7 +125,15 @@ void Emitter::EmitStartFunction()
     OpenBody();
     EmitDmaLine(DisableLine(n_));
     EmitDmaLine(channel_ + "->CNDTR =  LengthBufer;          //загрузить количество данных для обмена");
-    EmitDmaLine("DMA1->IFCR          |= DMA_IFCR_CTCIF" + n_ + ";       //сбросить флаг окончания обмена");
+    // IFCR is write only: a plain store, whose zeros clear nothing.
+    EmitDmaLine("DMA1->IFCR          =  DMA_IFCR_CTCIF" + n_ + ";       //сбросить флаг окончания обмена");
+    // DMA's writes of DR do not clear the USART's TC, which then marks the end of the
+    // transfer only when cleared before the channel starts; the other bits of SR are read
+    // only or cleared by a 0, so the complement clears TC alone.
+    if (IsUsartRequest(request) && DirectionOf(request) == TransferDirection::Transmit) {
+        const std::string usart = request.substr(0, 6);
+        EmitDmaLine(usart + "->SR          =  ~USART_SR_TC;          //сбросить флаг окончания передачи " + usart);
+    }
     EmitDmaLine(EnableLine(n_));
     CloseBody();
 }
@@ -150,7 +160,7 @@ void Emitter::EmitInterruptHandler()
     EmitDmaLine("//Если произошла ошибка при обмене");
     EmitDmaLine("if(DMA1->ISR & DMA_ISR_TEIF" + n_ + ") { }             //что-то делаем");
     EmitDmaLine("  ");
-    EmitDmaLine("DMA1->IFCR |= DMA_IFCR_CGIF" + n_ +
+    EmitDmaLine("DMA1->IFCR  = DMA_IFCR_CGIF" + n_ +
                 ";                 //очистка флагов GIF, TEIF, HTIF и TCIF    ");
     handler.bodyEnd = handler.lines.size();
     CloseBody();
@@ -241,7 +251,12 @@ void Emitter::EmitDmaChannelSetup(const DmaOptions &o, const std::string &periph
                                  : ClearForm("_DIR;                //направление: чтение из перефирии"));
     EmitDmaLine("//Настроить работу с переферийным устройством");
     switch (o.peripheralSize) {
-    case 0: EmitDmaLine(ClearForm("_PSIZE;              //размерность данных 8 бит")); break;
+    // The field named whole is misdefined for channel 7 in a widely used device header:
+    // its two bits instead.
+    case 0:
+        EmitDmaLine(n_ == "7" ? channel_ + "->CCR  &= ~(DMA_CCR7_PSIZE_0 | DMA_CCR7_PSIZE_1);  //размерность данных 8 бит"
+                              : ClearForm("_PSIZE;              //размерность данных 8 бит"));
+        break;
     case 1: EmitDmaLine(SetForm("_PSIZE_0;            //размерность данных 16 бит")); break;
     case 2: EmitDmaLine(SetForm("_PSIZE_1;            //размерность данных 32 битa")); break;
     default: break;
@@ -376,7 +391,7 @@ core::CodeUnits GenerateDmaCode(int channel, const DmaOptions &options, const co
     Emitter code(channel);
     if (usart) code.EmitUsartDmaInit(request, options);
     if (adc) code.EmitAdcDmaInit(options);
-    code.EmitStartFunction();
+    code.EmitStartFunction(request);
     if (AnyInterrupt(options))
         code.EmitInterruptHandler();
     else

@@ -75,6 +75,7 @@ void NMI_Handler(void)
 //function инициализация RTC                                                    //
 //argument none                                                                 //
 //return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //
+//         2 - кварц 32768 не запустился, RTC не выбран и не включен            //
 //********************************************************************************
 uint8_t RtcInit (void)
 {
@@ -90,9 +91,13 @@ uint8_t RtcInit (void)
     //выполнить сброс области резервных данных
     RCC->BDCR |=  RCC_BDCR_BDRST;
     RCC->BDCR &= ~RCC_BDCR_BDRST;
-    //включить внешний генератор 32768 и дождаться его пуска
+    //включить внешний генератор 32768 и дождаться его пуска; кварц запускается
+    //до нескольких секунд: ждать HCLK/2 проходов цикла (около 5 с)
     RCC->BDCR |= RCC_BDCR_LSEON;
-    while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}
+    for (uint32_t timeOut = 12000000UL; (RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY; timeOut--)
+    {
+      if (timeOut == 0) return 2;          //кварц не запустился: RTC не выбран и не включен
+    }
     //управление тактированием
     RCC->BDCR |=  RCC_BDCR_RTCSEL_LSE;     //внешний кварц 32768
     RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование
@@ -110,8 +115,10 @@ uint8_t RtcInit (void)
   RTC->CRL &= (uint16_t)~RTC_CRL_RSF;
   while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}
   while(!(RTC->CRL & RTC_CRL_RTOFF)){}  //дождаться окончания записи в регистры RTC
-  RTC->CRH  |=  RTC_CRH_SECIE;           //разрешить прерывание от секундных импульсов
-  RTC->CRH  |=  RTC_CRH_ALRIE;           //прерывание при совпадении счетного и сигнального регистра
+  //прерывания одной записью в RTC_CRH: каждая запись в RTC ждет окончания предыдущей
+  RTC->CRH   =  RTC_CRH_SECIE            //разрешить прерывание от секундных импульсов
+             |  RTC_CRH_ALRIE;           //прерывание при совпадении счетного и сигнального регистра
+  while(!(RTC->CRL & RTC_CRL_RTOFF)){}  //дождаться окончания записи в регистры RTC
   NVIC_EnableIRQ (RTC_IRQn);               //вызвать функцию, которая разрешит прерывание от модуля RTC
   return result;
 }
@@ -143,17 +150,27 @@ void RTC_IRQHandler (void)
 //********************************************************************************
 uint32_t RTC_GetCounter (void)
 {
-  return  (uint32_t)((RTC->CNTH << 16) | RTC->CNTL);
+  uint16_t high = (uint16_t)RTC->CNTH;     //старшая половина счетного регистра
+  uint16_t low  = (uint16_t)RTC->CNTL;     //младшая половина
+  if ((uint16_t)RTC->CNTH != high)         //перенос между чтениями: прочитать обе заново
+  {
+    high = (uint16_t)RTC->CNTH;
+    low  = (uint16_t)RTC->CNTL;
+  }
+  return ((uint32_t)high << 16) | low;
 }
  
+static uint32_t RtcAlarm = 0xFFFFFFFFUL;  //последнее значение RTC_SetAlarm (после системного сброса не сохраняется)
 //********************************************************************************
-//function читает сигнальный регистр RTC                                        //
+//function последнее значение, записанное в сигнальный регистр RTC функцией     //
+//         RTC_SetAlarm (регистр только для записи и не читается)               //
 //argument none                                                                 //
-//return   содержимое сигнального регистра                                      //
+//return   записанное значение; после системного сброса не сохраняется:         //
+//         0xFFFFFFFF, как до первой записи                                     //
 //********************************************************************************
 uint32_t RTC_GetAlarm (void)
 {
-  return  (uint32_t)((RTC->ALRH << 16) | RTC->ALRL);
+  return  RtcAlarm;
 }
  
 //********************************************************************************
@@ -184,6 +201,7 @@ void RTC_SetAlarm (uint32_t value)
   RTC->ALRL = value;          //
   RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования
   while(!(RTC->CRL & RTC_CRL_RTOFF)){} //дождаться окончания записи в регистры RTC
+  RtcAlarm = value;           //запомнить: сигнальный регистр не читается
 }
  
 

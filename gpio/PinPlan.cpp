@@ -232,11 +232,11 @@ PinConfig ConfigOf(const PlannedPin &planned)
     return c;
 }
 
-std::string PutPin(PinPlan &plan, const PlannedPin &pin, Help::DeviceLine line)
+std::string PutPin(PinPlan &plan, const PlannedPin &pin, Help::DeviceLine line, core::Package package)
 {
-    if (Help::PackagePinOf(line, PinName(pin.at)) == 0)
-        return "Вывода " + PinName(pin.at) + " нет в корпусе LQFP48 у " + lineName(line) +
-               ": в план он не внесён.";
+    if (Help::PackagePinOf(line, PinName(pin.at), package) == 0)
+        return "Вывода " + PinName(pin.at) + " нет в корпусе " + core::PackageName(package) + " у " +
+               lineName(line) + ": в план он не внесён.";
     auto at = std::lower_bound(plan.pins.begin(), plan.pins.end(), pin.at,
                                [](const PlannedPin &p, PinId id) { return p.at < id; });
     if (at != plan.pins.end() && at->at == pin.at)
@@ -282,7 +282,8 @@ std::string ModeText(const PlannedPin &pin)
     return std::string(speed) + function + type;
 }
 
-PlanView ViewOf(const PinPlan &plan, Help::DeviceLine line, const std::vector<PinClaim> &given)
+PlanView ViewOf(const PinPlan &plan, Help::DeviceLine line, const std::vector<PinClaim> &given,
+                core::Package package)
 {
     std::vector<Claim> claims;
     for (std::size_t i = 0; i < given.size(); ++i)
@@ -313,9 +314,9 @@ PlanView ViewOf(const PinPlan &plan, Help::DeviceLine line, const std::vector<Pi
         std::string pinTip;
         for (std::size_t i = first; i < end; ++i) {
             Claim &c = claims[i];
-            if (Help::PackagePinOf(line, c.signal) == 0) {
+            if (Help::PackagePinOf(line, c.signal, package) == 0) {
                 const std::string problem = c.row.pin + ": " + c.row.purpose +
-                                            ", такого вывода нет в корпусе LQFP48";
+                                            ", такого вывода нет в корпусе " + core::PackageName(package);
                 flag(c, problem);
                 view.problems.push_back(problem);
                 continue;

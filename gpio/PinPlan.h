@@ -62,7 +62,8 @@ struct PinPlan {
 // The pin of the diagram goes into the plan, or replaces the plan's entry of that pin.
 // Returns the message refusing a pin the package does not have (the plan is then as it
 // was), else an empty text.
-std::string PutPin(PinPlan &plan, const PlannedPin &pin, Help::DeviceLine line);
+std::string PutPin(PinPlan &plan, const PlannedPin &pin, Help::DeviceLine line,
+                   core::Package package = core::Package::Lqfp48);
 // Takes the pin's entry out of the plan; false when there was none.
 bool RemovePin(PinPlan &plan, PinId pin);
 // The entry of the pin in the plan, or null.
@@ -109,12 +110,13 @@ struct PlanView {
     std::string summary;                 // "Конфликтов нет", or the problems a line each
     std::vector<MarkedPin> marked;       // pins with a conflict, in pin order
 };
-// The plan's table with `claims`, the claims of the instances in the board, on the package of
+// The plan's table with `claims`, the claims of the instances in the board, on `package` of
 // `line`: besides them, the plan claims the debug port's pins and its own. A claim given twice
 // is one row. What may share a pin: an ADC input in both groups, and a GPIO entry that sets
 // the pin up as the other claim needs it (analog input for ADC1, an alternate function output
 // for TX, a digital input for RX).
-PlanView ViewOf(const PinPlan &plan, Help::DeviceLine line, const std::vector<PinClaim> &claims);
+PlanView ViewOf(const PinPlan &plan, Help::DeviceLine line, const std::vector<PinClaim> &claims,
+                core::Package package = core::Package::Lqfp48);
 
 // What the setting of the pin does, as the "Режим" column and the code's comments say it
 // ("выход 2MHz, общего назначения, симетричный").

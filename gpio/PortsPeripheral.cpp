@@ -1,4 +1,5 @@
 // The «Порты» tab's peripheral as the board knows it: its project tables and the plan's code.
+#include "core/BoardClaims.h"
 #include "core/KeyBuilders.h"
 #include "core/Peripheral.h"
 #include <algorithm>
@@ -78,9 +79,10 @@ Table PlanTable()
         const auto &pins = s.pinPlan.pins;
         const std::string name = gpio::PinName(pins[i].at);
         const bool f103 = s.clock.line == ToolsClock::DeviceLine::F103;
-        if (Help::PackagePinOf(f103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100, name) == 0)
-            return EntryProblem{"pin", "вывода " + name + " нет в корпусе LQFP48 у " +
-                                           (f103 ? "STM32F103xx" : "STM32F100xx") +
+        const core::Package package = core::BoardPackage(s);
+        if (Help::PackagePinOf(core::PinoutLine(s), name, package) == 0)
+            return EntryProblem{"pin", "вывода " + name + " нет в корпусе " + core::PackageName(package) +
+                                           " у " + (f103 ? "STM32F103xx" : "STM32F100xx") +
                                            " (device в [clock])"};
         for (std::size_t j = 0; j < i; ++j)
             if (pins[j].at == pins[i].at)

@@ -32,8 +32,7 @@ struct Staged {
     usart::UsartSettings usart;
     int channelIndex = 3;          // [dma] channel: 0 = channel 1; version 1 started on channel 4
     DMA::DmaOptions dma;
-    std::string baud = ToolsClock::ConditionSettings{}.baud;
-    std::string baudError = ToolsClock::ConditionSettings{}.baudError;
+    ToolsClock::BaudConditionChoice baud;  // [clock.conditions] baud, baud_error
 };
 
 std::vector<Table> ClockTables(Staged &v1)
@@ -67,9 +66,9 @@ std::vector<Table> ClockTables(Staged &v1)
         }
         const std::vector<Key> rest = {
             Text("baud", "«бод»: baud rate of the USART tab's USART, as typed or picked", kTypedAllowed,
-                 TypedText, [&v1](auto &) -> auto & { return v1.baud; }),
+                 TypedText, [&v1](auto &) -> auto & { return v1.baud.baud; }),
             Text("baud_error", "«ошибка не больше, %»: per cent, or «любая», as typed or picked", kTypedAllowed,
-                 TypedText, [&v1](auto &) -> auto & { return v1.baudError; }),
+                 TypedText, [&v1](auto &) -> auto & { return v1.baud.baudError; }),
             Choice("crystal", "«Кварц»: as on the diagram, or any HSE item of the line", {"as_drawn", "any_listed"},
                    [](auto &s) -> auto & { return s.clock.conditions.anyCrystal; }),
         };
@@ -493,8 +492,8 @@ void MakeBoard(const toml::table &root, const Staged &v1, BoardSettings &setting
     // Version 1 took the remap for USART1 alone; the others have none.
     if (v1.usartIndex != 0) usart.settings.remap = false;
     usart.inBoard = true;
-    settings.clock.conditions.baud = v1.baud;
-    settings.clock.conditions.baudError = v1.baudError;
+    // The conditions panel's baud-rate row was that of the USART the tab showed.
+    settings.clock.conditions.usarts[static_cast<std::size_t>(v1.usartIndex)] = v1.baud;
 
     auto &channel = settings.dma[static_cast<std::size_t>(v1.channelIndex)];
     channel.settings = v1.dma;

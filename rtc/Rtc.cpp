@@ -2,6 +2,7 @@
 
 #include "core/Numbers.h"
 
+#include <cmath>
 #include <map>
 
 namespace RTC {
@@ -30,6 +31,20 @@ struct Writer {
         for (const char *line : lines) out.push_back(indent + line);
     }
 };
+
+// A line of a function banner: the text, closed by "//" in the banner's last column.
+std::string banner(const std::string &text)
+{
+    const std::size_t width = Numbers::CharCount(text);
+    return text + std::string(width < 80 ? 80 - width : 1, ' ') + "//";
+}
+
+// A statement and its comment in the column the RTC's lines keep.
+std::string commented(const std::string &code, const std::string &comment)
+{
+    const std::size_t width = Numbers::CharCount(code);
+    return code + std::string(width < 39 ? 39 - width : 1, ' ') + comment;
+}
 
 // A blank line of the pane between two functions.
 void blank(core::CodeUnits &units, const char *line = " ")
@@ -92,15 +107,27 @@ const std::vector<std::string> &RtcPrescalerTable(const std::string &clockText)
 
 namespace {
 
-core::Lines initLines(const RtcCodeSettings &s)
+// Passes of the LSE's wait loop: HCLK / 2, about 5 s at 10 clocks a pass (a crystal of
+// 32768 Hz takes up to a few seconds to start).
+std::string lseTimeOut(const core::CodeContext &context)
+{
+    const long double hclk = context.f103() ? context.clocks.f103.hclk : context.clocks.f100.hclk;
+    const long double passes = hclk * 1e6L / 2;
+    const unsigned long long count = passes >= 1 && passes < 4e9L ? std::llround(passes) : 1;
+    return std::to_string(count) + "UL";
+}
+
+core::Lines initLines(const RtcCodeSettings &s, const core::CodeContext &context)
 {
     core::Lines out;
     Writer head{out, kNoIndent}, body{out, kBodyIndent}, block{out, kBlockIndent};
     head({kBanner,
           "//function инициализация RTC                                                    //",
           "//argument none                                                                 //",
-          "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //",
-          kBanner, "uint8_t RtcInit (void)", "{"});
+          "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //"});
+    if (s.source == RtcClockSource::Lse)
+        head(banner("//         2 - кварц 32768 не запустился, RTC не выбран и не включен"));
+    head({kBanner, "uint8_t RtcInit (void)", "{"});
 
     body({"uint8_t result = 0;", " ",
           "//разрешить тактирование модулей управления питанием и управлением резервной "
@@ -122,11 +149,17 @@ core::Lines initLines(const RtcCodeSettings &s)
     block({"//выполнить сброс области резервных данных", "RCC->BDCR |=  RCC_BDCR_BDRST;",
            "RCC->BDCR &= ~RCC_BDCR_BDRST;"});
     // The crystal is in the backup domain, which the reset above has just stopped: it is
-    // started here, and runs on across system resets.
-    if (s.source == RtcClockSource::Lse)
-        block({"//включить внешний генератор 32768 и дождаться его пуска",
-               "RCC->BDCR |= RCC_BDCR_LSEON;",
-               "while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}"});
+    // started here, and runs on across system resets. A board without it would wait for
+    // ever: the wait ends after a few seconds, before the RTC is selected and enabled, and
+    // RtcInit says so.
+    if (s.source == RtcClockSource::Lse) {
+        block({"//включить внешний генератор 32768 и дождаться его пуска; кварц запускается",
+               "//до нескольких секунд: ждать HCLK/2 проходов цикла (около 5 с)",
+               "RCC->BDCR |= RCC_BDCR_LSEON;"});
+        block("for (uint32_t timeOut = " + lseTimeOut(context) +
+              "; (RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY; timeOut--)");
+        block({"{", "  if (timeOut == 0) return 2;          //кварц не запустился: RTC не выбран и не включен", "}"});
+    }
     block("//управление тактированием");
     switch (s.source) {
     case RtcClockSource::Lse:
@@ -153,18 +186,30 @@ core::Lines initLines(const RtcCodeSettings &s)
     body({" ", "//дождаться синхронизации регистров RTC после сброса",
           "RTC->CRL &= (uint16_t)~RTC_CRL_RSF;",
           "while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}", kWaitRtoff});
-    if (s.secondInterrupt)
-        body("RTC->CRH  |=  RTC_CRH_SECIE;           //разрешить прерывание от "
-             "секундных импульсов");
-    if (s.alarmInterrupt)
-        body("RTC->CRH  |=  RTC_CRH_ALRIE;           //прерывание при совпадении "
-             "счетного и сигнального регистра");
-    if (s.overflowInterrupt)
-        body("RTC->CRH  |=  RTC_CRH_OWIE;            //прерывание при переполнении "
-             "счетного регистра");
-    if (s.anyInterrupt())
-        body("NVIC_EnableIRQ (RTC_IRQn);               //вызвать функцию, которая "
-             "разрешит прерывание от модуля RTC");
+    // The interrupt enables in one store: a write to the RTC takes effect only once the
+    // one before has finished, so consecutive stores would lose all but the first.
+    if (s.anyInterrupt()) {
+        struct Enable {
+            bool chosen;
+            const char *bit, *comment;
+        };
+        const Enable enables[] = {
+            {s.secondInterrupt, "RTC_CRH_SECIE", "//разрешить прерывание от секундных импульсов"},
+            {s.alarmInterrupt, "RTC_CRH_ALRIE", "//прерывание при совпадении счетного и сигнального регистра"},
+            {s.overflowInterrupt, "RTC_CRH_OWIE", "//прерывание при переполнении счетного регистра"},
+        };
+        std::vector<const Enable *> chosen;
+        for (const Enable &e : enables)
+            if (e.chosen) chosen.push_back(&e);
+        body("//прерывания одной записью в RTC_CRH: каждая запись в RTC ждет окончания предыдущей");
+        for (std::size_t i = 0; i < chosen.size(); ++i) {
+            const std::string code = (i == 0 ? "RTC->CRH   =  " : "           |  ") + std::string(chosen[i]->bit) +
+                                     (i + 1 == chosen.size() ? ";" : "");
+            body(commented(code, chosen[i]->comment));
+        }
+        body({kWaitRtoff, "NVIC_EnableIRQ (RTC_IRQn);               //вызвать функцию, которая "
+                          "разрешит прерывание от модуля RTC"});
+    }
     body("return result;");
     head("}");
     return out;
@@ -205,23 +250,34 @@ core::Lines handlerLines(const RtcCodeSettings &s, std::size_t &bodyBegin)
 void addAccessors(core::CodeUnits &units)
 {
     struct Accessor {
-        const char *description, *argument, *result, *signature, *prototype, *name;
+        std::vector<std::string> header;
+        const char *signature, *prototype, *name;
         std::vector<const char *> body;
     };
     const Accessor accessors[] = {
-        {"//function читает счетный регистр RTC                                           //",
-         "//argument none                                                                 //",
-         "//return   содержимое счетного регистра                                         //",
+        {{"//function читает счетный регистр RTC                                           //",
+          "//argument none                                                                 //",
+          "//return   содержимое счетного регистра                                         //"},
          "uint32_t RTC_GetCounter (void)", "uint32_t RTC_GetCounter(void)", "RTC_GetCounter",
-         {"return  (uint32_t)((RTC->CNTH << 16) | RTC->CNTL);"}},
-        {"//function читает сигнальный регистр RTC                                        //",
-         "//argument none                                                                 //",
-         "//return   содержимое сигнального регистра                                      //",
+         // A carry of CNTL into CNTH between the two reads is seen in CNTH read again.
+         {"uint16_t high = (uint16_t)RTC->CNTH;     //старшая половина счетного регистра",
+          "uint16_t low  = (uint16_t)RTC->CNTL;     //младшая половина",
+          "if ((uint16_t)RTC->CNTH != high)         //перенос между чтениями: прочитать обе заново",
+          "{",
+          "  high = (uint16_t)RTC->CNTH;",
+          "  low  = (uint16_t)RTC->CNTL;",
+          "}",
+          "return ((uint32_t)high << 16) | low;"}},
+        {{banner("//function последнее значение, записанное в сигнальный регистр RTC функцией"),
+          banner("//         RTC_SetAlarm (регистр только для записи и не читается)"),
+          "//argument none                                                                 //",
+          banner("//return   записанное значение; после системного сброса не сохраняется:"),
+          banner("//         0xFFFFFFFF, как до первой записи")},
          "uint32_t RTC_GetAlarm (void)", "uint32_t RTC_GetAlarm(void)", "RTC_GetAlarm",
-         {"return  (uint32_t)((RTC->ALRH << 16) | RTC->ALRL);"}},
-        {"//function записывает данные в счетный регистр RTC                              //",
-         "//argument записываемые данные                                                  //",
-         "//return   none                                                                 //",
+         {"return  RtcAlarm;"}},
+        {{"//function записывает данные в счетный регистр RTC                              //",
+          "//argument записываемые данные                                                  //",
+          "//return   none                                                                 //"},
          "void RTC_SetCounter (uint32_t value)", "void RTC_SetCounter(uint32_t value)",
          "RTC_SetCounter",
          {kAccessorWaitRtoff,
@@ -229,21 +285,31 @@ void addAccessors(core::CodeUnits &units)
           "RTC->CNTH = value>>16;      //записать новое значение счетного регистра",
           "RTC->CNTL = value;          //",
           "RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования", kAccessorWaitRtoff}},
-        {"//function записывает данные в сигнальный регистр RTC                           //",
-         "//argument записываемые данные                                                  //",
-         "//return   none                                                                 //",
+        {{"//function записывает данные в сигнальный регистр RTC                           //",
+          "//argument записываемые данные                                                  //",
+          "//return   none                                                                 //"},
          "void RTC_SetAlarm (uint32_t value)", "void RTC_SetAlarm(uint32_t value)", "RTC_SetAlarm",
          {kAccessorWaitRtoff,
           "RTC->CRL |= RTC_CRL_CNF;    //включить режим конфигурирования",
           "RTC->ALRH = value>>16;      //записать новое значение сигнального регистра",
           "RTC->ALRL = value;          //",
-          "RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования", kAccessorWaitRtoff}},
+          "RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования", kAccessorWaitRtoff,
+          "RtcAlarm = value;           //запомнить: сигнальный регистр не читается"}},
     };
     for (const Accessor &a : accessors) {
+        // The alarm register is write-only (RM0008): RTC_GetAlarm gives what RTC_SetAlarm
+        // wrote last, kept in memory, which a system reset clears.
+        if (std::string(a.name) == "RTC_GetAlarm") {
+            core::CodeUnit &alarm = units.add(core::CodeUnit::Kind::Declaration, "RtcAlarm");
+            alarm.lines = {"static uint32_t RtcAlarm = 0xFFFFFFFFUL;  //последнее значение RTC_SetAlarm "
+                           "(после системного сброса не сохраняется)"};
+        }
         core::CodeUnit &unit = units.add(core::CodeUnit::Kind::Function, a.name);
         unit.prototype = a.prototype;
         Writer head{unit.lines, kNoIndent}, body{unit.lines, kBodyIndent};
-        head({kBanner, a.description, a.argument, a.result, kBanner, a.signature, "{"});
+        head(kBanner);
+        for (const std::string &line : a.header) head(line);
+        head({kBanner, a.signature, "{"});
         for (const char *line : a.body) body(line);
         head("}");
         blank(units);
@@ -252,11 +318,11 @@ void addAccessors(core::CodeUnits &units)
 
 }  // namespace
 
-core::CodeUnits RtcCode(const RtcCodeSettings &settings, const core::CodeContext &)
+core::CodeUnits RtcCode(const RtcCodeSettings &settings, const core::CodeContext &context)
 {
     core::CodeUnits units;
     core::CodeUnit &init = units.add(core::CodeUnit::Kind::Function, "RtcInit");
-    init.lines = initLines(settings);
+    init.lines = initLines(settings, context);
     init.prototype = "uint8_t RtcInit(void)";
     init.setup = true;
     blank(units);

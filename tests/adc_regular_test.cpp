@@ -157,7 +157,7 @@ uint16_t ADC1_Read(void)
 })code"},
         // three channels continuous with DMA: circular channel 1 set up after the calibration, then the start
         {"ThreeChannelsContinuousDma", threeChannels(), slowChannel1(), {true}, ".",
-         R"code(uint16_t BuffAdc[3];                               //результаты преобразований в порядке последовательности
+         R"code(volatile uint16_t BuffAdc[3];                      //результаты преобразований в порядке последовательности
 //********************************************************************************
 //Function: инициализация регулярной группы АЦП1                                //
 //********************************************************************************
@@ -428,7 +428,7 @@ TEST(AdcWholeCode, EverySubTabInTheOrderTheChipNeeds)
     s.injected.interrupt = true;
     s.comparator.interrupt = true;
     s.comparator.regularWatched = true;
-    EXPECT_TRUE(SameListing(R"code(uint16_t BuffAdc[3];                               //результаты преобразований в порядке последовательности
+    EXPECT_TRUE(SameListing(R"code(volatile uint16_t BuffAdc[3];                      //результаты преобразований в порядке последовательности
 //********************************************************************************
 //Function: инициализация АЦП1 (все подвкладки вкладки ADC1)                    //
 //********************************************************************************
@@ -530,14 +530,14 @@ void ADC1_2_IRQHandler (void)
   //причина прерывания - окончание преобразования инжектированной группы
   if(ADC1->SR & ADC_SR_JEOC)
   {
-    ADC1->SR &= ~ADC_SR_JEOC;    //сбросить флаг (обязательно!!!)
+    ADC1->SR = ~ADC_SR_JEOC;     //сбросить флаг (обязательно!!!)
     //выполняем какие-то действия
   }
   
   //причина прерывания - сработал оконный компаратор
   if(ADC1->SR & ADC_SR_AWD)
   {
-    ADC1->SR &= ~ADC_SR_AWD;     //сбросить флаг (обязательно!!!)
+    ADC1->SR = ~ADC_SR_AWD;      //сбросить флаг (обязательно!!!)
     //выполняем какие-то действия
   }
 }
@@ -695,7 +695,7 @@ void ADC1_IRQHandler (void)
   //причина прерывания - окончание преобразования инжектированной группы
   if(ADC1->SR & ADC_SR_JEOC)
   {
-    ADC1->SR &= ~ADC_SR_JEOC;    //сбросить флаг (обязательно!!!)
+    ADC1->SR = ~ADC_SR_JEOC;     //сбросить флаг (обязательно!!!)
     //выполняем какие-то действия
   }
 })code",

@@ -1,10 +1,12 @@
 #include "adc/Adc.h"
+#include "adc/AdcTab.h"
 
 #include "core/Numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include <string>
 #include <vector>
@@ -366,7 +368,7 @@ TEST(AdcInjectedCode, TriggerAutoInjectionAndInterrupt)
                      name, "{",
                      "  //причина прерывания - окончание преобразования инжектированной группы",
                      "  if(ADC1->SR & ADC_SR_JEOC)", "  {",
-                     "    ADC1->SR &= ~ADC_SR_JEOC;    //сбросить флаг (обязательно!!!)",
+                     "    ADC1->SR = ~ADC_SR_JEOC;     //сбросить флаг (обязательно!!!)",
                      "    //выполняем какие-то действия", "  }", "}"};
     };
     const Lines trigger = {
@@ -491,7 +493,7 @@ TEST(AdcWindowComparator, OneChannelAllBitsSet)
         "void ADC1_IRQHandler (void)", "{",
         "  //причина прерывания - сработал оконный компаратор",
         "  if(ADC1->SR & ADC_SR_AWD)", "  {",
-        "    ADC1->SR &= ~ADC_SR_AWD;     //сбросить флаг (обязательно!!!)",
+        "    ADC1->SR = ~ADC_SR_AWD;      //сбросить флаг (обязательно!!!)",
         "    //выполняем какие-то действия", "  }", "}"};
     EXPECT_TRUE(SameLines(
         join(join(head, {"ADC1->CR1   &=  ~ADC_CR1_AWDCH;                    //предочистка разрядов AWDCH",
@@ -523,4 +525,37 @@ TEST(AdcWindowComparator, ChannelListHoldsTheDistinctInjectedChannels)
     EXPECT_EQ(items, (Texts{"1", "2", "3", "3"}));
     ADC::AddComparatorChannel(items, "2", 2);
     EXPECT_EQ(items.size(), 4u);
+}
+
+// ADC_SR's flags are cleared by writing 0 and its other bits are read-only: a flag is cleared
+// by writing its complement, never by a read-modify-write, which would also clear a flag set
+// between the read and the write. Every pane with every handler branch says so.
+TEST(AdcStatusRegister, FlagsClearedByWritingTheirComplement)
+{
+    ADC::InjectedForm injectedForm;
+    injectedForm.interrupt = true;
+    ADC::ComparatorForm comparatorForm;
+    comparatorForm.interrupt = true;
+    ADC::AdcSettings all;
+    all.injected = injectedForm;
+    all.comparator = comparatorForm;
+    all.regular.interrupt = true;
+    const core::CodeContext context = lineOf(true);
+    const std::vector<Lines> panes = {
+        injectedPane(injectedForm), comparatorPane(comparatorForm),
+        ADC::AdcInitCode(all, {true, true, true}, context).pane(),
+        ADC::RegularCode(all.regular, ADC::FormOf(all.sampleTime), context).pane()};
+    std::vector<std::string> cleared;
+    for (const Lines &pane : panes)
+        for (const std::string &line : pane) {
+            // A store to SR: "ADC1->SR" and an assignment (a test "ADC1->SR & ..." reads).
+            static const std::regex storeTo(R"(ADC1->SR\s*[&|]?=[^;]*;)");
+            std::smatch found;
+            if (!std::regex_search(line, found, storeTo)) continue;
+            const std::string store = found.str();
+            EXPECT_EQ(store.rfind("ADC1->SR = ~ADC_SR_", 0), 0u) << line;
+            cleared.push_back(store);
+        }
+    EXPECT_EQ(cleared, (std::vector<std::string>{"ADC1->SR = ~ADC_SR_JEOC;", "ADC1->SR = ~ADC_SR_AWD;",
+                                                 "ADC1->SR = ~ADC_SR_JEOC;", "ADC1->SR = ~ADC_SR_AWD;"}));
 }

@@ -6,6 +6,8 @@
 #include "core/Registry.h"
 
 #include <algorithm>
+#include <regex>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -205,7 +207,9 @@ TEST(DmaModule, EachChannelHasItsOwnBufferAndItsRequestsDefaults)
         const core::CodeUnit &buffer = units.units.front();
         EXPECT_EQ(buffer.kind, core::CodeUnit::Kind::Declaration);
         EXPECT_EQ(buffer.name, c.buffer);
-        EXPECT_EQ(buffer.prototype, std::string(c.sizes ? "uint16_t " : "unsigned char ") + c.buffer + "[64]");
+        // What the channel writes (it reads from the peripheral) is volatile.
+        EXPECT_EQ(buffer.prototype, std::string(c.readFromMemory ? "" : "volatile ") +
+                                        (c.sizes ? "uint16_t " : "unsigned char ") + c.buffer + "[64]");
         const std::string address = "->CMAR  =  (uint32_t) &" + std::string(c.buffer) + "[0];";
         const core::Lines pane = units.pane();
         EXPECT_EQ(std::count_if(pane.begin(), pane.end(),
@@ -244,7 +248,7 @@ TEST(DmaModule, CodeUnitsOfAChannel)
         }
     };
     check(GenerateDmaCode(5, ChannelDefaults(5), {}),
-          {{Kind::Declaration, "BuffRxdCh5", "unsigned char BuffRxdCh5[32]", false},
+          {{Kind::Declaration, "BuffRxdCh5", "volatile unsigned char BuffRxdCh5[32]", false},
            {Kind::Function, "USART1_RX_DMA_Init", "void USART1_RX_DMA_Init(void)", true},
            {Kind::Function, "StartDMAChannel5", "void StartDMAChannel5(unsigned int LengthBufer)", false},
            {Kind::Function, "GetStateDMAChannel5", "unsigned char GetStateDMAChannel5(void)", false}});
@@ -252,7 +256,7 @@ TEST(DmaModule, CodeUnitsOfAChannel)
     DmaOptions o = ChannelDefaults(1);
     o.transferErrorInterrupt = true;
     const core::CodeUnits units = GenerateDmaCode(1, o, {});
-    check(units, {{Kind::Declaration, "BuffAdc", "uint16_t BuffAdc[32]", false},
+    check(units, {{Kind::Declaration, "BuffAdc", "volatile uint16_t BuffAdc[32]", false},
                   {Kind::Function, "ADC1_DMA_Init", "void ADC1_DMA_Init(void)", true},
                   {Kind::Function, "StartDMAChannel1", "void StartDMAChannel1(unsigned int LengthBufer)", false},
                   {Kind::Handler, "DMA1_Channel1_IRQHandler", "", false}});
@@ -263,7 +267,7 @@ TEST(DmaModule, CodeUnitsOfAChannel)
     EXPECT_EQ(handler.bodyBegin, 2u);
     EXPECT_EQ(handler.bodyEnd, handler.lines.size() - 1);
     EXPECT_EQ(handler.lines[handler.bodyEnd - 1],
-              "  DMA1->IFCR |= DMA_IFCR_CGIF1;                 //очистка флагов GIF, TEIF, HTIF и TCIF    ");
+              "  DMA1->IFCR  = DMA_IFCR_CGIF1;                 //очистка флагов GIF, TEIF, HTIF и TCIF    ");
 }
 
 // The board's side of a channel: its table, its place in the board, its code and claims.
@@ -333,6 +337,86 @@ TEST(DmaModule, ChannelsInTheBoard)
     EXPECT_EQ(adcClaims.irqs[0].handler, "DMA1_Channel1_IRQHandler");
 }
 
+// The names of the buffers a pane's DMA1 channels write (those reading from the
+// peripheral), and of those declared volatile there.
+struct PaneBuffers {
+    std::set<std::string> written, volatileOnes;
+};
+PaneBuffers BuffersOf(const core::Lines &pane)
+{
+    static const std::regex cmar(R"(DMA1_Channel(\d)->CMAR  =  \(uint32_t\) &(\w+)\[0\];)");
+    static const std::regex declaration(R"(^(volatile )?[a-z0-9_ ]+ (\w+)\[\d+\];)");
+    PaneBuffers b;
+    std::smatch m;
+    for (const std::string &line : pane) {
+        if (std::regex_search(line, m, cmar)) {
+            const std::string n = m[1];
+            const std::string readsPeripheral = "DMA1_Channel" + n + "->CCR  &= ~DMA_CCR" + n + "_DIR;";
+            if (std::any_of(pane.begin(), pane.end(),
+                            [&](const std::string &l) { return l.find(readsPeripheral) != std::string::npos; }))
+                b.written.insert(m[2]);
+        }
+        if (std::regex_search(line, m, declaration) && m[1].matched) b.volatileOnes.insert(m[2]);
+    }
+    return b;
+}
+
+// A buffer DMA1 writes changes behind the compiler's back: every one is volatile, in the
+// DMA1 tab's panes of every channel and in ADC1's panes that take the results by DMA.
+TEST(DmaModule, EveryBufferAChannelWritesIsVolatile)
+{
+    int written = 0;
+    const auto check = [&](const core::Lines &pane, const std::string &what) {
+        const PaneBuffers b = BuffersOf(pane);
+        for (const std::string &buffer : b.written) {
+            ++written;
+            EXPECT_TRUE(b.volatileOnes.count(buffer)) << what << ": " << buffer << "\n" << Joined(pane);
+        }
+    };
+    for (int channel = 1; channel <= kChannelCount; ++channel)
+        for (bool fromMemory : {false, true})
+            for (int size : {0, 1, 2}) {
+                DmaOptions o = ChannelDefaults(channel);
+                o.readFromMemory = fromMemory;
+                o.memorySize = size;
+                o.transferCompleteInterrupt = size == 2;
+                check(PaneOf(channel, o), "channel " + std::to_string(channel));
+            }
+    EXPECT_EQ(written, 7 * 3);  // one buffer per channel reading from the peripheral
+
+    ADC::AdcSettings adc;
+    adc.regular.dma = true;
+    adc.regular.count = 3;
+    core::CodeContext context;
+    context.line = ToolsClock::DeviceLine::F103;
+    context.clocks = ToolsClock::PublishedClocks(ToolsClock::ClockSettings{}, ".");
+    for (bool interrupt : {false, true}) {
+        adc.regular.interrupt = interrupt;
+        check(ADC::RegularCode(adc.regular, ADC::FormOf(adc.sampleTime), context).pane(), "ADC1 regular group");
+        check(ADC::AdcInitCode(adc, ADC::AdcInBoard{true, false, false}, context).pane(), "ADC1_Init");
+    }
+    EXPECT_EQ(written, 7 * 3 + 4);
+}
+
+// The 8-bit peripheral size clears both bits of PSIZE: a widely used device header defines
+// DMA_CCR7_PSIZE with a stray comma, so no pane names it alone.
+TEST(DmaModule, NoPaneNamesChannel7sWholePsize)
+{
+    static const std::regex whole(R"(DMA_CCR7_PSIZE\b)");
+    for (int channel = 1; channel <= kChannelCount; ++channel)
+        for (int size : {0, 1, 2}) {
+            DmaOptions o = ChannelDefaults(channel);
+            o.peripheralSize = size;
+            for (const std::string &line : PaneOf(channel, o))
+                EXPECT_FALSE(std::regex_search(line, whole)) << "channel " << channel << ": " << line;
+        }
+    DmaOptions o = ChannelDefaults(7);
+    const core::Lines pane = PaneOf(7, o);
+    EXPECT_NE(std::find(pane.begin(), pane.end(),
+                        "  DMA1_Channel7->CCR  &= ~(DMA_CCR7_PSIZE_0 | DMA_CCR7_PSIZE_1);  //размерность данных 8 бит"),
+              pane.end());
+}
+
 TEST(DmaModule, Listings)
 {
     struct Case {
@@ -382,7 +466,8 @@ void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  USART1->SR          =  ~USART_SR_TC;          //сбросить флаг окончания передачи USART1
   DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
 }
 //********************************************************************************
@@ -396,7 +481,7 @@ unsigned char GetStateDMAChannel4(void)
 }
   )code"},
     {"Channel5Receive", "5", "USART1_RX", DmaOptions{.readFromMemory = false},
-     R"code(unsigned char BuffRxdCh5[32];      //буфер приемника
+     R"code(volatile unsigned char BuffRxdCh5[32];      //буфер приемника
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART1 (прием данных)               //
 //********************************************************************************
@@ -434,7 +519,7 @@ void StartDMAChannel5(unsigned int LengthBufer)
 {
   DMA1_Channel5->CCR  &= ~DMA_CCR5_EN;          //запретить работу канала
   DMA1_Channel5->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF5;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF5;       //сбросить флаг окончания обмена
   DMA1_Channel5->CCR  |=  DMA_CCR5_EN;          //разрешить работу канала
 }
 //********************************************************************************
@@ -491,7 +576,8 @@ void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  USART1->SR          =  ~USART_SR_TC;          //сбросить флаг окончания передачи USART1
   DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
 }
   
@@ -510,7 +596,7 @@ void DMA1_Channel4_IRQHandler (void)
   //Если произошла ошибка при обмене
   if(DMA1->ISR & DMA_ISR_TEIF4) { }             //что-то делаем
     
-  DMA1->IFCR |= DMA_IFCR_CGIF4;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+  DMA1->IFCR  = DMA_IFCR_CGIF4;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
 }
   )code"},
     {"TransferErrorAlone", "4", "USART1_TX", DmaOptions{.transferErrorInterrupt = true},
@@ -557,7 +643,8 @@ void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  USART1->SR          =  ~USART_SR_TC;          //сбросить флаг окончания передачи USART1
   DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
 }
   
@@ -576,7 +663,7 @@ void DMA1_Channel4_IRQHandler (void)
   //Если произошла ошибка при обмене
   if(DMA1->ISR & DMA_ISR_TEIF4) { }             //что-то делаем
     
-  DMA1->IFCR |= DMA_IFCR_CGIF4;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+  DMA1->IFCR  = DMA_IFCR_CGIF4;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
 }
   )code"},
     {"HalfTransferAlone", "4", "USART1_TX", DmaOptions{.halfTransferInterrupt = true},
@@ -623,7 +710,8 @@ void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  USART1->SR          =  ~USART_SR_TC;          //сбросить флаг окончания передачи USART1
   DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
 }
   
@@ -642,7 +730,7 @@ void DMA1_Channel4_IRQHandler (void)
   //Если произошла ошибка при обмене
   if(DMA1->ISR & DMA_ISR_TEIF4) { }             //что-то делаем
     
-  DMA1->IFCR |= DMA_IFCR_CGIF4;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+  DMA1->IFCR  = DMA_IFCR_CGIF4;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
 }
   )code"},
     {"AllThreeInterrupts", "4", "USART1_TX", DmaOptions{.halfTransferInterrupt = true, .transferCompleteInterrupt = true, .transferErrorInterrupt = true},
@@ -691,7 +779,8 @@ void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  USART1->SR          =  ~USART_SR_TC;          //сбросить флаг окончания передачи USART1
   DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
 }
   
@@ -710,7 +799,7 @@ void DMA1_Channel4_IRQHandler (void)
   //Если произошла ошибка при обмене
   if(DMA1->ISR & DMA_ISR_TEIF4) { }             //что-то делаем
     
-  DMA1->IFCR |= DMA_IFCR_CGIF4;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+  DMA1->IFCR  = DMA_IFCR_CGIF4;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
 }
   )code"},
     {"VeryHighPriority", "4", "USART1_TX", DmaOptions{.priority = 3, .transferCompleteInterrupt = true},
@@ -757,7 +846,8 @@ void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  USART1->SR          =  ~USART_SR_TC;          //сбросить флаг окончания передачи USART1
   DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
 }
   
@@ -776,7 +866,7 @@ void DMA1_Channel4_IRQHandler (void)
   //Если произошла ошибка при обмене
   if(DMA1->ISR & DMA_ISR_TEIF4) { }             //что-то делаем
     
-  DMA1->IFCR |= DMA_IFCR_CGIF4;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+  DMA1->IFCR  = DMA_IFCR_CGIF4;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
 }
   )code"},
     {"TypedBufferSize", "4", "USART1_TX", DmaOptions{.bufferSize = "100"},
@@ -818,7 +908,8 @@ void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  USART1->SR          =  ~USART_SR_TC;          //сбросить флаг окончания передачи USART1
   DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
 }
 //********************************************************************************
@@ -870,7 +961,8 @@ void StartDMAChannel7(unsigned int LengthBufer)
 {
   DMA1_Channel7->CCR  &= ~DMA_CCR7_EN;          //запретить работу канала
   DMA1_Channel7->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF7;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF7;       //сбросить флаг окончания обмена
+  USART2->SR          =  ~USART_SR_TC;          //сбросить флаг окончания передачи USART2
   DMA1_Channel7->CCR  |=  DMA_CCR7_EN;          //разрешить работу канала
 }
 //********************************************************************************
@@ -884,7 +976,7 @@ unsigned char GetStateDMAChannel7(void)
 }
   )code"},
     {"WordsMediumPriorityChannel3", "3", "USART3_RX", DmaOptions{.peripheralSize = 2, .memorySize = 2, .memoryIncrement = false, .readFromMemory = false, .priority = 1, .halfTransferInterrupt = true},
-     R"code(uint32_t BuffRxdCh3[32];      //буфер приемника
+     R"code(volatile uint32_t BuffRxdCh3[32];      //буфер приемника
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART3 (прием данных)               //
 //********************************************************************************
@@ -927,7 +1019,7 @@ void StartDMAChannel3(unsigned int LengthBufer)
 {
   DMA1_Channel3->CCR  &= ~DMA_CCR3_EN;          //запретить работу канала
   DMA1_Channel3->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF3;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF3;       //сбросить флаг окончания обмена
   DMA1_Channel3->CCR  |=  DMA_CCR3_EN;          //разрешить работу канала
 }
   
@@ -946,7 +1038,7 @@ void DMA1_Channel3_IRQHandler (void)
   //Если произошла ошибка при обмене
   if(DMA1->ISR & DMA_ISR_TEIF3) { }             //что-то делаем
     
-  DMA1->IFCR |= DMA_IFCR_CGIF3;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+  DMA1->IFCR  = DMA_IFCR_CGIF3;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
 }
   )code"},
     {"HighPriorityPeripheralIncrementChannel2", "2", "USART3_TX", DmaOptions{.peripheralIncrement = true, .priority = 2, .transferCompleteInterrupt = true},
@@ -993,7 +1085,8 @@ void StartDMAChannel2(unsigned int LengthBufer)
 {
   DMA1_Channel2->CCR  &= ~DMA_CCR2_EN;          //запретить работу канала
   DMA1_Channel2->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF2;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF2;       //сбросить флаг окончания обмена
+  USART3->SR          =  ~USART_SR_TC;          //сбросить флаг окончания передачи USART3
   DMA1_Channel2->CCR  |=  DMA_CCR2_EN;          //разрешить работу канала
 }
   
@@ -1012,7 +1105,7 @@ void DMA1_Channel2_IRQHandler (void)
   //Если произошла ошибка при обмене
   if(DMA1->ISR & DMA_ISR_TEIF2) { }             //что-то делаем
     
-  DMA1->IFCR |= DMA_IFCR_CGIF2;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+  DMA1->IFCR  = DMA_IFCR_CGIF2;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
 }
   )code"},
     // ADC1's results into a 16-bit buffer: read from the peripheral, CPAR on ADC1->DR, and
@@ -1020,7 +1113,7 @@ void DMA1_Channel2_IRQHandler (void)
     {"Channel1Adc", "1", "ADC1",
      DmaOptions{.peripheralSize = 1, .memorySize = 1, .readFromMemory = false, .circular = true,
                 .transferCompleteInterrupt = true},
-     R"code(uint16_t BuffAdc[32];      //буфер результатов АЦП
+     R"code(volatile uint16_t BuffAdc[32];      //буфер результатов АЦП
 //********************************************************************************
 //Function: инициализация DMA1 для работы с ADC1 (прием данных)                 //
 //********************************************************************************
@@ -1063,7 +1156,7 @@ void StartDMAChannel1(unsigned int LengthBufer)
 {
   DMA1_Channel1->CCR  &= ~DMA_CCR1_EN;          //запретить работу канала
   DMA1_Channel1->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF1;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF1;       //сбросить флаг окончания обмена
   DMA1_Channel1->CCR  |=  DMA_CCR1_EN;          //разрешить работу канала
 }
   
@@ -1082,7 +1175,7 @@ void DMA1_Channel1_IRQHandler (void)
   //Если произошла ошибка при обмене
   if(DMA1->ISR & DMA_ISR_TEIF1) { }             //что-то делаем
     
-  DMA1->IFCR |= DMA_IFCR_CGIF1;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+  DMA1->IFCR  = DMA_IFCR_CGIF1;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
 }
   )code"},
     };

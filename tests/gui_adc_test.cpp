@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -374,7 +375,7 @@ TEST_F(AdcGuiTest, ThresholdsAndInterrupt)
     EXPECT_EQ(lines.value(awdie + 1),
               "NVIC_EnableIRQ (ADC1_IRQn);                        //разрешить прерывание от ADC в контроллере прерываний");
     EXPECT_TRUE(lines.contains("void ADC1_IRQHandler (void)"));
-    EXPECT_TRUE(lines.contains("    ADC1->SR &= ~ADC_SR_AWD;     //сбросить флаг (обязательно!!!)"));
+    EXPECT_TRUE(lines.contains("    ADC1->SR = ~ADC_SR_AWD;      //сбросить флаг (обязательно!!!)"));
     EXPECT_EQ(lines.last(), "}");
     showTab("tsCLK");
     pick("cbb25", "STM32F103xx");
@@ -594,10 +595,13 @@ TEST_F(AdcGuiTest, RowsFollowTheSamplingTimesAndTheNoteTheClocks)
     QLabel *note = find<QLabel>("lblAdcClockSource");
     EXPECT_EQ(note->text(), "Время преобразования рассчитано при ADCCLK = 4 MHz (подвкладка \"Время "
                             "преобразования\");\nвкладка \"Тактирование\" дает ADCCLK = 4MHz");
-    EXPECT_FALSE(Diagram::isRed(note));
+    // A note of Korvel's own: black, or the darker red that reads on the drawing.
+    const auto ink = [note] { return note->palette().color(QPalette::WindowText); };
+    EXPECT_EQ(ink(), QColor(Qt::black));
     EXPECT_EQ(note->textFormat(), Qt::PlainText);
     pick("cbb12", "12 MHz");
-    EXPECT_TRUE(Diagram::isRed(note));
+    EXPECT_EQ(ink(), Diagram::kNoteRed);
+    EXPECT_FALSE(Diagram::isRed(note));
     EXPECT_TRUE(note->text().endsWith(QStringLiteral(": частоты различаются")));
     EXPECT_GE(note->width(), note->sizeHint().width());
     EXPECT_TRUE(pane("mmo12").contains("//частота тактирования ADCCLK = 12 MHz"));
@@ -681,5 +685,33 @@ TEST_F(AdcGuiTest, GroupsInTheBoardByTheUsersChangeOnly)
     EXPECT_EQ(window->settings().adcInBoard, board.adcInBoard);
     showSubTab(4);
     EXPECT_TRUE(pane("mmo12").contains("//Function: инициализация АЦП1 (инжектированная группа)"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The window comparator's channel list holds "0" at the start; a project saved then opens
+// with the list as it was shown (not empty, at index -1), and saves the same bytes again.
+TEST_F(AdcGuiTest, StartStateSavedOpensWithItsSingleChannel)
+{
+    const auto shown = [this] {
+        auto *cbb69 = find<QComboBox>("cbb69");
+        return itemsOf(cbb69).join(QLatin1Char(',')) + QStringLiteral(" at ") +
+               QString::number(cbb69->currentIndex());
+    };
+    ASSERT_EQ(shown(), "0 at 0");
+    QTemporaryDir folder;
+    const QString first = folder.filePath("start.korvel"), second = folder.filePath("again.korvel");
+    QString error;
+    ASSERT_TRUE(window->saveProject(first, &error)) << error.toStdString();
+    window = std::make_unique<TForm1>();
+    window->show();
+    ASSERT_TRUE(window->openProject(first, &error)) << error.toStdString();
+    showTab("ts7");
+    EXPECT_EQ(shown(), "0 at 0");
+    EXPECT_EQ(window->settings().adc.comparator.channelText, "0");
+    EXPECT_FALSE(window->isModified());
+    ASSERT_TRUE(window->saveProject(second, &error)) << error.toStdString();
+    QFile a(first), b(second);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

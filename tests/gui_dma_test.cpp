@@ -59,7 +59,8 @@ void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  USART1->SR          =  ~USART_SR_TC;          //сбросить флаг окончания передачи USART1
   DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
 }
 //********************************************************************************
@@ -113,7 +114,8 @@ void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  USART1->SR          =  ~USART_SR_TC;          //сбросить флаг окончания передачи USART1
   DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
 }
 //********************************************************************************
@@ -166,7 +168,8 @@ void StartDMAChannel4(unsigned int LengthBufer)
 {
   DMA1_Channel4->CCR  &= ~DMA_CCR4_EN;          //запретить работу канала
   DMA1_Channel4->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF4;       //сбросить флаг окончания обмена
+  USART1->SR          =  ~USART_SR_TC;          //сбросить флаг окончания передачи USART1
   DMA1_Channel4->CCR  |=  DMA_CCR4_EN;          //разрешить работу канала
 }
 //********************************************************************************
@@ -202,7 +205,7 @@ void USART2_TX_DMA_Init(void)
   DMA1_Channel7->CCR  &= ~DMA_CCR7_CIRC;               //выключить циклический режим 
   DMA1_Channel7->CCR  |=  DMA_CCR7_DIR;                //направление: чтение из памяти
   //Настроить работу с переферийным устройством
-  DMA1_Channel7->CCR  &= ~DMA_CCR7_PSIZE;              //размерность данных 8 бит
+  DMA1_Channel7->CCR  &= ~(DMA_CCR7_PSIZE_0 | DMA_CCR7_PSIZE_1);  //размерность данных 8 бит
   DMA1_Channel7->CCR  &= ~DMA_CCR7_PINC;               //неиспользовать инкремент указателя
   //Настроить работу с памятью
   DMA1_Channel7->CCR  &= ~DMA_CCR7_MSIZE;              //размерность данных 8 бит
@@ -219,7 +222,8 @@ void StartDMAChannel7(unsigned int LengthBufer)
 {
   DMA1_Channel7->CCR  &= ~DMA_CCR7_EN;          //запретить работу канала
   DMA1_Channel7->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF7;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF7;       //сбросить флаг окончания обмена
+  USART2->SR          =  ~USART_SR_TC;          //сбросить флаг окончания передачи USART2
   DMA1_Channel7->CCR  |=  DMA_CCR7_EN;          //разрешить работу канала
 }
 //********************************************************************************
@@ -234,7 +238,7 @@ unsigned char GetStateDMAChannel7(void)
   )code";
 
 // Channel 6: USART2_RX, USART to memory, with the transfer-complete interrupt on.
-const char *const kChannel6 = R"code(unsigned char BuffRxdCh6[32];      //буфер приемника
+const char *const kChannel6 = R"code(volatile unsigned char BuffRxdCh6[32];      //буфер приемника
 //********************************************************************************
 //Function: инициализация DMA1 для работы с USART2 (прием данных)               //
 //********************************************************************************
@@ -277,7 +281,7 @@ void StartDMAChannel6(unsigned int LengthBufer)
 {
   DMA1_Channel6->CCR  &= ~DMA_CCR6_EN;          //запретить работу канала
   DMA1_Channel6->CNDTR =  LengthBufer;          //загрузить количество данных для обмена
-  DMA1->IFCR          |= DMA_IFCR_CTCIF6;       //сбросить флаг окончания обмена
+  DMA1->IFCR          =  DMA_IFCR_CTCIF6;       //сбросить флаг окончания обмена
   DMA1_Channel6->CCR  |=  DMA_CCR6_EN;          //разрешить работу канала
 }
   
@@ -296,7 +300,7 @@ void DMA1_Channel6_IRQHandler (void)
   //Если произошла ошибка при обмене
   if(DMA1->ISR & DMA_ISR_TEIF6) { }             //что-то делаем
     
-  DMA1->IFCR |= DMA_IFCR_CGIF6;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
+  DMA1->IFCR  = DMA_IFCR_CGIF6;                 //очистка флагов GIF, TEIF, HTIF и TCIF    
 }
   )code";
 
@@ -449,7 +453,7 @@ TEST_F(GuiDma, Channel1SetsUpAdc1)
     EXPECT_TRUE(chk("chk31")->isChecked());
     EXPECT_EQ(caption("pnl67"), "BuffAdc[32]");
     const QStringList code = pane("mmo5").split(QLatin1Char('\n'));
-    EXPECT_EQ(code.value(0), "uint16_t BuffAdc[32];      //буфер результатов АЦП");
+    EXPECT_EQ(code.value(0), "volatile uint16_t BuffAdc[32];      //буфер результатов АЦП");
     EXPECT_EQ(code.value(4), "void ADC1_DMA_Init(void)");
     for (const char *line :
          {"  DMA1_Channel1->CPAR  =  (uint32_t) &ADC1->DR;      //адрес регистра перефирии",

@@ -87,7 +87,7 @@ TEST_F(GuiTest, RtcPaneIsFilledWhenTheTabComesToTheFront)
     showTab("ts3");
     const QStringList lines = pane("mmo8").split(QLatin1Char('\n'));
     ASSERT_GT(lines.size(), 80);
-    EXPECT_EQ(lines[5], "uint8_t RtcInit (void)");
+    EXPECT_EQ(lines[6], "uint8_t RtcInit (void)");
     EXPECT_EQ(linesWith(pane("mmo8"), "RTCSEL"),
               QStringList{"RCC->BDCR |=  RCC_BDCR_RTCSEL_LSE;     //внешний кварц 32768"});
     EXPECT_EQ(linesWith(pane("mmo8"), "LSERDY").size(), 1);
@@ -155,12 +155,13 @@ TEST_F(GuiTest, RtcInterruptsComeInTheirFixedOrderWhateverTheClicks)
     click("chk40");
     click("chk39");
     const QString code = pane("mmo8");
-    EXPECT_EQ(linesWith(code, "RTC->CRH"),
+    // One store of RTC_CRH with every enable, in their fixed order.
+    EXPECT_EQ(linesWith(code, "RTC_CRH_"),
               (QStringList{
-                  "RTC->CRH  |=  RTC_CRH_SECIE;           //разрешить прерывание от секундных импульсов",
-                  "RTC->CRH  |=  RTC_CRH_ALRIE;           //прерывание при совпадении счетного и "
+                  "RTC->CRH   =  RTC_CRH_SECIE            //разрешить прерывание от секундных импульсов",
+                  "|  RTC_CRH_ALRIE            //прерывание при совпадении счетного и "
                   "сигнального регистра",
-                  "RTC->CRH  |=  RTC_CRH_OWIE;            //прерывание при переполнении счетного "
+                  "|  RTC_CRH_OWIE;            //прерывание при переполнении счетного "
                   "регистра"}));
     EXPECT_EQ(linesWith(code, "if(RTC->CRL"),
               (QStringList{"if(RTC->CRL & RTC_CRL_SECF)", "if(RTC->CRL & RTC_CRL_ALRF)",
@@ -184,13 +185,13 @@ TEST_F(GuiTest, RtcEachInterruptBoxAloneEnablesItsOwnInterrupt)
     const struct {
         const char *box, *enable, *test;
     } cases[] = {
-        {"chk40", "RTC->CRH  |=  RTC_CRH_SECIE;           //разрешить прерывание от секундных импульсов",
+        {"chk40", "RTC->CRH   =  RTC_CRH_SECIE;           //разрешить прерывание от секундных импульсов",
          "if(RTC->CRL & RTC_CRL_SECF)"},
         {"chk39",
-         "RTC->CRH  |=  RTC_CRH_ALRIE;           //прерывание при совпадении счетного и сигнального "
+         "RTC->CRH   =  RTC_CRH_ALRIE;           //прерывание при совпадении счетного и сигнального "
          "регистра",
          "if(RTC->CRL & RTC_CRL_ALRF)"},
-        {"chk37", "RTC->CRH  |=  RTC_CRH_OWIE;            //прерывание при переполнении счетного регистра",
+        {"chk37", "RTC->CRH   =  RTC_CRH_OWIE;            //прерывание при переполнении счетного регистра",
          "if(RTC->CRL & RTC_CRL_OWF)"},
     };
     for (const auto &c : cases) {

@@ -210,9 +210,11 @@ TEST_F(GuiTest, SmallWindowScrollsEveryDiagram)
         EXPECT_EQ(boxes.join(QLatin1Char(' ')).toStdString(),
                   "scbAdc scbClock scbDma scbPlan scbPorts scbRtc scbSolve scbSolveWhy scbUsart");
     }
-    // Back at its own size, each diagram shows whole again, with no scroll bar.
+    // Back at its own size, each diagram shows whole again, with no scroll bar (but beside a
+    // conditions panel with a row for each of three USARTs, which needs a taller window).
     window->resize(862, 597);
     forEachView([&](const QString &view) {
+        if (view.endsWith(QString::fromUtf8(kThreeUsartsView))) return;
         for (auto *box : window->findChildren<Diagram::ScrollBox *>())
             if (box->isVisible())
                 EXPECT_FALSE(box->horizontalScrollBar()->isVisible() || box->verticalScrollBar()->isVisible())

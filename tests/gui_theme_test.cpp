@@ -2,7 +2,8 @@
 // palette and under a dark desktop palette: captions, values and bit fields on the drawings,
 // the captions of boxes, radios, buttons and groups, selector and edit texts, tab captions,
 // the pinout grid and the code panes (contrast ratio of relative luminances, at least 4.5:1).
-// The red limit labels stay pure red on the light drawing. Disabled controls are exempt.
+// The red limit labels stay pure red on the light drawing; Korvel's own red warning reads at
+// 4.5:1 like any text. Disabled controls are exempt.
 #include "DarkPalette.h"
 #include "GuiTest.h"
 
@@ -184,6 +185,12 @@ TEST_F(GuiTest, EveryTextReadsUnderTheDefaultAndADarkPalette)
             if (!lowest || t.ratio() < lowest->ratio()) lowest = &t;
         }
         EXPECT_GE(reds, 3) << theme.name;
+        // The ADC1 clock note, a warning of Korvel's own shown red at the start, reads like any
+        // text: it is not one of the limit labels' pure red.
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const Text &t) {
+            return t.where.contains(QLatin1String("lblAdcClockSource")) && !isLimitRed(t.ink) &&
+                   t.ink != QColor(Qt::black) && t.ratio() >= 4.5;
+        })) << theme.name;
         EXPECT_GE(std::count_if(texts.begin(), texts.end(),
                                 [](const Text &t) { return t.where.contains(QLatin1String(": PA13 \"")) ||
                                                            t.where.contains(QLatin1String("\"PA13\"")); }),

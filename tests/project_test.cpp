@@ -417,7 +417,7 @@ TEST(ProjectFile, Version1OpensAsTheBoardItExported)
     const std::string v1 = "format = \"korvel-project\"\nversion = 1\n";
     const project::ReadResult named = project::ParseProjectText(
         v1 + "[usart]\nusart = \"USART3\"\nremap = true\nbaud = \"57600\"\n"
-             "[dma]\nchannel = 7\nbuffer_size = \"8\"\n"
+             "[dma]\nchannel = 7\nbuffer_size = \"8\"\n[clock.conditions]\nbaud = \"57600\"\nbaud_error = \"0.5\"\n"
              "[ports]\nport = \"GPIOB\"\npin = 5\n[[ports.plan]]\npin = \"PB5\"\nmode = \"output_2mhz\"\n",
         "n.korvel");
     ASSERT_TRUE(named.ok) << named.error.text();
@@ -425,6 +425,9 @@ TEST(ProjectFile, Version1OpensAsTheBoardItExported)
     EXPECT_TRUE(n.usart[2].inBoard);
     EXPECT_EQ(n.usart[2].settings.baudText, "57600");
     EXPECT_FALSE(n.usart[2].settings.remap);
+    EXPECT_EQ(n.clock.conditions.usarts[2].baud, "57600");  // the row of the USART [usart] names
+    EXPECT_EQ(n.clock.conditions.usarts[2].baudError, "0.5");
+    EXPECT_EQ(n.clock.conditions.usarts[0], ToolsClock::BaudConditionChoice{});
     EXPECT_EQ(n.usart[0], BoardSettings{}.usart[0]);
     EXPECT_TRUE(n.dma[6].inBoard);
     EXPECT_EQ(n.dma[6].settings.bufferSize, "8");
@@ -432,7 +435,7 @@ TEST(ProjectFile, Version1OpensAsTheBoardItExported)
     ASSERT_EQ(n.pinPlan.pins.size(), 1u);
     EXPECT_EQ(n.pinPlan.pins[0].mode, gpio::PinMode::Output2MHz);
     ASSERT_EQ(named.warnings.size(), 1u);
-    EXPECT_EQ(named.warnings[0].text(), "n.korvel:12: [ports]: вывод схемы PB5 уже есть в плане выводов с "
+    EXPECT_EQ(named.warnings[0].text(), "n.korvel:15: [ports]: вывод схемы PB5 уже есть в плане выводов с "
                                         "другой настройкой; в коде платы, как и прежде, настройка из плана");
 
     // A file of its head alone is version 1's start state, every tab in the board: USART1,
@@ -544,7 +547,7 @@ TEST(BoardCode, HoldsTheInstancesOfTheBoardAndNoOther)
     EXPECT_NE(c.find("void BoardInit(void)\n{\n  InitClk();\n  USART1_Init();\n  USART2_Init();\n"
                      "  ADC1_DMA_Init();\n  USART1_TX_DMA_Init();\n  USART1_RX_DMA_Init();\n  ADC1_Init();\n}\n"),
               std::string::npos) << c;
-    for (const char *declared : {"unsigned char BuffTxdCh4[32];", "unsigned char BuffRxdCh5[32];", "uint16_t BuffAdc[2];"}) {
+    for (const char *declared : {"unsigned char BuffTxdCh4[32];", "volatile unsigned char BuffRxdCh5[32];", "volatile uint16_t BuffAdc[2];"}) {
         const std::size_t at = c.find(std::string("\n") + declared);
         EXPECT_NE(at, std::string::npos) << declared;
         EXPECT_EQ(c.find(std::string("\n") + declared, at + 1), std::string::npos) << declared;

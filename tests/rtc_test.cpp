@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ const Lines kLseInit = {
     "//function инициализация RTC                                                    //",
     "//argument none                                                                 //",
     "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //",
+    "//         2 - кварц 32768 не запустился, RTC не выбран и не включен            //",
     "//********************************************************************************",
     "uint8_t RtcInit (void)",
     "{",
@@ -68,9 +70,13 @@ const Lines kLseInit = {
     "    //выполнить сброс области резервных данных",
     "    RCC->BDCR |=  RCC_BDCR_BDRST;",
     "    RCC->BDCR &= ~RCC_BDCR_BDRST;",
-    "    //включить внешний генератор 32768 и дождаться его пуска",
+    "    //включить внешний генератор 32768 и дождаться его пуска; кварц запускается",
+    "    //до нескольких секунд: ждать HCLK/2 проходов цикла (около 5 с)",
     "    RCC->BDCR |= RCC_BDCR_LSEON;",
-    "    while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}",
+    "    for (uint32_t timeOut = 4000000UL; (RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY; timeOut--)",
+    "    {",
+    "      if (timeOut == 0) return 2;          //кварц не запустился: RTC не выбран и не включен",
+    "    }",
     "    //управление тактированием",
     "    RCC->BDCR |=  RCC_BDCR_RTCSEL_LSE;     //внешний кварц 32768",
     "    RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование",
@@ -190,6 +196,7 @@ const Lines kAlarmOnly = {
     "//function инициализация RTC                                                    //",
     "//argument none                                                                 //",
     "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //",
+    "//         2 - кварц 32768 не запустился, RTC не выбран и не включен            //",
     "//********************************************************************************",
     "uint8_t RtcInit (void)",
     "{",
@@ -205,9 +212,13 @@ const Lines kAlarmOnly = {
     "    //выполнить сброс области резервных данных",
     "    RCC->BDCR |=  RCC_BDCR_BDRST;",
     "    RCC->BDCR &= ~RCC_BDCR_BDRST;",
-    "    //включить внешний генератор 32768 и дождаться его пуска",
+    "    //включить внешний генератор 32768 и дождаться его пуска; кварц запускается",
+    "    //до нескольких секунд: ждать HCLK/2 проходов цикла (около 5 с)",
     "    RCC->BDCR |= RCC_BDCR_LSEON;",
-    "    while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}",
+    "    for (uint32_t timeOut = 4000000UL; (RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY; timeOut--)",
+    "    {",
+    "      if (timeOut == 0) return 2;          //кварц не запустился: RTC не выбран и не включен",
+    "    }",
     "    //управление тактированием",
     "    RCC->BDCR |=  RCC_BDCR_RTCSEL_LSE;     //внешний кварц 32768",
     "    RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование",
@@ -225,7 +236,9 @@ const Lines kAlarmOnly = {
     "  RTC->CRL &= (uint16_t)~RTC_CRL_RSF;",
     "  while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}",
     "  while(!(RTC->CRL & RTC_CRL_RTOFF)){}  //дождаться окончания записи в регистры RTC",
-    "  RTC->CRH  |=  RTC_CRH_ALRIE;           //прерывание при совпадении счетного и сигнального регистра",
+    "  //прерывания одной записью в RTC_CRH: каждая запись в RTC ждет окончания предыдущей",
+    "  RTC->CRH   =  RTC_CRH_ALRIE;           //прерывание при совпадении счетного и сигнального регистра",
+    "  while(!(RTC->CRL & RTC_CRL_RTOFF)){}  //дождаться окончания записи в регистры RTC",
     "  NVIC_EnableIRQ (RTC_IRQn);               //вызвать функцию, которая разрешит прерывание от модуля RTC",
     "  return result;",
     "}",
@@ -250,6 +263,7 @@ const Lines kAllThree = {
     "//function инициализация RTC                                                    //",
     "//argument none                                                                 //",
     "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //",
+    "//         2 - кварц 32768 не запустился, RTC не выбран и не включен            //",
     "//********************************************************************************",
     "uint8_t RtcInit (void)",
     "{",
@@ -265,9 +279,13 @@ const Lines kAllThree = {
     "    //выполнить сброс области резервных данных",
     "    RCC->BDCR |=  RCC_BDCR_BDRST;",
     "    RCC->BDCR &= ~RCC_BDCR_BDRST;",
-    "    //включить внешний генератор 32768 и дождаться его пуска",
+    "    //включить внешний генератор 32768 и дождаться его пуска; кварц запускается",
+    "    //до нескольких секунд: ждать HCLK/2 проходов цикла (около 5 с)",
     "    RCC->BDCR |= RCC_BDCR_LSEON;",
-    "    while ((RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY){}",
+    "    for (uint32_t timeOut = 4000000UL; (RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY; timeOut--)",
+    "    {",
+    "      if (timeOut == 0) return 2;          //кварц не запустился: RTC не выбран и не включен",
+    "    }",
     "    //управление тактированием",
     "    RCC->BDCR |=  RCC_BDCR_RTCSEL_LSE;     //внешний кварц 32768",
     "    RCC->BDCR |=  RCC_BDCR_RTCEN;          //подать тактирование",
@@ -285,9 +303,11 @@ const Lines kAllThree = {
     "  RTC->CRL &= (uint16_t)~RTC_CRL_RSF;",
     "  while((RTC->CRL & RTC_CRL_RSF) != RTC_CRL_RSF){}",
     "  while(!(RTC->CRL & RTC_CRL_RTOFF)){}  //дождаться окончания записи в регистры RTC",
-    "  RTC->CRH  |=  RTC_CRH_SECIE;           //разрешить прерывание от секундных импульсов",
-    "  RTC->CRH  |=  RTC_CRH_ALRIE;           //прерывание при совпадении счетного и сигнального регистра",
-    "  RTC->CRH  |=  RTC_CRH_OWIE;            //прерывание при переполнении счетного регистра",
+    "  //прерывания одной записью в RTC_CRH: каждая запись в RTC ждет окончания предыдущей",
+    "  RTC->CRH   =  RTC_CRH_SECIE            //разрешить прерывание от секундных импульсов",
+    "             |  RTC_CRH_ALRIE            //прерывание при совпадении счетного и сигнального регистра",
+    "             |  RTC_CRH_OWIE;            //прерывание при переполнении счетного регистра",
+    "  while(!(RTC->CRL & RTC_CRL_RTOFF)){}  //дождаться окончания записи в регистры RTC",
     "  NVIC_EnableIRQ (RTC_IRQn);               //вызвать функцию, которая разрешит прерывание от модуля RTC",
     "  return result;",
     "}",
@@ -329,17 +349,27 @@ const Lines kAccessors = {
     "//********************************************************************************",
     "uint32_t RTC_GetCounter (void)",
     "{",
-    "  return  (uint32_t)((RTC->CNTH << 16) | RTC->CNTL);",
+    "  uint16_t high = (uint16_t)RTC->CNTH;     //старшая половина счетного регистра",
+    "  uint16_t low  = (uint16_t)RTC->CNTL;     //младшая половина",
+    "  if ((uint16_t)RTC->CNTH != high)         //перенос между чтениями: прочитать обе заново",
+    "  {",
+    "    high = (uint16_t)RTC->CNTH;",
+    "    low  = (uint16_t)RTC->CNTL;",
+    "  }",
+    "  return ((uint32_t)high << 16) | low;",
     "}",
     " ",
+    "static uint32_t RtcAlarm = 0xFFFFFFFFUL;  //последнее значение RTC_SetAlarm (после системного сброса не сохраняется)",
     "//********************************************************************************",
-    "//function читает сигнальный регистр RTC                                        //",
+    "//function последнее значение, записанное в сигнальный регистр RTC функцией     //",
+    "//         RTC_SetAlarm (регистр только для записи и не читается)               //",
     "//argument none                                                                 //",
-    "//return   содержимое сигнального регистра                                      //",
+    "//return   записанное значение; после системного сброса не сохраняется:         //",
+    "//         0xFFFFFFFF, как до первой записи                                     //",
     "//********************************************************************************",
     "uint32_t RTC_GetAlarm (void)",
     "{",
-    "  return  (uint32_t)((RTC->ALRH << 16) | RTC->ALRL);",
+    "  return  RtcAlarm;",
     "}",
     " ",
     "//********************************************************************************",
@@ -370,6 +400,7 @@ const Lines kAccessors = {
     "  RTC->ALRL = value;          //",
     "  RTC->CRL &= ~RTC_CRL_CNF;   //выйти из режима конфигурирования",
     "  while(!(RTC->CRL & RTC_CRL_RTOFF)){} //дождаться окончания записи в регистры RTC",
+    "  RtcAlarm = value;           //запомнить: сигнальный регистр не читается",
     "}",
     " ",
 };
@@ -520,7 +551,64 @@ TEST(RtcCode, HeaderLinesAre82Characters)
             else
                 EXPECT_EQ(line.substr(line.size() - 2), "//") << line;
         }
-        EXPECT_EQ(headers, s.secondInterrupt ? 28 : 25);
+        EXPECT_EQ(headers, s.secondInterrupt ? 31 : 27);
+    }
+}
+
+// The alarm register is write-only: RTC_GetAlarm reads none of it but the value RTC_SetAlarm
+// wrote last, kept in a variable of the file declared before it, and its comment says that
+// a system reset does not keep that value.
+TEST(RtcCode, AlarmReadIsTheValueWrittenLast)
+{
+    const core::CodeUnits units = RTC::RtcCode(settings(RtcClockSource::Lsi, "40000"), core::CodeContext{});
+    std::vector<std::string> order;
+    for (const core::CodeUnit &unit : units.units) {
+        if (unit.kind == core::CodeUnit::Kind::Text) continue;
+        order.push_back(unit.name);
+        std::string text;
+        for (const std::string &line : unit.lines) text += line + "\n";
+        if (unit.name == "RtcAlarm") {
+            EXPECT_EQ(unit.kind, core::CodeUnit::Kind::Declaration);
+            EXPECT_NE(text.find("static uint32_t RtcAlarm"), std::string::npos);
+            EXPECT_NE(text.find("после системного сброса не сохраняется"), std::string::npos);
+        }
+        if (unit.name == "RTC_GetAlarm") {
+            EXPECT_EQ(text.find("RTC->ALR"), std::string::npos) << text;
+            EXPECT_NE(text.find("return  RtcAlarm;"), std::string::npos) << text;
+            EXPECT_NE(text.find("после системного сброса не сохраняется"), std::string::npos) << text;
+        }
+        if (unit.name == "RTC_SetAlarm") EXPECT_NE(text.find("  RtcAlarm = value;"), std::string::npos) << text;
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"RtcInit", "RTC_GetCounter", "RtcAlarm", "RTC_GetAlarm",
+                                               "RTC_SetCounter", "RTC_SetAlarm"}));
+}
+
+// The wait for the LSE counts HCLK / 2 passes of the clock InitClk made on the device line
+// of the board, whatever the other line's diagram gives; the other sources have no such wait.
+TEST(RtcCode, LseTimeOutCountsAtTheHclkOfTheLine)
+{
+    struct Case {
+        ToolsClock::DeviceLine line;
+        long double hclk100, hclk103;
+        const char *count;
+    };
+    const Case cases[] = {
+        {ToolsClock::DeviceLine::F103, 24, 72, "36000000UL"},
+        {ToolsClock::DeviceLine::F100, 24, 72, "12000000UL"},
+        {ToolsClock::DeviceLine::F100, 8.0L / 3, 8, "1333333UL"},
+    };
+    for (const Case &c : cases) {
+        core::CodeContext context;
+        context.line = c.line;
+        context.clocks.f100.hclk = c.hclk100;
+        context.clocks.f103.hclk = c.hclk103;
+        const Lines pane = RTC::RtcCode(settings(RtcClockSource::Lse, "32768"), context).pane();
+        const std::string loop = std::string("    for (uint32_t timeOut = ") + c.count +
+                                 "; (RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY; timeOut--)";
+        EXPECT_NE(std::find(pane.begin(), pane.end(), loop), pane.end()) << c.count;
+        for (RtcClockSource other : {RtcClockSource::Lsi, RtcClockSource::HseDiv128})
+            for (const std::string &line : RTC::RtcCode(settings(other, "40000"), context).pane())
+                EXPECT_EQ(line.find("timeOut"), std::string::npos) << line;
     }
 }
 

@@ -100,6 +100,7 @@ struct RtcCase {
     RTC::RtcClockSource source;
     int hseIndex;
     bool second, alarm, overflow;
+    long double hclkMHz = 8;  // the clock InitClk made, which the LSE's time-out counts
 };
 
 inline const std::vector<RtcCase> &RtcCases()
@@ -111,6 +112,9 @@ inline const std::vector<RtcCase> &RtcCases()
         {"rtc_lsi_second", S::Lsi, 1, true, false, false},
         {"rtc_hse12_overflow", S::HseDiv128, 2, false, false, true},
         {"rtc_lse_none", S::Lse, 1, false, false, false},
+        {"rtc_lsi_second_overflow", S::Lsi, 1, true, false, true},
+        // A time-out short enough for the model to wait it out.
+        {"rtc_lse_hclk_1mhz", S::Lse, 1, false, true, false, 1},
     };
     return cases;
 }
@@ -123,7 +127,11 @@ inline RTC::RtcCodePane RtcCodeOf(const RtcCase &c)
     RTC::RtcCodeSettings s;
     s.source = c.source, s.clockText = d.clockText;
     s.secondInterrupt = c.second, s.alarmInterrupt = c.alarm, s.overflowInterrupt = c.overflow;
-    return RTC::RtcCode(s, core::CodeContext{}).pane();
+    core::CodeContext context;
+    context.line = ToolsClock::DeviceLine::F103;
+    context.clocks.line = context.line;
+    context.clocks.f103.hclk = c.hclkMHz;
+    return RTC::RtcCode(s, context).pane();
 }
 
 // One injected group.

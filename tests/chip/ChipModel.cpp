@@ -67,6 +67,7 @@ constexpr std::uint32_t kAdc1Dr = 0x4001244C;  // ADC1 base 0x40012400, DR at 0x
 // transmit request.
 constexpr std::uint32_t kUsartDr[4] = {0, USART1_BASE + 4, USART2_BASE + 4, USART3_BASE + 4};
 constexpr RegisterId kUsartCr3[4] = {USART1_CR3, USART1_CR3, USART2_CR3, USART3_CR3};
+constexpr RegisterId kUsartSr[4] = {USART1_SR, USART1_SR, USART2_SR, USART3_SR};
 constexpr int kUsartTxChannel[4] = {0, 4, 7, 2};
 std::vector<const void *> &memoryRegions()
 {
@@ -299,7 +300,13 @@ void Chip::step()
         sws_.left = -1;
     }
 
-    follow(RCC_BDCR, RCC_BDCR_LSERDY, is(reg_[RCC_BDCR], RCC_BDCR_LSEON), lseRdy_, kOscillatorStart);
+    follow(RCC_BDCR, RCC_BDCR_LSERDY, lseCrystal && is(reg_[RCC_BDCR], RCC_BDCR_LSEON), lseRdy_,
+           kOscillatorStart);
+    if (counterTickAt_ >= 0 && accesses >= counterTickAt_) {
+        counterTickAt_ = -1;
+        const std::uint32_t count = ((reg_[RTC_CNTH] << 16) | reg_[RTC_CNTL]) + 1;
+        reg_[RTC_CNTH] = count >> 16, reg_[RTC_CNTL] = count & 0xFFFF;
+    }
     follow(RCC_CSR, RCC_CSR_LSIRDY, is(reg_[RCC_CSR], RCC_CSR_LSION), lsiRdy_, kRcStart);
 
     // The RTC: synchronisation and the write cycle both need RTCCLK.
@@ -440,7 +447,10 @@ void Chip::writeDma(RegisterId id, std::uint32_t value)
 }
 
 // A USART takes writes only while its clock runs. Its transmitter sends at once: TXE stays
-// set, so with DMAT the channel of its transmit request moves a byte on every access.
+// set, so with DMAT the channel of its transmit request moves a byte on every access. TC is
+// set when a byte the code writes is sent, and when the last byte of a DMA transfer is; the
+// channel's writes of DR do not clear it. In SR a 0 clears TC, RXNE, LBD and CTS, a 1 leaves
+// them, and the other bits are read only.
 void Chip::writeUsart(RegisterId id, std::uint32_t value)
 {
     const int usart = id <= USART1_CR3 ? 1 : id <= USART2_CR3 ? 2 : 3;
@@ -451,10 +461,15 @@ void Chip::writeUsart(RegisterId id, std::uint32_t value)
         note(ignoredWrites, "USART" + std::to_string(usart) + " written with its clock off");
         return;
     }
-    if (id == USART1_DR || id == USART2_DR || id == USART3_DR)
+    const RegisterId sr = kUsartSr[usart];
+    if (id == USART1_DR || id == USART2_DR || id == USART3_DR) {
         usartSent[usart].push_back(std::uint8_t(value));
-    else if (id != USART1_SR && id != USART2_SR && id != USART3_SR)
+        reg_[sr] |= USART_SR_TC;
+    } else if (id == sr) {
+        reg_[sr] &= value | ~(USART_SR_TC | USART_SR_RXNE | USART_SR_LBD | USART_SR_CTS);
+    } else {
         reg_[id] = value & 0xFFFF;
+    }
 }
 
 void Chip::transmitByDma()
@@ -480,6 +495,7 @@ void Chip::transmitByDma()
         if (--reg_[cndtr] == 0) {
             const int shift = 4 * (channel - 1);
             reg_[DMA1_ISR] |= (DMA_ISR_TCIF1 | DMA_ISR_GIF1) << shift;
+            reg_[kUsartSr[usart]] |= USART_SR_TC;
             if (is(ccr, DMA_CCR1_CIRC)) reg_[cndtr] = dmaReload_[channel];
         }
     }
@@ -498,6 +514,9 @@ std::uint32_t Chip::read(RegisterId id)
     switch (id) {
     case GPIOA_BSRR: case GPIOB_BSRR: case GPIOC_BSRR:
         return 0;  // write only
+    case DMA1_IFCR:
+        note(dmaNotes, "DMA1_IFCR read: it is write only");
+        return 0;
     case AFIO_MAPR:
         // SWJ_CFG is write only and reads back undefined: here a value that changes from
         // access to access.
@@ -642,7 +661,10 @@ void Chip::writeRtc(RegisterId id, std::uint32_t value)
     std::uint32_t &r = reg_[id];
     switch (id) {
     case RTC_CRH:
+        // The interrupt enables go through a write cycle of their own.
         r = value & (RTC_CRH_SECIE | RTC_CRH_ALRIE | RTC_CRH_OWIE);
+        writeCycle_ = true;
+        reg_[RTC_CRL] &= ~RTC_CRL_RTOFF;
         break;
     case RTC_CRL: {
         const std::uint32_t clearable = RTC_CRL_RSF | RTC_CRL_OWF | RTC_CRL_ALRF | RTC_CRL_SECF;

@@ -73,6 +73,8 @@ constexpr RegisterId DmaChannelRegister(RegisterId first, int channel)
 // run with 64-bit pointers, the chip's addresses are 32 bits).
 std::uint32_t Address(const Register *reg);
 std::uint32_t Address(const void *memory);
+// A buffer the code declares volatile (one DMA writes).
+inline std::uint32_t Address(const volatile void *memory) { return Address(const_cast<const void *>(memory)); }
 
 // The clocks in MHz as the registers make them now.
 struct Clocks {
@@ -100,6 +102,12 @@ public:
     void write(RegisterId id, std::uint32_t value);
     // Runs the hardware for `accesses` bus accesses without the code touching anything.
     void idle(int accesses);
+    // The RTC counter counts one up at the `after`-th bus access from now (a carry of CNTL
+    // into CNTH where CNTL is 0xFFFF), whatever the code is doing then.
+    void countRtcAfter(int after) { counterTickAt_ = accesses + after; }
+
+    // Whether the board has its 32768 Hz crystal on OSC32_IN/OSC32_OUT.
+    bool lseCrystal = true;
 
     // The register as it is, without counting an access.
     std::uint32_t peek(RegisterId id) const { return reg_[id]; }
@@ -162,6 +170,7 @@ private:
     // Writes of configuration mode, applied when CNF is cleared and the write cycle ends.
     std::vector<std::pair<RegisterId, std::uint32_t>> staged_;
     bool writeCycle_ = false;
+    long long counterTickAt_ = -1;  // the access at which the RTC counter counts, or -1
     // Clocks that were over their limits in the start state may stay there until they first
     // come within: the code cannot help where it starts.
     bool startedOver_[6] = {};

@@ -36,7 +36,7 @@ const std::map<std::string, void (*)()> &GeneratedPlan();
 struct RegularFunctions {
     void (*init)();
     std::uint16_t (*read)();
-    std::uint16_t *buffer;
+    volatile std::uint16_t *buffer;
 };
 const std::map<std::string, RegularFunctions> &GeneratedRegular();
 

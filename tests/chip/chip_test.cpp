@@ -212,6 +212,52 @@ TEST(ChipRtc, AlarmRightAfterCounterTakesEffect)
     }
 }
 
+// The counter read while it counts: the carry of CNTL into CNTH between two reads of the
+// code gives a count off by 65536 unless the code reads CNTH again. Wherever in the read
+// the counter counts, RTC_GetCounter gives the count before or the count after.
+TEST(ChipRtc, CounterReadAcrossTheCarry)
+{
+    const chipcases::RtcCase &c = chipcases::RtcCases().front();
+    Running run(Line::F103, 8);
+    const RtcFunctions &rtc = GeneratedRtc().at(c.name);
+    rtc.init();
+    for (const std::uint32_t before : {0x0001FFFFu, 0x7FFFFFFFu, 0xFFFEFFFFu}) {
+        for (int after = 1; after <= 8; ++after) {
+            SCOPED_TRACE(std::to_string(before) + ", counting at access " + std::to_string(after));
+            run.chip.poke(chip::RTC_CNTH, before >> 16);
+            run.chip.poke(chip::RTC_CNTL, before & 0xFFFF);
+            run.chip.countRtcAfter(after);
+            const std::uint32_t read = rtc.getCounter();
+            EXPECT_TRUE(read == before || read == before + 1) << std::hex << read;
+        }
+    }
+}
+
+// A board without its 32768 Hz crystal: RtcInit waits for the LSE a few seconds, counted at
+// the clock InitClk made (HCLK / 2 passes), then gives up and says so, the RTC neither
+// selected nor enabled; the code does not hang. Once the crystal runs, the RTC starts.
+TEST(ChipRtc, NoLseCrystalTimesOutWithTheClockLeftOff)
+{
+    const chipcases::RtcCase &c = chipcases::RtcCases().back();
+    ASSERT_EQ(c.hclkMHz, 1);
+    Running run(Line::F103, 8);
+    run.chip.lseCrystal = false;
+    const RtcFunctions &rtc = GeneratedRtc().at(c.name);
+    for (int call = 0; call < 2; ++call) {
+        const long long start = run.chip.accesses;
+        std::uint8_t result = 0;
+        EXPECT_NO_THROW(result = rtc.init());
+        EXPECT_EQ(result, 2);
+        EXPECT_GE(run.chip.accesses - start, 500000);  // it waited the time-out
+        EXPECT_EQ(run.chip.peek(chip::RCC_BDCR) & (RCC_BDCR_RTCSEL | RCC_BDCR_RTCEN), 0u);
+        EXPECT_EQ(run.chip.enabledIrqs.count(RTC_IRQn), 0u);
+    }
+    run.chip.lseCrystal = true;
+    EXPECT_EQ(rtc.init(), 1);
+    expectRtcRunning(run.chip, c);
+    EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
+}
+
 // The injected group converts every channel of its sequence, each into its JDR, and its
 // interrupt reaches the NVIC when JEOCIE is set.
 TEST(ChipAdc, InjectedGroupConvertsEveryChannel)
@@ -462,12 +508,20 @@ void runDmaCase(Chip &chip, const chipcases::DmaCase &c, std::uint8_t first)
 
     for (std::uint32_t k = 0; k < size; ++k) code.buffer[k] = std::uint8_t(first + k);
     chip.usartSent[c.usart].clear();
+    // TC, set at reset and by the transfer before, marks the end of this transfer only when
+    // the start clears it: the channel's writes of DR do not.
+    const chip::RegisterId sr = c.usart == 1 ? chip::USART1_SR : c.usart == 2 ? chip::USART2_SR : chip::USART3_SR;
+    EXPECT_NE(chip.peek(sr) & USART_SR_TC, 0u) << "TC before the start";
+    chip.poke(sr, chip.peek(sr) | USART_SR_RXNE);  // a byte received meanwhile
     code.start(size);
+    EXPECT_EQ(chip.peek(sr) & USART_SR_TC, 0u) << "TC right after the start, the transfer under way";
+    EXPECT_NE(chip.peek(sr) & USART_SR_RXNE, 0u) << "the start clears TC alone";
     if (code.state) EXPECT_EQ(code.state(), 0) << "done at once after the start";
     chip.idle(int(size) + 10);
     std::vector<std::uint8_t> want;
     for (std::uint32_t k = 0; k < size; ++k) want.push_back(std::uint8_t(first + k));
     EXPECT_EQ(chip.usartSent[c.usart], want);
+    EXPECT_NE(chip.peek(sr) & USART_SR_TC, 0u) << "TC once the last byte is sent";
     const std::uint32_t tcif = DMA_ISR_TCIF1 << (4 * (channel - 1));
     if (code.state) {
         EXPECT_EQ(code.state(), 1);
@@ -482,7 +536,8 @@ void runDmaCase(Chip &chip, const chipcases::DmaCase &c, std::uint8_t first)
 
 // The DMA1 tab's code for a USART transmit request from reset and run a second time while
 // the channel is still on from the first: each set-up takes its own addresses and count,
-// each start sends the whole buffer. The second of a pair is another case on the same
+// each start sends the whole buffer, with the USART's TC cleared first so that it marks the
+// end of that transfer, and no access reads the write-only IFCR. The second of a pair is another case on the same
 // channel, whose buffer lies elsewhere and is longer.
 TEST(ChipDma, UsartTransmitSetUpTakesEffectWhenRunAgain)
 {
