@@ -286,7 +286,7 @@ ToolsClock::Tree100 ClockPage::diagram100() const
     const ToolsClock::Tree100 selection = ToolsClock::TreeOf(settings_.f100);
     t.hse = selection.hse, t.prediv1 = selection.prediv1;
     t.pllSrcHsi = selection.pllSrcHsi, t.pllSrcHse = selection.pllSrcHse;
-    t.pllMul = selection.pllMul;
+    t.pllMul = selection.pllMul, t.pllOn = selection.pllOn;
     t.swHsi = selection.swHsi, t.swPll = selection.swPll, t.swHse = selection.swHse;
     t.ahb = selection.ahb, t.apb1 = selection.apb1, t.apb2 = selection.apb2, t.adc = selection.adc;
     return t;
@@ -323,7 +323,7 @@ ToolsClock::Tree103 ClockPage::diagram103() const
     t.hse = selection.hse;
     t.xtpreOff = selection.xtpreOff, t.xtpreOn = selection.xtpreOn;
     t.pllSrcHsi = selection.pllSrcHsi, t.pllSrcHse = selection.pllSrcHse;
-    t.pllMul = selection.pllMul;
+    t.pllMul = selection.pllMul, t.pllOn = selection.pllOn;
     t.swHsi = selection.swHsi, t.swPll = selection.swPll, t.swHse = selection.swHse;
     t.ahb = selection.ahb, t.apb1 = selection.apb1, t.apb2 = selection.apb2, t.adc = selection.adc;
     t.usb = selection.usb;

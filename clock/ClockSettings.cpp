@@ -29,6 +29,7 @@ Tree100 TreeOf(const Diagram100Settings &d)
     t.prediv1 = d.prediv1;
     t.pllSrcHsi = !d.pllFromHse, t.pllSrcHse = d.pllFromHse;
     t.pllMul = d.pllMul;
+    t.pllOn = d.pllOn;
     t.swHsi = d.systemClock == SystemClockSource::Hsi;
     t.swPll = d.systemClock == SystemClockSource::Pll;
     t.swHse = d.systemClock == SystemClockSource::Hse;
@@ -43,6 +44,7 @@ Tree103 TreeOf(const Diagram103Settings &d)
     t.xtpreOff = !d.hseHalved, t.xtpreOn = d.hseHalved;
     t.pllSrcHsi = !d.pllFromHse, t.pllSrcHse = d.pllFromHse;
     t.pllMul = d.pllMul;
+    t.pllOn = d.pllOn;
     t.swHsi = d.systemClock == SystemClockSource::Hsi;
     t.swPll = d.systemClock == SystemClockSource::Pll;
     t.swHse = d.systemClock == SystemClockSource::Hse;

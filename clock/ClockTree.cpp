@@ -157,6 +157,7 @@ ChainClock UsbClkOf(long double pllClk, int usbPosition)
 void SetClk_100(Tree100 &t, const std::string &sep)
 {
     t.model.PllSrcFlag = t.pllSrcHsi ? 0 : -1;
+    t.model.PllOn = t.pllOn;
     Frequencies &f = t.mhz;
 
     t.model.AhbDiv = std::to_string(AhbDivisor(t.ahb));
@@ -208,6 +209,7 @@ void SetClk_100(Tree100 &t, const std::string &sep)
 void SetClk_103(Tree103 &t, const std::string &sep)
 {
     t.model.PllSrcFlag = t.pllSrcHsi ? 0 : -1;
+    t.model.PllOn = t.pllOn;
     Frequencies &f = t.mhz;
 
     t.model.AhbDiv = std::to_string(AhbDivisor(t.ahb));

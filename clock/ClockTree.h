@@ -81,6 +81,7 @@ struct ClockModelRecord {
     std::string AdcDiv;           // "2".."8"
     long double HclkMHz = 0;
     std::string UsbDiv;           // USB prescaler "1" or "1.5"; empty on STM32F100xx, which has none
+    bool PllOn = false;           // the PLL box: the PLL runs though SYSCLK does not come from it
 };
 
 
@@ -92,6 +93,7 @@ struct Tree100 {
     bool pllSrcHsi = true;   // rb24
     bool pllSrcHse = false;  // rb25 (PREDIV1 output)
     int pllMul = 0;          // cbb19 position
+    bool pllOn = false;      // chk19
     bool swHsi = true;       // rb26
     bool swPll = false;      // rb27
     bool swHse = false;      // rb28
@@ -122,6 +124,7 @@ struct Tree103 {
     bool pllSrcHsi = true;   // rb29
     bool pllSrcHse = false;  // rb30
     int pllMul = 0;          // cbb27
+    bool pllOn = false;      // chk21
     bool swHsi = true;       // rb31
     bool swPll = false;      // rb32
     bool swHse = false;      // rb33

@@ -44,7 +44,7 @@ unsigned char InitClk()
   RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL
   while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL
   RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE
-  //Настройка делителя HSI
+  //Настройка делителя HSE
   RCC->CFGR2 = (RCC->CFGR2 & ~RCC_CFGR2_PREDIV1) | RCC_CFGR2_PREDIV1_DIV2; // Делить частоту HSE на 2
   RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PLLMULL) | RCC_CFGR_PLLMULL6;    //Коефициент умножения = 6
   RCC->CR   |=  RCC_CR_PLLON;            //Включить генератор PLL
@@ -53,6 +53,7 @@ unsigned char InitClk()
   //Переключиться на тактирование от PLL
   RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_PLL;           //Выбрать источником тактового сигнала PLL
   while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL
+  SystemCoreClock = 24000000;            //Частота ядра (HCLK), Гц
 
   return 0;                              //Все ok, работаем от HSE
 }

@@ -348,6 +348,14 @@ TEST(ClockCode, HsiListing)
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_HSI;           //Выбрать источником тактового сигнала HSI\n"
               "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x00){}//Ожидание переключения на HSI\n"
               "\n"
+              "  //Настройка PLL \n"
+              "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
+              "  while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL\n"
+              "  RCC->CFGR  &= ~RCC_CFGR_PLLSRC;        //Источником сигнала для PLL выбран HSI с делением на 2\n"
+              "  //Настройка делителя HSE\n"
+              "  RCC->CFGR2 = (RCC->CFGR2 & ~RCC_CFGR2_PREDIV1) | RCC_CFGR2_PREDIV1_DIV1; // Делить частоту HSE на 1\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PLLMULL) | RCC_CFGR_PLLMULL2;    //Коефициент умножения = 2\n"
+              "\n"
               "  //Настроить делитель для AHB\n"
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_HPRE) | RCC_CFGR_HPRE_DIV1;      //Установить \"AHB Prescaler\" равным 1\n"
               "\n"
@@ -360,6 +368,7 @@ TEST(ClockCode, HsiListing)
               "  //Настроить делитель для ADC\n"
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_ADCPRE) | RCC_CFGR_ADCPRE_DIV2;  //Установить \"ADC Prescaler\" равным 2\n"
               "\n"
+              "  SystemCoreClock = 8000000;             //Частота ядра (HCLK), Гц\n"
               "}\n");
     for (const std::string &line : lines)
         if (line.rfind("//", 0) == 0) EXPECT_EQ(Numbers::CharCount(line), 82u) << line;
@@ -425,6 +434,7 @@ TEST(ClockCode, Stm32f103HseThroughPllAt72MHz)
               "  //Переключиться на тактирование от PLL\n"
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_PLL;           //Выбрать источником тактового сигнала PLL\n"
               "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL\n"
+              "  SystemCoreClock = 72000000;            //Частота ядра (HCLK), Гц\n"
               "\n"
               "  return 0;                              //Все ok, работаем от HSE\n"
               "}\n"
@@ -443,8 +453,8 @@ TEST(ClockCode, Stm32f103HseThroughPllAt72MHz)
               "//********************************************************************************\n");
 }
 
-// USBPRE is written in both directions by the PLL variants of STM32F103xx, after the ADC
-// group; nothing else writes it.
+// USBPRE is written in both directions by every variant of STM32F103xx, after the ADC group
+// (the PLL that feeds USB may run while SYSCLK does not come from it); STM32F100xx has none.
 TEST(ClockCode, UsbPrescalerGroup)
 {
     const std::string one = "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1";
@@ -456,7 +466,7 @@ TEST(ClockCode, UsbPrescalerGroup)
     } cases[] = {
         {SourcePllHse, 1, "1", &one},          {SourcePllHsi, 1, "1", &one},
         {SourcePllHse, 1, "1.5", &oneAndHalf}, {SourcePllHsi, 1, "1.5", &oneAndHalf},
-        {SourceHse, 1, "1", nullptr},          {SourceHsi, 1, "1", nullptr},
+        {SourceHse, 1, "1", &one},             {SourceHsi, 1, "1.5", &oneAndHalf},
         {SourcePllHsi, 0, "1", nullptr},       {SourcePllHsi, 0, "", nullptr},
     };
     for (const Case &c : cases) {
@@ -507,8 +517,46 @@ TEST(ClockCode, UnitsOfTheBoardsFile)
     EXPECT_EQ(listing(nmi.lines), kNmi);
 }
 
+// Where SYSCLK does not come from the PLL, the PLL is stopped and written as the diagram
+// shows it, and started only where its box is ticked and its input runs: HSI/2 always, HSE
+// where InitClk has started it.
+TEST(ClockCode, PllWhereSysclkDoesNotComeFromIt)
+{
+    const std::string on = "  RCC->CR   |=  RCC_CR_PLLON;            //Включить генератор PLL";
+    const std::string off = "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL";
+    const std::string notFromHse = "  //PLL от HSE не включается: генератор HSE здесь не запущен";
+    struct Case {
+        std::uint8_t source;
+        std::int32_t pllSrcFlag;
+        bool pllOn;
+        bool started, told;
+    } cases[] = {
+        {SourceHsi, 0, false, false, false}, {SourceHsi, 0, true, true, false},
+        {SourceHsi, -1, true, false, true},  {SourceHse, -1, true, true, false},
+        {SourceHse, 0, false, false, false},
+    };
+    for (const Case &c : cases) {
+        ClockModelRecord m = modelOf(c.source, c.pllSrcFlag, "8MHz", "2", 6, "1", "1", "1", "2", 8);
+        m.PllOn = c.pllOn;
+        for (DeviceLine line : {DeviceLine::F100, DeviceLine::F103}) {
+            const Lines lines = ClockCode(m, line);
+            const std::string what = std::to_string(c.source) + " " + std::to_string(c.pllSrcFlag) +
+                                     (c.pllOn ? " on" : " off") + (line == DeviceLine::F103 ? " F103" : " F100");
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), off), 1) << what;
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), on), c.started ? 1 : 0) << what;
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), notFromHse), c.told ? 1 : 0) << what;
+            // The input divider is written whatever feeds the PLL.
+            const std::string divider = line == DeviceLine::F103
+                                            ? "  RCC->CFGR |=  RCC_CFGR_PLLXTPRE;       //Использовать делитель HSE"
+                                            : "  RCC->CFGR2 = (RCC->CFGR2 & ~RCC_CFGR2_PREDIV1) | RCC_CFGR2_PREDIV1_DIV2; // Делить частоту HSE на 2";
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), divider), 1) << what;
+        }
+    }
+}
+
 // HSE as SYSCLK: moved to HSI first (SystemInit may have left the PLL running at 72 MHz),
-// dividers and zero wait states there, then the switch to HSE and its wait.
+// the PLL stopped there with every field of the diagram written, the dividers and zero wait
+// states, then the switch to HSE and its wait, and SystemCoreClock.
 TEST(ClockCode, HseAsSystemClockWithEveryDivider)
 {
     const Lines lines = ClockCode(
@@ -536,6 +584,13 @@ TEST(ClockCode, HseAsSystemClockWithEveryDivider)
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_HSI;           //Выбрать источником тактового сигнала HSI\n"
               "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x00){}//Ожидание переключения на HSI\n"
               "\n"
+              "  //Настройка PLL \n"
+              "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
+              "  while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL\n"
+              "  RCC->CFGR  &= ~RCC_CFGR_PLLSRC;        //Источником сигнала для PLL выбран HSI с делением на 2\n"
+              "  RCC->CFGR &= ~RCC_CFGR_PLLXTPRE;       //Не использовать делитель HSE\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PLLMULL) | RCC_CFGR_PLLMULL2;    //Коефициент умножения = 2\n"
+              "\n"
               "  //Настроить делитель для AHB\n"
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_HPRE) | RCC_CFGR_HPRE_DIV512;    //Установить \"AHB Prescaler\" равным 512\n"
               "\n"
@@ -548,12 +603,16 @@ TEST(ClockCode, HseAsSystemClockWithEveryDivider)
               "  //Настроить делитель для ADC\n"
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_ADCPRE) | RCC_CFGR_ADCPRE_DIV8;  //Установить \"ADC Prescaler\" равным 8\n"
               "\n"
+              "  //Настроить делитель для USB\n"
+              "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1\n"
+              "\n"
               "  //Частота  SystemCoreClock не выше 24 MHz - FLASH без пропуска тактов\n"
               "  FLASH->ACR&= ~FLASH_ACR_LATENCY;       //Очистить FLASH_ACR_LATENCY\n"
               "\n"
               "  //Подключить систему к HSE\n"
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_HSE;           //Выбрать источником тактового сигнала HSE\n"
               "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x04){}//Ожидание переключения на HSE\n"
+              "  SystemCoreClock = 31250;               //Частота ядра (HCLK), Гц\n"
               "\n"
               "  return 0;                              //Все ok, работаем от HSE\n"
               "}\n"
@@ -585,7 +644,7 @@ TEST(ClockCode, Stm32f100Prediv1AndHsiPllListings)
               "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
               "  while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL\n"
               "  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE\n"
-              "  //Настройка делителя HSI\n"
+              "  //Настройка делителя HSE\n"
               "  RCC->CFGR2 = (RCC->CFGR2 & ~RCC_CFGR2_PREDIV1) | RCC_CFGR2_PREDIV1_DIV2; // Делить частоту HSE на 2\n");
     for (const std::string &line : prediv) EXPECT_EQ(line.find("FLASH"), std::string::npos);
 
@@ -628,6 +687,7 @@ TEST(ClockCode, Stm32f100Prediv1AndHsiPllListings)
               "  //Переключиться на тактирование от PLL\n"
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_PLL;           //Выбрать источником тактового сигнала PLL\n"
               "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL\n"
+              "  SystemCoreClock = 64000000;            //Частота ядра (HCLK), Гц\n"
               "}\n");
 }
 

@@ -33,8 +33,9 @@ protected:
     int lineCount() { return pane("mmo4").split(QLatin1Char('\n')).size(); }
 };
 
-// The start selection's InitClk of STM32F100xx, with the AHB divisor `ahb`.
-QString hsiListing(const char *ahb = "1")
+// The start selection's InitClk of STM32F100xx, with the AHB divisor `ahb` and the factor
+// `pllMul` of the PLL, which stays off.
+QString hsiListing(int ahb = 1, int pllMul = 2)
 {
     return QString::fromUtf8(
                "//********************************************************************************\n"
@@ -48,6 +49,14 @@ QString hsiListing(const char *ahb = "1")
                "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_HSI;           //Выбрать источником тактового сигнала HSI\n"
                "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x00){}//Ожидание переключения на HSI\n"
                "\n"
+               "  //Настройка PLL \n"
+               "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
+               "  while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL\n"
+               "  RCC->CFGR  &= ~RCC_CFGR_PLLSRC;        //Источником сигнала для PLL выбран HSI с делением на 2\n"
+               "  //Настройка делителя HSE\n"
+               "  RCC->CFGR2 = (RCC->CFGR2 & ~RCC_CFGR2_PREDIV1) | RCC_CFGR2_PREDIV1_DIV1; // Делить частоту HSE на 1\n"
+               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PLLMULL) | RCC_CFGR_PLLMULL%2;    //Коефициент умножения = %2\n"
+               "\n"
                "  //Настроить делитель для AHB\n"
                "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_HPRE) | RCC_CFGR_HPRE_DIV%1;      //Установить \"AHB Prescaler\" равным %1\n"
                "\n"
@@ -60,8 +69,12 @@ QString hsiListing(const char *ahb = "1")
                "  //Настроить делитель для ADC\n"
                "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_ADCPRE) | RCC_CFGR_ADCPRE_DIV2;  //Установить \"ADC Prescaler\" равным 2\n"
                "\n"
+               "  SystemCoreClock = %3;%4//Частота ядра (HCLK), Гц\n"
                "}")
-        .arg(QString::fromUtf8(ahb));
+        .arg(ahb)
+        .arg(pllMul)
+        .arg(8000000 / ahb)
+        .arg(QString(13, QLatin1Char(' ')));  // 7 digits: the comment in its column
 }
 
 const char *const kPllSetupHsi =
@@ -170,7 +183,7 @@ TEST_F(ClockTab, SameClicksWithAutogenerationOffAndOn)
         EXPECT_EQ(caption("lbl12"), "PLLMUL[3:0]=0111");
         EXPECT_EQ(caption("lbl13"), "36MHz");
         if (on)
-            EXPECT_TRUE(SameText(hsiListing(), pane("mmo4")));
+            EXPECT_TRUE(SameText(hsiListing(1, 9), pane("mmo4")));
         else
             EXPECT_TRUE(SameText(QString::fromUtf8(kPllSetupHsi), pane("mmo4")));
 
@@ -178,7 +191,7 @@ TEST_F(ClockTab, SameClicksWithAutogenerationOffAndOn)
         EXPECT_EQ(caption("lbl23"), "HPRE[3:0]=1010");
         EXPECT_EQ(caption("lbl44"), "1MHz");
         if (on)
-            EXPECT_TRUE(SameText(hsiListing("8"), pane("mmo4")));
+            EXPECT_TRUE(SameText(hsiListing(8, 9), pane("mmo4")));
         else
             EXPECT_TRUE(SameText(QString::fromUtf8(
                                      "RCC->CFGR &= ~RCC_CFGR_HPRE;         //Очистка битов предделителя \"AHB Prescaler\"\n"
@@ -287,7 +300,7 @@ TEST_F(ClockTab, DeviceSelectorShowsTheStm32f103Diagram)
     EXPECT_FALSE(red("lbl82"));
     // With the USB group, USB taking the PLL clock undivided: 72 MHz, above its 48, and the
     // code says so on its first line.
-    EXPECT_EQ(lineCount(), 70);
+    EXPECT_EQ(lineCount(), 71);  // SystemCoreClock set at the end
     EXPECT_TRUE(pane("mmo4").startsWith("//Внимание! Частота выше допустимой: USBCLK 72 MHz > 48 MHz\n"));
     const char *const twoWaitStates =
         "  FLASH->ACR = (FLASH->ACR & ~FLASH_ACR_LATENCY) | FLASH_ACR_LATENCY_2; //Пропускать 2 такта\n";
