@@ -47,17 +47,20 @@ std::vector<ClockReading> ReadClocks(const ClockSettings &settings, bool usbInUs
     const int apb2 = f103 ? settings.f103.apb2 : settings.f100.apb2;
     const int adc = f103 ? settings.f103.adc : settings.f100.adc;
     const bool pllFromHse = f103 ? settings.f103.pllFromHse : settings.f100.pllFromHse;
-    // The code starts the PLL only to switch SYSCLK to it (or, once a peripheral uses USB,
-    // for USB's clock).
-    const bool pllUsed = source == SystemClockSource::Pll || (f103 && usbInUse);
+    // InitClk runs the PLL for SYSCLK, or where its box is ticked and its input runs: HSI/2
+    // always, HSE where InitClk starts it for SYSCLK. USB needs it too, once a peripheral
+    // uses USB.
+    const bool pllOn = f103 ? settings.f103.pllOn : settings.f100.pllOn;
+    const bool pllUsed = source == SystemClockSource::Pll ||
+                         (pllOn && (!pllFromHse || source == SystemClockSource::Hse)) ||
+                         (f103 && usbInUse);
 
     std::vector<ClockReading> out;
     auto add = [&](std::string name, long double value, Limit limit, int low, int high, bool used,
                    bool over, const char *key) {
         out.push_back({std::move(name), value, limit, low, high, used, used && over, table + key});
     };
-    add("HSE", f.hse, Limit::None, 0, 0,
-        source == SystemClockSource::Hse || (pllUsed && pllFromHse), false, "hse");
+    add("HSE", f.hse, Limit::None, 0, 0, HseUsed(settings), false, "hse");
     const int pllInMax = f103 ? MaxPllIn103 : MaxPllIn100;
     add("вход PLL", f.pllIn, Limit::Range, MinPllIn, pllInMax, pllUsed,
         !within(f.pllIn, MinPllIn, pllInMax),

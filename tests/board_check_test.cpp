@@ -101,6 +101,11 @@ TEST(BoardCheck, ClocksOverTheirLimits)
         });
         b.clock.f100.systemClock = ToolsClock::SystemClockSource::Hsi;  // the PLL runs no more
         ExpectVerdicts(b, {});
+        b.clock.f100.pllOn = true;  // ... unless its box is ticked: InitClk starts it on HSI/2
+        ExpectVerdicts(b, {{Severity::Warning, "PLLCLK = 64MHz вне диапазона от 16 до 24MHz (STM32F100xx)",
+                            "clock", 0, f100 + "pll_multiplier"}});
+        b.clock.f100.pllFromHse = true;  // from HSE, which InitClk does not start for HSI
+        ExpectVerdicts(b, {});
     }
     {
         SCOPED_TRACE("STM32F100xx, 8 MHz through PREDIV1 /16: the PLL's input too slow");
