@@ -1,6 +1,7 @@
 #include "app/Start.h"
 #include "app/Unit1.h"
 #include "project/CommandLine.h"
+#include "project/Files.h"
 
 #include <QApplication>
 
@@ -13,7 +14,7 @@ int main(int argc, char *argv[])
     // no display.
     if (project::IsCommandLineRun(argc, argv)) {
         QCoreApplication app(argc, argv);
-        return project::RunCommandLine(QCoreApplication::arguments());
+        return project::RunCommandLine(project::LosslessArguments(argc, argv));
     }
     // A wrong command line is told before anything needs a display.
     std::string error;
@@ -24,7 +25,7 @@ int main(int argc, char *argv[])
 
     // The window, `korvel [FILE]`; Qt takes its own options (-platform, -style) first.
     QApplication app(argc, argv);
-    const QString file = project::WindowFile(QCoreApplication::arguments());
+    const QString file = project::WindowFile(project::LosslessArguments(argc, argv));
     TForm1 *window = StartMainWindow(file);  // opens `file`, when given, once the window is whole
     const int result = app.exec();
     delete window;

@@ -75,6 +75,8 @@ struct Table {
     std::function<void(BoardSettings &, std::size_t)> resize;
     std::function<void(BoardSettings &)> sort;
     std::function<std::optional<EntryProblem>(const BoardSettings &, std::size_t)> check;
+    // A list: at most this many entries (0: no bound), refused before any entry is read.
+    std::size_t maxCount = 0;
     // A table the writer leaves out for these settings (an instance out of the board that
     // still has the settings it first had); a table without it is always written.
     std::function<bool(const BoardSettings &)> omit;

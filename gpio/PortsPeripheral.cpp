@@ -69,6 +69,7 @@ Table PlanTable()
                         [f = entry(i)](auto &s) -> auto & { return f(s).levelHigh; });
         }),
     };
+    table.maxCount = 7 * 16;  // one entry per pin, PA0 to PG15
     table.count = [](const BoardSettings &s) { return s.pinPlan.pins.size(); };
     table.resize = [](BoardSettings &s, std::size_t n) { s.pinPlan.pins.resize(n); };
     table.sort = [](BoardSettings &s) {

@@ -1,5 +1,6 @@
 #include "project/CommandLine.h"
 
+#include "project/Files.h"
 #include "project/Project.h"
 #include "project/Report.h"
 
@@ -7,9 +8,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace project {
@@ -40,7 +41,8 @@ struct Options {
                                              "interrupts and the board's check."),
                               QStringLiteral("FILE")};
     QCommandLineOption strict{QStringLiteral("strict"),
-                              QStringLiteral("A warning of the board's check fails the run "
+                              QStringLiteral("With --generate, --check or --report: a warning, of "
+                                             "the reader or of the board's check, fails the run "
                                              "(exit 1) as an error does.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Show this help and exit.")};
@@ -62,62 +64,107 @@ int Usage(std::FILE *err, const QString &message)
     return kExitUsage;
 }
 
-// Reads the project at `path`: the reader's warnings and any problem go to `err` as
-// "FILE:LINE: message".
-bool Read(const QString &path, ReadResult *read, std::FILE *err)
+// A file named on the command line: its name's bytes as given (project/Files.h) and the
+// same bytes for messages.
+struct Named {
+    explicit Named(const QString &argument) : bytes(NativeBytes(argument)), shown(bytes.toStdString()) {}
+    QByteArray bytes;
+    std::string shown;
+};
+
+// The code file --check compares: a regular file of a board's code, never more than this.
+constexpr long long kMaxCodeBytes = 16ll << 20;
+
+// Reads the project `file`: its problem, or its warnings and every typed value that its tab
+// refuses (told at its key), go to `err` as "FILE:LINE: message". False when it cannot be
+// read; `refused` says whether a value was refused.
+bool Read(const Named &file, ReadResult *read, bool *refused, std::FILE *err)
 {
-    *read = ReadProject(path);
+    *read = ReadProjectFile(file.bytes, file.shown);
     if (!read->ok) {
         Print(err, read->error.text() + "\n");
         return false;
     }
     for (const Problem &warning : read->warnings) Print(err, warning.text() + "\n");
+    const std::vector<Problem> refusals = CodeRefusals(*read, file.shown);
+    for (const Problem &problem : refusals) Print(err, problem.text() + "\n");
+    *refused = !refusals.empty();
     return true;
 }
 
-// Whether the board's check lets the run go on: no error, and with `strict` no warning.
-bool Passes(const std::vector<core::Verdict> &verdicts, bool strict)
+// The line of the file a verdict's setting is at: its key's, else its table's; 0 when the
+// file has neither (an instance left out, an entry of a list).
+int LineOf(const ReadResult &read, const std::string &setting)
 {
-    return core::CountOf(verdicts, core::Verdict::Severity::Error) == 0 &&
-           (!strict || verdicts.empty());
+    if (setting.empty()) return 0;
+    if (const auto at = read.lines.find(setting); at != read.lines.end()) return at->second;
+    const std::size_t dot = setting.rfind('.');
+    if (dot == std::string::npos) return 0;
+    const auto table = read.lines.find(setting.substr(0, dot));
+    return table == read.lines.end() ? 0 : table->second;
 }
 
-// Checks the board, telling every verdict on `err` as "FILE: ошибка: …" or
-// "FILE: предупреждение: …".
-bool CheckPasses(const QString &path, const BoardSettings &board, bool strict, std::FILE *err)
+// The board's check of `read`: every verdict on `err` as "FILE:LINE: ошибка: …" or
+// "FILE: предупреждение: …". Whether the run goes on: no error, and under `strict` no
+// warning of the check or of the reader.
+bool CheckPasses(const Named &file, const ReadResult &read, bool strict, std::FILE *err)
 {
-    const std::vector<core::Verdict> verdicts = core::CheckBoard(board);
+    const std::vector<core::Verdict> verdicts = core::CheckBoard(read.settings);
     for (const core::Verdict &v : verdicts)
-        Print(err, Problem{path.toStdString(), 0,
+        Print(err, Problem{file.shown, LineOf(read, v.setting),
                            std::string(core::SeverityWord(v.severity)) + ": " + v.text}
-                       .text() +
+                           .text() +
                        "\n");
-    return Passes(verdicts, strict);
+    const bool errors = core::CountOf(verdicts, core::Verdict::Severity::Error) > 0;
+    return !errors && !(strict && (!verdicts.empty() || !read.warnings.empty()));
 }
 
-// Reads, checks and generates the project at `path`; the problems, warnings and verdicts go
-// to `err`. Nothing is generated when the check does not pass.
-bool Generate(const QString &path, bool strict, std::string *code, std::FILE *err)
+// Reads, checks and generates the project `file`; the warnings, the problems and the board's
+// verdicts go to `err`. Nothing is generated when a value is refused or the check does not
+// pass. Under `strict` a warning fails the run as an error does.
+bool Generate(const Named &file, bool strict, std::string *code, std::FILE *err)
 {
     ReadResult read;
-    if (!Read(path, &read, err)) return false;
-    if (!CheckPasses(path, read.settings, strict, err)) return false;
-    const ExportResult exported = ExportBoard(read.settings, ProjectName(path));
+    bool refused = false;
+    if (!Read(file, &read, &refused, err) || refused) return false;
+    if (!CheckPasses(file, read, strict, err)) return false;
+    const ExportResult exported = ExportBoard(read.settings, ProjectName(QString::fromStdString(file.shown)));
     if (!exported.ok) {
-        Print(err, Problem{path.toStdString(), 0, exported.error}.text() + "\n");
+        Print(err, Problem{file.shown, 0, exported.error}.text() + "\n");
         return false;
     }
     *code = exported.code;
     return true;
 }
 
+// Reads the code file of --check; false with the reason on `err`.
+bool ReadCode(const Named &file, std::string *code, std::FILE *err)
+{
+    const FileBytes read = ReadFileBytes(file.bytes, kMaxCodeBytes);
+    std::string why;
+    switch (read.fault) {
+    case FileBytes::Fault::None:
+        *code = read.bytes;
+        return true;
+    case FileBytes::Fault::Open:
+    case FileBytes::Fault::Read: why = ErrnoText(read.error); break;
+    case FileBytes::Fault::Folder: why = "это папка, а не файл кода"; break;
+    case FileBytes::Fault::NotRegular: why = "не обычный файл (устройство, канал или сокет): не читается"; break;
+    case FileBytes::Fault::TooLarge:
+        why = "больше " + std::to_string(kMaxCodeBytes >> 20) + " МиБ: код платы не бывает таким большим";
+        break;
+    }
+    Print(err, file.shown + ": не удалось прочитать: " + why + "\n");
+    return false;
+}
+
 }  // namespace
 
 bool IsCommandLineRun(int argc, char **argv)
 {
-    static const char *const options[] = {"--generate", "--check",  "--report", "--strict",
-                                           "--help",     "-h",       "-?",       "--version",
-                                           "-v",         "--help-all", "-o",     "--output"};
+    static const char *const options[] = {"--generate", "--check",   "--report",   "--strict",
+                                           "--help",     "-h",        "-?",         "--version",
+                                           "-v",         "--help-all", "-o",        "--output"};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) break;
         for (const char *option : options) {
@@ -131,6 +178,9 @@ bool IsCommandLineRun(int argc, char **argv)
 
 int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
 {
+    // A limit on the size of files written (ulimit -f) is then a failed write with its
+    // reason (EFBIG), told and exit 1, rather than the end of the process by a signal.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options o;
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kSummary));
@@ -157,29 +207,44 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
     }
     const QStringList positional = parser.positionalArguments();
     const bool generate = parser.isSet(o.generate), check = parser.isSet(o.check),
-               report = parser.isSet(o.report), strict = parser.isSet(o.strict);
+               report = parser.isSet(o.report);
     if (int(generate) + int(check) + int(report) > 1)
         return Usage(err, QStringLiteral("--generate, --check and --report exclude each other."));
     if (parser.values(o.generate).size() > 1 || parser.values(o.check).size() > 1 ||
         parser.values(o.report).size() > 1 || parser.values(o.output).size() > 1)
         return Usage(err, QStringLiteral("each option may be given once."));
 
+    const bool strict = parser.isSet(o.strict);
+    if (strict && !generate && !check && !report)
+        return Usage(err, QStringLiteral("--strict goes with --generate, --check or --report."));
+
     if (generate) {
         if (!positional.isEmpty())
             return Usage(err, QStringLiteral("unexpected argument '%1'.").arg(positional.first()));
+        const Named project(parser.value(o.generate));
+        const bool toFile = parser.isSet(o.output);
+        const Named output(toFile ? parser.value(o.output) : QString());
+        // The project is never replaced by its own code, whatever name the output has.
+        if (toFile && SameFile(project.bytes, output.bytes)) {
+            Print(err, output.shown + ": это сам файл проекта " + project.shown +
+                           "; код в него не записан (укажите другой файл после -o)\n");
+            return kExitFailed;
+        }
         std::string code;
-        if (!Generate(parser.value(o.generate), strict, &code, err)) return kExitFailed;
-        if (parser.isSet(o.output)) {
-            QString error;
-            if (!SaveText(parser.value(o.output), code, &error)) {
-                PrintLine(err, error);
+        if (!Generate(project, strict, &code, err)) return kExitFailed;
+        if (toFile) {
+            std::string why;
+            if (!WriteFileBytes(output.bytes, code, &why)) {
+                Print(err, "Не удалось сохранить " + output.shown + ": " + why + "\n");
                 return kExitFailed;
             }
             return kExitOk;
         }
+        errno = 0;
         Print(out, code);
         if (std::fflush(out) != 0 || std::ferror(out)) {
-            PrintLine(err, QStringLiteral("korvel: standard output could not be written."));
+            Print(err, "korvel: не удалось записать стандартный вывод: " +
+                           (errno ? ErrnoText(errno) : std::string("ошибка записи")) + "\n");
             return kExitFailed;
         }
         return kExitOk;
@@ -192,20 +257,12 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
                                   ? QStringLiteral("--check needs the C file to compare: "
                                                    "korvel --check FILE CODE.c")
                                   : QStringLiteral("unexpected argument '%1'.").arg(positional.at(1)));
-        std::string code;
-        if (!Generate(parser.value(o.check), strict, &code, err)) return kExitFailed;
-        const QString codePath = positional.first();
-        QFile file(codePath);
-        if (QFileInfo(codePath).isDir() || !file.open(QIODevice::ReadOnly)) {
-            const QString why = QFileInfo(codePath).isDir() ? QStringLiteral("это папка")
-                                                            : file.errorString();
-            PrintLine(err, codePath + QStringLiteral(": не удалось прочитать: ") + why);
-            return kExitFailed;
-        }
-        const std::string present = file.readAll().toStdString();
+        const Named project(parser.value(o.check)), codeFile(positional.first());
+        std::string code, present;
+        if (!Generate(project, strict, &code, err)) return kExitFailed;
+        if (!ReadCode(codeFile, &present, err)) return kExitFailed;
         if (present == code) return kExitOk;
-        Print(out, UnifiedDiff(present, code, codePath.toStdString(),
-                               parser.value(o.check).toStdString() + " (korvel --generate)"));
+        Print(out, UnifiedDiff(present, code, codeFile.shown, project.shown + " (korvel --generate)"));
         std::fflush(out);
         return kExitFailed;
     }
@@ -214,20 +271,25 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
         if (parser.isSet(o.output)) return Usage(err, QStringLiteral("-o goes with --generate only."));
         if (!positional.isEmpty())
             return Usage(err, QStringLiteral("unexpected argument '%1'.").arg(positional.first()));
-        const QString path = parser.value(o.report);
+        // The report tells the verdicts itself; standard error has the reader's problems.
+        const Named project(parser.value(o.report));
         ReadResult read;
-        if (!Read(path, &read, err)) return kExitFailed;
+        bool refused = false;
+        if (!Read(project, &read, &refused, err)) return kExitFailed;
         const std::vector<core::Verdict> verdicts = core::CheckBoard(read.settings);
-        Print(out, BoardReport(read.settings, ProjectName(path), verdicts));
+        errno = 0;
+        Print(out, BoardReport(read.settings, ProjectName(QString::fromStdString(project.shown)), verdicts));
         if (std::fflush(out) != 0 || std::ferror(out)) {
-            PrintLine(err, QStringLiteral("korvel: standard output could not be written."));
+            Print(err, "korvel: не удалось записать стандартный вывод: " +
+                           (errno ? ErrnoText(errno) : std::string("ошибка записи")) + "\n");
             return kExitFailed;
         }
-        return Passes(verdicts, strict) ? kExitOk : kExitFailed;
+        const bool errors = core::CountOf(verdicts, core::Verdict::Severity::Error) > 0;
+        const bool warned = !verdicts.empty() || !read.warnings.empty();
+        return refused || errors || (strict && warned) ? kExitFailed : kExitOk;
     }
 
     if (parser.isSet(o.output)) return Usage(err, QStringLiteral("-o goes with --generate only."));
-    if (strict) return Usage(err, QStringLiteral("--strict goes with --generate, --check or --report."));
     return Usage(err, QStringLiteral("nothing to do."));
 }
 

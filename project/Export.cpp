@@ -22,6 +22,8 @@ using Lines = std::vector<std::string>;
 // the desktop's regional settings, so the file is the same on every machine.
 constexpr const char *kSeparator = ".";
 
+constexpr const char *kClockTab = "Вкладка «Тактирование»";
+
 constexpr std::size_t kBannerWidth = 82;  // "//" + 80 characters, as the modules' banners
 
 // A banner line "//text ... //" padded to the modules' width.
@@ -168,6 +170,20 @@ private:
     std::vector<std::string> calls_;
 };
 
+// The context every instance's code is made for: the board's device line and the exact
+// clocks of its clock tab, the C decimal point. The clock tab's refusal, or empty.
+std::string ContextOf(const BoardSettings &settings, core::CodeContext &context)
+{
+    context.line = settings.clock.line;
+    context.separator = kSeparator;
+    try {
+        context.clocks = ToolsClock::PublishedClocks(settings.clock, kSeparator);
+    } catch (const std::exception &error) {
+        return error.what();
+    }
+    return {};
+}
+
 }  // namespace
 
 ExportResult ExportBoard(const BoardSettings &settings, const std::string &projectName)
@@ -185,12 +201,8 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
     });
 
     core::CodeContext context;
-    context.line = settings.clock.line;
-    context.separator = kSeparator;
-    try {
-        context.clocks = ToolsClock::PublishedClocks(settings.clock, kSeparator);
-    } catch (const std::exception &error) {
-        result.error = std::string("Вкладка «Тактирование»: ") + error.what();
+    if (const std::string refused = ContextOf(settings, context); !refused.empty()) {
+        result.error = std::string(kClockTab) + ": " + refused;
         return result;
     }
 
@@ -214,6 +226,28 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
     result.code = file.text();
     result.ok = true;
     return result;
+}
+
+std::vector<TabRefusal> TabRefusals(const BoardSettings &settings)
+{
+    std::vector<TabRefusal> refusals;
+    core::CodeContext context;
+    if (const std::string refused = ContextOf(settings, context); !refused.empty()) {
+        refusals.push_back({kClockTab, refused, "clock", 0});
+        return refusals;  // every other instance computes with the clocks: the refusal is the clock's
+    }
+    for (const core::Peripheral *peripheral : core::Registry()) {
+        if (!peripheral->code) continue;
+        for (int i = 0; i < peripheral->instances; ++i) {
+            if (!peripheral->inBoard(settings, i)) continue;
+            try {
+                peripheral->code(settings, i, context);
+            } catch (const std::exception &error) {
+                refusals.push_back({peripheral->heading(i), error.what(), peripheral->id, i});
+            }
+        }
+    }
+    return refusals;
 }
 
 }  // namespace project

@@ -1,5 +1,7 @@
 #include "project/ProjectText.h"
 
+#include "project/Guard.h"
+#include "project/Messages.h"
 #include "project/Schema.h"
 #include "project/TableReading.h"
 #include "project/Version1.h"
@@ -26,6 +28,28 @@ std::string ShortestText(double value)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+std::vector<std::string> KeyNames(const Table &table)
+{
+    std::vector<std::string> names;
+    for (const Key &key : table.keys) names.push_back(key.name);
+    return names;
+}
+
+const Table *SchemaTable(const std::vector<Table> &tables, const std::string &dotted)
+{
+    for (const Table &table : tables)
+        if (table.name == dotted) return &table;
+    return nullptr;
+}
+
+// "значение", "массив": what a node of the wrong kind is.
+std::string KindOf(const toml::node &node)
+{
+    if (node.is_array()) return node.is_array_of_tables() ? "массив таблиц" : "массив";
+    if (node.is_table()) return "таблица";
+    return "значение";
 }
 
 // The value of `node` for `key`, or the reason it is not one.
@@ -67,7 +91,7 @@ bool ReadValue(const Key &key, const toml::node &node, Value &value, std::string
         if (!kindFits) break;
         const auto found = std::find(key.choices.begin(), key.choices.end(), word);
         if (found == key.choices.end()) {
-            why = (key.numeric ? word : TomlString(word)) + " не входит в список значений";
+            why = (key.numeric ? word : ShownText(word)) + " не входит в список значений";
             return false;
         }
         value = static_cast<std::int64_t>(found - key.choices.begin());
@@ -77,7 +101,7 @@ bool ReadValue(const Key &key, const toml::node &node, Value &value, std::string
         if (auto s = node.as_string()) {
             const std::string text = s->get();
             if (key.accepts && !key.accepts(text)) {
-                why = TomlString(text) + " не подходит";
+                why = ShownText(text) + " не подходит";
                 return false;
             }
             value = text;
@@ -161,9 +185,16 @@ std::string ProjectText(const BoardSettings &settings)
 }
 
 void ReadTables(const toml::table &root, const std::vector<Table> &tables, BoardSettings &settings,
-                std::vector<Finding> &findings, std::vector<Finding> &unknown)
+                Findings &findings, std::map<std::string, int> &keyLines)
 {
-    // Every table and key of the document is either in the schema or reported.
+    // Every table and key of the document is either in the schema or refused, a known name
+    // of the wrong kind (`[[clock]]`, `clock = 5`) too. The keys of the schema's plain
+    // tables are checked as they are read, below.
+    std::vector<std::string> headers, rootKeys = {"format", "version", "generator"};
+    for (const Table &t : tables) {
+        headers.push_back(t.header());
+        if (t.name.find('.') == std::string::npos) rootKeys.push_back(t.name);
+    }
     const std::function<void(const toml::table &, const std::string &)> walk =
         [&](const toml::table &table, const std::string &prefix) {
             for (const auto &[name, node] : table) {
@@ -171,25 +202,46 @@ void ReadTables(const toml::table &root, const std::vector<Table> &tables, Board
                 const std::string dotted = prefix.empty() ? key : prefix + "." + key;
                 if (prefix.empty() && (key == "format" || key == "version" || key == "generator"))
                     continue;
+                const Table *known = SchemaTable(tables, dotted);
+                if (known && known->list) continue;  // read on its own, below
+                const bool tableName = known || HoldsSchemaTables(tables, dotted);
                 if (const toml::table *sub = node.as_table()) {
-                    if (IsSchemaTable(tables, dotted) || HoldsSchemaTables(tables, dotted)) {
+                    if (tableName) {
                         walk(*sub, dotted);
-                    } else {
-                        std::string known;
-                        for (const Table &t : tables) known += (known.empty() ? "" : ", ") + t.header();
-                        findings.push_back({LineOf(node), "неизвестная таблица [" + dotted +
-                                                              "]; таблицы проекта: " + known});
+                        continue;
                     }
+                    // A key of a known table written as a table: `[usart.baud]`.
+                    const Table *parent = SchemaTable(tables, prefix);
+                    const Key *field = nullptr;
+                    if (parent)
+                        for (const Key &k : parent->keys)
+                            if (k.name == key) field = &k;
+                    if (field) {
+                        findings.push_back({LineOf(node), "[" + prefix + "] " + key +
+                                                              ": ожидается значение, а не таблица; допустимо: " +
+                                                              AllowedText(*field)});
+                        continue;
+                    }
+                    findings.add(LineOf(node), [&] {
+                        return UnknownName("таблица", "[" + ShownDotted(prefix, key) + "]", headers,
+                                           "таблицы проекта");
+                    });
+                    continue;
+                }
+                if (tableName) {
+                    findings.push_back({LineOf(node), "[" + dotted + "]: ожидается таблица, а не " + KindOf(node)});
                     continue;
                 }
                 if (prefix.empty()) {
-                    unknown.push_back({LineOf(node), "неизвестный ключ " + key +
-                                                         " вне таблиц пропущен"});
+                    findings.add(LineOf(node), [&] {
+                        return UnknownName("ключ", ShownName(key), rootKeys, "вне таблиц допустимы");
+                    });
                     continue;
                 }
                 if (!IsSchemaTable(tables, prefix)) {
-                    unknown.push_back({LineOf(node), "неизвестный ключ " + key + " в таблице [" +
-                                                         prefix + "] пропущен"});
+                    findings.add(LineOf(node), [&] {
+                        return "[" + prefix + "] " + UnknownName("ключ", ShownName(key), {}, "");
+                    });
                 }
             }
         };
@@ -200,6 +252,7 @@ void ReadTables(const toml::table &root, const std::vector<Table> &tables, Board
     struct EntryLines {
         int line = 0;
         std::map<std::string, int> keys;
+        bool wrong = false;  // a problem found already: not checked again
     };
     std::vector<std::pair<const Table *, std::vector<EntryLines>>> lists;
     for (const Table &table : tables) {
@@ -213,6 +266,12 @@ void ReadTables(const toml::table &root, const std::vector<Table> &tables, Board
                 findings.push_back({LineOf(*node), table.header() + ": ожидается список таблиц, по одной на запись"});
                 continue;
             }
+            if (table.maxCount && entries->size() > table.maxCount) {
+                findings.push_back({LineOf(*node), table.header() + ": " + std::to_string(entries->size()) +
+                                                       " записей; допустимо не больше " +
+                                                       std::to_string(table.maxCount)});
+                continue;
+            }
             std::vector<EntryLines> lines;
             table.resize(settings, entries->size());
             for (std::size_t i = 0; i < entries->size(); ++i) {
@@ -221,6 +280,7 @@ void ReadTables(const toml::table &root, const std::vector<Table> &tables, Board
                 const toml::table *entry = element.as_table();
                 if (!entry) {
                     findings.push_back({at.line, table.header() + ": запись должна быть таблицей"});
+                    at.wrong = true;
                     lines.push_back(at);
                     continue;
                 }
@@ -229,8 +289,11 @@ void ReadTables(const toml::table &root, const std::vector<Table> &tables, Board
                     const auto key = std::find_if(table.keys.begin(), table.keys.end(),
                                                   [&](const Key &k) { return k.name == keyName; });
                     if (key == table.keys.end()) {
-                        unknown.push_back({LineOf(value), "неизвестный ключ " + keyName + " в " +
-                                                              table.header() + " пропущен"});
+                        findings.add(LineOf(value), [&] {
+                            return table.header() + " " +
+                                   UnknownName("ключ", ShownName(keyName), KeyNames(table), "ключи записи");
+                        });
+                        at.wrong = true;
                         continue;
                     }
                     at.keys[keyName] = LineOf(value);
@@ -239,13 +302,16 @@ void ReadTables(const toml::table &root, const std::vector<Table> &tables, Board
                     if (!ReadValue(*key, value, read, why)) {
                         findings.push_back({LineOf(value), table.header() + " " + keyName + ": " + why +
                                                                "; допустимо: " + AllowedText(*key)});
+                        at.wrong = true;
                         continue;
                     }
                     key->setAt(settings, i, read);
                 }
                 for (const Key &key : table.keys)
-                    if (key.required && !at.keys.count(key.name))
+                    if (key.required && !at.keys.count(key.name)) {
                         findings.push_back({at.line, table.header() + ": нет ключа " + key.name});
+                        at.wrong = true;
+                    }
                 lines.push_back(at);
             }
             lists.emplace_back(&table, std::move(lines));
@@ -253,17 +319,22 @@ void ReadTables(const toml::table &root, const std::vector<Table> &tables, Board
         }
         const toml::table *found = TableAt(root, table.name);
         if (!found) continue;
+        keyLines[table.name] = LineOf(*found);
         for (const auto &[name, node] : *found) {
             const std::string keyName(name.str());
             if (node.is_table()) continue;  // a sub-table, checked by the walk
-            if (IsSchemaTable(tables, table.name + "." + keyName)) continue;  // a list, read on its own
+            if (IsSchemaTable(tables, table.name + "." + keyName) || HoldsSchemaTables(tables, table.name + "." + keyName))
+                continue;  // a list, read on its own, or a table of the wrong kind, told by the walk
             const auto key = std::find_if(table.keys.begin(), table.keys.end(),
                                           [&](const Key &k) { return k.name == keyName; });
             if (key == table.keys.end()) {
-                unknown.push_back({LineOf(node), "неизвестный ключ " + keyName + " в таблице [" +
-                                                     table.name + "] пропущен"});
+                findings.add(LineOf(node), [&] {
+                    return "[" + table.name + "] " +
+                           UnknownName("ключ", ShownName(keyName), KeyNames(table), "ключи таблицы");
+                });
                 continue;
             }
+            keyLines[table.name + "." + keyName] = LineOf(node);
             Value value;
             std::string why;
             if (!ReadValue(*key, node, value, why)) {
@@ -279,11 +350,7 @@ void ReadTables(const toml::table &root, const std::vector<Table> &tables, Board
     // line, no pin twice. An entry already in error is not checked again.
     for (const auto &[table, lines] : lists) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const auto wrong = std::find_if(findings.begin(), findings.end(), [&](const Finding &f) {
-                return f.line >= lines[i].line &&
-                       (i + 1 == lines.size() || f.line < lines[i + 1].line);
-            });
-            if (wrong != findings.end()) continue;
+            if (lines[i].wrong) continue;
             if (const auto problem = table->check(settings, i)) {
                 const auto line = lines[i].keys.find(problem->key);
                 findings.push_back({line == lines[i].keys.end() ? lines[i].line : line->second,
@@ -303,12 +370,15 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
         return result;
     };
 
+    // Bounded before the parser, which descends on the stack per dotted part and nesting.
+    if (const auto refused = CheckTextShape(text)) return fail(refused->line, refused->message);
     toml::table root;
     try {
         root = toml::parse(text, file);
     } catch (const toml::parse_error &error) {
-        return fail(static_cast<int>(error.source().begin.line),
-                    "ошибка синтаксиса TOML: " + std::string(error.description()));
+        const int line = static_cast<int>(error.source().begin.line);
+        return fail(line, TomlErrorText(std::string(error.description()), text, line,
+                                        static_cast<int>(error.source().begin.column)));
     }
 
     // What the file is comes first: a newer format may hold tables this Korvel never saw.
@@ -335,25 +405,23 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
     if (const toml::node *generator = root.get("generator"); generator && !generator->as_string())
         return fail(LineOf(*generator), "ключ generator: ожидается строка");
 
-    std::vector<Finding> findings;
-    std::vector<Finding> unknown;
+    Findings findings;
+    std::vector<Finding> warnings;
     BoardSettings settings;
     if (number == 1)
-        ReadVersion1(root, settings, findings, unknown);
+        ReadVersion1(root, settings, findings, warnings, result.lines);
     else
-        ReadTables(root, Schema(), settings, findings, unknown);
+        ReadTables(root, Schema(), settings, findings, result.lines);
 
-    const auto byLine = [](const Finding &a, const Finding &b) { return a.line < b.line; };
-    std::stable_sort(findings.begin(), findings.end(), byLine);
     if (!findings.empty()) {
         std::string message = findings.front().message;
         if (findings.size() > 1)
             message += " (и ещё ошибок: " + std::to_string(findings.size() - 1) + ")";
         return fail(findings.front().line, message);
     }
-    std::stable_sort(unknown.begin(), unknown.end(), byLine);
-    for (const Finding &finding : unknown)
-        result.warnings.push_back(Problem{file, finding.line, finding.message});
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [](const Finding &a, const Finding &b) { return a.line < b.line; });
+    for (const Finding &warning : warnings) result.warnings.push_back(Problem{file, warning.line, warning.message});
     result.ok = true;
     result.settings = settings;
     return result;

@@ -6,6 +6,7 @@
 // record first, then given to the instance they name.
 #include "project/Version1.h"
 
+#include "core/BoardClaims.h"
 #include "core/KeyBuilders.h"
 #include "clock/ClockConditions.h"
 #include "gpio/PinPlan.h"
@@ -182,6 +183,7 @@ Table PlanTable()
                         [f = entry(i)](auto &s) -> auto & { return f(s).levelHigh; });
         }),
     };
+    table.maxCount = 7 * 16;  // one entry per pin, PA0 to PG15
     table.count = [](const BoardSettings &s) { return s.pinPlan.pins.size(); };
     table.resize = [](BoardSettings &s, std::size_t n) { s.pinPlan.pins.resize(n); };
     table.sort = [](BoardSettings &s) {
@@ -192,9 +194,10 @@ Table PlanTable()
         const auto &pins = s.pinPlan.pins;
         const std::string name = gpio::PinName(pins[i].at);
         const bool f103 = s.clock.line == ToolsClock::DeviceLine::F103;
-        if (Help::PackagePinOf(f103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100, name) == 0)
-            return EntryProblem{"pin", "вывода " + name + " нет в корпусе LQFP48 у " +
-                                           (f103 ? "STM32F103xx" : "STM32F100xx") +
+        const core::Package package = core::BoardPackage(s);
+        if (Help::PackagePinOf(core::PinoutLine(s), name, package) == 0)
+            return EntryProblem{"pin", "вывода " + name + " нет в корпусе " + core::PackageName(package) +
+                                           " у " + (f103 ? "STM32F103xx" : "STM32F100xx") +
                                            " (device в [clock])"};
         for (std::size_t j = 0; j < i; ++j)
             if (pins[j].at == pins[i].at)
@@ -465,10 +468,12 @@ void DiagramPinIntoPlan(const toml::table &root, BoardSettings &settings, std::v
     if (!gpio::PlannedFrom(settings.ports, settings.ports.levelHigh, shown)) return;
     const std::string name = gpio::PinName(shown.at);
     const bool f103 = settings.clock.line == ToolsClock::DeviceLine::F103;
+    const core::Package package = core::BoardPackage(settings);
     const int line = LineOfKey(root, "ports", "pin");
-    if (Help::PackagePinOf(f103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100, name) == 0) {
+    if (Help::PackagePinOf(core::PinoutLine(settings), name, package) == 0) {
         warnings.push_back({line, "[ports]: вывод схемы " + name +
-                                      " не внесён в план выводов: его нет в корпусе LQFP48 у " +
+                                      " не внесён в план выводов: его нет в корпусе " +
+                                      core::PackageName(package) + " у " +
                                       (f103 ? "STM32F103xx" : "STM32F100xx") +
                                       "; в коде платы его настройки больше нет"});
         return;
@@ -480,7 +485,7 @@ void DiagramPinIntoPlan(const toml::table &root, BoardSettings &settings, std::v
                                           "в коде платы, как и прежде, настройка из плана"});
         return;
     }
-    gpio::PutPin(settings.pinPlan, shown, f103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100);
+    gpio::PutPin(settings.pinPlan, shown, core::PinoutLine(settings));
 }
 
 // Version 1 exported every tab: each instance a tab showed is in the board.
@@ -516,13 +521,23 @@ std::vector<Table> Tables(Staged &v1)
 
 }  // namespace
 
-void ReadVersion1(const toml::table &root, BoardSettings &settings, std::vector<Finding> &errors,
-                  std::vector<Finding> &warnings)
+void ReadVersion1(const toml::table &root, BoardSettings &settings, Findings &errors,
+                  std::vector<Finding> &warnings, std::map<std::string, int> &keyLines)
 {
     Staged v1;
-    ReadTables(root, Tables(v1), settings, errors, warnings);
+    ReadTables(root, Tables(v1), settings, errors, keyLines);
     if (!errors.empty()) return;
     MakeBoard(root, v1, settings, warnings);
+    // The lines of [usart] and [dma] stand for the instances they named.
+    const std::pair<std::string, std::string> named[] = {
+        {"usart", "usart.usart" + std::to_string(v1.usartIndex + 1)},
+        {"dma", "dma.channel" + std::to_string(v1.channelIndex + 1)},
+    };
+    std::map<std::string, int> renamed;
+    for (const auto &[name, line] : keyLines)
+        for (const auto &[table, instance] : named)
+            if (name == table || name.rfind(table + ".", 0) == 0) renamed[instance + name.substr(table.size())] = line;
+    keyLines.insert(renamed.begin(), renamed.end());
 }
 
 }  // namespace project

@@ -17,7 +17,9 @@ namespace project {
 // RTC and all three groups of ADC1 each in the board; the clock conditions' baud rate on the
 // row of that USART; the diagram's pin of `[ports]` in the pin plan where the package has it
 // and the plan does not hold it. What it cannot carry over is a warning naming it.
-void ReadVersion1(const toml::table &root, BoardSettings &settings, std::vector<Finding> &errors,
-                  std::vector<Finding> &warnings);
+// `keyLines` as ReadTables gives them, the instance tables' lines also under their version 2
+// names ("usart.usart2.baud"), so that what is told later of a setting finds its line.
+void ReadVersion1(const toml::table &root, BoardSettings &settings, Findings &errors,
+                  std::vector<Finding> &warnings, std::map<std::string, int> &keyLines);
 
 }  // namespace project

@@ -558,6 +558,17 @@ TEST_F(ProjectGui, FailedSaveOrOpenChangesNothing)
     EXPECT_EQ(window->settings(), changed);
     EXPECT_EQ(window->projectPath(), path);
     EXPECT_TRUE(window->isModified());
+
+    // A key Korvel does not know is refused as well, not opened with a warning.
+    {
+        QFile out(bad);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytesOf(path).replace("\n[clock]\n", "\n[clock]\ndevise = \"STM32F100xx\"\n"));
+    }
+    EXPECT_FALSE(window->openProject(bad, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("[clock] неизвестный ключ devise; может быть, device?"))) << error.toStdString();
+    EXPECT_EQ(controlStates(*window), before);
+    EXPECT_EQ(window->projectPath(), path);
 }
 
 // A typed value a tab refuses is saved as typed and opens as typed; that tab's error comes

@@ -57,12 +57,24 @@ gpio::PlannedPin Pin(int port, int pin, gpio::PinMode mode)
     return p;
 }
 
-// The boards of each class of error a file can hold, and the line it is told with.
+// The boards of each class of error a file can hold, the line it is told with and the key
+// whose line of the file it is told at (none for an entry of the pin plan's list).
 struct Faulty {
     const char *name;
     BoardSettings board;
     std::string told;
+    std::string key;
 };
+
+// "FILE:LINE: " at the key's line in the file, "FILE: " without a key.
+std::string Where(const QString &path, const std::string &key)
+{
+    if (key.empty()) return path.toStdString() + ": ";
+    const project::ReadResult read = project::ReadProject(path);
+    const auto at = read.lines.find(key);
+    EXPECT_NE(at, read.lines.end()) << key;
+    return path.toStdString() + ":" + std::to_string(at == read.lines.end() ? 0 : at->second) + ": ";
+}
 
 std::vector<Faulty> FaultyBoards()
 {
@@ -71,12 +83,13 @@ std::vector<Faulty> FaultyBoards()
         BoardSettings b;
         b.usart[0].inBoard = true;
         b.pinPlan.pins = {Pin(0, 9, gpio::PinMode::Output2MHz)};
-        boards.push_back({"pins", b, "ошибка: PA9: USART1 TX и выход GPIO"});
+        boards.push_back({"pins", b, "ошибка: PA9: USART1 TX и выход GPIO", ""});
     }
     {
         BoardSettings b;
         b.dma[3].inBoard = true;
-        boards.push_back({"dma", b, "ошибка: канал 4 DMA1 обслуживает запрос USART1_TX, а USART1 не в проекте"});
+        boards.push_back({"dma", b, "ошибка: канал 4 DMA1 обслуживает запрос USART1_TX, а USART1 не в проекте",
+                          "dma.channel4.in_board"});
     }
     {
         BoardSettings b;
@@ -84,7 +97,8 @@ std::vector<Faulty> FaultyBoards()
         b.adcInBoard.injected = true;
         b.adc.injected.channel[0] = 10;
         boards.push_back({"adc", b,
-                          "ошибка: канал 10 ADC1 (инжектированная группа, преобразование 1): вывода PC0 нет в корпусе LQFP48"});
+                          "ошибка: канал 10 ADC1 (инжектированная группа, преобразование 1): вывода PC0 нет в корпусе LQFP48",
+                          "adc.injected.channel_1"});
     }
     return boards;
 }
@@ -107,11 +121,12 @@ TEST(CheckCommandLine, EachErrorExitsOneAndWritesNothing)
         SCOPED_TRACE(f.name);
         const QString path = Write(folder, QString::fromLatin1(f.name) + ".korvel", f.board);
         const QString code = folder.filePath(QString::fromLatin1(f.name) + ".c");
+        const std::string told = Where(path, f.key) + f.told + "\n";
         for (const QStringList &args : {QStringList{"--generate", path, "-o", code}, QStringList{"--generate", path}}) {
             const Outcome run = Korvel(args);
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.out, "");
-            EXPECT_EQ(run.err, path.toStdString() + ": " + f.told + "\n");
+            EXPECT_EQ(run.err, told);
             EXPECT_FALSE(QFileInfo::exists(code));
         }
         // --check compares nothing: no diff, whatever the C file holds.
@@ -122,7 +137,7 @@ TEST(CheckCommandLine, EachErrorExitsOneAndWritesNothing)
         const Outcome check = Korvel({"--check", path, code});
         EXPECT_EQ(check.status, 1);
         EXPECT_EQ(check.out, "");
-        EXPECT_EQ(check.err, path.toStdString() + ": " + f.told + "\n");
+        EXPECT_EQ(check.err, told);
         QFile::remove(code);
     }
 }
@@ -133,8 +148,8 @@ TEST(CheckCommandLine, WarningsPassUnlessStrict)
     ASSERT_TRUE(folder.isValid());
     const QString path = Write(folder, "led.korvel", WarnedBoard());
     const QString code = folder.filePath("led.c");
-    const std::string told = path.toStdString() +
-                             ": предупреждение: PC13: выход 50MHz, а PC13, PC14 и PC15 допускают "
+    const std::string told = Where(path, "") +
+                             "предупреждение: PC13: выход 50MHz, а PC13, PC14 и PC15 допускают "
                              "выход не быстрее 2MHz (и ток до 3 мА)\n";
 
     Outcome run = Korvel({"--generate", path, "-o", code});

@@ -178,7 +178,7 @@ TEST(ProjectFile, HeadAndDefaults)
 }
 
 // A file that cannot be taken is refused whole, with its line, its key and what is allowed;
-// keys Korvel does not know are warnings with their lines.
+// a name Korvel does not know, or a known one of the wrong kind, is refused the same way.
 TEST(ProjectFile, RefusalsNameTheLine)
 {
     const std::string head = "format = \"korvel-project\"\nversion = 2\n";
@@ -196,8 +196,18 @@ TEST(ProjectFile, RefusalsNameTheLine)
         {head + "[ports]\npin = 16\n", 4, "[ports] pin: 16 вне допустимого диапазона; допустимо: целое число от 0 до 15"},
         {head + "[adc.comparator]\nhigh = -1\n", 4, "целое число от 0 до 4095"},
         {head + "[clock]\nautogenerate = 1\n", 4, "допустимо: true или false"},
-        {head + "\n[uart]\nbaud = \"9600\"\n", 4, "неизвестная таблица [uart]"},
-        {head + "[clock.stm32f105]\n", 3, "неизвестная таблица [clock.stm32f105]"},
+        {head + "\n[uart]\nbaud = \"9600\"\n", 4, "неизвестная таблица [uart]; таблицы проекта: [clock], [clock.conditions],"},
+        {head + "[clock.stm32f105]\n", 3,
+         "неизвестная таблица [clock.stm32f105]; может быть, [clock.stm32f100] или [clock.stm32f103]?"},
+        {head + "colour = 1\n", 3, "неизвестный ключ colour; вне таблиц допустимы: format, version, generator, clock"},
+        {head + "[usart.usart1]\nbaud = \"115200\"\nparity = \"even\"\n", 5,
+         "[usart.usart1] неизвестный ключ parity; ключи таблицы: in_board, remap, baud,"},
+        {head + "[[ports.plan]]\npin = \"PA1\"\npul = \"up\"\n", 5,
+         "[[ports.plan]] неизвестный ключ pul; может быть, pull?"},
+        {head + "clock = 5\n", 3, "[clock]: ожидается таблица, а не значение"},
+        {head + "[[clock]]\ndevice = \"STM32F103xx\"\n", 3, "[clock]: ожидается таблица, а не массив таблиц"},
+        {head + "[clock]\nstm32f103 = 5\n", 4, "[clock.stm32f103]: ожидается таблица, а не значение"},
+        {head + "[usart.usart2.baud]\n", 3, "[usart.usart2] baud: ожидается значение, а не таблица"},
         {head + "[usart.usart1]\nbaud = \"96\\n00\"\n", 4, "[usart.usart1] baud"},
         {"format = \"korvel-project\"\nversion = 3\n[future]\n", 2,
          "более новой версией Korvel; эта версия (" + std::string(project::KorvelVersion()) +
@@ -232,30 +242,24 @@ TEST(ProjectFile, RefusalsNameTheLine)
         EXPECT_NE(read.error.message.find(c.says), std::string::npos) << read.error.message;
     }
 
+    // The first mistake by line is told, with the count of the others.
     const project::ReadResult read = project::ParseProjectText(
         head + "colour = 1\n[usart.usart2]\nbaud = \"115200\"\nparity = \"even\"\n[ports.extra]\n", "w.korvel");
-    ASSERT_FALSE(read.ok);  // the unknown sub-table
-    const project::ReadResult warned = project::ParseProjectText(
-        head + "colour = 1\n[usart.usart2]\nbaud = \"115200\"\nparity = \"even\"\n", "w.korvel");
-    ASSERT_TRUE(warned.ok) << warned.error.text();
-    EXPECT_EQ(warned.settings.usart[1].settings.baudText, "115200");
-    EXPECT_EQ(warned.settings.usart[0].settings.baudText, "9600");
-    ASSERT_EQ(warned.warnings.size(), 2u);
-    EXPECT_EQ(warned.warnings[0].text(), "w.korvel:3: неизвестный ключ colour вне таблиц пропущен");
-    EXPECT_EQ(warned.warnings[1].text(), "w.korvel:6: неизвестный ключ parity в таблице [usart.usart2] пропущен");
+    ASSERT_FALSE(read.ok);
+    EXPECT_EQ(read.error.line, 3);
+    EXPECT_NE(read.error.message.find("(и ещё ошибок: 2)"), std::string::npos) << read.error.message;
 
-    // Plan entries in any order are read in pin order; a key an entry does not know is a warning.
+    // Plan entries in any order are read in pin order.
     const project::ReadResult plan = project::ParseProjectText(
-        head + "[[ports.plan]]\npin = \"PB0\"\n[[ports.plan]]\npin = \"PA10\"\ncolour = 1\n"
+        head + "[[ports.plan]]\npin = \"PB0\"\n[[ports.plan]]\npin = \"PA10\"\n"
                "[[ports.plan]]\npin = \"PA2\"\nlevel_high = true\n", "p.korvel");
     ASSERT_TRUE(plan.ok) << plan.error.text();
+    EXPECT_TRUE(plan.warnings.empty());
     ASSERT_EQ(plan.settings.pinPlan.pins.size(), 3u);
     EXPECT_EQ(gpio::PinName(plan.settings.pinPlan.pins[0].at), "PA2");
     EXPECT_TRUE(plan.settings.pinPlan.pins[0].levelHigh);
     EXPECT_EQ(gpio::PinName(plan.settings.pinPlan.pins[1].at), "PA10");
     EXPECT_EQ(gpio::PinName(plan.settings.pinPlan.pins[2].at), "PB0");
-    ASSERT_EQ(plan.warnings.size(), 1u);
-    EXPECT_EQ(plan.warnings[0].text(), "p.korvel:7: неизвестный ключ colour в [[ports.plan]] пропущен");
 }
 
 // Files that are not project files at all: a folder, a missing file, a fifo, one far too
@@ -640,7 +644,7 @@ TEST(CommandLine, GenerateAndCheck)
     EXPECT_EQ(migrated.err, old.toStdString() + ":59: [ports]: вывод схемы PC8 не внесён в план выводов: его "
                                                 "нет в корпусе LQFP48 у STM32F100xx; в коде платы его "
                                                 "настройки больше нет\n" +
-                                old.toStdString() + ": предупреждение: время преобразования ADC1 рассчитано "
+                                old.toStdString() + ":105: предупреждение: время преобразования ADC1 рассчитано "
                                                     "при ADCCLK = 14 MHz, а вкладка «Тактирование» дает "
                                                     "ADCCLK = 12MHz\n");
     EXPECT_EQ(ReadAll(dir.filePath("old.c")),
