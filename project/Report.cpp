@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "gpio/PinPlan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -122,7 +123,10 @@ void dma(std::string &out, const core::Claims &claims)
     }
     out += row({"Канал", "Запрос", "Кто"});
     out += separatorRow(3);
-    for (const core::DmaClaim &c : claims.dma)
+    std::vector<core::DmaClaim> byChannel = claims.dma;
+    std::stable_sort(byChannel.begin(), byChannel.end(),
+                     [](const core::DmaClaim &a, const core::DmaClaim &b) { return a.channel < b.channel; });
+    for (const core::DmaClaim &c : byChannel)
         out += row({std::to_string(c.channel), MarkdownText(c.request), MarkdownText(c.owner)});
     out += "\n";
 }
@@ -157,9 +161,10 @@ void verdictList(std::string &out, const std::vector<core::Verdict> &verdicts)
 std::string MarkdownText(const std::string &text)
 {
     // What Markdown reads as markup inside a line (the texts never start one): emphasis, code,
-    // links and images, inline HTML and entities, headings' closing marks, table cells,
-    // strike-through and maths of the common extensions.
-    static const char kMarkup[] = "\\`*_{}[]()<>#!|~&$";
+    // links and images (their brackets: a parenthesis alone is no link), inline HTML and
+    // entities, headings' closing marks, table cells, strike-through and maths of the common
+    // extensions.
+    static const char kMarkup[] = "\\`*_{}[]<>#!|~&$";
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = sequenceAt(text, i);

@@ -207,7 +207,7 @@ TEST(CheckCommandLine, ReportOfABoard)
                              "| PA9 | USART1 TX | выход альтернативной функции | да |\n",
                              "| PA9 | выход GPIO | выход 2MHz, общего назначения, симетричный; уровень 0 | да |\n",
                              "- **ошибка**: PA9: USART1 TX и выход GPIO\n",
-                             "- **предупреждение**: HCLK = 64MHz выше предела 24MHz \\(STM32F100xx\\)\n"})
+                             "- **предупреждение**: HCLK = 64MHz выше предела 24MHz (STM32F100xx)\n"})
         EXPECT_NE(md.find(line), std::string::npos) << line << "\n" << md;
 
     // Warnings alone: exit 0, or 1 with --strict.
@@ -239,7 +239,7 @@ TEST(CheckCommandLine, ExamplesCarryNoVerdict)
 TEST(CheckCommandLine, MarkdownTextShowsItselfLiterally)
 {
     EXPECT_EQ(project::MarkdownText("PA9 | x_y *z* [l](u) <b> `c` #1 ~s~ &amp; $m$ \\"),
-              "PA9 \\| x\\_y \\*z\\* \\[l\\]\\(u\\) \\<b\\> \\`c\\` \\#1 \\~s\\~ \\&amp; \\$m\\$ \\\\");
+              "PA9 \\| x\\_y \\*z\\* \\[l\\](u) \\<b\\> \\`c\\` \\#1 \\~s\\~ \\&amp; \\$m\\$ \\\\");
     EXPECT_EQ(project::MarkdownText("a\nb\x1B[2J\tc"), "a\\\\x0Ab\\\\x1B\\[2J\\\\x09c");
     EXPECT_EQ(project::MarkdownText("Вывод\xE2\x80\xAE" "ok\xFF"), "Вывод\\\\u202Eok\\\\xFF");
 }
