@@ -149,7 +149,6 @@ void TForm1::checkBoard(const BoardSettings &board)
         QString word = QString::fromUtf8(core::SeverityWord(v.severity));
         word[0] = word[0].toUpper();
         auto *item = new QListWidgetItem(word + QStringLiteral(": ") + QString::fromStdString(v.text));
-        item->setToolTip(item->text());  // a tip is plain text here: the row's own words
         lstBoardCheck->addItem(item);
     }
     if (current >= 0 && current < lstBoardCheck->count()) lstBoardCheck->setCurrentRow(current);
