@@ -49,6 +49,8 @@ public:
         GenerateSampleTimeCode();
         followDeviceLine();
     }
+    // A verdict of the board's check brought to the front (app/BoardCheckView.cpp).
+    void focusSetting(const std::string &key) override;
 
     // DMA1 channel 1 as the regular group uses it; nothing while the group takes no DMA.
     std::optional<DMA::DmaOptions> regularDma() const;

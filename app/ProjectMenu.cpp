@@ -179,6 +179,7 @@ void TForm1::noteChange()
     if (showingBoard_) return;
     const BoardSettings board = settings();
     followBoard(board);
+    checkBoard(board);
     const bool modified = board != savedSettings_;
     if (modified == modified_) return;
     modified_ = modified;
@@ -256,6 +257,7 @@ void TForm1::showBoard(const BoardSettings &board)
     }
     showingBoard_ = false;
     followBoard(board);
+    updateBoardCheck();
 }
 
 // ---- Menu commands ------------------------------------------------------------------------
@@ -272,6 +274,7 @@ void TForm1::newProject()
     makePages();
     for (Page *page : pages_) page->build();
     FormCreate();
+    updateBoardCheck();
     projectPath_.clear();
     savedSettings_ = settings();
     modified_ = false;

@@ -18,7 +18,9 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -126,6 +128,10 @@ TForm1::TForm1(QWidget *parent, Build build, const std::vector<TabEntry> &tabs)
     // the window the diagrams are laid out for.
     buildMenu();
     PageControl1->setCornerWidget(mnbMain, Qt::TopLeftCorner);
+    // The board's check sits right of the tabs, its list under them.
+    buildBoardCheck();
+    PageControl1->setCornerWidget(btnBoardCheck, Qt::TopRightCorner);
+    pnlMain->layout()->addWidget(lstBoardCheck);
     updateTitle();
 
     // Each page is built by build(): the front one now, the others with buildRemainingTabs.
@@ -207,6 +213,7 @@ void TForm1::buildRemainingTabs()
     setWindowIcon(QIcon(new AppIconEngine));
 
     handle([this] { FormCreate(); });
+    updateBoardCheck();
     if (!openWhenBuilt_.isEmpty()) openWhenBuilt(std::exchange(openWhenBuilt_, QString()));
 }
 

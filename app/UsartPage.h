@@ -33,6 +33,9 @@ public:
 
     void store(BoardSettings &board) const override;
     void broughtToFront() override { GenerateUsartCode(); }
+    // A verdict of the board's check brought to the front (app/BoardCheckView.cpp).
+    void showInstance(int instance) override;
+    void focusSetting(const std::string &key) override;
 
 private:
     void buildPage() override;

@@ -308,5 +308,5 @@ TEST(HostileProject, StrictAnywhere)
     EXPECT_EQ(checked.status, 0) << checked.err << checked.out.substr(0, 500);
     const Outcome alone = Korvel({"--strict"}, kSource);
     EXPECT_EQ(alone.status, 2);
-    EXPECT_NE(alone.err.find("--strict goes with --generate or --check"), std::string::npos) << alone.err;
+    EXPECT_NE(alone.err.find("--strict goes with --generate, --check or --report"), std::string::npos) << alone.err;
 }

@@ -640,9 +640,13 @@ TEST(CommandLine, GenerateAndCheck)
     const QString old = kSource + "/tests/project_v1/f100-24mhz-rtc-lse.korvel";
     const Outcome migrated = Korvel({"--generate", old, "-o", dir.filePath("old.c")});
     EXPECT_EQ(migrated.status, 0) << migrated.err;
+    // The board's check then tells what version 1 hid: ADC1's times at another clock.
     EXPECT_EQ(migrated.err, old.toStdString() + ":59: [ports]: вывод схемы PC8 не внесён в план выводов: его "
                                                 "нет в корпусе LQFP48 у STM32F100xx; в коде платы его "
-                                                "настройки больше нет\n");
+                                                "настройки больше нет\n" +
+                                old.toStdString() + ":105: предупреждение: время преобразования ADC1 рассчитано "
+                                                    "при ADCCLK = 14 MHz, а вкладка «Тактирование» дает "
+                                                    "ADCCLK = 12MHz\n");
     EXPECT_EQ(ReadAll(dir.filePath("old.c")),
               project::ExportBoard(project::ReadProject(old).settings, "f100-24mhz-rtc-lse").code);
     EXPECT_EQ(Korvel({"--check", old, dir.filePath("old.c")}).status, 0);
