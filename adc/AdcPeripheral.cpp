@@ -173,7 +173,8 @@ void AddInputs(core::Claims &claims, const std::vector<int> &channels, gpio::Cla
 void Claims(const BoardSettings &s, int, core::Claims &claims)
 {
     const AdcInBoard &in = s.adcInBoard;
-    const core::CodeContext context{s.clock.line};
+    core::CodeContext context;
+    context.line = s.clock.line;
     const std::string handler = AdcHandlerName(context);
     if (in.regular) {
         AddInputs(claims, RegularSequence(s.adc.regular), gpio::ClaimKind::AdcRegular);
@@ -202,7 +203,8 @@ void Checks(const BoardSettings &board, std::vector<core::Verdict> &out)
     if (!groups.regular && !groups.injected && !groups.comparator) return;
     using core::Verdict;
     try {
-        core::CodeContext context{board.clock.line};
+        core::CodeContext context;
+        context.line = board.clock.line;
         context.clocks = ToolsClock::CheckedClocks(board.clock);
         const std::string &given = context.f103() ? context.clocks.adcF103 : context.clocks.adcF100;
         if (AdcClockSource(FormOf(board.adc.sampleTime), context).red)
