@@ -11,6 +11,8 @@
 #include "core/Registry.h"
 
 #include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -97,7 +99,11 @@ void TForm1::buildBoardCheck()
     btnBoardCheck->setFlat(true);
     // Like the menu bar on the other side of the tabs, it stays out of the pages' Tab order.
     btnBoardCheck->setFocusPolicy(Qt::NoFocus);
-    btnBoardCheck->setToolTip(QStringLiteral("Показать или скрыть замечания проверки платы"));
+    // From the keyboard it is F8, which shows the list with its first row in focus.
+    btnBoardCheck->setToolTip(QStringLiteral("Показать или скрыть замечания проверки платы (F8)"));
+    auto *key = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    key->setContext(Qt::WindowShortcut);
+    connect(key, &QShortcut::activated, btnBoardCheck, &QPushButton::click);
     connect(btnBoardCheck, &QPushButton::clicked, this, [this] {
         handle([this] {
             lstBoardCheck->setVisible(!lstBoardCheck->isVisible());

@@ -118,6 +118,14 @@ TEST_F(BoardCheckGui, CountsFollowEveryChangeAndTheListOpensWithTheButton)
     EXPECT_EQ(list()->count(), 0);
     click("btnBoardCheck");
     EXPECT_FALSE(list()->isVisible());
+    // From the keyboard: F8 opens the list with the focus on it, and closes it again.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F8);
+    EXPECT_TRUE(list()->isVisible());
+    EXPECT_TRUE(list()->hasFocus());
+    QTest::keyClick(window.get(), Qt::Key_F8);
+    EXPECT_FALSE(list()->isVisible());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
