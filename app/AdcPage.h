@@ -37,7 +37,7 @@ public:
     void followDeviceLine();
 
     // What the clock tab publishes, as it changes: the device line and ADCCLK.
-    void setClock(const ToolsClock::ClockOutputs &clock)
+    void setClock(const ToolsClock::ClockOutputs &clock) override
     {
         clock_ = clock;
         line_ = clock.line == ToolsClock::DeviceLine::F103 ? 1 : 0;

@@ -24,6 +24,9 @@ class QSpinBox;
 class QVBoxLayout;
 class TForm1;
 
+namespace ToolsClock {
+struct ClockOutputs;
+}
 namespace Diagram {
 class Canvas;
 class ScrollBox;
@@ -57,6 +60,9 @@ public:
     virtual void anyTabShown() {}
     // Run when this page has been brought to the front.
     virtual void broughtToFront() {}
+    // What the clock tab publishes (the device line, the exact bus clocks), whenever it
+    // changes: every page but the clock tab's own hears of it.
+    virtual void setClock(const ToolsClock::ClockOutputs &) {}
     // A verdict of the board's check brought to the front (its tab is in front already): the
     // page shows the verdict's instance, then puts the focus on the control of its setting
     // (a project key, "clock.stm32f103.ahb_prescaler", "ports.plan[2].mode"). A page that

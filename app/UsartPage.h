@@ -26,7 +26,7 @@ public:
     // published bus clocks (the tab coming to the front runs it).
     void GenerateUsartCode();
     // What the clock tab publishes, as it changes.
-    void setClock(const ToolsClock::ClockOutputs &clock) { clock_ = clock; }
+    void setClock(const ToolsClock::ClockOutputs &clock) override { clock_ = clock; }
 
     // The USART the tab shows: 0 for USART1, 1 for USART2, 2 for USART3.
     int selectedUsart() const { return shown_; }
