@@ -72,6 +72,7 @@ core::CodeUnits ComparatorCode(const ComparatorForm &form, const core::CodeConte
     core::CodeUnit &statements = units.add(core::CodeUnit::Kind::Statements, "Adc1WatchdogInit");
     statements.purpose = "оконный компаратор АЦП";
     statements.setup = true;
+    statements.needs = {core::kSystemClock};  // ADCCLK comes from PCLK2
     statements.lines = ComparatorRegisterLines(form);
     if (form.interrupt) {
         statements.lines.push_back(AdcInterruptLine(context));

@@ -201,6 +201,7 @@ core::CodeUnits InjectedCode(const InjectedForm &form, const core::CodeContext &
     core::CodeUnit &statements = units.add(core::CodeUnit::Kind::Statements, "Adc1InjectedInit");
     statements.purpose = "инжектированная группа АЦП";
     statements.setup = true;
+    statements.needs = {core::kSystemClock};  // ADCCLK comes from PCLK2
     std::vector<std::string> &out = statements.lines;
     auto append = [&out](const std::vector<std::string> &lines) {
         out.insert(out.end(), lines.begin(), lines.end());

@@ -279,6 +279,7 @@ void addSetup(core::CodeUnits &units, const std::string &name, const std::string
     core::CodeUnit &setup = units.add(core::CodeUnit::Kind::Function, name);
     setup.prototype = "void " + name + "(void)";
     setup.setup = true;
+    setup.needs = {core::kSystemClock};  // ADCCLK comes from PCLK2
     functionHead(setup.lines, {"//Function: " + purpose}, setup.prototype);
     body(setup.lines, inside);
     setup.lines.push_back("}");

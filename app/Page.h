@@ -7,6 +7,8 @@
 // generators compute from the struct, never from a caption read back.
 #pragma once
 
+#include "gpio/DebugPort.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -63,6 +65,9 @@ public:
     // What the clock tab publishes (the device line, the exact bus clocks), whenever it
     // changes: every page but the clock tab's own hears of it.
     virtual void setClock(const ToolsClock::ClockOutputs &) {}
+    // The board's debug port (the ports tab's plan), which a store of AFIO_MAPR writes
+    // whole: given with the board (setControls) and whenever the user picks another.
+    virtual void setDebugPort(gpio::DebugPort) {}
     // A verdict of the board's check brought to the front (its tab is in front already): the
     // page shows the verdict's instance, then puts the focus on the control of its setting
     // (a project key, "clock.stm32f103.ahb_prescaler", "ports.plan[2].mode"). A page that

@@ -418,6 +418,7 @@ void PortsPage::cbbDebugPortChange()
     if (index < 0) return;
     plan_.debugPort = static_cast<gpio::DebugPort>(index);
     setTip(cbbDebugPort, gpio::DebugPortTip(plan_.debugPort));
+    if (debugPortFeed_) debugPortFeed_(plan_.debugPort);
     ShowPlan();
     form.noteChange();
 }

@@ -32,6 +32,8 @@ public:
     // Where the page reads the whole board as the window holds it at the moment: its device
     // line and what its instances claim of the pins.
     void setBoard(std::function<BoardSettings()> board) { board_ = std::move(board); }
+    // Told the plan's debug port whenever the user picks another one.
+    void setDebugPortFeed(std::function<void(gpio::DebugPort)> feed) { debugPortFeed_ = std::move(feed); }
 
     // The plan as the page holds it, and what it shows of it with the board's claims.
     const gpio::PinPlan &pinPlan() const { return plan_; }
@@ -98,6 +100,7 @@ private:
     void followPickedRow();  // what the buttons can do with the picked row
 
     std::function<BoardSettings()> board_;
+    std::function<void(gpio::DebugPort)> debugPortFeed_;
     gpio::PinPlan plan_;
     std::vector<gpio::PlanRow> shownRows_;  // the rows of the table as shown
     bool showingPlan_ = false;              // the table is being refilled, not picked in

@@ -4,6 +4,7 @@
 #include "app/Diagram.h"
 #include "app/Page.h"
 #include "app/Unit1.h"
+#include "project/Files.h"
 #include "project/Project.h"
 
 #include <QAction>
@@ -326,8 +327,7 @@ void TForm1::exportCode()
 {
     const std::string name =
         projectPath_.isEmpty() ? std::string("board") : project::ProjectName(projectPath_);
-    const project::ExportResult code = project::ExportBoard(settings(), name);
-    if (!code.ok) {
+    if (const project::ExportResult code = project::ExportBoard(settings(), name); !code.ok) {
         tell(Diagram::qs(code.error));
         return;
     }
@@ -338,7 +338,30 @@ void TForm1::exportCode()
     if (path.isEmpty()) return;
     if (!path.endsWith(QLatin1String(".c"), Qt::CaseInsensitive)) path += QLatin1String(".c");
     QString error;
-    if (!project::SaveText(path, code.code, &error)) tell(error);
+    if (!exportCodeTo(path, &error)) tell(error);
+}
+
+bool TForm1::exportCodeTo(const QString &path, QString *error)
+{
+    // The code and its header beside it ("board.h" for "board.c"), both or neither.
+    const QByteArray codePath = project::NativeBytes(path), headerPath = project::HeaderPathFor(codePath);
+    std::string why;
+    const std::string includeName = project::IncludeNameOf(headerPath, &why);
+    if (includeName.empty()) {
+        if (error) *error = QString::fromStdString(headerPath.toStdString() + ": " + why);
+        return false;
+    }
+    const std::string name =
+        projectPath_.isEmpty() ? std::string("board") : project::ProjectName(projectPath_);
+    const project::ExportResult code = project::ExportBoard(settings(), name, includeName);
+    if (!code.ok) {
+        if (error) *error = Diagram::qs(code.error);
+        return false;
+    }
+    const QByteArray projectFile = projectPath_.isEmpty() ? QByteArray() : project::NativeBytes(projectPath_);
+    if (project::SaveExport(codePath, headerPath, code, projectFile, &why)) return true;
+    if (error) *error = QString::fromStdString(why);
+    return false;
 }
 
 // ---- Window events ------------------------------------------------------------------------

@@ -334,12 +334,14 @@ core::CodeContext TimPage::context() const
     core::CodeContext c;
     c.line = clock_.line;
     c.clocks = clock_;
+    c.debugPort = debugPort_;
     c.separator = Diagram::decimalSeparator();
     return c;
 }
 
-void TimPage::setControls(const BoardSettings &)
+void TimPage::setControls(const BoardSettings &board)
 {
+    debugPort_ = board.pinPlan.debugPort;
     timers_ = {};
     inBoard_ = {};
     solveCaption_ = {};

@@ -31,6 +31,7 @@ public:
 
     // What the clock tab publishes, as it changes.
     void setClock(const ToolsClock::ClockOutputs &clock) override { clock_ = clock; }
+    void setDebugPort(gpio::DebugPort port) override { debugPort_ = port; }
 
     // The timers as the page holds them (0 TIM1 .. 3 TIM4), and the one shown.
     const tim::TimSettings &timer(int index) const { return timers_[static_cast<std::size_t>(index)]; }
@@ -73,6 +74,7 @@ private:
     std::array<std::string, tim::kTimers> solveCaption_{}, solveTip_{};
     int shown_ = 0;
     ToolsClock::ClockOutputs clock_;
+    gpio::DebugPort debugPort_ = gpio::DebugPort::SwdJtag;  // a remap writes SWJ_CFG
     std::map<std::string, QWidget *> tipped_;  // the controls the view's tips name
 
     Diagram::ScrollBox *scbTim = nullptr;

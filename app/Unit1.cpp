@@ -181,6 +181,10 @@ void TForm1::makePages()
     // the pinout.
     if (ts11) {
         ts11->setBoard([this] { return settings(); });
+        ts11->setDebugPortFeed([this](gpio::DebugPort port) {
+            for (Page *page : pages_)
+                if (page != ts11) page->setDebugPort(port);
+        });
         if (ts1) {
             PortsPage *portsPage = ts11;
             ts1->setMarked([portsPage] { return portsPage->planView().marked; });

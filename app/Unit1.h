@@ -130,6 +130,9 @@ public:
     bool saveProjectAsked();
     bool saveProjectAs();
     void exportCode();
+    // Writes the board's code to `path` and its header beside it, as "Экспорт кода…" does
+    // once its dialog has a name; false with the message in `*error` (nothing written then).
+    bool exportCodeTo(const QString &path, QString *error = nullptr);
     // Opens `path` as "Открыть…" does, once the window is whole (after the first paint of a
     // front-first start): `korvel FILE`.
     void openWhenBuilt(const QString &path);

@@ -305,6 +305,7 @@ void UsartPage::cbbUsartNumbChange()
 
 void UsartPage::setControls(const BoardSettings &board)
 {
+    debugPort_ = board.pinPlan.debugPort;
     // An opened board shows its first USART in the board, else USART1.
     shown_ = 0;
     for (int i = usart::kUsartCount - 1; i >= 0; --i)
@@ -345,6 +346,7 @@ void UsartPage::GenerateUsartCode()
     core::CodeContext context;
     context.line = clock_.line;
     context.clocks = clock_;
+    context.debugPort = debugPort_;
     context.separator = Diagram::decimalSeparator();
 
     // What the run wrote stays on screen also when it stopped half-way.

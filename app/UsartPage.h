@@ -27,6 +27,7 @@ public:
     void GenerateUsartCode();
     // What the clock tab publishes, as it changes.
     void setClock(const ToolsClock::ClockOutputs &clock) override { clock_ = clock; }
+    void setDebugPort(gpio::DebugPort port) override { debugPort_ = port; }
 
     // The USART the tab shows: 0 for USART1, 1 for USART2, 2 for USART3.
     int selectedUsart() const { return shown_; }
@@ -64,6 +65,7 @@ private:
     std::array<core::Instance<usart::UsartSettings>, usart::kUsartCount> usart_{};
     int shown_ = 0;
     ToolsClock::ClockOutputs clock_;
+    gpio::DebugPort debugPort_ = gpio::DebugPort::SwdJtag;  // USART1's remap writes SWJ_CFG
     // The captions of the labels the generator writes, as shown: the start captions, then
     // what the last run left.
     usart::UsartLabels labels_;

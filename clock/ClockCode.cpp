@@ -262,7 +262,7 @@ void hseHeader(Lines &lines, const char *comment)
     AppendClockLine(lines, comment);
     AppendClockLine(lines, "//return:   0 - ok; 1 - генератор HSE не запустился                             //");
     AppendClockLine(lines, Banner);
-    AppendClockLine(lines, "unsigned char InitClk()");
+    AppendClockLine(lines, "unsigned char InitClk(void)");
     AppendClockLine(lines, "{");
     EmitHseStart(lines);
     AppendClockLine(lines, "");
@@ -295,10 +295,15 @@ core::CodeUnits ClockUnits(const ClockModelRecord &model, DeviceLine line)
     const std::uint8_t source = model.Source;
     const bool hse = source == SourceHse || source == SourcePllHse;
     initClk.prototype = hse ? "unsigned char InitClk(void)" : "void InitClk(void)";
+    // Without its crystal HSE does not start: InitClk returns 1, SYSCLK and the bus clocks
+    // are then not what the other tabs' code is computed for.
+    if (hse)
+        initClk.failure = core::Failure{"1", "BOARD_HSE_FAILED", core::kSystemClock,
+                                        "генератор HSE не запустился: частоты шин не те, на которые рассчитана настройка"};
     if (source == SourceHsi) {
         AppendClockLine(lines, "//          источник сигнала - внутренний RC генератор                          //");
         AppendClockLine(lines, Banner);
-        AppendClockLine(lines, "void InitClk()");
+        AppendClockLine(lines, "void InitClk(void)");
         AppendClockLine(lines, "{");
         EmitSwitchToHsi(lines);
         AppendClockLine(lines, "");
@@ -340,7 +345,7 @@ core::CodeUnits ClockUnits(const ClockModelRecord &model, DeviceLine line)
     if (source == SourcePllHsi) {
         AppendClockLine(lines, "//          источник сигнала - внутренний RC генератор через умножитель         //");
         AppendClockLine(lines, Banner);
-        AppendClockLine(lines, "void InitClk()");
+        AppendClockLine(lines, "void InitClk(void)");
         AppendClockLine(lines, "{");
         AppendClockLine(lines, "  //Перейти на HSI на время настройки PLL");
         EmitSwitchToHsi(lines);

@@ -8,6 +8,8 @@ namespace DMA {
 const char *const kAdcBuffer = "BuffAdc";
 const char *const kAdcDmaRequestLine =
     "ADC1->CR2  |=  ADC_CR2_DMA;                          //разрешить запросы DMA от ADC1";
+const char *const kAdcDmaRequestNote =
+    "//запросы DMA от ADC1 (ADC_CR2_DMA) разрешает ADC1_Init, вкладка «ADC1»";
 
 namespace {
 
@@ -198,6 +200,7 @@ void Emitter::EmitUsartDmaInit(const std::string &request, const DmaOptions &opt
                 (transmit ? " (передача данных)" : " (прием данных)   ") + "            //");
     EmitDmaLine(kSeparator);
     function(request + "_DMA_Init", "void " + request + "_DMA_Init(void)", true);
+    current().needs = {core::kSystemClock};  // it goes with its USART, set up for the bus clock
     OpenBody();
     EmitDmaChannelSetup(options, usartPart, name);
     if (transmit)
@@ -219,9 +222,13 @@ void Emitter::EmitAdcDmaInit(const DmaOptions &options)
     EmitDmaLine("//Function: инициализация DMA1 для работы с ADC1 (прием данных)                 //");
     EmitDmaLine(kSeparator);
     function("ADC1_DMA_Init", "void ADC1_DMA_Init(void)", true);
+    current().needs = {core::kSystemClock};  // it goes with ADC1, set up for ADCCLK
     OpenBody();
     EmitDmaChannelSetup(options, "ADC1", kAdcBuffer);
-    EmitDmaLine(kAdcDmaRequestLine);
+    // Not ADC1's DMA bit: ADC1's clock is still off here (its set-up comes later, and starts
+    // by clearing CR2), and on a second run the write would start a conversion of a running
+    // ADC1. ADC1_Init sets the bit.
+    EmitDmaLine(kAdcDmaRequestNote);
     CloseBody();
     begin(Kind::Text);
     EmitDmaLine("  ");

@@ -1,5 +1,7 @@
 #include "gpio/PinPlan.h"
 
+#include "core/Mapr.h"
+
 #include <algorithm>
 #include <map>
 
@@ -344,7 +346,10 @@ PlanView ViewOf(const PinPlan &plan, Help::DeviceLine line, const std::vector<Pi
     return view;
 }
 
-std::vector<std::string> GeneratePlanCode(const PinPlan &plan)
+namespace {
+
+// The plan's code; lines[*maprBegin, *maprEnd) is its store of AFIO_MAPR, if any.
+std::vector<std::string> planLines(const PinPlan &plan, std::size_t *maprBegin, std::size_t *maprEnd)
 {
     const bool debugWrite = plan.debugPort != DebugPort::SwdJtag;
     if (plan.pins.empty() && !debugWrite) return {};
@@ -369,14 +374,12 @@ std::vector<std::string> GeneratePlanCode(const PinPlan &plan)
 
     if (debugWrite) {
         // SWJ_CFG reads back undefined: the field is cleared in what was read and written
-        // whole; the other remap bits keep what they had.
-        const bool off = plan.debugPort == DebugPort::Off;
-        appendTerms(out, "AFIO->MAPR = ", "           | ",
-                    {{"(AFIO->MAPR & ~AFIO_MAPR_SWJ_CFG)", "SWJ_CFG не читается: поле пишется целиком"},
-                     {off ? "AFIO_MAPR_SWJ_CFG_DISABLE" : "AFIO_MAPR_SWJ_CFG_JTAGDISABLE",
-                      off ? "без отладки: PA13, PA14, PA15, PB3, PB4 свободны"
-                          : "только SWD: PA15, PB3, PB4 свободны"}},
-                    ";");
+        // whole; the other remap bits keep what they had. In the board's file this store
+        // writes every remap of the board too.
+        *maprBegin = out.size();
+        const core::Lines store = core::MaprStore({}, plan.debugPort);
+        out.insert(out.end(), store.begin(), store.end());
+        *maprEnd = out.size();
     }
 
     for (const auto &[port, pins] : ports) {
@@ -409,13 +412,24 @@ std::vector<std::string> GeneratePlanCode(const PinPlan &plan)
     return out;
 }
 
+}  // namespace
+
+std::vector<std::string> GeneratePlanCode(const PinPlan &plan)
+{
+    std::size_t begin = 0, end = 0;
+    return planLines(plan, &begin, &end);
+}
+
 core::CodeUnits PlanCode(const PinPlan &plan)
 {
     core::CodeUnits units;
-    std::vector<std::string> lines = GeneratePlanCode(plan);
+    std::size_t begin = 0, end = 0;
+    std::vector<std::string> lines = planLines(plan, &begin, &end);
     if (lines.empty()) return units;
     core::CodeUnit &init = units.add(core::CodeUnit::Kind::Statements, "PinPlanInit");
     init.lines = std::move(lines);
+    init.maprBegin = begin;
+    init.maprEnd = end;
     init.purpose = "настройка выводов платы по плану";
     init.setup = true;
     return units;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/CodeUnits.h"
+#include "gpio/DebugPort.h"
 #include "gpio/Gpio.h"
 #include "help/Help.h"
 
@@ -44,10 +45,6 @@ struct PlannedPin {
 bool PlannedFrom(const PinConfig &config, bool levelHigh, PlannedPin &planned);
 PinConfig ConfigOf(const PlannedPin &planned);
 
-// Which debug port the chip keeps: as out of reset, SWD only, none.
-enum class DebugPort { SwdJtag, SwdOnly, Off };
-inline constexpr std::array<const char *, 3> DebugPortItems = {"SWD и JTAG", "только SWD",
-                                                               "без отладки"};
 
 // The tip of the debug port selector: the SWJ_CFG field it writes and the pins it keeps.
 std::string DebugPortTip(DebugPort port);

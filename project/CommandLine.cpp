@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace project {
 
@@ -68,6 +69,7 @@ int Usage(std::FILE *err, const QString &message)
 // same bytes for messages.
 struct Named {
     explicit Named(const QString &argument) : bytes(NativeBytes(argument)), shown(bytes.toStdString()) {}
+    explicit Named(const QByteArray &name) : bytes(name), shown(bytes.toStdString()) {}
     QByteArray bytes;
     std::string shown;
 };
@@ -122,19 +124,30 @@ bool CheckPasses(const Named &file, const ReadResult &read, bool strict, std::FI
 // Reads, checks and generates the project `file`; the warnings, the problems and the board's
 // verdicts go to `err`. Nothing is generated when a value is refused or the check does not
 // pass. Under `strict` a warning fails the run as an error does.
-bool Generate(const Named &file, bool strict, std::string *code, std::FILE *err)
+// The code includes its header by `headerName`, or holds it where that is empty. The
+// board read is left in `*board`.
+bool Generate(const Named &file, bool strict, const std::string &headerName, ExportResult *code,
+              BoardSettings *board, std::FILE *err)
 {
     ReadResult read;
     bool refused = false;
     if (!Read(file, &read, &refused, err) || refused) return false;
     if (!CheckPasses(file, read, strict, err)) return false;
-    const ExportResult exported = ExportBoard(read.settings, ProjectName(QString::fromStdString(file.shown)));
-    if (!exported.ok) {
-        Print(err, Problem{file.shown, 0, exported.error}.text() + "\n");
+    *board = read.settings;
+    *code = ExportBoard(read.settings, ProjectName(QString::fromStdString(file.shown)), headerName);
+    if (!code->ok) {
+        Print(err, Problem{file.shown, 0, code->error}.text() + "\n");
         return false;
     }
-    *code = exported.code;
     return true;
+}
+
+// Whether `path` names something that is there and is no regular file (a device, a pipe):
+// written straight, with nothing beside it.
+bool IsDevice(const QByteArray &path)
+{
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
 // Reads the code file of --check; false with the reason on `err`.
@@ -230,18 +243,45 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
                            "; код в него не записан (укажите другой файл после -o)\n");
             return kExitFailed;
         }
-        std::string code;
-        if (!Generate(project, strict, &code, err)) return kExitFailed;
+        // The header beside the code, "board.h" for "board.c"; a device or a pipe (-o
+        // /dev/stdout) gets the one self-contained file that standard output gets.
+        const bool pair = toFile && !IsDevice(output.bytes);
+        const Named header(pair ? HeaderPathFor(output.bytes) : QByteArray());
+        std::string includeName;
+        if (pair) {
+            if (SameFile(project.bytes, header.bytes)) {
+                Print(err, header.shown + ": это сам файл проекта " + project.shown +
+                               "; заголовок кода в него не записан (укажите после -o другое имя: "
+                               "заголовок пишется рядом, .h вместо .c)\n");
+                return kExitFailed;
+            }
+            std::string why;
+            includeName = IncludeNameOf(header.bytes, &why);
+            if (includeName.empty()) {
+                Print(err, header.shown + ": " + why + "\n");
+                return kExitFailed;
+            }
+        }
+        ExportResult code;
+        BoardSettings board;
+        if (!Generate(project, strict, includeName, &code, &board, err)) return kExitFailed;
         if (toFile) {
             std::string why;
-            if (!WriteFileBytes(output.bytes, code, &why)) {
-                Print(err, "Не удалось сохранить " + output.shown + ": " + why + "\n");
+            std::size_t failed = 0;
+            // Both or neither; the header goes in place first.
+            std::vector<FileToWrite> files;
+            if (pair) files.push_back({header.bytes, code.header});
+            files.push_back({output.bytes, code.code});
+            const bool written = WriteFilesBytes(files, &why, &failed);
+            if (!written) {
+                Print(err, "Не удалось сохранить " + (pair && failed == 0 ? header.shown : output.shown) + ": " +
+                               why + "\n");
                 return kExitFailed;
             }
             return kExitOk;
         }
         errno = 0;
-        Print(out, code);
+        Print(out, code.code);
         if (std::fflush(out) != 0 || std::ferror(out)) {
             Print(err, "korvel: не удалось записать стандартный вывод: " +
                            (errno ? ErrnoText(errno) : std::string("ошибка записи")) + "\n");
@@ -258,11 +298,31 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
                                                    "korvel --check FILE CODE.c")
                                   : QStringLiteral("unexpected argument '%1'.").arg(positional.at(1)));
         const Named project(parser.value(o.check)), codeFile(positional.first());
-        std::string code, present;
-        if (!Generate(project, strict, &code, err)) return kExitFailed;
+        // A code file that includes its header by name is compared with the pair -o writes,
+        // the header beside it too; another, with the one self-contained file.
+        const QByteArray headerPath = HeaderPathFor(codeFile.bytes);
+        const std::string includeName = IncludeNameOf(headerPath, nullptr);
+        ExportResult code;
+        BoardSettings board;
+        if (!Generate(project, strict, includeName, &code, &board, err)) return kExitFailed;
+        std::string present;
         if (!ReadCode(codeFile, &present, err)) return kExitFailed;
-        if (present == code) return kExitOk;
-        Print(out, UnifiedDiff(present, code, codeFile.shown, project.shown + " (korvel --generate)"));
+        const std::string includeLine = "\n#include \"" + includeName + "\"\n";
+        const bool pair = !includeName.empty() && present.find(includeLine) != std::string::npos;
+        const std::string generated = project.shown + " (korvel --generate)";
+        std::string diff;
+        if (pair) {
+            const Named header(headerPath);
+            std::string presentHeader;
+            if (!ReadCode(header, &presentHeader, err)) return kExitFailed;
+            diff = UnifiedDiff(present, code.code, codeFile.shown, generated) +
+                   UnifiedDiff(presentHeader, code.header, header.shown, generated);
+        } else {
+            const ExportResult alone = ExportBoard(board, ProjectName(QString::fromStdString(project.shown)));
+            diff = UnifiedDiff(present, alone.code, codeFile.shown, generated);
+        }
+        if (diff.empty()) return kExitOk;
+        Print(out, diff);
         std::fflush(out);
         return kExitFailed;
     }

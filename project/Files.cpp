@@ -8,6 +8,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace project {
 
@@ -164,52 +165,141 @@ FileBytes ReadFileBytes(const QByteArray &path, long long limit)
     return read;
 }
 
-bool WriteFileBytes(const QByteArray &path, const std::string &bytes, std::string *why)
-{
-    const auto fail = [&](int error) {
-        if (why) *why = ErrnoText(error);
-        return false;
-    };
-    struct stat status {};
-    const bool exists = ::stat(path.constData(), &status) == 0;
-    if (exists && S_ISDIR(status.st_mode)) return fail(EISDIR);
-    if (exists && !S_ISREG(status.st_mode)) {
-        // A device or a pipe (-o /dev/stdout): nothing to rename over, and renaming a file
-        // over /dev/null would replace it. Written straight.
-        const Descriptor device(::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-        if (device.fd < 0) return fail(errno);
-        int error = 0;
-        if (!WriteAll(device.fd, bytes, &error)) return fail(error);
-        return true;
-    }
+namespace {
 
-    const QByteArray target = Destination(path);
+// A file on its way: written and flushed into `temporary` beside `target`, to be renamed
+// over it; or a device or a pipe, written straight when its turn comes.
+struct Prepared {
+    QByteArray path;       // as named
+    QByteArray target;     // where the write lands (a symbolic link's file)
+    QByteArray temporary;  // empty for a device
+    std::string bytes;     // a device's, until it is written
+    bool exists = false;
+};
+
+// Picks a free name beside `target` ("." base "." number suffix) and opens it, created.
+int OpenBeside(const QByteArray &target, const char *suffix, mode_t mode, QByteArray *name)
+{
     const QByteArray folder = FolderOf(target);
     const QByteArray base = target.mid(target.lastIndexOf('/') + 1);
-    const mode_t mode = exists ? (status.st_mode & 07777) : 0666;  // a new file: less the umask
     std::random_device seed;
     std::mt19937 random(seed());
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder + "/." + base + "." + QByteArray::number(random() % 1000000000u) + ".tmp";
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-        if (fd < 0 && errno != EEXIST) return fail(errno);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = folder + "/." + base + "." + QByteArray::number(random() % 1000000000u) + suffix;
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    if (fd < 0) return fail(EEXIST);
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes `bytes` for `path` into a temporary file beside it (a device: nothing yet). 0, or
+// the errno of what failed; no temporary file is left then.
+int Prepare(const QByteArray &path, const std::string &bytes, Prepared *file)
+{
+    file->path = path;
+    struct stat status {};
+    file->exists = ::stat(path.constData(), &status) == 0;
+    if (file->exists && S_ISDIR(status.st_mode)) return EISDIR;
+    if (file->exists && !S_ISREG(status.st_mode)) {
+        // A device or a pipe (-o /dev/stdout): nothing to rename over, and renaming a file
+        // over /dev/null would replace it. Written straight.
+        file->bytes = bytes;
+        return 0;
+    }
+    file->target = Destination(path);
+    const mode_t mode = file->exists ? (status.st_mode & 07777) : 0666;  // a new file: less the umask
+    const int fd = OpenBeside(file->target, ".tmp", mode, &file->temporary);
+    if (fd < 0) return errno;
     Descriptor written(fd);
     const auto discard = [&](int error) {
-        ::unlink(temporary.constData());
-        return fail(error);
+        ::unlink(file->temporary.constData());
+        file->temporary.clear();
+        return error;
     };
     int error = 0;
     if (!WriteAll(written.fd, bytes, &error)) return discard(error);
-    if (exists && ::fchmod(written.fd, mode) != 0) return discard(errno);
+    if (file->exists && ::fchmod(written.fd, mode) != 0) return discard(errno);
     if (::fsync(written.fd) != 0) return discard(errno);
     const int closed = ::close(written.fd);
     written.fd = -1;
     if (closed != 0) return discard(errno);
-    if (::rename(temporary.constData(), target.constData()) != 0) return discard(errno);
+    return 0;
+}
+
+// Puts a prepared file in place: 0 or the errno of what failed.
+int Commit(const Prepared &file)
+{
+    if (file.temporary.isEmpty()) {
+        const Descriptor device(::open(file.path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+        if (device.fd < 0) return errno;
+        int error = 0;
+        return WriteAll(device.fd, file.bytes, &error) ? 0 : error;
+    }
+    return ::rename(file.temporary.constData(), file.target.constData()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+bool WriteFileBytes(const QByteArray &path, const std::string &bytes, std::string *why)
+{
+    std::size_t failed = 0;
+    return WriteFilesBytes({{path, bytes}}, why, &failed);
+}
+
+bool WriteFilesBytes(const std::vector<FileToWrite> &files, std::string *why, std::size_t *failed)
+{
+    const auto fail = [&](std::size_t at, int error) {
+        if (why) *why = ErrnoText(error);
+        if (failed) *failed = at;
+        return false;
+    };
+    std::vector<Prepared> prepared(files.size());
+    const auto discardAll = [&] {
+        for (const Prepared &file : prepared)
+            if (!file.temporary.isEmpty()) ::unlink(file.temporary.constData());
+    };
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (const int error = Prepare(files[i].path, files[i].bytes, &prepared[i]); error != 0) {
+            discardAll();
+            return fail(i, error);
+        }
+    // Every file is written: each goes in place in turn. A file replaced before one that
+    // cannot be gets back what it held: a hard link keeps the old one meanwhile (where the
+    // file system has none, the old one is not kept).
+    std::vector<QByteArray> kept(files.size());
+    const auto dropKept = [&] {
+        for (const QByteArray &old : kept)
+            if (!old.isEmpty()) ::unlink(old.constData());
+    };
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        const Prepared &file = prepared[i];
+        if (i + 1 < prepared.size() && file.exists && !file.temporary.isEmpty()) {
+            QByteArray old;
+            const int fd = OpenBeside(file.target, ".old", 0600, &old);
+            if (fd >= 0) {
+                ::close(fd);
+                ::unlink(old.constData());
+                if (::link(file.target.constData(), old.constData()) == 0) kept[i] = old;
+            }
+        }
+        if (const int error = Commit(file); error != 0) {
+            for (std::size_t j = 0; j < i; ++j) {
+                const Prepared &done = prepared[j];
+                if (done.temporary.isEmpty()) continue;  // a device: what was written stays
+                if (!kept[j].isEmpty()) {
+                    if (::rename(kept[j].constData(), done.target.constData()) == 0) kept[j].clear();
+                } else if (!done.exists) {
+                    ::unlink(done.target.constData());
+                }
+            }
+            for (std::size_t j = i; j < prepared.size(); ++j)
+                if (!prepared[j].temporary.isEmpty()) ::unlink(prepared[j].temporary.constData());
+            dropKept();
+            return fail(i, error);
+        }
+    }
+    dropKept();
     return true;
 }
 

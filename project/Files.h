@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace project {
 
@@ -42,6 +44,16 @@ FileBytes ReadFileBytes(const QByteArray &path, long long limit);
 // pipe (/dev/stdout) is written straight, never replaced. False with the reason in
 // `*why`; the old file is then as it was and no new one is left.
 bool WriteFileBytes(const QByteArray &path, const std::string &bytes, std::string *why);
+
+// Writes every file of `files` as WriteFileBytes does, all of them or none: each into a new
+// file beside it first, and only when every one is written are they put in place, in order;
+// should one fail to go in place, those before it get back what they held. False with the
+// reason in `*why` and the position of the file it concerns in `*failed`.
+struct FileToWrite {
+    QByteArray path;
+    std::string bytes;
+};
+bool WriteFilesBytes(const std::vector<FileToWrite> &files, std::string *why, std::size_t *failed);
 
 // Whether two names name one file (the same device and inode: another path, a hard or a
 // symbolic link). False when either does not exist.

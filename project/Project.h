@@ -47,20 +47,42 @@ bool SaveText(const QString &path, const std::string &text, QString *error = nul
 // and without ".korvel" ("board" for "/work/board.korvel").
 std::string ProjectName(const QString &path);
 
-// The whole board's code: one C translation unit. A head comment with the project's name and
-// Korvel's version (no date), the device header's include, the code of every instance in the
-// board under a heading of its own, in the order of the registry (the order the chip needs
-// them set up: the clock first), statement code wrapped in functions of its own, and
-// `void BoardInit(void)` calling the set-ups in that order. Not ok when an instance's code
-// cannot be generated (a typed value its tab refuses); `error` says which and why ("Вкладка
-// «USART», USART2: ..."). The code's decimal point is "." whatever the desktop's regional
-// settings.
+// The whole board's code: one C translation unit and its header. The code: a head comment
+// with the project's name and Korvel's version (no date), the header's include, the code of
+// every instance in the board under a heading of its own, in the order of the registry (the
+// order the chip needs them set up: the clock first), statement code wrapped in functions of
+// its own, AFIO_MAPR written in one place, and `uint32_t BoardInit(void)` calling the set-ups
+// in that order and returning BOARD_OK or the bits of the set-ups that failed. The header: an
+// include guard, the device header's include, the status bits, the extern declaration of
+// every buffer and result the user's code reads and a prototype of every function of the
+// code. With `headerName` ("board.h") the code includes the header by that name; without,
+// the code holds the header's text in place of its include (one self-contained file). Not
+// ok when an instance's code cannot be generated (a typed value its tab refuses); `error`
+// says which and why ("Вкладка «USART», USART2: ..."). The code's decimal point is "."
+// whatever the desktop's regional settings.
 struct ExportResult {
     bool ok = false;
-    std::string code;   // UTF-8, LF line ends, a line end after the last line
+    std::string code;    // UTF-8, LF line ends, a line end after the last line
+    std::string header;  // the same; empty when the code holds it
     std::string error;
 };
-ExportResult ExportBoard(const BoardSettings &settings, const std::string &projectName);
+ExportResult ExportBoard(const BoardSettings &settings, const std::string &projectName,
+                         const std::string &headerName = {});
+
+// The header written beside the code file `codePath`: its name with ".h" in place of ".c"
+// (either case), or ".h" added ("out/board.c" -> "out/board.h", "board" -> "board.h").
+QByteArray HeaderPathFor(const QByteArray &codePath);
+// The name the code includes its header by: the header's file name without its folder.
+// Empty, with why in `*why`, where the name cannot stand between the quotes of an #include
+// line (a quote, a backslash, a control character).
+std::string IncludeNameOf(const QByteArray &headerPath, std::string *why);
+
+// Writes the board's code and its header (project/Files.h, WriteFilesBytes): both or
+// neither. A name of either that is the project file `projectPath` itself (another path, a
+// link) is refused before anything is written. False with the message in `*error`:
+// "Не удалось сохранить FILE: why", or "FILE: это сам файл проекта PROJECT; ...".
+bool SaveExport(const QByteArray &codePath, const QByteArray &headerPath, const ExportResult &exported,
+                const QByteArray &projectPath, std::string *error);
 
 // Every instance in the board that refuses to make its code for `settings`, in the order of
 // the code: its heading ("Вкладка «USART», USART2"), why, and which instance it is. An

@@ -54,6 +54,43 @@ bool SaveText(const QString &path, const std::string &text, QString *error)
     return false;
 }
 
+QByteArray HeaderPathFor(const QByteArray &codePath)
+{
+    if (codePath.endsWith(".c") || codePath.endsWith(".C")) return codePath.left(codePath.size() - 2) + ".h";
+    return codePath + ".h";
+}
+
+std::string IncludeNameOf(const QByteArray &headerPath, std::string *why)
+{
+    const std::string name = headerPath.mid(headerPath.lastIndexOf('/') + 1).toStdString();
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
+            if (why) *why = "в имени заголовка есть кавычка, обратная косая черта или управляющий символ: "
+                            "его не включить строкой #include";
+            return {};
+        }
+    return name;
+}
+
+bool SaveExport(const QByteArray &codePath, const QByteArray &headerPath, const ExportResult &exported,
+                const QByteArray &projectPath, std::string *error)
+{
+    // The project is never replaced by its own code, whatever names the files have.
+    for (const QByteArray &path : {codePath, headerPath})
+        if (!projectPath.isEmpty() && SameFile(path, projectPath)) {
+            if (error)
+                *error = path.toStdString() + ": это сам файл проекта " + projectPath.toStdString() +
+                         "; код платы не записан (выберите другое имя файла кода)";
+            return false;
+        }
+    std::string why;
+    std::size_t failed = 0;
+    // The header goes in place first: the code that includes it never stands beside an old one.
+    if (WriteFilesBytes({{headerPath, exported.header}, {codePath, exported.code}}, &why, &failed)) return true;
+    if (error) *error = "Не удалось сохранить " + (failed == 0 ? headerPath : codePath).toStdString() + ": " + why;
+    return false;
+}
+
 bool SaveProject(const QString &path, const BoardSettings &settings, QString *error)
 {
     return SaveText(path, ProjectText(settings), error);

@@ -325,6 +325,11 @@ core::CodeUnits RtcCode(const RtcCodeSettings &settings, const core::CodeContext
     init.lines = initLines(settings, context);
     init.prototype = "uint8_t RtcInit(void)";
     init.setup = true;
+    // The LSE's wait is counted at HCLK; without its crystal RtcInit gives up and returns 2.
+    init.needs = {core::kSystemClock};
+    if (settings.source == RtcClockSource::Lse)
+        init.failure = core::Failure{"2", "BOARD_LSE_FAILED", "LSE",
+                                     "кварц 32768 не запустился: RTC не выбран и не включен"};
     blank(units);
     if (settings.anyInterrupt()) {
         core::CodeUnit &handler = units.add(core::CodeUnit::Kind::Handler, "RTC_IRQHandler");

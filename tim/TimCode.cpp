@@ -7,6 +7,7 @@
 // it sets is cleared before its interrupt is enabled; CEN comes last.
 #include "tim/Tim.h"
 
+#include "core/Mapr.h"
 #include "core/Numbers.h"
 
 #include <algorithm>
@@ -171,21 +172,23 @@ core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext
     if (remap.maprValue) b.add("RCC->APB2ENR |= RCC_APB2ENR_AFIOEN;", "AFIO: ремап выводов");
     b.add(OnApb2(timer) ? "RCC->APB2ENR |= RCC_APB2ENR_" + T + "EN;" : "RCC->APB1ENR |= RCC_APB1ENR_" + T + "EN;",
           "таймер " + T);
+    std::vector<core::Remap> remaps;
+    std::size_t maprBegin = 0, maprEnd = 0;  // the store's lines in the body
     if (remap.maprValue) {
-        // SWJ_CFG reads back undefined: it is cleared in what was read and written whole.
-        // Where the pins it takes are JTAG's, JTAG is switched off and SWD kept.
-        const bool jtagOff = NeedsJtagOff(timer, s);
+        // One store of AFIO_MAPR, SWJ_CFG (which reads back undefined) written whole with the
+        // board's debug port; where the pins the remap takes are JTAG's, with JTAG off and
+        // SWD kept at least.
         std::string pinList;
         for (int c = 0; c < kChannels; ++c)
             pinList += (c ? ", CH" : "CH") + std::to_string(c + 1) + " " + remap.channel[c];
         if (Advanced(timer)) pinList += ", BKIN " + std::string(remap.breakIn);
-        std::vector<Term> mapr = {
-            {"(AFIO->MAPR & ~(" + RemapField(timer) + " | AFIO_MAPR_SWJ_CFG))",
-             jtagOff ? "SWJ_CFG не читается: поле пишется целиком"
-                     : "SWJ_CFG не читается: пишется 000, как после сброса"},
-            {remap.maprValue, std::string(remap.what) + ": " + pinList}};
-        if (jtagOff) mapr.push_back({"AFIO_MAPR_SWJ_CFG_JTAGDISABLE", "только SWD: PA15, PB3, PB4 свободны от JTAG"});
-        b.terms("AFIO->MAPR = ", mapr);
+        remaps.push_back({RemapField(timer), remap.maprValue, std::string(remap.what) + ": " + pinList});
+        const gpio::DebugPort port = NeedsJtagOff(timer, s) && context.debugPort == gpio::DebugPort::SwdJtag
+                                         ? gpio::DebugPort::SwdOnly
+                                         : context.debugPort;
+        maprBegin = b.lines.size();
+        for (const std::string &line : core::MaprStore(remaps, port)) b.lines.push_back("  " + line);
+        maprEnd = b.lines.size();
     }
     if (!pins.empty()) {
         std::string list;
@@ -387,6 +390,9 @@ core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext
     }
     init.lines = {kBanner, headLine("Function: инициализация таймера " + T), headLine("          " + summary),
                   kBanner, init.prototype, "{"};
+    init.needs = {core::kSystemClock};  // PSC and ARR are computed for the timer's clock
+    init.remaps = remaps;
+    if (maprEnd > maprBegin) init.maprBegin = init.lines.size() + maprBegin, init.maprEnd = init.lines.size() + maprEnd;
     init.lines.insert(init.lines.end(), b.lines.begin(), b.lines.end());
     init.lines.push_back("}");
 

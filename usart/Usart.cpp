@@ -1,6 +1,7 @@
 #include "usart/Usart.h"
 
 #include "clock/ToolsClock.h"
+#include "core/Mapr.h"
 #include "core/Numbers.h"
 #include "core/Quoted.h"
 
@@ -369,7 +370,9 @@ void GenerateUsartCode(UsartView &view)
 
     // Header and opening of the initialisation function, which the board's set-up calls.
     const std::string head = "void " + name + "_Init(void)";
-    beginUnit(view, Kind::Function, name + "_Init", head).setup = true;
+    core::CodeUnit &init = beginUnit(view, Kind::Function, name + "_Init", head);
+    init.setup = true;
+    init.needs = {core::kSystemClock};  // the BRR is computed for the bus clock
     EmitUsartLine(view, kSeparatorLine);
     EmitUsartLine(view, "//Function: инициализация модуля " + name + "                                         //");
     EmitUsartLine(view, "//          " + s.baudText + " бод;" + wordText + stopText);
@@ -397,8 +400,16 @@ void GenerateUsartCode(UsartView &view)
         break;
     }
 
-    if (remapped)
-        EmitUsartLine(view, "AFIO->MAPR   |=   AFIO_MAPR_USART1_REMAP;            //Подключиться ко второй группе выводов (выполнить \"ремапинг\")");
+    // The remap in one store of AFIO_MAPR, SWJ_CFG (which reads back undefined) written whole
+    // with the board's debug port; in the board's file every remap of the board is in one.
+    if (remapped) {
+        init.remaps = {{"AFIO_MAPR_USART1_REMAP", "AFIO_MAPR_USART1_REMAP",
+                        "Подключиться ко второй группе выводов (выполнить \"ремапинг\")"}};
+        init.maprBegin = init.lines.size();
+        for (const std::string &line : core::MaprStore(init.remaps, view.context.debugPort))
+            EmitUsartLine(view, line);
+        init.maprEnd = init.lines.size();
+    }
 
     // TX as an alternate-function push-pull output at 50 MHz, RX as a floating input.
     if (usart1 && !remapped) {
