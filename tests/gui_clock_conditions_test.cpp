@@ -121,7 +121,7 @@ TEST_F(Conditions, AppliedRowLooksAsIfMadeByHand)
         click("btnSolveApply");
         EXPECT_TRUE(errors.isEmpty()) << errors.join(" | ").toStdString();
         EXPECT_EQ(caption("lbl75"), "72MHz");
-        EXPECT_TRUE(pane("mmo4").contains("InitClk()\n{")) << pane("mmo4").toStdString();
+        EXPECT_TRUE(pane("mmo4").contains("InitClk(void)\n{")) << pane("mmo4").toStdString();
         const QStringList applied = look();
 
         inSecond([&] {

@@ -124,7 +124,7 @@ TEST_F(ClockSolver, SettingLooksAsIfMadeByHand)
             EXPECT_FALSE(Diagram::isRed(find<QLabel>(label))) << label;
         }
         EXPECT_TRUE(pane("mmo4").startsWith(kBanner)) << pane("mmo4").toStdString();
-        EXPECT_TRUE(pane("mmo4").contains("InitClk()\n{")) << pane("mmo4").toStdString();
+        EXPECT_TRUE(pane("mmo4").contains("InitClk(void)\n{")) << pane("mmo4").toStdString();
         EXPECT_TRUE(errors.isEmpty()) << errors.join(" | ").toStdString();
 
         inSecond([&] {

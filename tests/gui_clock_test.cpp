@@ -42,7 +42,7 @@ QString hsiListing(int ahb = 1, int pllMul = 2)
                "//Function: настройкa системы тактирования контроллера STM32F100xx              //\n"
                "//          источник сигнала - внутренний RC генератор                          //\n"
                "//********************************************************************************\n"
-               "void InitClk()\n"
+               "void InitClk(void)\n"
                "{\n"
                "  RCC->CR   |=  RCC_CR_HSION;            //Включить генератор HSI\n"
                "  while((RCC->CR & RCC_CR_HSIRDY)==0) {} //Ожидание готовности HSI\n"

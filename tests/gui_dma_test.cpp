@@ -459,9 +459,11 @@ TEST_F(GuiDma, Channel1SetsUpAdc1)
          {"  DMA1_Channel1->CPAR  =  (uint32_t) &ADC1->DR;      //адрес регистра перефирии",
           "  DMA1_Channel1->CCR  &= ~DMA_CCR1_DIR;                //направление: чтение из перефирии",
           "  DMA1_Channel1->CCR  |=  DMA_CCR1_PSIZE_0;            //размерность данных 16 бит",
-          "  ADC1->CR2  |=  ADC_CR2_DMA;                          //разрешить запросы DMA от ADC1",
+          "  //запросы DMA от ADC1 (ADC_CR2_DMA) разрешает ADC1_Init, вкладка «ADC1»",
           "unsigned char GetStateDMAChannel1(void)"})
         EXPECT_TRUE(code.contains(QString::fromUtf8(line))) << line;
+    // ADC1's clock is off before ADC1_Init: the channel's set-up leaves ADC1's registers alone.
+    EXPECT_FALSE(pane("mmo5").contains("ADC1->CR2"));
 
     // The options of the channel are the user's: a change writes the code again.
     click("chk32");

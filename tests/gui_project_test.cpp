@@ -297,6 +297,7 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
         context.clocks = ToolsClock::PublishedClocks(s.clock, sep);
         context.line = context.clocks.line;
         context.separator = sep;
+        context.debugPort = s.pinPlan.debugPort;  // which USART1's remap writes whole
         expect("mmo7", [&] {
             const auto shown = static_cast<std::size_t>(shownUsart);
             return usart::UsartCode(shownUsart, s.usart[shown].settings, context).pane();

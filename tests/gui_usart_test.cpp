@@ -650,5 +650,5 @@ TEST_F(UsartGui, BadBaudTextStaysWithItsUsart)
     errors.clear();
     typeBaud("9600");
     EXPECT_TRUE(errors.isEmpty());
-    EXPECT_EQ(paneLines().size(), 47);  // with the remap line
+    EXPECT_EQ(paneLines().size(), 48);  // with the remap's two lines
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -211,6 +212,9 @@ TEST(HostileProject, FilesAroundARun)
     ASSERT_EQ(symlink("loop-b", dir.filePath("loop-a").toLocal8Bit().constData()), 0);
     ASSERT_EQ(symlink("loop-a", dir.filePath("loop-b").toLocal8Bit().constData()), 0);
     ASSERT_TRUE(QDir(folder).mkdir("folder.korvel"));
+    // The header beside the code named as the project: a project called board.h, and a link.
+    ASSERT_TRUE(QFile::copy(example, dir.filePath("named.h")));
+    ASSERT_TRUE(QFile::link(project, dir.filePath("linked.h")));
 
     struct Case {
         QStringList arguments;
@@ -227,6 +231,9 @@ TEST(HostileProject, FilesAroundARun)
         {{"--generate", "loop-a"}, "loop-a: не удалось открыть: петля символических ссылок"},
         {{"--generate", "missing.korvel"}, "missing.korvel: файл не найден"},
         {{"--generate", "folder.korvel"}, "folder.korvel: это папка, а не файл проекта"},
+        {{"--generate", "named.h", "-o", "named.c"}, "named.h: это сам файл проекта named.h; заголовок"},
+        {{"--generate", project, "-o", "linked"}, "linked.h: это сам файл проекта"},
+        {{"--generate", project, "-o", "say\"hi\".c"}, "say\"hi\".h: в имени заголовка есть кавычка"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -237,11 +244,15 @@ TEST(HostileProject, FilesAroundARun)
         ExpectPlainLine(run.err);
     }
     EXPECT_EQ(Read(project), text);
+    EXPECT_EQ(Read(dir.filePath("named.h")), text);
+    for (const char *written : {"named.c", "linked", "say\"hi\".c", "say\"hi\".h"})
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(written))) << written;
 
     // A limit on the size of files written: told, exit 1, and no file left half-written.
     const Outcome limited = Korvel({"--generate", project, "-o", "limited.c"}, folder, FileSizeLimit(1024));
     EXPECT_EQ(limited.status, 1);
-    EXPECT_EQ(limited.err, "Не удалось сохранить limited.c: превышен предел размера файла (ulimit -f)\n");
+    // The header goes first, and neither it nor the code is left.
+    EXPECT_EQ(limited.err, "Не удалось сохранить limited.h: превышен предел размера файла (ulimit -f)\n");
     EXPECT_EQ(QDir(folder).entryList({"*limited*"}, QDir::Files | QDir::Hidden), QStringList());
     {
         QProcess process;
@@ -264,7 +275,7 @@ TEST(HostileProject, FilesAroundARun)
     const Outcome latin = Korvel({"-c", "exec \"$0\" --generate \"$(printf 'caf\\351.korvel')\"", kKorvel}, folder,
                                  {}, QStringLiteral("/bin/sh"));
     EXPECT_EQ(latin.status, 0) << latin.err;
-    EXPECT_NE(latin.out.find("\nvoid BoardInit(void)\n"), std::string::npos) << latin.out.substr(0, 300);
+    EXPECT_NE(latin.out.find("\nuint32_t BoardInit(void)\n"), std::string::npos) << latin.out.substr(0, 300);
     unlink((dir.path().toLocal8Bit() + "/caf\xe9.korvel").constData());  // a name QDir cannot remove
 
 }

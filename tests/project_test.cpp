@@ -353,14 +353,16 @@ TEST(ProjectFile, Examples)
         ASSERT_TRUE(read.ok) << read.error.text();
         EXPECT_TRUE(read.warnings.empty());
         EXPECT_EQ(project::ProjectText(read.settings), ReadAll(path));
-        const project::ExportResult code =
-            project::ExportBoard(read.settings, project::ProjectName(path));
+        const std::string name = project::ProjectName(path);
+        const project::ExportResult code = project::ExportBoard(read.settings, name, name + ".h");
         ASSERT_TRUE(code.ok) << code.error;
-        EXPECT_EQ(Headings(code.code), boards.at(project::ProjectName(path)));
-        QString c = path;
+        EXPECT_EQ(Headings(code.code), boards.at(name));
+        QString c = path, h = path;
         c.replace(QStringLiteral(".korvel"), QStringLiteral(".c"));
+        h.replace(QStringLiteral(".korvel"), QStringLiteral(".h"));
         EXPECT_EQ(ReadAll(c), code.code)
             << "regenerate it: korvel --generate " << path.toStdString() << " -o " << c.toStdString();
+        EXPECT_EQ(ReadAll(h), code.header) << "korvel --generate -o " << c.toStdString() << " writes it too";
     }
 }
 
@@ -478,7 +480,7 @@ TEST(BoardCode, Layout)
     const std::string &c = code.code;
     EXPECT_NE(c.find("//Проект board: код настройки всей платы"), std::string::npos);
     EXPECT_NE(c.find("Записан Korvel " + std::string(project::KorvelVersion()) + " "), std::string::npos);
-    EXPECT_LT(c.find("#include \"stm32f10x.h\"\n"), c.find("unsigned char InitClk()\n{"));
+    EXPECT_LT(c.find("#include \"stm32f10x.h\"\n"), c.find("unsigned char InitClk(void)\n{"));
     // The plan's code whole in a function of its own, its register copy inside it; the
     // diagram's pin (PC13) is in the plan, so the plan's entry alone sets it up.
     std::string plan = "void PinPlanInit(void)\n{\n";
@@ -486,7 +488,9 @@ TEST(BoardCode, Layout)
     EXPECT_NE(c.find(plan + "}\n"), std::string::npos) << c;
     EXPECT_EQ(c.find("\nuint32_t tmp;"), std::string::npos);
     EXPECT_EQ(c.find("PinInit"), std::string::npos);
-    EXPECT_NE(c.find("void BoardInit(void)\n{\n  InitClk();\n  PinPlanInit();\n  USART1_Init();\n}\n"),
+    EXPECT_NE(c.find("uint32_t BoardInit(void)\n{\n  uint32_t status = BOARD_OK;\n"
+                     "  if (InitClk() == 1) status |= BOARD_HSE_FAILED;\n  PinPlanInit();\n"
+                     "  if (status & BOARD_HSE_FAILED) return status;\n  USART1_Init();\n  return status;\n}\n"),
               std::string::npos)
         << c;
     // The board's pins are the plan's: the diagram's pin outside the plan has no code in the
@@ -495,13 +499,15 @@ TEST(BoardCode, Layout)
     gpio::RemovePin(other.pinPlan, {2, 13});
     const std::string kept = project::ExportBoard(other, "board").code;
     EXPECT_EQ(kept.find("IOPCEN"), std::string::npos) << kept;
-    EXPECT_NE(kept.find("  InitClk();\n  PinPlanInit();\n  USART1_Init();\n"), std::string::npos);
+    EXPECT_NE(kept.find("  PinPlanInit();\n  if (status & BOARD_HSE_FAILED) return status;\n  USART1_Init();\n"),
+              std::string::npos);
     other.pinPlan = {};
     const std::string none = project::ExportBoard(other, "board").code;
     EXPECT_EQ(none.find("PinPlanInit"), std::string::npos);
-    EXPECT_NE(none.find("  InitClk();\n  USART1_Init();\n"), std::string::npos);
+    EXPECT_NE(none.find("status |= BOARD_HSE_FAILED;\n  if (status & BOARD_HSE_FAILED) return status;\n  USART1_Init();\n"),
+              std::string::npos);
     // Every function is defined once.
-    for (const char *name : {"void USART1_IRQHandler(void)", "unsigned char InitClk()", "void BoardInit(void)"}) {
+    for (const char *name : {"void USART1_IRQHandler(void)\n", "unsigned char InitClk(void)\n", "uint32_t BoardInit(void)\n"}) {
         const std::size_t first = c.find(name);
         EXPECT_NE(first, std::string::npos) << name;
         EXPECT_EQ(c.find(name, first + 1), std::string::npos) << name;
@@ -548,8 +554,9 @@ TEST(BoardCode, HoldsTheInstancesOfTheBoardAndNoOther)
 
     const std::string c = project::ExportBoard(board, "board").code;
     EXPECT_EQ(Headings(c), (std::vector<std::string>{kClock, kUsart1, kUsart2, Channel(1), Channel(4), Channel(5), kAdc}));
-    EXPECT_NE(c.find("void BoardInit(void)\n{\n  InitClk();\n  USART1_Init();\n  USART2_Init();\n"
-                     "  ADC1_DMA_Init();\n  USART1_TX_DMA_Init();\n  USART1_RX_DMA_Init();\n  ADC1_Init();\n}\n"),
+    EXPECT_NE(c.find("  if (status & BOARD_HSE_FAILED) return status;\n  USART1_Init();\n  USART2_Init();\n"
+                     "  ADC1_DMA_Init();\n  USART1_TX_DMA_Init();\n  USART1_RX_DMA_Init();\n  ADC1_Init();\n"
+                     "  return status;\n}\n"),
               std::string::npos) << c;
     for (const char *declared : {"unsigned char BuffTxdCh4[32];", "volatile unsigned char BuffRxdCh5[32];", "volatile uint16_t BuffAdc[2];"}) {
         const std::size_t at = c.find(std::string("\n") + declared);
@@ -564,7 +571,7 @@ TEST(BoardCode, HoldsTheInstancesOfTheBoardAndNoOther)
     const auto section = [](const std::string &code, const std::string &heading) {
         const std::size_t start = code.find("//==== " + heading + " ");
         if (start == std::string::npos) return std::string();
-        const std::size_t end = std::min(code.find("\n//==== ", start + 1), code.find("\nvoid BoardInit"));
+        const std::size_t end = std::min(code.find("\n//==== ", start + 1), code.find("\nuint32_t BoardInit", start));
         return code.substr(start, end - start);
     };
     BoardSettings other = board;
@@ -618,27 +625,40 @@ TEST(CommandLine, GenerateAndCheck)
         SCOPED_TRACE(path.toStdString());
         const project::ReadResult read = project::ReadProject(path);
         ASSERT_TRUE(read.ok);
-        const std::string expected = project::ExportBoard(read.settings, project::ProjectName(path)).code;
+        const std::string name = project::ProjectName(path);
+        const std::string alone = project::ExportBoard(read.settings, name).code;
+        const project::ExportResult pair = project::ExportBoard(read.settings, name, "board.h");
 
+        // Standard output: one file, the header's text in place of its include.
         const Outcome printed = Korvel({"--generate", path});
         EXPECT_EQ(printed.status, 0) << printed.err;
-        EXPECT_EQ(printed.out, expected);
+        EXPECT_EQ(printed.out, alone);
         EXPECT_EQ(printed.err, "");
+        const project::ExportResult named = project::ExportBoard(read.settings, name, name + ".h");
+        std::string inlined = named.code;
+        const std::string include = "#include \"" + name + ".h\"\n";
+        inlined.replace(inlined.find(include), include.size(), "\n" + named.header);
+        EXPECT_EQ(alone, inlined);
 
+        // -o: the code and its header beside it, which the code includes.
         const QString out = dir.filePath("board.c");
         WriteAll(out, "old\n");
         const Outcome written = Korvel({"--generate", path, "-o", out});
         EXPECT_EQ(written.status, 0) << written.err;
         EXPECT_EQ(written.out, "");
-        EXPECT_EQ(ReadAll(out), expected);
-
+        EXPECT_EQ(ReadAll(out), pair.code);
+        EXPECT_EQ(ReadAll(dir.filePath("board.h")), pair.header);
         EXPECT_EQ(Korvel({"--check", path, out}).status, 0);
+
+        // What standard output wrote is checked as the one file it is.
+        WriteAll(dir.filePath("alone.c"), printed.out);
+        EXPECT_EQ(Korvel({"--check", path, dir.filePath("alone.c")}).status, 0);
     }
 
     // A version 1 file: generated and checked as the board it made, with what could not be
     // carried over told on standard error as a warning.
     const QString old = kSource + "/tests/project_v1/f100-24mhz-rtc-lse.korvel";
-    const Outcome migrated = Korvel({"--generate", old, "-o", dir.filePath("old.c")});
+    const Outcome migrated = Korvel({"--generate", old, "-o", dir.filePath("old")});
     EXPECT_EQ(migrated.status, 0) << migrated.err;
     // The board's check then tells what version 1 hid: ADC1's times at another clock.
     EXPECT_EQ(migrated.err, old.toStdString() + ":59: [ports]: вывод схемы PC8 не внесён в план выводов: его "
@@ -647,12 +667,16 @@ TEST(CommandLine, GenerateAndCheck)
                                 old.toStdString() + ":105: предупреждение: время преобразования ADC1 рассчитано "
                                                     "при ADCCLK = 14 MHz, а вкладка «Тактирование» дает "
                                                     "ADCCLK = 12MHz\n");
-    EXPECT_EQ(ReadAll(dir.filePath("old.c")),
-              project::ExportBoard(project::ReadProject(old).settings, "f100-24mhz-rtc-lse").code);
-    EXPECT_EQ(Korvel({"--check", old, dir.filePath("old.c")}).status, 0);
+    // A name without ".c": the header's name is it with ".h" added.
+    const project::ExportResult oldPair =
+        project::ExportBoard(project::ReadProject(old).settings, "f100-24mhz-rtc-lse", "old.h");
+    EXPECT_EQ(ReadAll(dir.filePath("old")), oldPair.code);
+    EXPECT_EQ(ReadAll(dir.filePath("old.h")), oldPair.header);
+    EXPECT_EQ(Korvel({"--check", old, dir.filePath("old")}).status, 0);
 
     // -o a pipe: written into it, and the pipe stays a pipe (an atomic rename would have put
-    // a file in its place, as it would over /dev/null).
+    // a file in its place, as it would over /dev/null). Nothing is beside a pipe: it gets the
+    // one self-contained file, as standard output does.
     const QString fifo = dir.filePath("pipe.c");
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     QProcess reader;
@@ -685,7 +709,28 @@ TEST(CommandLine, GenerateAndCheck)
               0u)
         << drift.out;
     EXPECT_NE(drift.out.find("\n+  USART1->BRR   =   0x0045;"), std::string::npos) << drift.out;
+    EXPECT_EQ(drift.out.find("board.h"), std::string::npos) << "the header did not change";
     EXPECT_EQ(Korvel({"--check", project, dir.filePath("missing.c")}).status, 1);
+
+    // The header is checked with its code: one changed by hand, or gone, fails the check.
+    ASSERT_EQ(Korvel({"--generate", project, "-o", code}).status, 0);
+    const QString header = dir.filePath("board.h");
+    const std::string written = ReadAll(header);
+    WriteAll(header, written + "void Mine(void);\n");
+    const Outcome edited = Korvel({"--check", project, code});
+    EXPECT_EQ(edited.status, 1);
+    EXPECT_EQ(edited.out.rfind("--- " + header.toStdString() + "\n+++ " + project.toStdString() +
+                                   " (korvel --generate)\n@@ ",
+                               0),
+              0u)
+        << edited.out;
+    EXPECT_NE(edited.out.find("\n-void Mine(void);\n"), std::string::npos) << edited.out;
+    QFile::remove(header);
+    const Outcome gone = Korvel({"--check", project, code});
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_EQ(gone.err, header.toStdString() + ": не удалось прочитать: файл не найден\n");
+    WriteAll(header, written);
+    EXPECT_EQ(Korvel({"--check", project, code}).status, 0);
 
     WriteAll(project, "format = \"korvel-project\"\nversion = 2\n\n[dma.channel4]\nperipheral_size = 9\n");
     const Outcome bad = Korvel({"--generate", project, "-o", code});

@@ -404,7 +404,7 @@ void GenerateUsartCode(UsartView &view)
     // with the board's debug port; in the board's file every remap of the board is in one.
     if (remapped) {
         init.remaps = {{"AFIO_MAPR_USART1_REMAP", "AFIO_MAPR_USART1_REMAP",
-                        "Подключиться ко второй группе выводов (выполнить \"ремапинг\")"}};
+                        "USART1 на второй группе выводов: TX PB6, RX PB7"}};
         init.maprBegin = init.lines.size();
         for (const std::string &line : core::MaprStore(init.remaps, view.context.debugPort))
             EmitUsartLine(view, line);

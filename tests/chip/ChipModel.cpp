@@ -21,7 +21,6 @@ constexpr int kSwitch = 2;            // SWS after SW
 constexpr int kRtcSync = 4;           // RSF, RTOFF: a few RTCCLK cycles
 constexpr int kCalibration = 4;
 constexpr int kConversion = 3;
-constexpr long long kHangAccesses = 5000000;
 
 constexpr std::uint32_t kPllFields = RCC_CFGR_PLLSRC | RCC_CFGR_PLLXTPRE | RCC_CFGR_PLLMULL;
 
@@ -284,10 +283,10 @@ bool Chip::rtcClockRuns() const
 
 void Chip::step()
 {
-    if (++accesses > kHangAccesses) throw Hang("the code waits for a flag that never comes");
+    if (++accesses > hangAccesses) throw Hang("the code waits for a flag that never comes");
     const std::uint32_t cr = reg_[RCC_CR], cfgr = reg_[RCC_CFGR];
     follow(RCC_CR, RCC_CR_HSIRDY, is(cr, RCC_CR_HSION), hsiRdy_, kRcStart);
-    follow(RCC_CR, RCC_CR_HSERDY, is(cr, RCC_CR_HSEON), hseRdy_, kOscillatorStart);
+    follow(RCC_CR, RCC_CR_HSERDY, hseCrystal && is(cr, RCC_CR_HSEON), hseRdy_, kOscillatorStart);
     const bool pllInput = is(cfgr, RCC_CFGR_PLLSRC) ? is(cr, RCC_CR_HSERDY) : is(cr, RCC_CR_HSIRDY);
     follow(RCC_CR, RCC_CR_PLLRDY, is(cr, RCC_CR_PLLON) && pllInput, pllRdy_, kPllLock);
 
@@ -525,10 +524,13 @@ std::uint32_t Chip::read(RegisterId id)
     case DMA1_IFCR:
         note(dmaNotes, "DMA1_IFCR read: it is write only");
         return 0;
-    case AFIO_MAPR:
-        // SWJ_CFG is write only and reads back undefined: here a value that changes from
-        // access to access.
-        return (reg_[id] & ~AFIO_MAPR_SWJ_CFG) | ((std::uint32_t(accesses) * 5u) << 24 & AFIO_MAPR_SWJ_CFG);
+    case AFIO_MAPR: {
+        // SWJ_CFG is write only and reads back undefined: here one of the values RM0008
+        // forbids (011, 101, 110, 111), changing from access to access, so that code which
+        // writes back what it read is seen writing a forbidden value.
+        static constexpr std::uint32_t kUndefined[] = {3, 5, 6, 7};
+        return (reg_[id] & ~AFIO_MAPR_SWJ_CFG) | kUndefined[accesses % 4] << 24;
+    }
     default:
         break;
     }
@@ -709,7 +711,12 @@ void Chip::writeGpio(RegisterId id, std::uint32_t value)
             note(ignoredWrites, "AFIO_MAPR written with the AFIO clock off");
             return;
         }
-        swjCfg_ = value & AFIO_MAPR_SWJ_CFG;
+        const std::uint32_t swj = value & AFIO_MAPR_SWJ_CFG;
+        if (swj != AFIO_MAPR_SWJ_CFG_RESET && swj != AFIO_MAPR_SWJ_CFG_NOJNTRST &&
+            swj != AFIO_MAPR_SWJ_CFG_JTAGDISABLE && swj != AFIO_MAPR_SWJ_CFG_DISABLE)
+            note(violations, "AFIO_MAPR written with a forbidden SWJ_CFG: SWJ_CFG read back and written");
+        ++maprWrites;
+        swjCfg_ = swj;
         reg_[id] = value & ~AFIO_MAPR_SWJ_CFG;
         return;
     }

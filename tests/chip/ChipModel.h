@@ -142,8 +142,13 @@ public:
     // into CNTH where CNTL is 0xFFFF), whatever the code is doing then.
     void countRtcAfter(int after) { counterTickAt_ = accesses + after; }
 
-    // Whether the board has its 32768 Hz crystal on OSC32_IN/OSC32_OUT.
+    // Whether the board has its 32768 Hz crystal on OSC32_IN/OSC32_OUT, and its HSE crystal
+    // on OSC_IN/OSC_OUT (without it HSERDY never comes).
     bool lseCrystal = true;
+    bool hseCrystal = true;
+    // Code still running after this many bus accesses waits for a flag that never comes: the
+    // run ends with chip::Hang. A wait with a time-out of seconds needs more.
+    long long hangAccesses = 5000000;
 
     // The register as it is, without counting an access.
     std::uint32_t peek(RegisterId id) const { return reg_[id]; }
@@ -151,6 +156,8 @@ public:
     void poke(RegisterId id, std::uint32_t value) { reg_[id] = value; }
     // The debug port's SWJ_CFG as last written (AFIO_MAPR reads it back undefined).
     std::uint32_t swjCfg() const { return swjCfg_; }
+    // How many stores of AFIO_MAPR the chip took (its clock on).
+    int maprWrites = 0;
     Clocks clocks() const;
     Line line() const { return line_; }
 

@@ -7,22 +7,14 @@
 #include "chip/ChipModel.h"
 #include "chip/stm32f10x_bits.h"
 
+// What the board's header declares (board_codegen put it into namespace board).
+#include "board_generated.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// What the board's file defines (board_codegen put it into namespace board).
-namespace board {
-void BoardInit(void);
-void StartDMAChannel4(unsigned int);
-unsigned char GetStateDMAChannel4(void);
-void USART2_SendData(unsigned char);
-extern unsigned char BuffTxdCh4[32];
-extern volatile unsigned char BuffRxdCh5[32];
-extern volatile std::uint16_t BuffAdc[2];
-}  // namespace board
 
 namespace {
 
@@ -39,13 +31,6 @@ std::string joined(const std::vector<std::string> &texts)
     std::string all;
     for (const std::string &t : texts) all += "\n  " + t;
     return all;
-}
-
-// `notes` without those that are `known`.
-std::vector<std::string> without(std::vector<std::string> notes, const std::string &known)
-{
-    std::erase(notes, known);
-    return notes;
 }
 
 std::uint32_t channelRegister(const Chip &c, chip::RegisterId first, int channel)
@@ -140,25 +125,17 @@ TEST(ChipBoard, EveryInstanceAsItsDiagramShows)
             Running run;
             if (start == Start::SystemInit) run.chip.systemInit();
             for (int i = 0; i < runs; ++i) {
-                board::BoardInit();
+                EXPECT_EQ(board::BoardInit(), BOARD_OK);
                 run.chip.idle(400);
             }
             expectBoard(run.chip);
             EXPECT_TRUE(run.chip.violations.empty()) << joined(run.chip.violations);
             EXPECT_TRUE(run.chip.dmaNotes.empty()) << joined(run.chip.dmaNotes);
-            // A fault the model finds and the registers at the end do not show, kept visible
-            // here until the code is mended: DMA1 channel 1's own set-up, ADC1_DMA_Init, runs
-            // before ADC1_Init and ends with `ADC1->CR2 |= ADC_CR2_DMA;`, which the chip
-            // ignores while ADC1's clock is off (the first run) and which starts a stray
-            // conversion of a running ADC1 (the second run). ADC1_Init sets channel 1 up and
-            // writes the bit itself, so the registers end right.
-            const std::vector<std::string> adcNotes =
-                without(run.chip.adcNotes, "a write of CR2 that changed no bit started a regular conversion");
-            const std::vector<std::string> ignored = without(run.chip.ignoredWrites, "ADC1 written with its clock off");
-            EXPECT_EQ(run.chip.adcNotes.size() - adcNotes.size(), runs == 2 ? 1u : 0u);
-            EXPECT_EQ(run.chip.ignoredWrites.size() - ignored.size(), 1u);
-            EXPECT_TRUE(adcNotes.empty()) << joined(adcNotes);
-            EXPECT_TRUE(ignored.empty()) << joined(ignored);
+            // DMA1 channel 1's own set-up runs before ADC1_Init, while ADC1's clock is off: it
+            // leaves ADC1's DMA bit to ADC1_Init, so nothing is written to ADC1 unclocked and
+            // no write of CR2 starts a conversion of a running ADC1 on the second run.
+            EXPECT_TRUE(run.chip.adcNotes.empty()) << joined(run.chip.adcNotes);
+            EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
 
             // The regular group converts 0, 1, 0, 1, ...; DMA1 keeps the last pair in BuffAdc.
             const std::vector<int> &converted = run.chip.regularConversions;
