@@ -66,8 +66,8 @@ struct CodeUnit {
     // A set-up (Function with `setup`) that can fail: what it returns then. BoardInit sets the
     // status bit and calls no set-up that needs the clock it names.
     std::optional<Failure> failure;
-    // A set-up's clocks (kSystemClock): BoardInit does not call it when a set-up before it
-    // failed to make one of them.
+    // A set-up's clocks (kSystemClock): when a set-up before it failed to make one of them,
+    // BoardInit returns before it.
     std::vector<std::string> needs;
 };
 

@@ -262,9 +262,9 @@ private:
         function(unit, unit.name);
     }
 
-    // BoardInit: every set-up in order. One that fails sets its bit of the status; one that
-    // needs a clock whose set-up failed is not called (where every set-up after it needs it
-    // too, BoardInit returns there).
+    // BoardInit: every set-up in order. One that fails sets its bit of the status; before the
+    // first set-up that needs a clock whose set-up failed, BoardInit returns (what comes after
+    // is built on the clocks of the set-ups before it).
     Lines boardInit() const
     {
         const std::vector<std::pair<std::string, std::string>> bits = statuses();
@@ -275,48 +275,32 @@ private:
             out.push_back(BannerLine("return:   BOARD_OK (0) - все ok; иначе биты того, что не запустилось;"));
             out.push_back(BannerLine("          то, что рассчитано на незапустившееся, не настраивается"));
         } else {
-            out.push_back(BannerLine("return:   BOARD_OK (0): здесь нечему не запуститься"));
+            out.push_back(BannerLine("return:   BOARD_OK (0): ни одна настройка этой платы не сообщает о сбое"));
         }
         Append(out, {banner, kBoardInit, "{"});
         if (!bits.empty()) out.push_back("  uint32_t status = BOARD_OK;");
-
-        // The status bits that leave each clock wrong, from the set-ups called so far; the
-        // bits each call needs clear.
-        std::vector<std::uint64_t> masks;
-        {
-            std::vector<std::pair<std::string, std::uint64_t>> failed;  // clock, bits
-            for (const Call &call : calls_) {
-                std::uint64_t mask = 0;
-                for (const std::string &clock : call.needs)
-                    for (const auto &[name, m] : failed)
-                        if (name == clock) mask |= m;
-                masks.push_back(mask);
-                if (call.failure) {
-                    const std::uint64_t bit = bitOf(bits, call.failure->status);
-                    const auto at = std::find_if(failed.begin(), failed.end(),
-                                                 [&](const auto &f) { return f.first == call.failure->clock; });
-                    if (at == failed.end()) failed.emplace_back(call.failure->clock, bit);
-                    else at->second |= bit;
-                }
+        std::vector<std::pair<std::string, std::uint64_t>> failing;  // a clock, the bits that tell it failed
+        std::uint64_t returned = 0;  // the bits BoardInit has returned on
+        for (const Call &call : calls_) {
+            std::uint64_t mask = 0;
+            for (const std::string &clock : call.needs)
+                for (const auto &[name, m] : failing)
+                    if (name == clock) mask |= m;
+            if ((mask & ~returned) != 0) {
+                out.push_back("  if (status & " + maskText(bits, mask & ~returned) + ") return status;");
+                returned |= mask;
             }
-        }
-        std::uint64_t passed = 0;  // bits known clear after an early return
-        for (std::size_t i = 0; i < calls_.size(); ++i) {
-            const Call &call = calls_[i];
-            std::uint64_t mask = masks[i] & ~passed;
-            if (mask != 0 && std::all_of(masks.begin() + static_cast<std::ptrdiff_t>(i), masks.end(),
-                                         [&](std::uint64_t m) { return (m & mask) == mask; })) {
-                out.push_back("  if (status & " + maskText(bits, mask) + ") return status;");
-                passed |= mask;
-                mask = 0;
+            if (!call.failure) {
+                out.push_back("  " + call.name + "();");
+                continue;
             }
-            std::string line = call.name + "()";
-            if (call.failure)
-                line = "if (" + (mask ? "(status & " + maskText(bits, mask) + ") == 0 && " : std::string()) +
-                       line + " == " + call.failure->returned + ") status |= " + call.failure->status;
-            else if (mask)
-                line = "if ((status & " + maskText(bits, mask) + ") == 0) " + line;
-            out.push_back("  " + line + ";");
+            out.push_back("  if (" + call.name + "() == " + call.failure->returned + ") status |= " +
+                          call.failure->status + ";");
+            const std::uint64_t bit = bitOf(bits, call.failure->status);
+            const auto at = std::find_if(failing.begin(), failing.end(),
+                                         [&](const auto &f) { return f.first == call.failure->clock; });
+            if (at == failing.end()) failing.emplace_back(call.failure->clock, bit);
+            else at->second |= bit;
         }
         out.push_back(bits.empty() ? "  return BOARD_OK;" : "  return status;");
         out.push_back("}");

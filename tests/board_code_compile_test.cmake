@@ -1,9 +1,11 @@
-# Generates the whole board's code of every example (and of tests/export/*.korvel, which turn
-# on what the examples leave off, and of the version 1 files of tests/project_v1, read as the
-# boards they made, unless the board's check refuses one) with `korvel --generate` and
-# compiles it
-# with the ARM cross compiler as the firmware's build would: one translation unit, C99,
-# -Wall -Wextra. Any error or warning fails the test.
+# Generates the whole board's code of every example (and of tests/export/*.korvel and
+# tests/chip/*.korvel, which turn on what the examples leave off, and of the version 1 files of
+# tests/project_v1, read as the boards they made, unless the board's check refuses one) both
+# ways `korvel --generate` writes it: with -o, the code and its header beside it, and on
+# standard output, one self-contained file. Each is compiled with the ARM cross compiler as
+# the firmware's build would: one translation unit, C99, -Wall -Wextra -Wstrict-prototypes
+# -Wmissing-prototypes (every function of the file has its prototype in the header). Any error
+# or warning fails the test.
 #   cmake -DKORVEL=korvel -DCC=arm-none-eabi-gcc -DSOURCE=dir -DSCRATCH=dir -P this
 cmake_minimum_required(VERSION 3.19)
 
@@ -15,7 +17,7 @@ endif()
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 file(GLOB projects "${SOURCE}/examples/*.korvel" "${SOURCE}/tests/export/*.korvel"
-  "${SOURCE}/tests/project_v1/*.korvel")
+  "${SOURCE}/tests/chip/*.korvel" "${SOURCE}/tests/project_v1/*.korvel")
 list(LENGTH projects count)
 if(count EQUAL 0)
   message(FATAL_ERROR "no example projects in ${SOURCE}/examples")
@@ -37,12 +39,19 @@ foreach(project ${projects})
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "korvel --generate ${project} failed (${rc}):\n${err}")
   endif()
-  execute_process(
-    COMMAND "${CC}" -mcpu=cortex-m3 -mthumb -std=c99 -Wall -Wextra
-      -I "${SOURCE}/tests/export" -c "${code}" -o "${SCRATCH}/${name}.o"
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
-    message(FATAL_ERROR "${name}.c does not compile cleanly (${rc}):\n${out}")
+  execute_process(COMMAND "${KORVEL}" --generate "${project}" OUTPUT_FILE "${SCRATCH}/${name}-alone.c"
+    RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "korvel --generate ${project} to standard output failed (${rc}):\n${err}")
   endif()
-  message(STATUS "${name}.c: compiled without a warning")
+  foreach(file "${name}.c" "${name}-alone.c")
+    execute_process(
+      COMMAND "${CC}" -mcpu=cortex-m3 -mthumb -std=c99 -Wall -Wextra -Wstrict-prototypes
+        -Wmissing-prototypes -I "${SOURCE}/tests/export" -c "${SCRATCH}/${file}" -o "${SCRATCH}/${file}.o"
+      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
+      message(FATAL_ERROR "${file} does not compile cleanly (${rc}):\n${out}")
+    endif()
+    message(STATUS "${file}: compiled without a warning")
+  endforeach()
 endforeach()

@@ -17,6 +17,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -369,6 +370,25 @@ TEST(TabRegistry, ATabInsertedBeforeAdc1DoesNotMisroute)
     EXPECT_EQ(extraShown, 1);
     window.PageControl1->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("ts6")));
     EXPECT_FALSE(window.findChild<QPlainTextEdit *>(QStringLiteral("mmo7"))->toPlainText().isEmpty());
+}
+
+// "Экспорт кода…" with its dialog's name: the code and its header beside it, as the command
+// line writes them; a header that would be the project file itself writes neither.
+TEST_F(ProjectGui, ExportWritesTheCodeAndItsHeader)
+{
+    QString error;
+    ASSERT_TRUE(window->saveProject(file("board.korvel"), &error)) << error.toStdString();
+    ASSERT_TRUE(window->exportCodeTo(file("board.c"), &error)) << error.toStdString();
+    const project::ExportResult code = project::ExportBoard(window->settings(), "board", "board.h");
+    EXPECT_EQ(bytesOf(file("board.c")).toStdString(), code.code);
+    EXPECT_EQ(bytesOf(file("board.h")).toStdString(), code.header);
+
+    ASSERT_TRUE(window->saveProject(file("mine.h"), &error)) << error.toStdString();
+    const QByteArray project = bytesOf(file("mine.h"));
+    EXPECT_FALSE(window->exportCodeTo(file("mine.c"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("это сам файл проекта"))) << error.toStdString();
+    EXPECT_EQ(bytesOf(file("mine.h")), project);
+    EXPECT_FALSE(QFileInfo::exists(file("mine.c")));
 }
 
 // The title names the file and shows "*" while anything differs from what was opened or

@@ -264,6 +264,21 @@ TEST_F(UsartGui, ReceiveInterruptRowShowsTheOreHint)
     QToolTip::hideText();
 }
 
+// USART1's remap writes SWJ_CFG whole with the debug port the ports tab's plan keeps: a pick
+// there shows in the pane the next time the USART tab comes to the front.
+TEST_F(UsartGui, RemapWritesThePlansDebugPort)
+{
+    showTab("ts6");
+    click("rb37");
+    EXPECT_TRUE(pane("mmo7").contains("пишется 000, как после сброса"));
+    EXPECT_FALSE(pane("mmo7").contains("AFIO_MAPR_SWJ_CFG_"));
+    showTab("ts11");
+    pick("cbbDebugPort", "без отладки");
+    showTab("ts6");
+    EXPECT_TRUE(pane("mmo7").contains("             | AFIO_MAPR_SWJ_CFG_DISABLE;"));
+    EXPECT_FALSE(pane("mmo7").contains("AFIO->MAPR   |="));
+}
+
 // USART2 and USART3 use their default pins; USART1 keeps its own pin group across the
 // switches, its remap neither copied to the others nor reset.
 TEST_F(UsartGui, EachUsartKeepsItsPinGroupAcrossSwitches)

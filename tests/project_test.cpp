@@ -4,7 +4,9 @@
 #include "project/Project.h"
 #include "project/Schema.h"
 #include "clock/ToolsClock.h"
+#include "core/Mapr.h"
 #include "gpio/PinPlan.h"
+#include "usart/Usart.h"
 
 #include <gtest/gtest.h>
 
@@ -584,6 +586,151 @@ TEST(BoardCode, HoldsTheInstancesOfTheBoardAndNoOther)
                                                             Channel(1), Channel(4), kRtc, kAdc}));
     for (const std::string &heading : {kUsart1, Channel(1), Channel(4), kAdc})
         EXPECT_EQ(section(changed, heading), section(c, heading)) << heading;
+}
+
+// The header declares what the user's code can call and read of the board's file: every
+// function the file defines, by its prototype, and every object at file scope the file does
+// not keep to itself, as extern of the same type (volatile where a DMA channel writes it);
+// the status bits BoardInit sets; a guard, and the device header.
+TEST(BoardCode, HeaderDeclaresWhatTheCodeDefines)
+{
+    QStringList projects = Examples();
+    for (const char *folder : {"/tests/export/", "/tests/chip/"})
+        for (const QString &name : QDir(kSource + folder).entryList({"*.korvel"}, QDir::Files))
+            projects << kSource + folder + name;
+    for (const QString &path : projects) {
+        SCOPED_TRACE(path.toStdString());
+        const project::ReadResult read = project::ReadProject(path);
+        ASSERT_TRUE(read.ok) << read.error.text();
+        const project::ExportResult code = project::ExportBoard(read.settings, "b", "my-board.h");
+        ASSERT_TRUE(code.ok) << code.error;
+        const std::string &h = code.header;
+        EXPECT_NE(h.find("\n#ifndef MY_BOARD_H\n#define MY_BOARD_H\n\n#include \"stm32f10x.h\"\n"), std::string::npos) << h;
+        EXPECT_EQ(h.substr(h.size() - 8), "\n#endif\n");
+        EXPECT_NE(code.code.find("\n#include \"my-board.h\"\n"), std::string::npos);
+        EXPECT_EQ(code.code.find("stm32f10x.h"), std::string::npos);
+        EXPECT_NE(h.find("\n#define BOARD_OK"), std::string::npos);
+
+        std::vector<std::string> lines;
+        std::istringstream in(code.code);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        int functions = 0, objects = 0;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            const std::string &line = lines[i];
+            if (line.empty() || line[0] == ' ' || line[0] == '/' || line[0] == '#' || line[0] == '{' || line[0] == '}')
+                continue;
+            if (lines[i + 1] == "{") {  // a definition's head: "uint8_t RtcInit (void)"
+                std::string prototype = line.substr(0, line.find(')') + 1);
+                const std::size_t open = prototype.find('(');
+                if (prototype[open - 1] == ' ') prototype.erase(open - 1, 1);
+                EXPECT_NE(h.find("\n" + prototype + ";\n"), std::string::npos) << prototype;
+                ++functions;
+            } else if (line.rfind("static ", 0) == 0) {  // the file's own
+                const std::string object = line.substr(0, line.find_first_of("=;"));
+                EXPECT_EQ(h.find(object.substr(7, object.find_last_not_of(' ') - 6)), std::string::npos) << object;
+            } else {
+                const std::string object = line.substr(0, line.find(';'));
+                EXPECT_NE(h.find("\nextern " + object + ";\n"), std::string::npos) << object;
+                ++objects;
+            }
+        }
+        EXPECT_GT(functions, 1);
+        EXPECT_NE(h.find("\nuint32_t BoardInit(void);\n"), std::string::npos);
+        for (std::size_t at = code.code.find("status |= "); at != std::string::npos;
+             at = code.code.find("status |= ", at + 1)) {
+            const std::string bit = code.code.substr(at + 10, code.code.find(';', at) - at - 10);
+            EXPECT_NE(h.find("\n#define " + bit + " "), std::string::npos) << bit;
+        }
+    }
+}
+
+// BoardInit's status: BOARD_OK where no set-up can fail; a bit per set-up that can, set when
+// it returns its failure; a return before the first set-up built on a clock that failed (the
+// pin plan, which needs none, still before it).
+TEST(BoardCode, BoardInitTellsWhatFailed)
+{
+    const auto boardInit = [](const BoardSettings &board) {
+        const std::string c = project::ExportBoard(board, "b", "b.h").code;
+        return c.substr(c.find("\nuint32_t BoardInit(void)\n{\n") + 28);
+    };
+    const auto headerOf = [](const BoardSettings &board) { return project::ExportBoard(board, "b", "b.h").header; };
+    BoardSettings hsi;  // the start state: HSI, nothing else
+    hsi.usart[0].inBoard = true;
+    EXPECT_EQ(boardInit(hsi), "  InitClk();\n  USART1_Init();\n  return BOARD_OK;\n}\n");
+    EXPECT_EQ(headerOf(hsi).find("_FAILED"), std::string::npos);
+
+    const BoardSettings rtc = project::ReadProject(kSource + "/tests/chip/remap-rtc-lse.korvel").settings;
+    EXPECT_EQ(boardInit(rtc), "  uint32_t status = BOARD_OK;\n"
+                              "  if (InitClk() == 1) status |= BOARD_HSE_FAILED;\n"
+                              "  PinPlanInit();\n"
+                              "  if (status & BOARD_HSE_FAILED) return status;\n"
+                              "  USART1_Init();\n"
+                              "  if (RtcInit() == 2) status |= BOARD_LSE_FAILED;\n"
+                              "  return status;\n}\n");
+    const std::string h = headerOf(rtc);
+    EXPECT_NE(h.find("\n#define BOARD_OK         0u "), std::string::npos) << h;
+    EXPECT_NE(h.find("\n#define BOARD_HSE_FAILED (1u << 0) "), std::string::npos) << h;
+    EXPECT_NE(h.find("\n#define BOARD_LSE_FAILED (1u << 1) "), std::string::npos) << h;
+
+    // The RTC on the HSI's clock: only the LSE can fail, and nothing comes after it.
+    BoardSettings lse = hsi;
+    lse.rtc = rtc.rtc;
+    EXPECT_EQ(boardInit(lse), "  uint32_t status = BOARD_OK;\n  InitClk();\n  USART1_Init();\n"
+                              "  if (RtcInit() == 2) status |= BOARD_LSE_FAILED;\n  return status;\n}\n");
+    EXPECT_NE(headerOf(lse).find("\n#define BOARD_LSE_FAILED (1u << 0) "), std::string::npos);
+}
+
+// AFIO_MAPR in the board's file: one store, in the first set-up that stores it, of every
+// remap of the board and the plan's debug port; no other instance's code writes it. The
+// USART1 tab's pane has its own masked store, with the debug port the context gives.
+TEST(BoardCode, OneStoreOfAfioMapr)
+{
+    const auto stores = [](const std::string &c) {
+        int n = 0;
+        for (std::size_t at = c.find("AFIO->MAPR"); at != std::string::npos; at = c.find("AFIO->MAPR", at + 1)) ++n;
+        return n / 2;  // "AFIO->MAPR = (AFIO->MAPR & ..."
+    };
+    BoardSettings board = project::ReadProject(kSource + "/tests/chip/remap-rtc-lse.korvel").settings;
+    ASSERT_TRUE(board.usart[0].inBoard && board.usart[0].settings.remap);
+    const std::string c = project::ExportBoard(board, "b").code;
+    EXPECT_EQ(stores(c), 1);
+    const std::size_t plan = c.find("void PinPlanInit(void)\n{\n"), usart = c.find("void USART1_Init(void)\n{\n");
+    const std::size_t store = c.find("  AFIO->MAPR = (AFIO->MAPR & ~(AFIO_MAPR_SWJ_CFG | AFIO_MAPR_USART1_REMAP))");
+    EXPECT_LT(plan, store);
+    EXPECT_LT(store, usart);
+    EXPECT_LT(c.find("             | AFIO_MAPR_USART1_REMAP ", store), c.find("| AFIO_MAPR_SWJ_CFG_JTAGDISABLE;", store));
+
+    // A plan that keeps the debug port as out of reset writes no store: USART1_Init, which
+    // switches AFIO's clock on first, writes it, SWJ_CFG 000.
+    board.pinPlan.debugPort = gpio::DebugPort::SwdJtag;
+    const std::string reset = project::ExportBoard(board, "b").code;
+    EXPECT_EQ(stores(reset), 1);
+    const std::size_t init = reset.find("void USART1_Init(void)\n{\n");
+    const std::size_t at = reset.find("AFIO->MAPR = ");
+    EXPECT_LT(reset.find("RCC_APB2ENR_AFIOEN;", init), at);
+    EXPECT_LT(init, at);
+    EXPECT_EQ(reset.find("AFIO_MAPR_SWJ_CFG_", at), std::string::npos);
+    EXPECT_NE(reset.find("пишется 000, как после сброса", at), std::string::npos);
+
+    // The pane: the masked store whole, with whatever debug port the board keeps.
+    for (const gpio::DebugPort port : {gpio::DebugPort::SwdJtag, gpio::DebugPort::SwdOnly, gpio::DebugPort::Off}) {
+        core::CodeContext context;
+        context.debugPort = port;
+        context.clocks = ToolsClock::PublishedClocks(board.clock, ".");
+        context.line = board.clock.line;
+        const core::CodeUnits units = usart::UsartCode(0, board.usart[0].settings, context);
+        const core::CodeUnit &setup = units.units.front();
+        ASSERT_TRUE(setup.writesMapr());
+        const core::Lines store(setup.lines.begin() + long(setup.maprBegin), setup.lines.begin() + long(setup.maprEnd));
+        core::Lines expected;
+        for (const std::string &line : core::MaprStore(setup.remaps, port)) expected.push_back("  " + line);
+        EXPECT_EQ(store, expected);
+        EXPECT_EQ(store.back().find(port == gpio::DebugPort::SwdJtag ? "| AFIO_MAPR_USART1_REMAP;"
+                                    : port == gpio::DebugPort::SwdOnly ? "| AFIO_MAPR_SWJ_CFG_JTAGDISABLE;"
+                                                                       : "| AFIO_MAPR_SWJ_CFG_DISABLE;"),
+                  13u)
+            << store.back();
+    }
 }
 
 // The diff of --check is the one diff(1) writes, hunks and line ends included.
