@@ -25,16 +25,18 @@ constexpr const char *kSummary =
 struct Options {
     QCommandLineOption generate{QStringLiteral("generate"),
                                 QStringLiteral("Write the whole board's C code of the project FILE "
-                                               "to standard output, or to OUT.c with -o."),
+                                               "to standard output as one self-contained file, or "
+                                               "to OUT.c and its header with -o."),
                                 QStringLiteral("FILE")};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("With --generate: write the code to OUT.c (a "
-                                             "temporary file renamed over it when complete)."),
+                              QStringLiteral("With --generate: write the code to OUT.c and its "
+                                             "header beside it (OUT.h), both or neither (temporary "
+                                             "files renamed over them when complete)."),
                               QStringLiteral("OUT.c")};
     QCommandLineOption check{QStringLiteral("check"),
-                             QStringLiteral("Exit 0 when CODE.c is what the project FILE "
-                                            "generates, else 1 with a unified diff on standard "
-                                            "output."),
+                             QStringLiteral("Exit 0 when CODE.c and its header are what the "
+                                            "project FILE generates, else 1 with a unified diff "
+                                            "on standard output."),
                              QStringLiteral("FILE")};
     QCommandLineOption report{QStringLiteral("report"),
                               QStringLiteral("Print the board of the project FILE as Markdown on "

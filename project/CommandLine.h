@@ -1,7 +1,8 @@
 // The command line of `korvel`, where it needs no window:
-//     korvel --generate FILE [-o OUT.c]   the whole board's code of FILE, to OUT.c or stdout
-//     korvel --check FILE CODE.c          exit 0 when CODE.c is what FILE generates, else 1
-//                                         with a unified diff on stdout
+//     korvel --generate FILE [-o OUT.c]   the whole board's code of FILE, to OUT.c and its
+//                                         header OUT.h, or as one file to stdout
+//     korvel --check FILE CODE.c          exit 0 when CODE.c and its header are what FILE
+//                                         generates, else 1 with a unified diff on stdout
 //     korvel --report FILE                the board of FILE as Markdown on stdout
 //     --strict (before or after the others) a warning exits 1 as an error does
 //     korvel --help | --version

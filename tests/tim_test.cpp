@@ -571,6 +571,21 @@ TEST(TimCode, WholePaneOfRepresentativeSettings)
     capture.channels[1].mode = ChannelMode::CaptureNeighbour;
     capture.channels[1].edge = Edge::Falling, capture.channels[1].icPrescaler = 1, capture.channels[1].filter = 3;
     EXPECT_TRUE(SameLines(kTim3Capture, TimCode(2, capture, contextAt(true, 72, 36, 72)).pane()));
+
+    // The remap's store writes SWJ_CFG whole with the board's debug port, JTAG off at least
+    // where the remap takes PB4 (NJTRST); the unit names its store and its remap.
+    for (const auto &[port, swj] : {std::pair{gpio::DebugPort::SwdJtag, "| AFIO_MAPR_SWJ_CFG_JTAGDISABLE;"},
+                                    std::pair{gpio::DebugPort::SwdOnly, "| AFIO_MAPR_SWJ_CFG_JTAGDISABLE;"},
+                                    std::pair{gpio::DebugPort::Off, "| AFIO_MAPR_SWJ_CFG_DISABLE;"}}) {
+        core::CodeContext context = contextAt(true, 72, 36, 72);
+        context.debugPort = port;
+        const core::CodeUnit init = TimCode(2, capture, context).units.front();
+        ASSERT_EQ(init.remaps.size(), 1u);
+        EXPECT_EQ(init.remaps[0].field, "AFIO_MAPR_TIM3_REMAP");
+        ASSERT_EQ(init.maprEnd - init.maprBegin, 3u);
+        EXPECT_EQ(init.lines[init.maprEnd - 1].find(swj), 13u) << init.lines[init.maprEnd - 1];
+        EXPECT_EQ(init.lines[init.maprBegin].find("  AFIO->MAPR = (AFIO->MAPR & ~(AFIO_MAPR_SWJ_CFG | AFIO_MAPR_TIM3_REMAP))"), 0u);
+    }
 }
 
 // The units: TIMx_Init a set-up function with its prototype, a blank between, each handler
