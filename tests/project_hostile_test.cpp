@@ -215,6 +215,12 @@ TEST(HostileProject, FilesAroundARun)
     // The header beside the code named as the project: a project called board.h, and a link.
     ASSERT_TRUE(QFile::copy(example, dir.filePath("named.h")));
     ASSERT_TRUE(QFile::link(project, dir.filePath("linked.h")));
+    // A code file whose header beside it is a device, and one whose header is too large.
+    for (const char *code : {"dev.c", "big.c"})
+        ASSERT_EQ(Korvel({"--generate", project, "-o", code}, folder).status, 0);
+    ASSERT_TRUE(QFile::remove(dir.filePath("dev.h")));
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("dev.h")));
+    ASSERT_TRUE(QFile::resize(dir.filePath("big.h"), 17ll << 20));
 
     struct Case {
         QStringList arguments;
@@ -225,6 +231,8 @@ TEST(HostileProject, FilesAroundARun)
         {{"--check", project, "huge.c"}, "huge.c: не удалось прочитать: больше 16 МиБ"},
         {{"--check", project, "folder.korvel"}, "folder.korvel: не удалось прочитать: это папка"},
         {{"--check", project, "missing.c"}, "missing.c: не удалось прочитать: файл не найден"},
+        {{"--check", project, "dev.c"}, "dev.h: не удалось прочитать: не обычный файл"},
+        {{"--check", project, "big.c"}, "big.h: не удалось прочитать: больше 16 МиБ"},
         {{"--generate", "board.korvel", "-o", project}, project.toStdString() + ": это сам файл проекта board.korvel"},
         {{"--generate", project, "-o", "link.korvel"}, "link.korvel: это сам файл проекта"},
         {{"--generate", "hard.korvel", "-o", "./board.korvel"}, "./board.korvel: это сам файл проекта hard.korvel"},
