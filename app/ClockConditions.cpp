@@ -4,6 +4,7 @@
 #include "app/Diagram.h"
 #include "clock/ClockTree.h"
 #include "clock/ToolsClock.h"
+#include "core/Board.h"
 #include "core/Numbers.h"
 
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using Diagram::qs;
@@ -35,8 +37,11 @@ namespace {
 
 const char *const kClockNames[] = {"Sysclk", "Hclk", "Pclk1", "Pclk2", "Adcclk", "Usbclk"};
 
-// The table's columns.
-enum Column { Crystal, Source, PllDivider, PllFactor, Sys, Hclk, Pclk1, Pclk2, Adc, Usb, Brr, Error, Columns };
+// The table's columns: the setting and its clocks, then each USART's BRR and error.
+enum Column { Crystal, Source, PllDivider, PllFactor, Sys, Hclk, Pclk1, Pclk2, Adc, Usb, Baud };
+constexpr int kColumns = Baud + 2 * ToolsClock::kConditionUsarts;
+int brrColumn(int usart) { return Baud + 2 * usart; }
+int errorColumn(int usart) { return Baud + 2 * usart + 1; }
 
 QString pllDividerText(const ToolsClock::ConditionRow &row, DeviceLine line)
 {
@@ -51,7 +56,7 @@ QStringList rowTexts(const ToolsClock::ConditionRow &row, DeviceLine line, const
 {
     auto mhz = [&sep](long double v) { return qs(ToolsClock::FormatFrequencyText(v, sep)); };
     const ToolsClock::ClockSetting &s = row.setting;
-    QStringList cells(Columns);
+    QStringList cells(kColumns);
     cells[Crystal] = qs(row.hse);
     cells[Source] = s.source == SystemClockSource::Hsi   ? QStringLiteral("HSI")
                     : s.source == SystemClockSource::Hse ? QStringLiteral("HSE")
@@ -61,9 +66,13 @@ QStringList rowTexts(const ToolsClock::ConditionRow &row, DeviceLine line, const
     cells[Sys] = mhz(row.sysclk), cells[Hclk] = mhz(row.hclk), cells[Pclk1] = mhz(row.pclk1);
     cells[Pclk2] = mhz(row.pclk2), cells[Adc] = mhz(row.adcclk);
     cells[Usb] = row.usbclk ? mhz(*row.usbclk) : QStringLiteral("—");
-    cells[Brr] = row.divisor ? qs(usart::BrrText(row.divisor->brr)) : QStringLiteral("—");
-    cells[Error] = row.divisor ? qs(Numbers::FormatGeneral(std::round(row.baudError * 1000) / 1000, sep) + "%")
-                               : QStringLiteral("—");
+    for (int u = 0; u < ToolsClock::kConditionUsarts; ++u) {
+        const std::optional<usart::BaudRateDivisor> &divisor = row.divisor[static_cast<std::size_t>(u)];
+        const long double error = row.baudError[static_cast<std::size_t>(u)];
+        cells[brrColumn(u)] = divisor ? qs(usart::BrrText(divisor->brr)) : QStringLiteral("—");
+        cells[errorColumn(u)] = divisor ? qs(Numbers::FormatGeneral(std::round(error * 1000) / 1000, sep) + "%")
+                                        : QStringLiteral("—");
+    }
     return cells;
 }
 
@@ -109,31 +118,38 @@ ConditionsPanel::ConditionsPanel(QWidget *parent, Hooks hooks, const ToolsClock:
     grid->setColumnStretch(9, 1);
     column->addLayout(grid);
 
-    // The USART of the USART tab, the crystal, the buttons.
-    auto *line = new QHBoxLayout;
-    line->setSpacing(4);
-    lblCondUsart = new QLabel(QStringLiteral("USART1, бод:"), this);
-    lblCondUsart->setObjectName(QStringLiteral("lblCondUsart"));
-    cbbCondBaud = Diagram::editable(this, "cbbCondBaud",
-                                    {QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600"),
-                                     QStringLiteral("14400"), QStringLiteral("19200"), QStringLiteral("28800"),
-                                     QStringLiteral("38400"), QStringLiteral("57600"), QStringLiteral("76800"),
-                                     QStringLiteral("115200")},
-                                    2, {});
-    cbbCondBaud->setMinimumContentsLength(7);
-    cbbCondBaud->setToolTip(QStringLiteral("Скорость обмена USART, выбранного на вкладке USART; его делитель BRR "
-                                           "считается от частоты его шины (USART1: PCLK2, USART2 и USART3: PCLK1)"));
-    lblCondUsart->setBuddy(cbbCondBaud);
-    auto *errorName = new QLabel(QStringLiteral("ошибка не больше, %:"), this);
-    errorName->setObjectName(QStringLiteral("lblCondBaudError"));
-    cbbCondBaudError = Diagram::editable(this, "cbbCondBaudError",
-                                         {qs(ToolsClock::kAnyError), QStringLiteral("0,5"), QStringLiteral("1"),
-                                          QStringLiteral("2")},
-                                         0, {});
-    cbbCondBaudError->setMinimumContentsLength(6);
-    cbbCondBaudError->setToolTip(QStringLiteral("Наибольшая ошибка скорости обмена в процентах (любого знака), "
-                                                "или \"любая\""));
-    errorName->setBuddy(cbbCondBaudError);
+    // A row for each USART in the board (its rate and largest error), the crystal, the buttons.
+    auto *line = usartRows_ = new QGridLayout;
+    line->setHorizontalSpacing(4);
+    line->setVerticalSpacing(1);
+    const QStringList rates = {QStringLiteral("2400"),  QStringLiteral("4800"),  QStringLiteral("9600"),
+                               QStringLiteral("14400"), QStringLiteral("19200"), QStringLiteral("28800"),
+                               QStringLiteral("38400"), QStringLiteral("57600"), QStringLiteral("76800"),
+                               QStringLiteral("115200")};
+    const QStringList errors = {qs(ToolsClock::kAnyError), QStringLiteral("0,5"), QStringLiteral("1"),
+                                QStringLiteral("2")};
+    for (int u = 0; u < ToolsClock::kConditionUsarts; ++u) {
+        const auto i = static_cast<std::size_t>(u);
+        // USART1's fields keep their names; USART2's and USART3's carry their USART.
+        const QString usart = QStringLiteral("USART%1").arg(u + 1);
+        const QString suffix = u == 0 ? QString() : QStringLiteral("Usart%1").arg(u + 1);
+        const QString bus = u == 0 ? QStringLiteral("PCLK2") : QStringLiteral("PCLK1");
+        usartNames_[i] = new QLabel(usart + QStringLiteral(", бод:"), this);
+        usartNames_[i]->setObjectName(u == 0 ? QStringLiteral("lblCondUsart") : QStringLiteral("lblCondUsart%1").arg(u + 1));
+        bauds_[i] = Diagram::editable(this, ("cbbCondBaud" + suffix).toLatin1().constData(), rates, 2, {});
+        bauds_[i]->setMinimumContentsLength(7);
+        bauds_[i]->setToolTip(QStringLiteral("Скорость обмена %1; его делитель BRR считается от частоты его шины, %2")
+                                  .arg(usart, bus));
+        usartNames_[i]->setBuddy(bauds_[i]);
+        errorNames_[i] = new QLabel(QStringLiteral("ошибка не больше, %:"), this);
+        errorNames_[i]->setObjectName("lblCondBaudError" + suffix);
+        baudErrors_[i] = Diagram::editable(this, ("cbbCondBaudError" + suffix).toLatin1().constData(), errors, 0, {});
+        baudErrors_[i]->setMinimumContentsLength(6);
+        baudErrors_[i]->setToolTip(QStringLiteral("Наибольшая ошибка скорости обмена %1 в процентах (любого знака), "
+                                                  "или \"любая\"").arg(usart));
+        errorNames_[i]->setBuddy(baudErrors_[i]);
+    }
+    line->setColumnMinimumWidth(4, 8);
     auto *crystalName = new QLabel(QStringLiteral("Кварц:"), this);
     crystalName->setObjectName(QStringLiteral("lblCondCrystal"));
     cbbCondCrystal = Diagram::dropDown(this, "cbbCondCrystal",
@@ -148,24 +164,21 @@ ConditionsPanel::ConditionsPanel(QWidget *parent, Hooks hooks, const ToolsClock:
     btnSolveApply->setToolTip(QStringLiteral("Установить выбранную в таблице настройку на схеме и написать "
                                              "весь код InitClk"));
     btnSolveApply->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{lblCondUsart, cbbCondBaud, errorName, cbbCondBaudError})
-        line->addWidget(w);
-    line->addSpacing(12);
-    line->addWidget(crystalName);
-    line->addWidget(cbbCondCrystal);
-    line->addStretch(1);
-    line->addWidget(btnSolveFind);
-    line->addWidget(btnSolveApply);
+    line->addWidget(crystalName, 0, 5);
+    line->addWidget(cbbCondCrystal, 0, 6);
+    line->setColumnStretch(7, 1);
+    line->addWidget(btnSolveFind, 0, 8);
+    line->addWidget(btnSolveApply, 0, 9);
     column->addLayout(line);
 
-    lstSolutions = new QTableWidget(0, Columns, this);
+    lstSolutions = new QTableWidget(0, kColumns, this);
     lstSolutions->setObjectName(QStringLiteral("lstSolutions"));
-    lstSolutions->setHorizontalHeaderLabels({QStringLiteral("Кварц"), QStringLiteral("Источник"),
-                                             QStringLiteral("Делитель"), QStringLiteral("PLL"),
-                                             QStringLiteral("SYSCLK"), QStringLiteral("HCLK"),
-                                             QStringLiteral("PCLK1"), QStringLiteral("PCLK2"),
-                                             QStringLiteral("ADCCLK"), QStringLiteral("USBCLK"),
-                                             QStringLiteral("BRR"), QStringLiteral("Ошибка")});
+    QStringList headers = {QStringLiteral("Кварц"),  QStringLiteral("Источник"), QStringLiteral("Делитель"),
+                           QStringLiteral("PLL"),    QStringLiteral("SYSCLK"),   QStringLiteral("HCLK"),
+                           QStringLiteral("PCLK1"),  QStringLiteral("PCLK2"),    QStringLiteral("ADCCLK"),
+                           QStringLiteral("USBCLK")};
+    for (int u = 0; u < ToolsClock::kConditionUsarts; ++u) headers << QStringLiteral("BRR") << QStringLiteral("Ошибка");
+    lstSolutions->setHorizontalHeaderLabels(headers);
     lstSolutions->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstSolutions->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstSolutions->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -210,19 +223,22 @@ ConditionsPanel::ConditionsPanel(QWidget *parent, Hooks hooks, const ToolsClock:
             [this] { btnSolveApply->setEnabled(!lstSolutions->selectedItems().isEmpty()); });
     connect(lstSolutions, &QTableWidget::activated, this,
             [this] { hooks_.handle([this] { btnSolveApplyClick(); }); });
+    usartsChanged(usarts_);
 }
 
 QList<QComboBox *> ConditionsPanel::typedFields() const
 {
     QList<QComboBox *> fields(values_.begin(), values_.end());
-    return fields << cbbCondBaud << cbbCondBaudError;
+    for (int u = 0; u < ToolsClock::kConditionUsarts; ++u) fields << baudField(u) << baudErrorField(u);
+    return fields;
 }
 
 QList<QWidget *> ConditionsPanel::tabStops() const
 {
     QList<QWidget *> stops;
     for (int i = 0; i < ToolsClock::kConditionClocks; ++i) stops << bounds_[i] << values_[i];
-    stops << cbbCondBaud << cbbCondBaudError << cbbCondCrystal << btnSolveFind << btnSolveApply << lstSolutions;
+    for (int u = 0; u < ToolsClock::kConditionUsarts; ++u) stops << baudField(u) << baudErrorField(u);
+    stops << cbbCondCrystal << btnSolveFind << btnSolveApply << lstSolutions;
     return stops;
 }
 
@@ -235,17 +251,48 @@ void ConditionsPanel::lineChanged(DeviceLine line)
     if (searched_ && searched_->line != line) clearResult();
 }
 
-void ConditionsPanel::refreshUsart()
+void ConditionsPanel::usartsChanged(const std::array<bool, ToolsClock::kConditionUsarts> &inBoard)
 {
-    lblCondUsart->setText(QStringLiteral("USART%1, бод:").arg(hooks_.context().usart + 1));
+    usarts_ = inBoard;
+    // The rows shown one under the other from the first line on, which holds the crystal and
+    // the buttons too; the hidden ones below them take no room.
+    int shownRow = 0, hiddenRow = ToolsClock::kConditionUsarts;
+    for (int u = 0; u < ToolsClock::kConditionUsarts; ++u) {
+        const auto i = static_cast<std::size_t>(u);
+        const int row = inBoard[i] ? shownRow++ : hiddenRow++;
+        QWidget *const cells[] = {usartNames_[i], bauds_[i], errorNames_[i], baudErrors_[i]};
+        for (int column = 0; column < 4; ++column) {
+            usartRows_->removeWidget(cells[column]);
+            usartRows_->addWidget(cells[column], row, column);
+        }
+    }
+    const int shown = static_cast<int>(std::count(inBoard.begin(), inBoard.end(), true));
+    for (int u = 0; u < ToolsClock::kConditionUsarts; ++u) {
+        const auto i = static_cast<std::size_t>(u);
+        for (QWidget *w : std::initializer_list<QWidget *>{usartNames_[i], bauds_[i], errorNames_[i], baudErrors_[i]})
+            w->setVisible(inBoard[i]);
+        lstSolutions->setColumnHidden(brrColumn(u), !inBoard[i]);
+        lstSolutions->setColumnHidden(errorColumn(u), !inBoard[i]);
+        // With several USARTs each pair of columns names its USART by number.
+        const QString number = shown > 1 ? QStringLiteral(" %1").arg(u + 1) : QString();
+        const QString usart = QStringLiteral("USART%1").arg(u + 1);
+        auto header = [this](int column, const QString &text, const QString &tip) {
+            QTableWidgetItem *item = lstSolutions->horizontalHeaderItem(column);
+            if (!item) return;
+            item->setText(text);
+            item->setToolTip(tip);
+        };
+        header(brrColumn(u), QStringLiteral("BRR") + number, QStringLiteral("Делитель BRR ") + usart);
+        header(errorColumn(u), QStringLiteral("Ошибка") + number, QStringLiteral("Ошибка скорости обмена ") + usart);
+    }
+    if (searched_ && searchedUsarts_ != usarts_) clearResult();
 }
 
 void ConditionsPanel::btnSolveFindClick()
 {
-    refreshUsart();
     const ToolsClock::ConditionContext x = hooks_.context();
     // A bad text ends here, nothing changed.
-    const ToolsClock::ClockConditions c = ToolsClock::ReadConditions(choices_, x.line, x.separator);
+    const ToolsClock::ClockConditions c = ToolsClock::ReadConditions(choices_, x.line, x.separator, usarts_);
     ToolsClock::ConditionResult result;
     try {
         result = ToolsClock::SolveConditions(c, x);
@@ -254,6 +301,7 @@ void ConditionsPanel::btnSolveFindClick()
     }
     asked_ = c;
     searched_ = x;
+    searchedUsarts_ = usarts_;
     found_ = std::move(result);
     showResult();
 }
@@ -274,7 +322,7 @@ void ConditionsPanel::showResult()
     QStringList above;
     for (int r = 0; r < rows; ++r) {
         const QStringList cells = rowTexts(found_.rows[r], searched_->line, searched_->separator);
-        for (int col = 0; col < Columns; ++col) {
+        for (int col = 0; col < kColumns; ++col) {
             auto *item = new QTableWidgetItem(cells[col]);
             item->setTextAlignment(Qt::AlignCenter);
             if (r > 0 && cells[col] != above[col]) {
@@ -325,7 +373,6 @@ void ClockPage::buildConditions(QVBoxLayout *layout)
         const bool f103 = cbb25->currentIndex() != 0;
         x.line = f103 ? DeviceLine::F103 : DeviceLine::F100;
         x.hse = str((f103 ? cbb28 : cbb20)->currentText());
-        x.usart = usartOfUsartTab ? usartOfUsartTab() : 0;
         x.separator = Diagram::decimalSeparator();
         return x;
     };
@@ -342,8 +389,12 @@ void ClockPage::buildConditions(QVBoxLayout *layout)
         bindItem(pnlSolve->boundField(clock), k[clock].bound);
         bindText(pnlSolve->valueField(clock), k[clock].mhz);
     }
-    bindText(pnlSolve->baudField(), k.baud);
-    bindText(pnlSolve->baudErrorField(), k.baudError);
+    for (int u = 0; u < ToolsClock::kConditionUsarts; ++u) {
+        bindText(pnlSolve->baudField(u), k.usarts[static_cast<std::size_t>(u)].baud);
+        bindText(pnlSolve->baudErrorField(u), k.usarts[static_cast<std::size_t>(u)].baudError);
+    }
+    // The rows of the USARTs in the board at the start state, until the window tells the board.
+    pnlSolve->usartsChanged(ToolsClock::UsartsInBoard(BoardSettings{}));
     bindItem(pnlSolve->crystalField(), k.anyCrystal);
     // In a scroll box of its own, which gives way in a window too small for it.
     scbSolve = new Diagram::ScrollBox(this, "scbSolve", pnlSolve->sizeHint().height());
@@ -353,10 +404,7 @@ void ClockPage::buildConditions(QVBoxLayout *layout)
     layout->addWidget(scbSolve);
     // Enter in a value field runs the search, as the button does, once a key press.
     for (QComboBox *field : pnlSolve->typedFields()) onEnter(field, &ClockPage::conditionsFind);
-    connect(btnSolveConditions, &QToolButton::toggled, this, [this](bool on) {
-        if (on) pnlSolve->refreshUsart();
-        scbSolve->setVisible(on);
-    });
+    connect(btnSolveConditions, &QToolButton::toggled, this, [this](bool on) { scbSolve->setVisible(on); });
 }
 
 void ClockPage::conditionsFind() { pnlSolve->btnSolveFindClick(); }
@@ -368,10 +416,24 @@ void ClockPage::setConditions(const ToolsClock::ConditionSettings &k)
         setItem(pnlSolve->boundField(clock), static_cast<int>(k[clock].bound));
         setText(pnlSolve->valueField(clock), k[clock].mhz);
     }
-    setText(pnlSolve->baudField(), k.baud);
-    setText(pnlSolve->baudErrorField(), k.baudError);
+    for (int u = 0; u < ToolsClock::kConditionUsarts; ++u) {
+        setText(pnlSolve->baudField(u), k.usarts[static_cast<std::size_t>(u)].baud);
+        setText(pnlSolve->baudErrorField(u), k.usarts[static_cast<std::size_t>(u)].baudError);
+    }
     setItem(pnlSolve->crystalField(), k.anyCrystal ? 1 : 0);
     pnlSolve->clearResult();
+}
+
+void ClockPage::boardChanged(const BoardSettings &board)
+{
+    if (isBuilt()) showUsartRows(ToolsClock::UsartsInBoard(board));
+}
+
+void ClockPage::showUsartRows(const std::array<bool, ToolsClock::kConditionUsarts> &inBoard)
+{
+    if (inBoard == pnlSolve->usartsInBoard()) return;
+    pnlSolve->usartsChanged(inBoard);
+    scbSolve->setHeight(pnlSolve->sizeHint().height());
 }
 
 void ClockPage::conditionsTabOrder()

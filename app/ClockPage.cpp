@@ -209,6 +209,7 @@ void ClockPage::setControls(const BoardSettings &board)
     sw(rb31, rb32, rb33, e.systemClock);
     setItem(cbb30, e.ahb), setItem(cbb31, e.apb1), setItem(cbb32, e.apb2), setItem(cbb33, e.adc);
     setConditions(c.conditions);
+    showUsartRows(ToolsClock::UsartsInBoard(board));
     settings_ = c;  // a typed crystal or target exactly as the settings give it
 }
 
@@ -251,12 +252,10 @@ void ClockPage::showFields()
 // selected one shown, and the whole InitClk in the pane.
 void ClockPage::showDerived()
 {
-    ToolsClock::IsF103 = f103() ? 1 : 0;
     pnl100->setVisible(f103());
     f100Diagram->setVisible(!f103());
     pnl8->setFixedHeight(f103() ? 345 : 320);
     refreshSolveTargets();
-    pnlSolve->refreshUsart();
     showFields();
     if (f103()) {
         recalc100();
@@ -265,8 +264,7 @@ void ClockPage::showDerived()
         recalc103();
         recalc100();
     }
-    Diagram::setLines(mmo4, ToolsClock::ClockCode(ToolsClock::ClockModel, ToolsClock::IsF103,
-                                                  f103() ? "STM32F103xx" : "STM32F100xx"));
+    Diagram::setLines(mmo4, ToolsClock::ClockCode(clockModel(), settings_.line));
 }
 
 
@@ -288,7 +286,7 @@ ToolsClock::Tree100 ClockPage::diagram100() const
     const ToolsClock::Tree100 selection = ToolsClock::TreeOf(settings_.f100);
     t.hse = selection.hse, t.prediv1 = selection.prediv1;
     t.pllSrcHsi = selection.pllSrcHsi, t.pllSrcHse = selection.pllSrcHse;
-    t.pllMul = selection.pllMul;
+    t.pllMul = selection.pllMul, t.pllOn = selection.pllOn;
     t.swHsi = selection.swHsi, t.swPll = selection.swPll, t.swHse = selection.swHse;
     t.ahb = selection.ahb, t.apb1 = selection.apb1, t.apb2 = selection.apb2, t.adc = selection.adc;
     return t;
@@ -325,7 +323,7 @@ ToolsClock::Tree103 ClockPage::diagram103() const
     t.hse = selection.hse;
     t.xtpreOff = selection.xtpreOff, t.xtpreOn = selection.xtpreOn;
     t.pllSrcHsi = selection.pllSrcHsi, t.pllSrcHse = selection.pllSrcHse;
-    t.pllMul = selection.pllMul;
+    t.pllMul = selection.pllMul, t.pllOn = selection.pllOn;
     t.swHsi = selection.swHsi, t.swPll = selection.swPll, t.swHse = selection.swHse;
     t.ahb = selection.ahb, t.apb1 = selection.apb1, t.apb2 = selection.apb2, t.adc = selection.adc;
     t.usb = selection.usb;
@@ -381,7 +379,6 @@ void ClockPage::tipStartState()
 void ClockPage::cbb25Change()
 {
     const int position = f103() ? 1 : 0;
-    ToolsClock::IsF103 = position == 0 ? 0 : 1;
     publish();  // the new line reaches the other tabs also when its recalculation fails
     // The chosen line's diagram is shown even when its recalculation fails on a typed
     // text: the user must see the selector that holds the text to mend it.
@@ -401,8 +398,7 @@ void ClockPage::cbb25Change()
 void ClockPage::GenerateClockCode()
 {
     if (!settings_.autoGenerate) SetClk();  // otherwise this runs at the end of a recalculation
-    Diagram::setLines(mmo4, ToolsClock::ClockCode(ToolsClock::ClockModel, ToolsClock::IsF103,
-                                                  f103() ? "STM32F103xx" : "STM32F100xx"));
+    Diagram::setLines(mmo4, ToolsClock::ClockCode(clockModel(), settings_.line));
 }
 
 void ClockPage::btn3Click()
@@ -456,10 +452,10 @@ void ClockPage::rb30Click()
 }
 
 namespace {
-void pllSetupOnly(QPlainTextEdit *pane)
+void pllSetupOnly(QPlainTextEdit *pane, const ToolsClock::ClockModelRecord &model)
 {
     ToolsClock::Lines lines;
-    ToolsClock::EmitPllSetup(lines, ToolsClock::ClockModel);
+    ToolsClock::EmitPllSetup(lines, model);
     Diagram::setLines(pane, lines);
 }
 }  // namespace
@@ -468,14 +464,14 @@ void ClockPage::cbb19Change()
 {
     showField(lbl12, "PLLMUL[3:0]=" + ToolsClock::FourBits(settings_.f100.pllMul), false);
     SetClk();
-    if (!settings_.autoGenerate) pllSetupOnly(mmo4);
+    if (!settings_.autoGenerate) pllSetupOnly(mmo4, clockModel());
 }
 
 void ClockPage::cbb27Change()
 {
     showField(lbl86, "PLLMUL[3:0]=" + ToolsClock::FourBits(settings_.f103.pllMul), true);
     SetClk();
-    if (!settings_.autoGenerate) pllSetupOnly(mmo4);
+    if (!settings_.autoGenerate) pllSetupOnly(mmo4, clockModel());
 }
 
 void ClockPage::cbb21Change()

@@ -42,8 +42,15 @@ public:
     ToolsClock::ClockFeed &feed() { return feed_; }
 
     void store(BoardSettings &board) const override;
-    // The USART chosen on the USART tab (0 USART1 ... 2 USART3), for the conditions panel.
-    std::function<int()> usartOfUsartTab;
+    // What the InitClk generator reads: the model of the selected line's diagram as its last
+    // recalculation left it.
+    const ToolsClock::ClockModelRecord &clockModel() const
+    {
+        return f103() ? shown103_.model : shown100_.model;
+    }
+    // The board's instances changed: the conditions panel gives a baud-rate row to each USART
+    // in the board.
+    void boardChanged(const BoardSettings &board);
 
 private:
     void buildPage() override;
@@ -168,6 +175,8 @@ private:
     void conditionsFind();      // "Найти", also by Enter in a value field
     // The panel's fields set to `conditions`, no search shown.
     void setConditions(const ToolsClock::ConditionSettings &conditions);
+    // The panel's rows for the USARTs in the board, and its height with them.
+    void showUsartRows(const std::array<bool, ToolsClock::kConditionUsarts> &inBoard);
     void applyConditionRow(const ToolsClock::ConditionRow &row);
     QToolButton *btnSolveConditions = nullptr;
     ConditionsPanel *pnlSolve = nullptr;

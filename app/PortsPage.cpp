@@ -6,6 +6,7 @@
 #include "app/Diagram.h"
 #include "app/Unit1.h"
 #include "core/Board.h"
+#include "core/BoardClaims.h"
 #include "gpio/GpioExplain.h"
 
 #include <QCheckBox>
@@ -306,7 +307,12 @@ void PortsPage::btn8Click() { Diagram::setLines(mmo9, gpio::TestCode(readPin(), 
 
 // ---- The plan ----------------------------------------------------------------------------
 
-gpio::PlanView PortsPage::planView() const { return gpio::ViewOf(plan_, claims_()); }
+gpio::PlanView PortsPage::planView() const
+{
+    BoardSettings board = board_ ? board_() : BoardSettings{};
+    board.pinPlan = plan_;
+    return core::BoardPlanView(board);
+}
 
 void PortsPage::ShowPlan()
 {
@@ -380,7 +386,8 @@ void PortsPage::btnPinAddClick()
     gpio::PlannedPin pin;
     if (!gpio::PlannedFrom(readPin(), readPin().levelHigh, pin))
         throw std::runtime_error("Выберите порт и вывод из списков.");
-    const std::string refused = gpio::PutPin(plan_, pin, claims_().line);
+    const BoardSettings board = board_ ? board_() : BoardSettings{};
+    const std::string refused = gpio::PutPin(plan_, pin, core::PinoutLine(board), core::BoardPackage(board));
     if (!refused.empty()) throw std::runtime_error(refused);
     ShowPlan();
     showingPlan_ = true;
@@ -403,7 +410,7 @@ void PortsPage::btnPinRemoveClick()
     form.noteChange();
 }
 
-void PortsPage::btnPlanCodeClick() { Diagram::setLines(mmo9, gpio::GeneratePlanCode(plan_)); }
+void PortsPage::btnPlanCodeClick() { Diagram::setLines(mmo9, gpio::PlanCode(plan_).pane()); }
 
 void PortsPage::cbbDebugPortChange()
 {

@@ -7,6 +7,7 @@
 #include "app/Page.h"
 
 #include "gpio/Gpio.h"
+#include "core/Board.h"
 #include "gpio/PinPlan.h"
 
 #include <functional>
@@ -28,10 +29,11 @@ public:
     PortsPage(TForm1 &form, const char *name);
 
     void store(BoardSettings &board) const override;
-    // Where the page reads what the other tabs use of the pins as they are at the moment.
-    void setClaims(std::function<gpio::OtherTabClaims()> claims) { claims_ = std::move(claims); }
+    // Where the page reads the whole board as the window holds it at the moment: its device
+    // line and what its instances claim of the pins.
+    void setBoard(std::function<BoardSettings()> board) { board_ = std::move(board); }
 
-    // The plan as the page holds it, and what it shows of it with the other tabs' claims.
+    // The plan as the page holds it, and what it shows of it with the board's claims.
     const gpio::PinPlan &pinPlan() const { return plan_; }
     gpio::PlanView planView() const;
     // Shows the plan with the claims as they are now (the tab coming to the front runs it).
@@ -93,7 +95,7 @@ private:
     void selectRow(gpio::PinId pin, gpio::ClaimKind kind);
     void followPickedRow();  // what the buttons can do with the picked row
 
-    std::function<gpio::OtherTabClaims()> claims_;
+    std::function<BoardSettings()> board_;
     gpio::PinPlan plan_;
     std::vector<gpio::PlanRow> shownRows_;  // the rows of the table as shown
     bool showingPlan_ = false;              // the table is being refilled, not picked in

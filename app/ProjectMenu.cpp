@@ -177,7 +177,9 @@ BoardSettings TForm1::settings() const
 void TForm1::noteChange()
 {
     if (showingBoard_) return;
-    const bool modified = settings() != savedSettings_;
+    const BoardSettings board = settings();
+    followBoard(board);
+    const bool modified = board != savedSettings_;
     if (modified == modified_) return;
     modified_ = modified;
     updateTitle();
@@ -251,6 +253,7 @@ void TForm1::showBoard(const BoardSettings &board)
         }
     }
     showingBoard_ = false;
+    followBoard(board);
 }
 
 // ---- Menu commands ------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "app/RtcPage.h"
 #include "app/TimPage.h"
 #include "app/UsartPage.h"
+#include "core/Registry.h"
 #include "project/Project.h"
 
 #include <QAbstractButton>
@@ -180,20 +181,15 @@ void TForm1::makePages()
     if (TimPage *timPage = pageOf<TimPage>(pages_); tsCLK && timPage)
         tsCLK->feed().subscribe(
             [timPage](const ToolsClock::ClockOutputs &clock) { timPage->setClock(clock); });
-    // The clock tab's conditions panel names the USART the USART tab has chosen.
-    if (tsCLK && ts6) {
-        UsartPage *usartPage = ts6;
-        tsCLK->usartOfUsartTab = [usartPage] { return usartPage->selectedUsart(); };
-    }
     // Channel 1 of DMA1 as ADC1's regular group uses it.
     if (ts8 && ts7) {
         AdcPage *adcPage = ts7;
         ts8->setAdcDma([adcPage] { return adcPage->regularDma(); });
     }
-    // The pins the other tabs claim, for the plan of the port tab; the plan's conflicts, for
+    // The board, whose instances claim pins of the port tab's plan; the plan's conflicts, for
     // the pinout.
     if (ts11) {
-        ts11->setClaims([this] { return pinClaims(); });
+        ts11->setBoard([this] { return settings(); });
         if (ts1) {
             PortsPage *portsPage = ts11;
             ts1->setMarked([portsPage] { return portsPage->planView().marked; });
@@ -301,24 +297,25 @@ void TForm1::setChecked(QAbstractButton *button, bool checked)
 void TForm1::FormCreate()
 {
     if (ts1) ts1->FillPinTable_100();
-    ToolsClock::IsF103 = 0;
     if (ts8) ts8->SelectDmaRequest();
     if (ts11) ts11->ShowPlan();  // the other tabs are built now: their claims as they start
+    boardShape_.clear();  // the pages are new: tell them the board
+    followBoard(settings());
 }
 
-gpio::OtherTabClaims TForm1::pinClaims() const
+// Which instances are in the board, by the registry's descriptors: when that changes, the
+// pages that show something of every instance in the board follow (the conditions panel's
+// baud-rate rows; the plan's table, when it is in front: it is refreshed on coming to the
+// front too).
+void TForm1::followBoard(const BoardSettings &board)
 {
-    const BoardSettings board = settings();
-    gpio::OtherTabClaims claims;
-    const bool f103 = board.clock.line == ToolsClock::DeviceLine::F103;
-    claims.line = f103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100;
-    claims.usart = ts6 ? ts6->selectedUsart() : 0;  // the USART the USART tab shows
-    claims.usart1Remap = board.usart[0].settings.remap;
-    claims.regularChannels = ADC::RegularSequence(board.adc.regular);
-    claims.injectedChannels = ADC::InjectedChannels(board.adc.injected);
-    claims.hseOn = f103 ? board.clock.f103.hseOn : board.clock.f100.hseOn;
-    claims.lseOn = board.rtc.settings.source == RTC::RtcClockSource::Lse;
-    return claims;
+    std::vector<bool> shape;
+    for (const core::Peripheral *peripheral : core::Registry())
+        for (int i = 0; i < peripheral->instances; ++i) shape.push_back(peripheral->inBoard(board, i));
+    if (shape == boardShape_) return;
+    boardShape_ = std::move(shape);
+    if (tsCLK) tsCLK->boardChanged(board);
+    if (ts11 && PageControl1->currentWidget() == ts11) ts11->ShowPlan();
 }
 
 // Every page hears of the switch, then the page in front regenerates what it regenerates on

@@ -6,8 +6,9 @@
 // recent projects), the tab set built from the registry, the error path every handler runs
 // through, the tab dispatch and the creation handler. The pages reach nothing of each other;
 // what the USART page needs of the clock tab comes through the clock tab's published values,
-// wired here, as are the pins the other tabs' settings claim (pinClaims), which the port
-// tab shows, and the plan's conflicts, which the pinout marks.
+// wired here, as is the board whose instances' claims the port tab's plan shows (the
+// descriptors give them, core/BoardClaims.h), and the plan's conflicts, which the pinout
+// marks.
 #pragma once
 
 #include "app/Tabs.h"
@@ -20,10 +21,6 @@
 #include <exception>
 #include <functional>
 #include <vector>
-
-namespace gpio {
-struct OtherTabClaims;
-}
 
 class AdcPage;
 class ClockPage;
@@ -148,9 +145,6 @@ public:
     const std::vector<Page *> &pages() const { return pages_; }
     void FormCreate();
     void PageControl1Change();
-    // What the other tabs use of the pins, gathered from them as they are now: the one
-    // place that knows where each claim comes from.
-    gpio::OtherTabClaims pinClaims() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -162,6 +156,9 @@ private:
     void buildMenu();
     void makePages();     // the pages of the registry, the front one built
     void showBoard(const BoardSettings &board);
+    // Run with the board after a change: the pages that depend on which instances are in the
+    // board follow when that changed.
+    void followBoard(const BoardSettings &board);
     // Asks what to do with unsaved changes before they would be lost; false: stop.
     bool unsavedChangesHandled();
     void updateTitle();
@@ -176,6 +173,7 @@ private:
     BoardSettings savedSettings_;  // as opened or saved last (the start state without a file)
     bool modified_ = false;
     bool showingBoard_ = false;    // controls are being set from settings
+    std::vector<bool> boardShape_; // which instances are in the board, in registry order
     QStringList openWarnings_;
     QAction *recentSeparator_ = nullptr;  // before the recent projects, after "Экспорт кода…"
     std::vector<QAction *> recentActions_;

@@ -821,13 +821,14 @@ ConditionsRow measureConditions(int iterations)
     fits[ConditionClock::Sysclk] = {Bound::Equal, 72};
     fits[ConditionClock::Pclk1] = {Bound::Equal, 36};
     fits[ConditionClock::Adcclk] = {Bound::AtMost, 12};
-    fits.baudText = "115200", fits.largestBaudError = 0.5L;
+    fits.usarts[0] = BaudCondition{"115200", 0.5L};  // USART1 in the board
+    pair.usarts[0] = BaudCondition{};
     pair[ConditionClock::Sysclk] = {Bound::Equal, 72};
     pair[ConditionClock::Adcclk] = {Bound::Equal, 14};
     wide = pair;  // STM32F100xx, any crystal, nothing fits: the whole space and the reason
     wide[ConditionClock::Sysclk] = {Bound::Equal, 23};
     wide.anyCrystal = true;
-    const ConditionContext f103{DeviceLine::F103, "8MHz", 0, "."}, f100{DeviceLine::F100, "8MHz", 0, "."};
+    const ConditionContext f103{DeviceLine::F103, "8MHz", "."}, f100{DeviceLine::F100, "8MHz", "."};
     for (int i = -10; i < iterations; ++i) {
         Clock::time_point t0 = Clock::now();
         const ConditionResult a = SolveConditions(fits, f103);

@@ -3,6 +3,7 @@
 #include "clock/ClockLimits.h"
 #include "core/Numbers.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 
@@ -44,10 +45,11 @@ std::string fieldStore(const std::string &reg, const std::string &mask, const st
 }
 
 // The PLL input divider, written while the PLL is off: PLLXTPRE on STM32F103xx, PREDIV1
-// on STM32F100xx. Only HSE passes through it.
-void pllInputDivider(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103)
+// on STM32F100xx. Only HSE passes through it: with HSI/2 feeding the PLL it is written only
+// when `always`.
+void pllInputDivider(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103, bool always = false)
 {
-    if (model.PllSrcFlag == 0) return;
+    if (model.PllSrcFlag == 0 && !always) return;
     if (isF103 == 1) {
         if (model.PllInDiv == "1")
             AppendClockLine(lines, "  RCC->CFGR &= ~RCC_CFGR_PLLXTPRE;       //Не использовать делитель HSE");
@@ -55,15 +57,16 @@ void pllInputDivider(Lines &lines, const ClockModelRecord &model, std::uint8_t i
             AppendClockLine(lines, "  RCC->CFGR |=  RCC_CFGR_PLLXTPRE;       //Использовать делитель HSE");
         return;
     }
-    AppendClockLine(lines, "  //Настройка делителя HSI");
+    AppendClockLine(lines, "  //Настройка делителя HSE");
     AppendClockLine(lines, fieldStore("RCC->CFGR2", "RCC_CFGR2_PREDIV1",
                                       "RCC_CFGR2_PREDIV1_DIV" + model.PllInDiv,
                                       "// Делить частоту HSE на " + model.PllInDiv));
 }
 
-// The PLL: off and stopped, then source, input divider and factor (the chip ignores them
-// while the PLL runs), then on and ready.
-void pllSetup(Lines &lines, const ClockModelRecord &model, const std::uint8_t *isF103)
+// The PLL stopped, then its source, input divider and factor (the chip ignores them while
+// the PLL runs); the divider as pllInputDivider writes it with `allFields`.
+void pllStoppedFields(Lines &lines, const ClockModelRecord &model, const std::uint8_t *isF103,
+                      bool allFields)
 {
     AppendClockLine(lines, "  //Настройка PLL ");
     AppendClockLine(lines, "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL");
@@ -72,12 +75,46 @@ void pllSetup(Lines &lines, const ClockModelRecord &model, const std::uint8_t *i
         AppendClockLine(lines, "  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE");
     else
         AppendClockLine(lines, "  RCC->CFGR  &= ~RCC_CFGR_PLLSRC;        //Источником сигнала для PLL выбран HSI с делением на 2");
-    if (isF103 != nullptr) pllInputDivider(lines, model, *isF103);
+    if (isF103 != nullptr) pllInputDivider(lines, model, *isF103, allFields);
     const std::string n = std::to_string(model.PllMul);
     AppendClockLine(lines, fieldStore("RCC->CFGR", "RCC_CFGR_PLLMULL", "RCC_CFGR_PLLMULL" + n,
                                       "//Коефициент умножения = " + n));
+}
+
+void pllStart(Lines &lines)
+{
     AppendClockLine(lines, "  RCC->CR   |=  RCC_CR_PLLON;            //Включить генератор PLL");
     AppendClockLine(lines, "  while((RCC->CR & RCC_CR_PLLRDY)==0) {} //Ожидание готовности PLL");
+}
+
+// The PLL: off and stopped, then source, input divider and factor, then on and ready.
+void pllSetup(Lines &lines, const ClockModelRecord &model, const std::uint8_t *isF103)
+{
+    pllStoppedFields(lines, model, isF103, false);
+    pllStart(lines);
+}
+
+// The PLL where SYSCLK does not come from it, set while SYSCLK runs on HSI: every field of the
+// diagram written while it is stopped, then started where the diagram has it on (for USB) and
+// its input runs: HSI/2 always, HSE where InitClk has started it. Otherwise it stays off, so
+// that no PLL the startup code left running at 72 MHz is left behind.
+void pllAsDrawn(Lines &lines, const ClockModelRecord &model, std::uint8_t isF103, bool hseStarted)
+{
+    pllStoppedFields(lines, model, &isF103, true);
+    if (model.PllOn && (model.PllSrcFlag == 0 || hseStarted))
+        pllStart(lines);
+    else if (model.PllOn)
+        AppendClockLine(lines, "  //PLL от HSE не включается: генератор HSE здесь не запущен");
+    AppendClockLine(lines, "");
+}
+
+// SystemCoreClock, which SysTick_Config and the delays of the user's code read: the HCLK
+// InitClk has made, in Hz.
+void systemCoreClock(Lines &lines, const ClockModelRecord &model)
+{
+    std::string line = "  SystemCoreClock = " + std::to_string(std::llround(model.HclkMHz * 1000000.0L)) + ";";
+    line.append(line.size() < 41 ? 41 - line.size() : 1, ' ');
+    AppendClockLine(lines, line + "//Частота ядра (HCLK), Гц");
 }
 
 // SYSCLK of the diagram: HCLK times the AHB divisor.
@@ -154,9 +191,8 @@ void EmitBusDividers(Lines &lines, const ClockModelRecord &model, std::uint8_t i
     AppendClockLine(lines, fieldStore("RCC->CFGR", "RCC_CFGR_ADCPRE", "RCC_CFGR_ADCPRE_DIV" + model.AdcDiv,
                                       "//Установить \"ADC Prescaler\" равным " + model.AdcDiv));
     AppendClockLine(lines, "");
-    // USB runs from the PLL only.
-    const bool pll = model.Source == SourcePllHsi || model.Source == SourcePllHse;
-    if (isF103 == 1 && pll) {
+    // USB runs from the PLL; its prescaler is written whatever drives SYSCLK.
+    if (isF103 == 1) {
         AppendClockLine(lines, "  //Настроить делитель для USB");
         if (model.UsbDiv == "1.5")
             AppendClockLine(lines, "  RCC->CFGR &= ~RCC_CFGR_USBPRE;         //Предделитель для USB равен 1.5");
@@ -236,15 +272,18 @@ void hseFooter(Lines &lines)
 {
     AppendClockLine(lines, "  return 0;                              //Все ok, работаем от HSE");
     AppendClockLine(lines, "}");
-    AppendClockLine(lines, "");
-    EmitNmiHandler(lines);
 }
 
 }  // namespace
 
-Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::string &device)
+core::CodeUnits ClockUnits(const ClockModelRecord &model, DeviceLine line)
 {
-    Lines lines;
+    const std::uint8_t isF103 = line == DeviceLine::F103 ? 1 : 0;
+    const std::string device = isF103 ? "STM32F103xx" : "STM32F100xx";
+    core::CodeUnits units;
+    core::CodeUnit &initClk = units.add(core::CodeUnit::Kind::Function, "InitClk");
+    initClk.setup = true;
+    Lines &lines = initClk.lines;
     lines.reserve(80);
     // A diagram over the chip's limits still gets its code, with a warning on top.
     const std::string over = ClocksOverLimits(model, isF103);
@@ -254,6 +293,8 @@ Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::s
     AppendClockLine(lines, "//Function: настройкa системы тактирования контроллера " + device +
                                "              //");
     const std::uint8_t source = model.Source;
+    const bool hse = source == SourceHse || source == SourcePllHse;
+    initClk.prototype = hse ? "unsigned char InitClk(void)" : "void InitClk(void)";
     if (source == SourceHsi) {
         AppendClockLine(lines, "//          источник сигнала - внутренний RC генератор                          //");
         AppendClockLine(lines, Banner);
@@ -261,8 +302,10 @@ Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::s
         AppendClockLine(lines, "{");
         EmitSwitchToHsi(lines);
         AppendClockLine(lines, "");
+        pllAsDrawn(lines, model, isF103, false);
         EmitBusDividers(lines, model, isF103);
         flashLatency(lines, model, isF103);
+        systemCoreClock(lines, model);
         AppendClockLine(lines, "}");
     }
     if (source == SourceHse) {
@@ -272,10 +315,12 @@ Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::s
         AppendClockLine(lines, "  //Перейти на HSI на время настройки делителей");
         EmitSwitchToHsi(lines);
         AppendClockLine(lines, "");
+        pllAsDrawn(lines, model, isF103, true);
         EmitBusDividers(lines, model, isF103);
         flashLatency(lines, model, isF103);
         AppendClockLine(lines, "  //Подключить систему к HSE");
         switchTo(lines, "HSE", "0x04");
+        systemCoreClock(lines, model);
         AppendClockLine(lines, "");
         hseFooter(lines);
     }
@@ -288,6 +333,7 @@ Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::s
         AppendClockLine(lines, "");
         EmitBusDividers(lines, model, isF103);
         EmitSwitchToPll(lines, model, isF103);
+        systemCoreClock(lines, model);
         AppendClockLine(lines, "");
         hseFooter(lines);
     }
@@ -301,10 +347,21 @@ Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::s
         AppendClockLine(lines, "");
         EmitBusDividers(lines, model, isF103);
         EmitSwitchToPll(lines, model, isF103);
+        systemCoreClock(lines, model);
         AppendClockLine(lines, "}");
     }
-    return lines;
+    if (hse) {
+        // The clock security system's interrupt, which HSE's failure raises.
+        units.add(core::CodeUnit::Kind::Text).lines = {""};
+        core::CodeUnit &nmi = units.add(core::CodeUnit::Kind::Handler, "NMI_Handler");
+        EmitNmiHandler(nmi.lines);
+        nmi.bodyBegin = 5;  // after the banner, the head and "{"
+        nmi.bodyEnd = nmi.lines.size() - 2;  // before "}" and the closing banner
+    }
+    return units;
 }
+
+Lines ClockCode(const ClockModelRecord &model, DeviceLine line) { return ClockUnits(model, line).pane(); }
 
 // ---- Field labels and snippets ---------------------------------------------------------
 

@@ -3,7 +3,9 @@
 // snippets the option handlers show while autogeneration is off.
 #pragma once
 
+#include "clock/ClockSettings.h"
 #include "clock/ClockTree.h"
+#include "core/CodeUnits.h"
 
 #include <cstdint>
 #include <string>
@@ -35,9 +37,12 @@ void EmitBusDividers(Lines &lines, const ClockModelRecord &model, std::uint8_t i
 std::string ClocksOverLimits(const ClockModelRecord &model, std::uint8_t isF103);
 void EmitNmiHandler(Lines &lines);
 
-// The whole pane: InitClk of `device` ("STM32F100xx"/"STM32F103xx"), and NMI_Handler when
-// the system clock comes from HSE.
-Lines ClockCode(const ClockModelRecord &model, std::uint8_t isF103, const std::string &device);
+// The code of the diagram whose recalculation left `model`, on `line`: InitClk, BoardInit's
+// set-up (a warning above it when a clock of the diagram is over its limit), and
+// NMI_Handler when the system clock comes from HSE.
+core::CodeUnits ClockUnits(const ClockModelRecord &model, DeviceLine line);
+// The whole pane: the lines of ClockUnits.
+Lines ClockCode(const ClockModelRecord &model, DeviceLine line);
 
 // ---- Field labels and snippets of the option handlers -----------------------------------
 

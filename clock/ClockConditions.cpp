@@ -4,6 +4,7 @@
 #include "clock/ToolsClock.h"
 #include "core/Numbers.h"
 #include "core/Quoted.h"
+#include "core/Registry.h"
 
 #include <algorithm>
 #include <bitset>
@@ -93,8 +94,18 @@ std::optional<long double> ReadConditionError(const std::string &text)
     return *percent;
 }
 
+std::array<bool, kConditionUsarts> UsartsInBoard(const BoardSettings &board)
+{
+    std::array<bool, kConditionUsarts> in{};
+    if (const core::Peripheral *usarts = core::FindPeripheral("usart"))
+        for (int i = 0; i < usarts->instances && i < kConditionUsarts; ++i)
+            in[static_cast<std::size_t>(i)] = usarts->inBoard(board, i);
+    return in;
+}
+
 ClockConditions ReadConditions(const ConditionSettings &choices, DeviceLine line,
-                               const std::string &separator)
+                               const std::string &separator,
+                               const std::array<bool, kConditionUsarts> &usarts)
 {
     ClockConditions c;
     for (int i = 0; i < kConditionClocks; ++i) {
@@ -105,9 +116,14 @@ ClockConditions ReadConditions(const ConditionSettings &choices, DeviceLine line
             continue;
         c[clock] = {choice.bound, ReadConditionMhz(choice.mhz, ConditionClockName(clock), separator)};
     }
-    c.baudText = choices.baud;
-    ReadConditionBaud(c.baudText);
-    c.largestBaudError = ReadConditionError(choices.baudError);
+    for (int u = 0; u < kConditionUsarts; ++u) {
+        if (!usarts[static_cast<std::size_t>(u)]) continue;
+        const BaudConditionChoice &row = choices.usarts[static_cast<std::size_t>(u)];
+        BaudCondition &baud = c.usarts[static_cast<std::size_t>(u)].emplace();
+        baud.baudText = row.baud;
+        ReadConditionBaud(baud.baudText);
+        baud.largestBaudError = ReadConditionError(row.baudError);
+    }
     c.anyCrystal = choices.anyCrystal;
     return c;
 }
@@ -119,24 +135,15 @@ constexpr long double kPllInMin = 1, kPllOutMin = 16;
 long double pllInMax(DeviceLine line) { return line == DeviceLine::F103 ? 25 : 24; }
 long double pllOutMax(DeviceLine line) { return line == DeviceLine::F103 ? 72 : 24; }
 
-constexpr int kBaudCondition = kConditionClocks;  // the bit of the baud error condition
-constexpr int kConditions = kConditionClocks + 1;
+// The conditions by bit: the clocks, then each USART's baud error.
+constexpr int kConditions = kConditionClocks + kConditionUsarts;
 using Mask = unsigned;  // one bit a condition, set when the condition holds
 constexpr Mask kEvery = (1u << kConditions) - 1;
+static_assert(kConditions <= 16, "an Item keeps its conditions in 16 bits");
 constexpr Mask bitOf(ConditionClock c) { return 1u << static_cast<int>(c); }
-constexpr Mask kBaudBit = 1u << kBaudCondition;
-
-// The trial recalculations write ClockModel, which the InitClk generator reads: put it back.
-class KeepClockModel {
-public:
-    KeepClockModel() : saved_(ClockModel) {}
-    ~KeepClockModel() { ClockModel = saved_; }
-    KeepClockModel(const KeepClockModel &) = delete;
-    KeepClockModel &operator=(const KeepClockModel &) = delete;
-
-private:
-    ClockModelRecord saved_;
-};
+constexpr Mask baudBitOf(int usart) { return 1u << (kConditionClocks + usart); }
+// USART1 on APB2, USART2 and USART3 on APB1.
+constexpr bool onApb2(int usart) { return usart == 0; }
 
 // Whether two values agree to 15 significant digits; plainly unequal ones are told apart
 // without the rounding.
@@ -280,9 +287,9 @@ private:
 struct Item {
     long double mhz = 0;
     std::uint8_t position = 0;
-    std::uint8_t bits = 0;
+    std::uint16_t bits = 0;  // the conditions it holds (a Mask)
     Few<std::uint8_t, 4> adcs;  // APB2 only: the ADC positions within the limit
-    Few<std::uint8_t, 4> adcBits;
+    Few<std::uint16_t, 4> adcBits;
 };
 // One SYSCLK value and one AHB position: the bus positions within the limits, each with the
 // conditions it meets.
@@ -351,13 +358,16 @@ const BusClocks &busClocksOf(bool f103, long double sysclk, int ahb)
 class Search {
 public:
     Search(const ClockConditions &conditions, const ConditionContext &context)
-        : c_(conditions), x_(context), f103_(context.line == DeviceLine::F103),
-          baud_(ReadConditionBaud(conditions.baudText))
+        : c_(conditions), x_(context), f103_(context.line == DeviceLine::F103)
     {
+        for (int u = 0; u < kConditionUsarts; ++u)
+            if (const std::optional<BaudCondition> &b = c_.usarts[static_cast<std::size_t>(u)]) {
+                baud_[static_cast<std::size_t>(u)] = ReadConditionBaud(b->baudText);
+                if (b->largestBaudError) stated_ |= baudBitOf(u);
+            }
         for (int i = 0; i < kConditionClocks; ++i)
             if (c_.clocks[i].bound != Bound::Any && (f103_ || i != static_cast<int>(ConditionClock::Usbclk)))
                 stated_ |= 1u << i;
-        if (c_.largestBaudError) stated_ |= kBaudBit;
         for (int i = 0; i < kConditionClocks; ++i) {
             const long double mhz = c_.clocks[i].mhz, slack = 1e-12L * std::max<long double>(1, std::fabs(mhz));
             windows_[i] = {mhz - slack, mhz + slack};
@@ -440,11 +450,13 @@ public:
                             for (Mask m1 : bus1) achieved.set(sys | n.bits | u | m2 | m1 | (~stated_ & kEvery));
                 }
             }
-        auto satisfiable = [&](Mask want) {
+        // Whether some setting holds every condition of a set: some achieved pattern holds
+        // them all (a pattern holds every subset of its own).
+        std::bitset<1u << kConditions> holdsSet = achieved;
+        for (int bit = 0; bit < kConditions; ++bit)
             for (Mask m = 0; m <= kEvery; ++m)
-                if (achieved.test(m) && (m & want) == want) return true;
-            return false;
-        };
+                if (!(m & (1u << bit)) && holdsSet.test(m | (1u << bit))) holdsSet.set(m);
+        auto satisfiable = [&](Mask want) { return holdsSet.test(want); };
         ConditionExplanation why;
         if (!satisfiable(0)) return why;
         Mask conflict = 0;
@@ -458,6 +470,7 @@ public:
             if (!(conflict & (1u << i))) continue;
             ConditionRef ref;
             if (i < kConditionClocks) ref.clock = static_cast<ConditionClock>(i);
+            else ref.usart = i - kConditionClocks;
             why.conflict.push_back(ref);
             why.nearest.push_back(nearest(i, conflict & ~(1u << i)));
         }
@@ -470,10 +483,17 @@ private:
     {
         return (bits & relevant & required) == (relevant & required);
     }
-    // The conditions an APB2 and an APB1 position decide: its clock, and the baud error when
-    // its bus feeds the USART.
-    Mask bus2Bits() const { return bitOf(ConditionClock::Pclk2) | (x_.usart == 0 ? kBaudBit : 0); }
-    Mask bus1Bits() const { return bitOf(ConditionClock::Pclk1) | (x_.usart != 0 ? kBaudBit : 0); }
+    // The conditions an APB2 and an APB1 position decide: its clock, and the baud errors of the
+    // USARTs its bus feeds.
+    static Mask busBits(bool apb2)
+    {
+        Mask bits = bitOf(apb2 ? ConditionClock::Pclk2 : ConditionClock::Pclk1);
+        for (int u = 0; u < kConditionUsarts; ++u)
+            if (onApb2(u) == apb2) bits |= baudBitOf(u);
+        return bits;
+    }
+    static Mask bus2Bits() { return busBits(true); }
+    static Mask bus1Bits() { return busBits(false); }
 
     // meets() for the stated conditions, values plainly outside the 15-digit window of a bound
     // told apart by two comparisons.
@@ -524,7 +544,7 @@ private:
                 Item &x = n.apb2.add();
                 x.position = static_cast<std::uint8_t>(apb), x.mhz = pclk2.mhz;
                 x.bits = holds(ConditionClock::Pclk2, pclk2.mhz) ? bitOf(ConditionClock::Pclk2) : 0u;
-                if (x_.usart == 0) x.bits |= baudBits(pclk2.mhz);
+                x.bits |= baudBits(true, pclk2.mhz);
                 for (int adc = 0; adc < 4; ++adc) {
                     const ChainClock &adcClk = c.adc[apb][adc];
                     if (adcClk.red) continue;
@@ -538,7 +558,7 @@ private:
                 Item &y = n.apb1.add();
                 y.position = static_cast<std::uint8_t>(apb), y.mhz = pclk1.mhz;
                 y.bits = holds(ConditionClock::Pclk1, pclk1.mhz) ? bitOf(ConditionClock::Pclk1) : 0u;
-                if (x_.usart != 0) y.bits |= baudBits(pclk1.mhz);
+                y.bits |= baudBits(false, pclk1.mhz);
             }
         }
         n.valid = !n.apb2.empty() && !n.apb1.empty();
@@ -552,25 +572,37 @@ private:
         return usart::BusHz(labels);
     }
 
-    const Baud &baudAt(long double pclk)
+    // A USART's rate at a bus clock.
+    const Baud &baudAt(int usart, long double pclk)
     {
-        auto found = bauds_.find(pclk);
-        if (found != bauds_.end()) return found->second;
+        std::map<long double, Baud> &bauds = bauds_[static_cast<std::size_t>(usart)];
+        auto found = bauds.find(pclk);
+        if (found != bauds.end()) return found->second;
         Baud b;
-        const usart::BaudRateDivisor divisor = usart::ComputeBaudRateDivisor(usartBusHz(pclk), baud_);
+        const usart::BaudRateDivisor divisor =
+            usart::ComputeBaudRateDivisor(usartBusHz(pclk), baud_[static_cast<std::size_t>(usart)]);
         if (usart::BrrHolds(divisor)) {
             b.divisor = divisor;
             b.error = usart::BaudRateErrorPercent(divisor);
         }
-        return bauds_.emplace(pclk, b).first->second;
+        return bauds.emplace(pclk, b).first->second;
     }
 
-    // The baud error condition at the USART's bus clock.
-    Mask baudBits(long double pclk)
+    // The baud error conditions of the USARTs on a bus (APB2 or APB1) at its clock.
+    Mask baudBits(bool apb2, long double pclk)
     {
-        if (!(stated_ & kBaudBit)) return kBaudBit;
-        const Baud &b = baudAt(pclk);
-        return b.divisor && std::fabs(b.error) <= *c_.largestBaudError + 1e-12L ? kBaudBit : 0;
+        Mask bits = 0;
+        for (int u = 0; u < kConditionUsarts; ++u) {
+            if (onApb2(u) != apb2) continue;
+            if (!(stated_ & baudBitOf(u))) {
+                bits |= baudBitOf(u);
+                continue;
+            }
+            const Baud &b = baudAt(u, pclk);
+            if (b.divisor && std::fabs(b.error) <= *c_.usarts[static_cast<std::size_t>(u)]->largestBaudError + 1e-12L)
+                bits |= baudBitOf(u);
+        }
+        return bits;
     }
 
     // ---- The part before SYSCLK, per crystal -------------------------------------------
@@ -709,9 +741,12 @@ private:
             r.pllIn = v.pllIn, r.pllClk = v.pllClk;
             if (f103_) r.usbclk = UsbClkOf(v.pllClk, v.setting.usb).mhz;
         }
-        const Baud &b = baudAt(x_.usart == 0 ? r.pclk2 : r.pclk1);
-        r.divisor = b.divisor;
-        r.baudError = b.error;
+        for (int u = 0; u < kConditionUsarts; ++u) {
+            if (!c_.usarts[static_cast<std::size_t>(u)]) continue;
+            const Baud &b = baudAt(u, onApb2(u) ? r.pclk2 : r.pclk1);
+            r.divisor[static_cast<std::size_t>(u)] = b.divisor;
+            r.baudError[static_cast<std::size_t>(u)] = b.error;
+        }
         return r;
     }
 
@@ -760,8 +795,9 @@ private:
                     for (const Item &y : n.apb1)
                         if (passes(y.bits, bus1Bits(), required)) bus1.push_back(&y);
                     if (bus2.empty() || bus1.empty()) continue;
+                    const int usart = i - kConditionClocks;
                     auto baudError = [&](const Item *item) {
-                        const Baud &b = baudAt(item->mhz);
+                        const Baud &b = baudAt(usart, item->mhz);
                         if (b.divisor) values.insert(std::round(std::fabs(b.error) * 1000) / 1000);
                     };
                     switch (i) {
@@ -774,7 +810,7 @@ private:
                         for (const Variant *v : usable) values.insert(v->usbValues.begin(), v->usbValues.end());
                         break;
                     default:
-                        if (x_.usart == 0)
+                        if (onApb2(usart))
                             for (const auto &[x, adcs] : bus2) baudError(x);
                         else
                             for (const Item *y : bus1) baudError(y);
@@ -782,7 +818,9 @@ private:
                 }
             }
         const long double target =
-            i < kConditionClocks ? c_.clocks[i].mhz : c_.largestBaudError.value_or(0);
+            i < kConditionClocks
+                ? c_.clocks[i].mhz
+                : c_.usarts[static_cast<std::size_t>(i - kConditionClocks)]->largestBaudError.value_or(0);
         std::vector<long double> sorted(values.begin(), values.end());
         std::stable_sort(sorted.begin(), sorted.end(), [target](long double a, long double b) {
             return std::fabs(a - target) < std::fabs(b - target);
@@ -806,12 +844,12 @@ private:
     const ClockConditions &c_;
     const ConditionContext &x_;
     bool f103_;
-    std::int32_t baud_;
+    std::array<std::int32_t, kConditionUsarts> baud_{};  // each USART's rate, 0 for none
     Mask stated_ = 0;
     std::array<Window, kConditionClocks> windows_{};  // around each bound, by ConditionClock
     std::vector<std::string> crystals_;  // the diagram's first
     std::vector<SystemClock> clocks_;    // highest first
-    std::map<long double, Baud> bauds_;
+    std::array<std::map<long double, Baud>, kConditionUsarts> bauds_;  // by USART
     std::map<long double, std::size_t> groupOf_;  // each exact SYSCLK value's place in clocks_
     // The buses of each exact SYSCLK value, by AHB position, made when first asked for.
     std::map<long double, std::unique_ptr<std::array<std::optional<Node>, 9>>> nodes_;
@@ -838,13 +876,12 @@ std::string listText(const std::vector<std::string> &items)
     return text;
 }
 
-std::string usartName(const ConditionContext &x) { return "USART" + std::to_string(x.usart + 1); }
+std::string usartName(int usart) { return "USART" + std::to_string(usart + 1); }
 
 }  // namespace
 
 ConditionResult SolveConditions(const ClockConditions &conditions, const ConditionContext &context)
 {
-    const KeepClockModel keep;
     trimBusClocks();
     Search search(conditions, context);
     ConditionResult result;
@@ -861,9 +898,11 @@ ConditionResult SolveConditions(const ClockConditions &conditions, const Conditi
 
 std::string ConditionText(const ConditionRef &ref, const ClockConditions &c, const ConditionContext &x)
 {
-    if (!ref.clock)
-        return "ошибка " + usartName(x) + " при " + c.baudText + " бод не больше " +
-               percentText(c.largestBaudError.value_or(0), x.separator);
+    if (!ref.clock) {
+        const BaudCondition baud = c.usarts[static_cast<std::size_t>(ref.usart)].value_or(BaudCondition{});
+        return "ошибка " + usartName(ref.usart) + " при " + baud.baudText + " бод не больше " +
+               percentText(baud.largestBaudError.value_or(0), x.separator);
+    }
     const ClockBound &b = c[*ref.clock];
     static const char *const relations[] = {"", " = ", " не меньше ", " не больше "};
     return std::string(ConditionClockName(*ref.clock)) + relations[static_cast<int>(b.bound)] +
@@ -893,7 +932,9 @@ std::string ExplainConditions(const ConditionExplanation &why, const ClockCondit
         const ConditionRef &ref = why.conflict[i];
         const std::string what = ref.clock ? ConditionClockName(*ref.clock)
                                            : std::string(others.empty() ? "Ошибка " : "ошибка ") +
-                                                 usartName(x) + " при " + c.baudText + " бод";
+                                                 usartName(ref.usart) + " при " +
+                                                 c.usarts[static_cast<std::size_t>(ref.usart)].value_or(BaudCondition{}).baudText +
+                                                 " бод";
         std::vector<std::string> values;
         for (long double v : why.nearest[i])
             values.push_back(ref.clock ? mhzText(v, x.separator) : percentText(v, x.separator));

@@ -3,10 +3,10 @@
 // together.
 //
 // The user states, each optionally: SYSCLK, HCLK, PCLK1, PCLK2, ADCCLK and (STM32F103xx)
-// USBCLK equal to, at least or at most a number of MHz; the largest error of the baud rate of
-// the USART of the USART tab (its divisor follows that USART's bus clock: PCLK2 for USART1,
-// PCLK1 for USART2 and USART3); and whether the crystal stays as on the diagram or may be any
-// of the line's HSE items.
+// USBCLK equal to, at least or at most a number of MHz; for every USART in the board, its
+// baud rate and the largest error of it (its divisor follows that USART's bus clock: PCLK2
+// for USART1, PCLK1 for USART2 and USART3); and whether the crystal stays as on the diagram
+// or may be any of the line's HSE items.
 //
 // A setting qualifies when it meets every stated condition and paints no label red, and the
 // PLL, where it runs, stays within the datasheet's ranges: input 1 to 24 MHz (STM32F100xx) or
@@ -33,6 +33,8 @@
 #include "clock/ClockSolver.h"
 #include "usart/Usart.h"
 
+struct BoardSettings;
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -53,11 +55,19 @@ struct ClockBound {
 
 const char *ConditionClockName(ConditionClock clock);  // "SYSCLK" ...
 
+// A USART's baud rate as the panel states it: the rate its divisor is computed for, and the
+// largest error allowed.
+struct BaudCondition {
+    std::string baudText = "9600";                // the rate, as typed
+    std::optional<long double> largestBaudError;  // per cent, of either sign; none: any
+    bool operator==(const BaudCondition &) const = default;
+};
+
 // What the user states in the conditions panel, read: the solver's input.
 struct ClockConditions {
     std::array<ClockBound, kConditionClocks> clocks{};  // by ConditionClock
-    std::string baudText = "9600";                      // the rate, as typed
-    std::optional<long double> largestBaudError;        // per cent, of either sign; none: any
+    // The rate of each USART in the board (its row shown), USART1 first; none for the others.
+    std::array<std::optional<BaudCondition>, kConditionUsarts> usarts{};
     bool anyCrystal = false;  // false: the crystal as on the diagram ("как на схеме")
 
     ClockBound &operator[](ConditionClock c) { return clocks[static_cast<int>(c)]; }
@@ -65,13 +75,16 @@ struct ClockConditions {
     bool operator==(const ClockConditions &) const = default;
 };
 
-// What the search takes from the diagram and the USART tab.
+// What the search takes from the diagram.
 struct ConditionContext {
     DeviceLine line = DeviceLine::F100;
     std::string hse = "8MHz";   // the text of the line's HSE selector
-    int usart = 0;              // the USART of the USART tab: 0 USART1, 1 USART2, 2 USART3
     std::string separator = ".";
 };
+
+// Which USARTs are in the board, USART1 first: those the panel gives a row, as their
+// descriptor says.
+std::array<bool, kConditionUsarts> UsartsInBoard(const BoardSettings &board);
 
 // The line's HSE items, as its selector lists them.
 const std::vector<std::string> &HseItems(DeviceLine line);
@@ -83,14 +96,16 @@ struct ConditionRow {
     long double sysclk = 0, hclk = 0, pclk1 = 0, pclk2 = 0, adcclk = 0;
     std::optional<long double> usbclk;  // STM32F103xx with the PLL in use
     long double pllIn = 0, pllClk = 0;  // with the PLL in use
-    // The USART at the stated rate; none when BRR cannot hold the divisor.
-    std::optional<usart::BaudRateDivisor> divisor;
-    long double baudError = 0;  // per cent, with divisor
+    // Each USART with a rate stated, at that rate: its divisor, none when BRR cannot hold it,
+    // and the error in per cent with it. USART1 first.
+    std::array<std::optional<usart::BaudRateDivisor>, kConditionUsarts> divisor{};
+    std::array<long double, kConditionUsarts> baudError{};
 };
 
-// A condition in an explanation: a stated clock, or the baud error (clock is then none).
+// A condition in an explanation: a stated clock, or (clock none) the baud error of a USART.
 struct ConditionRef {
     std::optional<ConditionClock> clock;
+    int usart = 0;  // 0 USART1 ... 2 USART3, with no clock
     bool operator==(const ConditionRef &) const = default;
 };
 
@@ -126,15 +141,16 @@ long double ReadConditionMhz(const std::string &text, const std::string &field,
 // without "%" after it, either decimal separator. Throws ConditionError naming the text.
 std::optional<long double> ReadConditionError(const std::string &text);  // kAnyError: none
 
-// The conditions the panel's fields state on `line`: a clock whose condition is "любая" or
-// whose value is empty states nothing, nor does USBCLK on STM32F100xx (its row is hidden).
-// Throws ConditionError naming the first field, in the panel's order, whose text is no value.
+// The conditions the panel's fields state on `line` with the USARTs `usarts` in the board: a
+// clock whose condition is "любая" or whose value is empty states nothing, nor does USBCLK on
+// STM32F100xx or the row of a USART out of the board (their rows are hidden). Throws
+// ConditionError naming the first field, in the panel's order, whose text is no value.
 ClockConditions ReadConditions(const ConditionSettings &choices, DeviceLine line,
-                               const std::string &separator);
+                               const std::string &separator,
+                               const std::array<bool, kConditionUsarts> &usarts);
 
 // Searches every setting of the context's line. Throws Numbers::ConversionError when the
-// diagram cannot read its crystal, ConditionError for a rate that is not one. Leaves
-// ClockModel as it found it.
+// diagram cannot read its crystal, ConditionError for a rate that is not one.
 ConditionResult SolveConditions(const ClockConditions &conditions, const ConditionContext &context);
 
 // The explanation as the panel shows it, one sentence a line:

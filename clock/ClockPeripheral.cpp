@@ -1,4 +1,5 @@
-// The «Тактирование» tab's peripheral as the board knows it: its project tables.
+// The «Тактирование» tab's peripheral as the board knows it: its project tables, its code and
+// the pins of its crystal.
 #include "core/KeyBuilders.h"
 #include "core/Peripheral.h"
 #include "clock/ClockConditions.h"
@@ -44,15 +45,21 @@ std::vector<Table> Tables()
                                       kTypedAllowed, TypedText,
                                       [row](auto &s) -> auto & { return s.clock.conditions[row].mhz; }));
         }
-        const std::vector<Key> rest = {
-            Text("baud", "«бод»: baud rate of the USART tab's USART, as typed or picked", kTypedAllowed,
-                 TypedText, [](auto &s) -> auto & { return s.clock.conditions.baud; }),
-            Text("baud_error", "«ошибка не больше, %»: per cent, or «любая», as typed or picked", kTypedAllowed,
-                 TypedText, [](auto &s) -> auto & { return s.clock.conditions.baudError; }),
-            Choice("crystal", "«Кварц»: as on the diagram, or any HSE item of the line", {"as_drawn", "any_listed"},
-                   [](auto &s) -> auto & { return s.clock.conditions.anyCrystal; }),
-        };
-        conditions.insert(conditions.end(), rest.begin(), rest.end());
+        // Each USART's baud-rate row: USART1's keys keep their names, USART2's and USART3's
+        // carry their USART.
+        for (int u = 0; u < ToolsClock::kConditionUsarts; ++u) {
+            const std::string suffix = u == 0 ? "" : "_usart" + std::to_string(u + 1);
+            const std::string usart = "USART" + std::to_string(u + 1);
+            const auto row = static_cast<std::size_t>(u);
+            conditions.push_back(Text("baud" + suffix, "«бод» of " + usart + " (its row shows while it is in the board), as typed or picked",
+                                      kTypedAllowed, TypedText,
+                                      [row](auto &s) -> auto & { return s.clock.conditions.usarts[row].baud; }));
+            conditions.push_back(Text("baud_error" + suffix, "«ошибка не больше, %» of " + usart + ": per cent, or «любая», as typed or picked",
+                                      kTypedAllowed, TypedText,
+                                      [row](auto &s) -> auto & { return s.clock.conditions.usarts[row].baudError; }));
+        }
+        conditions.push_back(Choice("crystal", "«Кварц»: as on the diagram, or any HSE item of the line", {"as_drawn", "any_listed"},
+                                    [](auto &s) -> auto & { return s.clock.conditions.anyCrystal; }));
         tables.push_back({"clock.conditions", "the solver's conditions (the panel «Условия…» shows)", conditions});
     }
     tables.push_back({"clock.stm32f100", "the STM32F100xx clock diagram (kept while the other line is shown)", {
@@ -122,6 +129,16 @@ const core::Peripheral &Descriptor()
         p.heading = [](int) { return std::string("Вкладка «Тактирование»"); };
         p.inBoard = [](const BoardSettings &, int) { return true; };
         p.tables = Tables;
+        p.code = [](const BoardSettings &board, int, const core::CodeContext &context) {
+            return ClockCodeOf(board.clock, context.separator);
+        };
+        // The HSE crystal on OSC_IN and OSC_OUT (PD0 and PD1 by their port names).
+        p.claims = [](const BoardSettings &board, int, core::Claims &claims) {
+            if (!HseUsed(board.clock)) return;
+            for (const auto &[pin, end] : {std::pair{0, "OSC_IN"}, std::pair{1, "OSC_OUT"}})
+                claims.pins.push_back({{3, pin}, gpio::ClaimKind::Hse, std::string("HSE ") + end,
+                                       "кварцевый резонатор", end});
+        };
         return p;
     }();
     return descriptor;

@@ -13,6 +13,15 @@ const std::vector<std::string> &CrystalItems(DeviceLine line)
     return line == DeviceLine::F103 ? f103 : f100;
 }
 
+bool HseUsed(const ClockSettings &s)
+{
+    const auto uses = [](const auto &diagram) {
+        return diagram.hseOn || diagram.systemClock == SystemClockSource::Hse ||
+               (diagram.systemClock == SystemClockSource::Pll && diagram.pllFromHse);
+    };
+    return s.line == DeviceLine::F103 ? uses(s.f103) : uses(s.f100);
+}
+
 Tree100 TreeOf(const Diagram100Settings &d)
 {
     Tree100 t;
@@ -20,6 +29,7 @@ Tree100 TreeOf(const Diagram100Settings &d)
     t.prediv1 = d.prediv1;
     t.pllSrcHsi = !d.pllFromHse, t.pllSrcHse = d.pllFromHse;
     t.pllMul = d.pllMul;
+    t.pllOn = d.pllOn;
     t.swHsi = d.systemClock == SystemClockSource::Hsi;
     t.swPll = d.systemClock == SystemClockSource::Pll;
     t.swHse = d.systemClock == SystemClockSource::Hse;
@@ -34,6 +44,7 @@ Tree103 TreeOf(const Diagram103Settings &d)
     t.xtpreOff = !d.hseHalved, t.xtpreOn = d.hseHalved;
     t.pllSrcHsi = !d.pllFromHse, t.pllSrcHse = d.pllFromHse;
     t.pllMul = d.pllMul;
+    t.pllOn = d.pllOn;
     t.swHsi = d.systemClock == SystemClockSource::Hsi;
     t.swPll = d.systemClock == SystemClockSource::Pll;
     t.swHse = d.systemClock == SystemClockSource::Hse;
@@ -45,7 +56,7 @@ ClockOutputs PublishedClocks(const ClockSettings &s, const std::string &separato
 {
     ClockOutputs out;
     out.line = s.line;
-    // The other line first, so that ClockModel ends as the selected line leaves it.
+    // The other line first, the selected one last, as the tab recalculates them.
     Tree100 t100 = TreeOf(s.f100);
     Tree103 t103 = TreeOf(s.f103);
     if (s.line == DeviceLine::F103) {
@@ -61,17 +72,21 @@ ClockOutputs PublishedClocks(const ClockSettings &s, const std::string &separato
     return out;
 }
 
-std::vector<std::string> ClockPane(const ClockSettings &s, const std::string &separator)
+core::CodeUnits ClockCodeOf(const ClockSettings &s, const std::string &separator)
 {
-    IsF103 = s.line == DeviceLine::F103 ? 1 : 0;
-    if (IsF103) {
+    if (s.line == DeviceLine::F103) {
         Tree103 t = TreeOf(s.f103);
         SetClk_103(t, separator);
-    } else {
-        Tree100 t = TreeOf(s.f100);
-        SetClk_100(t, separator);
+        return ClockUnits(t.model, s.line);
     }
-    return ClockCode(ClockModel, IsF103, IsF103 ? "STM32F103xx" : "STM32F100xx");
+    Tree100 t = TreeOf(s.f100);
+    SetClk_100(t, separator);
+    return ClockUnits(t.model, s.line);
+}
+
+std::vector<std::string> ClockPane(const ClockSettings &s, const std::string &separator)
+{
+    return ClockCodeOf(s, separator).pane();
 }
 
 }  // namespace ToolsClock

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "clock/ClockTree.h"
+#include "core/CodeUnits.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +15,7 @@
 
 namespace ToolsClock {
 
-// The device line, numbered as IsF103: 0 STM32F100xx, 1 STM32F103xx.
+// The device line: 0 STM32F100xx, 1 STM32F103xx.
 enum class DeviceLine : std::uint8_t { F100 = 0, F103 = 1 };
 
 // The system clock switch.
@@ -72,13 +73,25 @@ struct ClockConditionChoice {
 // The largest baud error field's word for no condition.
 inline constexpr const char *kAnyError = "любая";
 
+// The USARTs the panel gives a baud-rate row, USART1..USART3; a row is shown while its USART
+// is in the board.
+inline constexpr int kConditionUsarts = 3;
+
+// One USART's baud-rate row of the conditions panel, as the user left it: USART1's fields are
+// cbbCondBaud and cbbCondBaudError, USART2's and USART3's cbbCondBaudUsart2,
+// cbbCondBaudErrorUsart2 and alike.
+struct BaudConditionChoice {
+    std::string baud = "9600";          // as typed or picked
+    std::string baudError = kAnyError;  // as typed or picked
+    bool operator==(const BaudConditionChoice &) const = default;
+};
+
 // The conditions panel: what the user states for the solver, as the fields hold it (typed
 // texts as typed; the solver reads them when it searches, ReadConditions). The USBCLK row is
-// kept while the STM32F100xx line hides it.
+// kept while the STM32F100xx line hides it, a USART's row while its USART is out of the board.
 struct ConditionSettings {
     std::array<ClockConditionChoice, kConditionClocks> clocks{};  // by ConditionClock
-    std::string baud = "9600";        // cbbCondBaud, as typed or picked
-    std::string baudError = kAnyError;  // cbbCondBaudError, as typed or picked
+    std::array<BaudConditionChoice, kConditionUsarts> usarts{};   // USART1 first
     bool anyCrystal = false;          // cbbCondCrystal: "любой из списка" rather than "как на схеме"
 
     ClockConditionChoice &operator[](ConditionClock c) { return clocks[static_cast<int>(c)]; }
@@ -96,6 +109,11 @@ struct ClockSettings {
     ConditionSettings conditions;        // the panel shown by "Условия…"
     bool operator==(const ClockSettings &) const = default;
 };
+
+// Whether the board runs the HSE oscillator, so that its crystal takes OSC_IN and OSC_OUT:
+// the selected line's diagram has its HSE box ticked, or InitClk starts HSE for the system
+// clock (straight or through the PLL).
+bool HseUsed(const ClockSettings &settings);
 
 // The items of the crystal selectors.
 const std::vector<std::string> &CrystalItems(DeviceLine line);
@@ -118,13 +136,13 @@ Tree100 TreeOf(const Diagram100Settings &diagram);
 Tree103 TreeOf(const Diagram103Settings &diagram);
 
 // What the tab publishes once both diagrams are recalculated from `settings`. Throws the
-// calculator's Numbers::ConversionError for a crystal text it cannot read. Leaves ClockModel
-// as the recalculation of the selected line sets it.
+// calculator's Numbers::ConversionError for a crystal text it cannot read.
 ClockOutputs PublishedClocks(const ClockSettings &settings, const std::string &separator);
 
-// The tab's pane for `settings`, as its generate button writes it: the selected line's
-// diagram recalculated, then the whole InitClk (and NMI_Handler when HSE is used). Sets
-// IsF103 and ClockModel from the settings first. Throws as PublishedClocks.
+// The tab's code for `settings`, as its generate button writes it: the selected line's
+// diagram recalculated, then the whole InitClk (and NMI_Handler when HSE is used). Throws as
+// PublishedClocks. ClockPane is its pane.
+core::CodeUnits ClockCodeOf(const ClockSettings &settings, const std::string &separator);
 std::vector<std::string> ClockPane(const ClockSettings &settings, const std::string &separator);
 
 }  // namespace ToolsClock

@@ -69,18 +69,6 @@ namespace {
 
 constexpr int kFirstFactor = 2, kLastFactor = 16;
 
-// The trial recalculations write ClockModel, which the InitClk generator reads: put it back.
-class KeepClockModel {
-public:
-    KeepClockModel() : saved_(ClockModel) {}
-    ~KeepClockModel() { ClockModel = saved_; }
-    KeepClockModel(const KeepClockModel &) = delete;
-    KeepClockModel &operator=(const KeepClockModel &) = delete;
-
-private:
-    ClockModelRecord saved_;
-};
-
 // One way into the PLL: HSI/2, or HSE through one PREDIV1 or PLLXTPRE position.
 struct PllInput {
     bool fromHse;
@@ -391,7 +379,6 @@ private:
 ClockSolution SolveClock(DeviceLine line, const std::string &hse, long double targetMHz,
                          bool usb48, const std::string &separator)
 {
-    const KeepClockModel keep;
     Search search(line, hse, separator);
     return search.solve(targetMHz, usb48 && line == DeviceLine::F103);
 }

@@ -95,8 +95,7 @@ struct ClockSolution {
 // Searches the settings of `line` for SYSCLK = `targetMHz` (a value ReadSolveTarget gives).
 // `usb48` asks for USB at exactly 48 MHz and counts on STM32F103xx only. `hse` is the text of
 // the line's HSE selector, `separator` the user's decimal separator. Throws the calculator's
-// Numbers::ConversionError when the diagram cannot read the HSE text. Leaves ClockModel as it
-// found it.
+// Numbers::ConversionError when the diagram cannot read the HSE text.
 ClockSolution SolveClock(DeviceLine line, const std::string &hse, long double targetMHz,
                          bool usb48, const std::string &separator);
 

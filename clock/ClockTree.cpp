@@ -6,8 +6,6 @@
 
 namespace ToolsClock {
 
-ClockModelRecord ClockModel;
-
 int AhbDivisor(int position)
 {
     static const int divisors[] = {1, 2, 4, 8, 16, 64, 128, 256, 512};
@@ -37,31 +35,31 @@ std::string withoutUnit(const std::string &text)
 
 // The system clock switch: the later match wins, as the three tests run in this order.
 template <class Tree>
-std::string systemClock(const Tree &tree, const std::string &hseCaption,
-                        const std::string &pllCaption)
+std::string systemClock(Tree &tree, const std::string &hseCaption, const std::string &pllCaption)
 {
+    ClockModelRecord &model = tree.model;
     std::string text;
     if (tree.swHsi) {
         text = "8MHz";
-        ClockModel.Source = SourceHsi;
+        model.Source = SourceHsi;
     }
     if (tree.swHse) {
         text = hseCaption;
-        ClockModel.Source = SourceHse;
+        model.Source = SourceHse;
     }
     if (tree.swPll) {
         text = pllCaption;
-        ClockModel.Source = SourcePll;
+        model.Source = SourcePll;
     }
-    if (ClockModel.Source == SourcePll)
-        ClockModel.Source = tree.pllSrcHsi ? SourcePllHsi : SourcePllHse;
+    if (model.Source == SourcePll)
+        model.Source = tree.pllSrcHsi ? SourcePllHsi : SourcePllHse;
     return text;
 }
 
 // SYSCLK in MHz for the source the switch chose just now.
-long double systemClockMHz(const Frequencies &f)
+long double systemClockMHz(const ClockModelRecord &model, const Frequencies &f)
 {
-    switch (ClockModel.Source) {
+    switch (model.Source) {
     case SourceHse: return f.hse;
     case SourcePllHsi:
     case SourcePllHse: return f.pllClk;
@@ -158,67 +156,69 @@ ChainClock UsbClkOf(long double pllClk, int usbPosition)
 
 void SetClk_100(Tree100 &t, const std::string &sep)
 {
-    ClockModel.PllSrcFlag = t.pllSrcHsi ? 0 : -1;
+    t.model.PllSrcFlag = t.pllSrcHsi ? 0 : -1;
+    t.model.PllOn = t.pllOn;
     Frequencies &f = t.mhz;
 
-    ClockModel.AhbDiv = std::to_string(AhbDivisor(t.ahb));
+    t.model.AhbDiv = std::to_string(AhbDivisor(t.ahb));
 
     t.lbl39 = t.lbl42 = t.hse;
-    ClockModel.HseText = t.hse;
+    t.model.HseText = t.hse;
 
     f.hse = ParseCrystalText(t.hse, sep);
     const long double prediv1Out = Prediv1Output(f.hse, t.prediv1);
     t.lbl43 = FormatFrequencyText(prediv1Out, sep);
-    ClockModel.PllInDiv = std::to_string(t.prediv1 + 1);
+    t.model.PllInDiv = std::to_string(t.prediv1 + 1);
 
     t.lbl40 = t.pllSrcHse ? t.lbl43 : "4MHz";
     f.pllIn = t.pllSrcHse ? prediv1Out : 4;
 
     f.pllClk = PllClkOf(f.pllIn, t.pllMul);
-    ClockModel.PllMul = t.pllMul + 2;
+    t.model.PllMul = t.pllMul + 2;
     t.lbl13 = FormatFrequencyText(f.pllClk, sep);
 
     const std::string sysClk = systemClock(t, t.lbl39, t.lbl13);
     t.lbl41 = sysClk;
-    f.sysClk = systemClockMHz(f);
+    f.sysClk = systemClockMHz(t.model, f);
 
     const ChainClock hclk = HclkOf(false, f.sysClk, t.ahb);
-    f.hclk = ClockModel.HclkMHz = hclk.mhz;
+    f.hclk = t.model.HclkMHz = hclk.mhz;
     t.lbl41Red = hclk.red;
     t.lbl44 = FormatFrequencyText(hclk.mhz, sep);
 
     t.lbl45 = FormatFrequencyText(hclk.mhz / 8, sep);
 
-    ClockModel.Apb1Div = std::to_string(ApbDivisor(t.apb1));
+    t.model.Apb1Div = std::to_string(ApbDivisor(t.apb1));
     f.pclk1 = Pclk1Of(false, hclk.mhz, t.apb1).mhz;
     t.lbl48 = FormatFrequencyText(f.pclk1, sep);
 
-    ClockModel.Apb2Div = std::to_string(ApbDivisor(t.apb2));
+    t.model.Apb2Div = std::to_string(ApbDivisor(t.apb2));
     f.pclk2 = Pclk2Of(false, hclk.mhz, t.apb2).mhz;
     t.lbl49 = FormatFrequencyText(f.pclk2, sep);
 
-    ClockModel.AdcDiv = std::to_string(AdcDivisor(t.adc));
+    t.model.AdcDiv = std::to_string(AdcDivisor(t.adc));
     const ChainClock adcClk = AdcClkOf(false, f.pclk2, t.adc);
     f.adcClk = adcClk.mhz;
     t.lbl51 = FormatFrequencyText(adcClk.mhz, sep);
     t.lbl51Red = adcClk.red;
 
     f.usbClk = f.pllClk;
-    ClockModel.UsbDiv.clear();
+    t.model.UsbDiv.clear();
 }
 
 void SetClk_103(Tree103 &t, const std::string &sep)
 {
-    ClockModel.PllSrcFlag = t.pllSrcHsi ? 0 : -1;
+    t.model.PllSrcFlag = t.pllSrcHsi ? 0 : -1;
+    t.model.PllOn = t.pllOn;
     Frequencies &f = t.mhz;
 
-    ClockModel.AhbDiv = std::to_string(AhbDivisor(t.ahb));
+    t.model.AhbDiv = std::to_string(AhbDivisor(t.ahb));
 
     t.lbl73 = t.hse;
-    ClockModel.HseText = t.hse;
+    t.model.HseText = t.hse;
 
     t.lbl77 = XtpreCaption(t.hse, t.xtpreOn);
-    ClockModel.PllInDiv.assign(1, t.xtpreOff ? '1' : '2');
+    t.model.PllInDiv.assign(1, t.xtpreOff ? '1' : '2');
     // A typed HSE text is read where the signal path first needs it, so that an unreadable
     // text stops the recalculation at the same step as ever.
     try {
@@ -232,34 +232,34 @@ void SetClk_103(Tree103 &t, const std::string &sep)
     ParseFrequencyText(t.lbl74, sep);
 
     f.pllClk = PllClkOf(f.pllIn, t.pllMul);
-    ClockModel.PllMul = t.pllMul + 2;
+    t.model.PllMul = t.pllMul + 2;
     t.lbl55 = FormatFrequencyText(f.pllClk, sep);
 
     const std::string sysClk = systemClock(t, t.lbl73, t.lbl55);
     t.lbl75 = sysClk;
     ParseFrequencyText(sysClk, sep);
-    f.sysClk = systemClockMHz(f);
+    f.sysClk = systemClockMHz(t.model, f);
 
     const ChainClock hclk = HclkOf(true, f.sysClk, t.ahb);
-    f.hclk = ClockModel.HclkMHz = hclk.mhz;
+    f.hclk = t.model.HclkMHz = hclk.mhz;
     t.lbl75Red = hclk.red;
     t.lbl78 = FormatFrequencyText(hclk.mhz, sep);
 
     t.lbl79 = FormatFrequencyText(hclk.mhz / 8, sep);
 
-    ClockModel.Apb1Div = std::to_string(ApbDivisor(t.apb1));
+    t.model.Apb1Div = std::to_string(ApbDivisor(t.apb1));
     const ChainClock pclk1 = Pclk1Of(true, hclk.mhz, t.apb1);
     f.pclk1 = pclk1.mhz;
     t.lblPCLK1Red = pclk1.red;
     t.lblPCLK1 = FormatFrequencyText(Numbers::RoundTo15(pclk1.mhz), sep);
 
-    ClockModel.Apb2Div = std::to_string(ApbDivisor(t.apb2));
+    t.model.Apb2Div = std::to_string(ApbDivisor(t.apb2));
     const ChainClock pclk2 = Pclk2Of(true, hclk.mhz, t.apb2);
     f.pclk2 = pclk2.mhz;
     t.lblPCLK2Red = pclk2.red;
     t.lblPCLK2 = FormatFrequencyText(pclk2.mhz, sep);
 
-    ClockModel.AdcDiv = std::to_string(AdcDivisor(t.adc));
+    t.model.AdcDiv = std::to_string(AdcDivisor(t.adc));
     const ChainClock adcClk = AdcClkOf(true, pclk2.mhz, t.adc);
     f.adcClk = adcClk.mhz;
     t.lbl82 = FormatFrequencyText(adcClk.mhz, sep);
@@ -267,7 +267,7 @@ void SetClk_103(Tree103 &t, const std::string &sep)
 
     const ChainClock usb = UsbClkOf(f.pllClk, t.usb);
     f.usbClk = usb.mhz;
-    ClockModel.UsbDiv = t.usb == 1 ? "1.5" : "1";
+    t.model.UsbDiv = t.usb == 1 ? "1.5" : "1";
     t.lbl99Red = usb.red;
     t.lbl99 = FormatFrequencyText(usb.mhz, sep);
 }

@@ -3,8 +3,8 @@
 // InitClk generator reads.
 //
 // The diagram is handed in as a plain record (selector positions and texts, radio states,
-// the captions and colours the labels show now). The calculation writes into it step by
-// step in signal order; when a text cannot be read as a number it throws
+// the captions and colours the labels show now). The calculation writes into it (captions,
+// clocks and the generator's model) step by step in signal order; when a text cannot be read as a number it throws
 // Numbers::ConversionError and everything written before that step stays written.
 #pragma once
 
@@ -38,22 +38,6 @@ struct Frequencies {
     bool operator==(const Frequencies &) const = default;
 };
 
-// What the InitClk generator needs from the last recalculation. Zero before the first.
-struct ClockModelRecord {
-    std::uint8_t Source = 0;
-    std::int32_t PllSrcFlag = 0;  // 0: HSI/2 feeds the PLL, -1: HSE does
-    std::string HseText;          // the HSE selector's text, "8MHz"
-    std::string PllInDiv;         // divisor between HSE and the PLL input, "1".."16"
-    std::int32_t PllMul = 0;      // PLL factor 2..16
-    std::string AhbDiv;           // "1".."512"
-    std::string Apb1Div;          // "1".."16"
-    std::string Apb2Div;          // "1".."16"
-    std::string AdcDiv;           // "2".."8"
-    long double HclkMHz = 0;
-    std::string UsbDiv;           // USB prescaler "1" or "1.5"; empty on STM32F100xx, which has none
-};
-
-extern ClockModelRecord ClockModel;
 
 // Divisors of the prescaler selectors by position (the AHB list has no 32).
 int AhbDivisor(int position);
@@ -83,6 +67,24 @@ ChainClock AdcClkOf(bool f103, long double pclk2, int adcPosition);
 // USBCLK (STM32F103xx); red unless exactly 48 MHz.
 ChainClock UsbClkOf(long double pllClk, int usbPosition);
 
+// What the InitClk generator needs of a diagram: the record its recalculation writes step by
+// step (a failing step leaves the fields after it as they were). Zero before the first.
+struct ClockModelRecord {
+    std::uint8_t Source = 0;
+    std::int32_t PllSrcFlag = 0;  // 0: HSI/2 feeds the PLL, -1: HSE does
+    std::string HseText;          // the HSE selector's text, "8MHz"
+    std::string PllInDiv;         // divisor between HSE and the PLL input, "1".."16"
+    std::int32_t PllMul = 0;      // PLL factor 2..16
+    std::string AhbDiv;           // "1".."512"
+    std::string Apb1Div;          // "1".."16"
+    std::string Apb2Div;          // "1".."16"
+    std::string AdcDiv;           // "2".."8"
+    long double HclkMHz = 0;
+    std::string UsbDiv;           // USB prescaler "1" or "1.5"; empty on STM32F100xx, which has none
+    bool PllOn = false;           // the PLL box: the PLL runs though SYSCLK does not come from it
+};
+
+
 // The STM32F100xx diagram.
 struct Tree100 {
     // Selection.
@@ -91,6 +93,7 @@ struct Tree100 {
     bool pllSrcHsi = true;   // rb24
     bool pllSrcHse = false;  // rb25 (PREDIV1 output)
     int pllMul = 0;          // cbb19 position
+    bool pllOn = false;      // chk19
     bool swHsi = true;       // rb26
     bool swPll = false;      // rb27
     bool swHse = false;      // rb28
@@ -110,6 +113,7 @@ struct Tree100 {
     std::string lbl51;         // ADCCLK
     bool lbl41Red = false, lbl51Red = false;
     Frequencies mhz;           // what the labels show, at full precision
+    ClockModelRecord model;    // what the InitClk generator reads
 };
 
 // The STM32F103xx diagram.
@@ -120,6 +124,7 @@ struct Tree103 {
     bool pllSrcHsi = true;   // rb29
     bool pllSrcHse = false;  // rb30
     int pllMul = 0;          // cbb27
+    bool pllOn = false;      // chk21
     bool swHsi = true;       // rb31
     bool swPll = false;      // rb32
     bool swHse = false;      // rb33
@@ -141,6 +146,7 @@ struct Tree103 {
     Frequencies mhz;         // what the labels show, at full precision
     bool lbl75Red = false, lblPCLK1Red = false, lblPCLK2Red = false, lbl82Red = false,
          lbl99Red = false;
+    ClockModelRecord model;  // what the InitClk generator reads
 };
 
 // The diagrams as the window first shows them: the start selection and the captions of the
@@ -148,7 +154,7 @@ struct Tree103 {
 Tree100 StartTree100();
 Tree103 StartTree103();
 
-// Recalculate one diagram and fill ClockModel. `separator` is the user's decimal separator.
+// Recalculate one diagram and fill its model. `separator` is the user's decimal separator.
 void SetClk_100(Tree100 &tree, const std::string &separator);
 void SetClk_103(Tree103 &tree, const std::string &separator);
 

@@ -5,8 +5,6 @@
 
 namespace ToolsClock {
 
-std::uint8_t IsF103 = 0;
-
 std::string FormatFrequencyText(long double mhz, const std::string &separator)
 {
     return Numbers::FirstChars(Numbers::FormatGeneral(mhz, separator), 5) + "MHz";

@@ -7,10 +7,6 @@
 
 namespace ToolsClock {
 
-// Device line: 0 STM32F100xx, 1 STM32F103xx. Set at window creation and by the device
-// selector of the clock tab; read by the clock and USART code generators.
-extern std::uint8_t IsF103;
-
 // FrequencyText: a frequency in MHz as the clock diagram shows it: the general number
 // format (15 significant digits, `separator` as the decimal separator) cut to its first
 // five characters without rounding, then "MHz". 8/3 gives "2.666MHz", 72 gives "72MHz".

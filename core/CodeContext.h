@@ -5,12 +5,11 @@
 
 #include "clock/ClockSettings.h"
 #include "core/CodeTarget.h"
+#include "core/Package.h"
 
 #include <string>
 
 namespace core {
-
-enum class Package { Lqfp48 };
 
 struct CodeContext {
     ToolsClock::DeviceLine line = ToolsClock::DeviceLine::F100;

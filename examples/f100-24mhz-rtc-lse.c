@@ -44,7 +44,7 @@ unsigned char InitClk()
   RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL
   while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL
   RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE
-  //Настройка делителя HSI
+  //Настройка делителя HSE
   RCC->CFGR2 = (RCC->CFGR2 & ~RCC_CFGR2_PREDIV1) | RCC_CFGR2_PREDIV1_DIV2; // Делить частоту HSE на 2
   RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PLLMULL) | RCC_CFGR_PLLMULL6;    //Коефициент умножения = 6
   RCC->CR   |=  RCC_CR_PLLON;            //Включить генератор PLL
@@ -53,6 +53,7 @@ unsigned char InitClk()
   //Переключиться на тактирование от PLL
   RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_PLL;           //Выбрать источником тактового сигнала PLL
   while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL
+  SystemCoreClock = 24000000;            //Частота ядра (HCLK), Гц
 
   return 0;                              //Все ok, работаем от HSE
 }
@@ -69,20 +70,6 @@ void NMI_Handler(void)
   //Что-то можно предпринять: перезапустить генератор, дать сигнал аврии и т.п.
 }
 //********************************************************************************
-
-//==== Вкладка «Порты» ===========================================================
-//********************************************************************************
-//Function: тактирование порта и конфигурирование вывода                        //
-//********************************************************************************
-void PinInit(void)
-{
-  RCC->APB2ENR |= RCC_APB2ENR_IOPCEN;   // Разрешить тактирование GPIOC
-  //Конфигурирование GPIOC.8
-  GPIOC->CRH &= ~GPIO_CRH_MODE8;   //очистить разряды MODE
-  GPIOC->CRH &= ~GPIO_CRH_CNF8;    //очистить разряды CNF
-  GPIOC->CRH |=  GPIO_CRH_MODE8_1; //выход, 2MHz
-  GPIOC->CRH &= ~GPIO_CRH_CNF8;    //общего назначения, симетричный
-}
 
 //==== Вкладка «USART», USART1 ===================================================
 //********************************************************************************
@@ -389,7 +376,6 @@ uint16_t ADC1_Read(void)
 void BoardInit(void)
 {
   InitClk();
-  PinInit();
   USART1_Init();
   USART1_TX_DMA_Init();
   RtcInit();

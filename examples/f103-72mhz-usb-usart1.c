@@ -59,6 +59,7 @@ unsigned char InitClk()
   //Переключиться на тактирование от PLL
   RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_PLL;           //Выбрать источником тактового сигнала PLL
   while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL
+  SystemCoreClock = 72000000;            //Частота ядра (HCLK), Гц
 
   return 0;                              //Все ok, работаем от HSE
 }

@@ -1,8 +1,5 @@
 #include "gpio/PinPlan.h"
 
-#include "adc/Adc.h"
-#include "usart/Usart.h"
-
 #include <algorithm>
 #include <map>
 
@@ -57,35 +54,11 @@ Claim claimOf(PinId at, ClaimKind kind, std::string purpose, std::string mode,
     return c;
 }
 
-void addUsart(std::vector<Claim> &claims, const OtherTabClaims &other)
+Claim claimOf(const PinClaim &given)
 {
-    if (other.usart < 0 || other.usart > 2) return;
-    const usart::PinCaptions pins = other.usart == 0 && other.usart1Remap
-                                        ? usart::Usart1RemapPins()
-                                        : usart::PinsFor(other.usart);
-    const std::string name = usart::UsartNameFor(other.usart);
-    PinId tx, rx;
-    if (ParsePinName(pins.tx, tx))
-        claims.push_back(claimOf(tx, ClaimKind::UsartTx, name + " TX", "выход альтернативной функции"));
-    if (ParsePinName(pins.rx, rx))
-        claims.push_back(claimOf(rx, ClaimKind::UsartRx, name + " RX", "вход"));
-}
-
-void addAdc(std::vector<Claim> &claims, const std::vector<int> &channels, ClaimKind kind)
-{
-    const char *group = kind == ClaimKind::AdcRegular ? " (регулярная)"
-                                                      : " (инжектированная)";
-    std::vector<int> seen;
-    for (int channel : channels) {
-        if (std::find(seen.begin(), seen.end(), channel) != seen.end()) continue;
-        seen.push_back(channel);
-        ADC::ChannelPin pin;
-        if (!ADC::PinOfChannel(channel, pin)) continue;  // the sensor and Vref+ have no pin
-        Claim c = claimOf({pin.port - 'A', pin.pin}, kind,
-                          "ADC1 IN" + std::to_string(channel) + group, "аналоговый вход");
-        c.channel = channel;
-        claims.push_back(std::move(c));
-    }
+    Claim c = claimOf(given.at, given.kind, given.purpose, given.mode, given.signal);
+    c.channel = given.channel;
+    return c;
 }
 
 void addDebug(std::vector<Claim> &claims, DebugPort port)
@@ -259,11 +232,11 @@ PinConfig ConfigOf(const PlannedPin &planned)
     return c;
 }
 
-std::string PutPin(PinPlan &plan, const PlannedPin &pin, Help::DeviceLine line)
+std::string PutPin(PinPlan &plan, const PlannedPin &pin, Help::DeviceLine line, core::Package package)
 {
-    if (Help::PackagePinOf(line, PinName(pin.at)) == 0)
-        return "Вывода " + PinName(pin.at) + " нет в корпусе LQFP48 у " + lineName(line) +
-               ": в план он не внесён.";
+    if (Help::PackagePinOf(line, PinName(pin.at), package) == 0)
+        return "Вывода " + PinName(pin.at) + " нет в корпусе " + core::PackageName(package) + " у " +
+               lineName(line) + ": в план он не внесён.";
     auto at = std::lower_bound(plan.pins.begin(), plan.pins.end(), pin.at,
                                [](const PlannedPin &p, PinId id) { return p.at < id; });
     if (at != plan.pins.end() && at->at == pin.at)
@@ -309,20 +282,14 @@ std::string ModeText(const PlannedPin &pin)
     return std::string(speed) + function + type;
 }
 
-PlanView ViewOf(const PinPlan &plan, const OtherTabClaims &other)
+PlanView ViewOf(const PinPlan &plan, Help::DeviceLine line, const std::vector<PinClaim> &given,
+                core::Package package)
 {
     std::vector<Claim> claims;
-    addUsart(claims, other);
-    addAdc(claims, other.regularChannels, ClaimKind::AdcRegular);
-    addAdc(claims, other.injectedChannels, ClaimKind::AdcInjected);
-    if (other.hseOn) {
-        claims.push_back(claimOf({3, 0}, ClaimKind::Hse, "HSE OSC_IN", "кварцевый резонатор", "OSC_IN"));
-        claims.push_back(claimOf({3, 1}, ClaimKind::Hse, "HSE OSC_OUT", "кварцевый резонатор", "OSC_OUT"));
-    }
-    if (other.lseOn) {
-        claims.push_back(claimOf({2, 14}, ClaimKind::Lse, "LSE OSC32_IN", "кварцевый резонатор"));
-        claims.push_back(claimOf({2, 15}, ClaimKind::Lse, "LSE OSC32_OUT", "кварцевый резонатор"));
-    }
+    for (std::size_t i = 0; i < given.size(); ++i)
+        if (std::find(given.begin(), given.begin() + static_cast<std::ptrdiff_t>(i), given[i]) ==
+            given.begin() + static_cast<std::ptrdiff_t>(i))
+            claims.push_back(claimOf(given[i]));
     addDebug(claims, plan.debugPort);
     for (const PlannedPin &pin : plan.pins) {
         std::string mode = ModeText(pin);
@@ -347,9 +314,9 @@ PlanView ViewOf(const PinPlan &plan, const OtherTabClaims &other)
         std::string pinTip;
         for (std::size_t i = first; i < end; ++i) {
             Claim &c = claims[i];
-            if (Help::PackagePinOf(other.line, c.signal) == 0) {
+            if (Help::PackagePinOf(line, c.signal, package) == 0) {
                 const std::string problem = c.row.pin + ": " + c.row.purpose +
-                                            ", такого вывода нет в корпусе LQFP48";
+                                            ", такого вывода нет в корпусе " + core::PackageName(package);
                 flag(c, problem);
                 view.problems.push_back(problem);
                 continue;
@@ -440,6 +407,18 @@ std::vector<std::string> GeneratePlanCode(const PinPlan &plan)
         appendRegister(out, port, "CRH", high);
     }
     return out;
+}
+
+core::CodeUnits PlanCode(const PinPlan &plan)
+{
+    core::CodeUnits units;
+    std::vector<std::string> lines = GeneratePlanCode(plan);
+    if (lines.empty()) return units;
+    core::CodeUnit &init = units.add(core::CodeUnit::Kind::Statements, "PinPlanInit");
+    init.lines = std::move(lines);
+    init.purpose = "настройка выводов платы по плану";
+    init.setup = true;
+    return units;
 }
 
 }  // namespace gpio

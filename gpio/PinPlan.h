@@ -1,9 +1,10 @@
 // The board's pin plan: every GPIO pin the board sets up, with its settings, beside the pins
-// the other tabs claim (the USART's TX and RX, the ADC1 inputs, the HSE and LSE crystals, the
-// debug port); which claims cannot share a pin; and the code that sets up every pin of the
-// plan at once, one write per configuration register.
+// the board's instances claim (a USART's TX and RX, the ADC1 inputs, the HSE and LSE
+// crystals) and the debug port it keeps; which claims cannot share a pin; and the code that
+// sets up every pin of the plan at once, one write per configuration register.
 #pragma once
 
+#include "core/CodeUnits.h"
 #include "gpio/Gpio.h"
 #include "help/Help.h"
 
@@ -58,21 +59,11 @@ struct PinPlan {
     friend bool operator==(const PinPlan &, const PinPlan &) = default;
 };
 
-// What the other tabs use of the pins, as values.
-struct OtherTabClaims {
-    Help::DeviceLine line = Help::DeviceLine::F100;  // device line of the clock tab
-    int usart = 0;                   // USART of the USART tab: 0..2 for USART1..USART3, -1 none
-    bool usart1Remap = false;        // USART1 on PB6/PB7
-    std::vector<int> regularChannels;   // ADC1 regular group, in conversion order
-    std::vector<int> injectedChannels;  // ADC1 injected group, in conversion order
-    bool hseOn = false;              // HSE on: its crystal on OSC_IN/OSC_OUT
-    bool lseOn = false;              // the RTC runs on the LSE crystal
-};
-
 // The pin of the diagram goes into the plan, or replaces the plan's entry of that pin.
 // Returns the message refusing a pin the package does not have (the plan is then as it
 // was), else an empty text.
-std::string PutPin(PinPlan &plan, const PlannedPin &pin, Help::DeviceLine line);
+std::string PutPin(PinPlan &plan, const PlannedPin &pin, Help::DeviceLine line,
+                   core::Package package = core::Package::Lqfp48);
 // Takes the pin's entry out of the plan; false when there was none.
 bool RemovePin(PinPlan &plan, PinId pin);
 // The entry of the pin in the plan, or null.
@@ -81,8 +72,10 @@ const PlannedPin *FindPin(const PinPlan &plan, PinId pin);
 // Who claims a pin.
 enum class ClaimKind { UsartTx, UsartRx, AdcRegular, AdcInjected, Hse, Lse, Debug, Gpio };
 
-// A claim an instance of the board makes on a pin (a peripheral's signal, a crystal, the
-// debug port), as its descriptor gives it to the plan.
+// A claim an instance of the board makes on a pin (a peripheral's signal, a crystal), as its
+// descriptor gives it to the plan. The texts are the table's: "USART1 TX" and "выход
+// альтернативной функции", "USART1 RX" and "вход", "ADC1 IN2 (регулярная)" or "(инжектированная)"
+// and "аналоговый вход", "HSE OSC_IN" and "кварцевый резонатор", "LSE OSC32_IN" ...
 struct PinClaim {
     PinId at;
     ClaimKind kind = ClaimKind::Gpio;  // the order of a pin's claims, and what may share it
@@ -90,6 +83,7 @@ struct PinClaim {
     std::string mode;                  // "выход альтернативной функции"
     std::string signal;                // the pinout's name of the pin when not its own ("OSC_IN")
     int channel = -1;                  // an ADC input's channel
+    friend bool operator==(const PinClaim &, const PinClaim &) = default;
 };
 
 // One row of the plan's table: a claim on a pin.
@@ -116,7 +110,13 @@ struct PlanView {
     std::string summary;                 // "Конфликтов нет", or the problems a line each
     std::vector<MarkedPin> marked;       // pins with a conflict, in pin order
 };
-PlanView ViewOf(const PinPlan &plan, const OtherTabClaims &claims);
+// The plan's table with `claims`, the claims of the instances in the board, on `package` of
+// `line`: besides them, the plan claims the debug port's pins and its own. A claim given twice
+// is one row. What may share a pin: an ADC input in both groups, and a GPIO entry that sets
+// the pin up as the other claim needs it (analog input for ADC1, an alternate function output
+// for TX, a digital input for RX).
+PlanView ViewOf(const PinPlan &plan, Help::DeviceLine line, const std::vector<PinClaim> &claims,
+                core::Package package = core::Package::Lqfp48);
 
 // What the setting of the pin does, as the "Режим" column and the code's comments say it
 // ("выход 2MHz, общего назначения, симетричный").
@@ -127,5 +127,8 @@ std::string ModeText(const PlannedPin &pin);
 // data of pulled inputs and outputs through BSRR, and each of CRL and CRH written once.
 // Empty for an empty plan that keeps the debug port.
 std::vector<std::string> GeneratePlanCode(const PinPlan &plan);
+// The same as code units: the statements of `PinPlanInit`, which BoardInit calls; none for a
+// plan with nothing to set up.
+core::CodeUnits PlanCode(const PinPlan &plan);
 
 }  // namespace gpio

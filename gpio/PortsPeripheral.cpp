@@ -1,4 +1,5 @@
-// The «Порты» tab's peripheral as the board knows it: its project tables.
+// The «Порты» tab's peripheral as the board knows it: its project tables and the plan's code.
+#include "core/BoardClaims.h"
 #include "core/KeyBuilders.h"
 #include "core/Peripheral.h"
 #include <algorithm>
@@ -79,9 +80,10 @@ Table PlanTable()
         const auto &pins = s.pinPlan.pins;
         const std::string name = gpio::PinName(pins[i].at);
         const bool f103 = s.clock.line == ToolsClock::DeviceLine::F103;
-        if (Help::PackagePinOf(f103 ? Help::DeviceLine::F103 : Help::DeviceLine::F100, name) == 0)
-            return EntryProblem{"pin", "вывода " + name + " нет в корпусе LQFP48 у " +
-                                           (f103 ? "STM32F103xx" : "STM32F100xx") +
+        const core::Package package = core::BoardPackage(s);
+        if (Help::PackagePinOf(core::PinoutLine(s), name, package) == 0)
+            return EntryProblem{"pin", "вывода " + name + " нет в корпусе " + core::PackageName(package) +
+                                           " у " + (f103 ? "STM32F103xx" : "STM32F100xx") +
                                            " (device в [clock])"};
         for (std::size_t j = 0; j < i; ++j)
             if (pins[j].at == pins[i].at)
@@ -139,9 +141,14 @@ const core::Peripheral &Descriptor()
         p.id = "ports";
         p.tab = "ts11";
         p.instanceName = [](int) { return std::string("Порты"); };
-        p.heading = [](int) { return std::string("Вкладка «Порты»"); };
+        p.heading = [](int) { return std::string("Вкладка «Порты», план выводов"); };
         p.inBoard = [](const BoardSettings &, int) { return true; };
         p.tables = Tables;
+        // The board's pins are the plan's: PinPlanInit sets them all up at once. The diagram's
+        // pin is what "В план" puts into it, and has no code of its own in the board.
+        p.code = [](const BoardSettings &board, int, const core::CodeContext &) {
+            return PlanCode(board.pinPlan);
+        };
         return p;
     }();
     return descriptor;

@@ -1,5 +1,7 @@
-// LQFP48 pin tables of both device lines, cell for cell, blanks included.
+// The pin tables of each package of both device lines, cell for cell, blanks included.
 #include "help/Help.h"
+
+#include <iterator>
 
 namespace Help {
 
@@ -104,9 +106,27 @@ const CellOverride kDiff103[] = {
     {46, 5, "I2C1_SDA / CANTX "},
 };
 
-}  // namespace
-PinGrid PinTable(DeviceLine line)
+// A package's table: its pins on STM32F100xx, and the cells STM32F103xx has otherwise.
+struct PackageTable {
+    const PinRow *pins;
+    const CellOverride *diff103;
+    std::size_t diffs;
+};
+
+PackageTable tableOf(core::Package package)
 {
+    switch (package) {
+    case core::Package::Lqfp48: break;
+    }
+    return {kPins100, kDiff103, std::size(kDiff103)};
+}
+
+}  // namespace
+
+PinGrid PinTable(DeviceLine line, core::Package package)
+{
+    const PackageTable table = tableOf(package);
+    const int pins = core::PackagePins(package);
     PinGrid grid{};  // every cell starts empty, so no cell of the other table stays behind
     grid[0][0] = "Pins";
     grid[0][1] = "Pin name";
@@ -114,14 +134,14 @@ PinGrid PinTable(DeviceLine line)
     grid[0][3] = "Main function";
     grid[0][4] = "          Alternate functions default";
     grid[0][5] = "  Alternate functions remap";
-    for (int pin = 1; pin <= 48; ++pin) {
+    for (int pin = 1; pin <= pins; ++pin) {
         grid[pin][0] = std::to_string(pin);
         for (int column = 1; column < kGridColumns; ++column)
-            grid[pin][column] = kPins100[pin - 1][column - 1];
+            grid[pin][column] = table.pins[pin - 1][column - 1];
     }
     if (line == DeviceLine::F103)
-        for (const CellOverride &cell : kDiff103)
-            grid[cell.pin][cell.column] = cell.text;
+        for (std::size_t i = 0; i < table.diffs; ++i)
+            grid[table.diff103[i].pin][table.diff103[i].column] = table.diff103[i].text;
     return grid;
 }
 
@@ -142,14 +162,24 @@ bool hasPart(const std::string &cell, const std::string &part)
     return false;
 }
 
+// The grid of a package and line, made once.
+const PinGrid &gridOf(DeviceLine line, core::Package package)
+{
+    switch (package) {
+    case core::Package::Lqfp48: break;
+    }
+    static const PinGrid lqfp48[2] = {PinTable(DeviceLine::F100, core::Package::Lqfp48),
+                                      PinTable(DeviceLine::F103, core::Package::Lqfp48)};
+    return lqfp48[line == DeviceLine::F103 ? 1 : 0];
+}
+
 }  // namespace
 
-int PackagePinOf(DeviceLine line, const std::string &signal)
+int PackagePinOf(DeviceLine line, const std::string &signal, core::Package package)
 {
-    static const PinGrid grids[2] = {PinTable(DeviceLine::F100), PinTable(DeviceLine::F103)};
-    const PinGrid &grid = grids[line == DeviceLine::F103 ? 1 : 0];
+    const PinGrid &grid = gridOf(line, package);
     if (signal.empty()) return 0;
-    for (int pin = 1; pin <= 48; ++pin)
+    for (int pin = 1; pin <= core::PackagePins(package); ++pin)
         if (hasPart(grid[pin][1], signal) || hasPart(grid[pin][3], signal)) return pin;
     return 0;
 }

@@ -80,22 +80,6 @@ struct Part {
 const std::vector<Part> &Parts()
 {
     static const std::vector<Part> parts = {
-        {"clock", kClockTab, "", "",
-         [](const BoardSettings &s, Panes &) { return ToolsClock::ClockPane(s.clock, kSeparator); }},
-        // The plan sets up every pin of the board at once; the pin of the diagram follows
-        // unless the plan holds it (the plan's entry is then the pin's setting).
-        {"ports", "Вкладка «Порты», план выводов", "PinPlanInit", "настройка выводов платы по плану",
-         [](const BoardSettings &s, Panes &) { return gpio::GeneratePlanCode(s.pinPlan); }, true},
-        {"ports", "Вкладка «Порты»", "PinInit", "тактирование порта и конфигурирование вывода",
-         [](const BoardSettings &s, Panes &) {
-             gpio::PlannedPin shown;
-             if (gpio::PlannedFrom(s.ports, s.ports.levelHigh, shown) && gpio::FindPin(s.pinPlan, shown.at))
-                 return Lines();
-             Lines lines = gpio::PortClockCode(s.ports);
-             const Lines pin = gpio::GeneratePinConfig(s.ports);
-             lines.insert(lines.end(), pin.begin(), pin.end());
-             return lines;
-         }},
     };
     return parts;
 }
@@ -268,27 +252,6 @@ std::string CommentSafe(const std::string &text)
     return safe;
 }
 
-// The module state that the generators set from the settings they run for. The window's
-// pages hold theirs in it; an export from the window leaves it as it found it.
-class ModuleStateKept {
-public:
-    ModuleStateKept()
-        : isF103_(ToolsClock::IsF103), clockModel_(ToolsClock::ClockModel)
-    {
-    }
-    ~ModuleStateKept()
-    {
-        ToolsClock::IsF103 = isF103_;
-        ToolsClock::ClockModel = clockModel_;
-    }
-    ModuleStateKept(const ModuleStateKept &) = delete;
-    ModuleStateKept &operator=(const ModuleStateKept &) = delete;
-
-private:
-    std::uint8_t isF103_;
-    ToolsClock::ClockModelRecord clockModel_;
-};
-
 void Append(Lines &out, const Lines &lines) { out.insert(out.end(), lines.begin(), lines.end()); }
 
 
@@ -434,7 +397,6 @@ private:
 
 ExportResult ExportBoard(const BoardSettings &settings, const std::string &projectName)
 {
-    const ModuleStateKept kept;
     ExportResult result;
     const std::string banner = ToolsClock::Banner;
     BoardFile file({
@@ -500,7 +462,6 @@ ExportResult ExportBoard(const BoardSettings &settings, const std::string &proje
 
 std::vector<TabRefusal> TabRefusals(const BoardSettings &settings)
 {
-    const ModuleStateKept kept;
     std::vector<TabRefusal> refusals;
     const auto add = [&](TabRefusal refusal) {
         for (const TabRefusal &r : refusals)

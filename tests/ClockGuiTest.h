@@ -1,10 +1,10 @@
-// GUI tests of the clock tab: a fresh window with the clock tab in front, the clock module's
-// state (model, device line) and the decimal separator as a new program has them, before
-// and after each test.
+// GUI tests of the clock tab: a fresh window with the clock tab in front, the decimal
+// separator as a new program has it, before and after each test.
 #pragma once
 
 #include "GuiTest.h"
 
+#include "app/ClockPage.h"
 #include "app/Diagram.h"
 #include "clock/ClockTree.h"
 #include "clock/ToolsClock.h"
@@ -13,7 +13,6 @@ class ClockGuiTest : public GuiTest {
 protected:
     void SetUp() override
     {
-        ToolsClock::ClockModel = {};
         Diagram::setDecimalSeparator(".");
         GuiTest::SetUp();
         showTab("tsCLK");
@@ -21,10 +20,11 @@ protected:
     void TearDown() override
     {
         GuiTest::TearDown();
-        ToolsClock::ClockModel = {};
-        ToolsClock::IsF103 = 0;
         Diagram::setDecimalSeparator(".");
     }
+    // What the pane's InitClk is made from, and the device line the tab gives the others.
+    const ToolsClock::ClockModelRecord &model() const { return window->tsCLK->clockModel(); }
+    ToolsClock::DeviceLine publishedLine() const { return window->tsCLK->feed().values().line; }
 };
 
 // Two fresh windows with the clock tab in front, `window` and `second`, for comparing what a
@@ -46,7 +46,6 @@ protected:
         for (TForm1 *w : {window.get(), second.get()}) w->show();
         inSecond([this] { showTab("tsCLK"); });
         showTab("tsCLK");
-        ToolsClock::ClockModel = {};
     }
     // Runs `steps` on the second window through the same helpers.
     void inSecond(const std::function<void()> &steps)

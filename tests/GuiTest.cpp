@@ -114,7 +114,19 @@ void GuiTest::forEachView(const std::function<void(const QString &view)> &look)
                 settle();
                 look(page + QLatin1Char('/') + device->itemText(line));
             }
-            // The conditions panel on STM32F103xx: settings found, then none and the reason.
+            // The conditions panel on STM32F103xx with USART1 in the board: settings found,
+            // then none and the reason; then every USART in the board, a row and the table's
+            // columns for each.
+            const auto usartsInBoard = [this](int count) {
+                showTab("ts6");
+                for (int n = 0; n < find<QComboBox>("cbbUsartNumb")->count(); ++n) {
+                    pick("cbbUsartNumb", n);
+                    if (find<QAbstractButton>("chkBoardUsart")->isChecked() != (n < count)) click("chkBoardUsart");
+                }
+                pick("cbbUsartNumb", 0);
+                showTab("tsCLK");
+            };
+            usartsInBoard(1);
             click("btnSolveConditions");
             pick("cbbCondSysclk", "="), type("cbbCondValSysclk", QStringLiteral("72"));
             pick("cbbCondAdcclk", "не больше"), type("cbbCondValAdcclk", QStringLiteral("12"));
@@ -125,8 +137,14 @@ void GuiTest::forEachView(const std::function<void(const QString &view)> &look)
             click("btnSolveFind");
             settle();
             look(page + QStringLiteral("/Условия, нет решения"));
+            pick("cbbCondAdcclk", "не больше"), type("cbbCondValAdcclk", QStringLiteral("12"));
+            usartsInBoard(3);
+            click("btnSolveFind");
+            settle();
+            look(page + QString::fromUtf8(kThreeUsartsView));
             pick("cbbCondSysclk", "любая"), pick("cbbCondAdcclk", "любая");
             click("btnSolveConditions");
+            usartsInBoard(0);
             pick("cbb25", 0);
         } else if (page == QLatin1String("tsTim")) {
             settle();

@@ -41,10 +41,14 @@ protected:
     // Brings up every view a user reaches by tabs and selectors, one after the other: each
     // tab page, each ADC1 sub-tab, the clock tab with each device line; runs `look` with
     // the view in front ("ts11", "tsCLK/STM32F103xx", "ts7/ts5", ...), and the clock tab's
-    // conditions panel with settings found and with none ("tsCLK/Условия"); each timer with
-    // every kind of channel row ("tsTim/TIM3"), TIM2 also as an encoder. Ends on the first
-    // tab with STM32F100xx picked.
+    // conditions panel with USART1 in the board, with settings found and with none
+    // ("tsCLK/Условия"), and with all three USARTs in the board (kThreeUsartsView); each timer
+    // with every kind of channel row ("tsTim/TIM3"), TIM2 also as an encoder. Ends on the
+    // first tab with STM32F100xx picked and no USART in the board.
     void forEachView(const std::function<void(const QString &view)> &look);
+    // The conditions panel with a baud-rate row for each of the three USARTs: taller than the
+    // start size of the window leaves it beside the whole diagram.
+    static constexpr const char *kThreeUsartsView = "/Условия, три USART";
 
     QStringList errors;  // messages the window reported, in order
     std::unique_ptr<TForm1> window;

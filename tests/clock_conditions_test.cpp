@@ -47,8 +47,13 @@ struct Setting {
     std::string hse;
     int crystal;
     Frequencies values;  // with the USB clock of the PLL that runs
-    long double busMHz;  // the USART's bus clock
 };
+
+// A USART's bus clock: PCLK2 for USART1, PCLK1 for USART2 and USART3.
+long double busOf(int usart, const Frequencies &v) { return usart == 0 ? v.pclk2 : v.pclk1; }
+// The bit of a USART's baud error among the conditions, after the six clocks.
+unsigned baudBit(int usart) { return 64u << usart; }
+constexpr unsigned kEveryCondition = 511;
 
 // The USART's bus clock in Hz, as the USART tab takes it.
 long double busHz(long double mhz)
@@ -95,12 +100,12 @@ public:
     }
 
     // Every qualifying setting under the conditions `mask` of `c` (bits by ConditionClock,
-    // bit 6 the baud error), the PLL ranges applied where the PLL runs.
+    // bits 6 to 8 the baud errors of USART1 to USART3), the PLL ranges applied where the PLL
+    // runs.
     std::vector<Setting> qualifying(const ClockConditions &c, unsigned mask) const
     {
         std::vector<Setting> found;
         const bool usbStated = f103_ && (mask & (1u << 5)) && c[C::Usbclk].bound != Bound::Any;
-        const std::int32_t baud = usart::ParseBaudRate(c.baudText);
         for (const Upper &u : uppers_) {
             const bool pllSys = u.setting.source == SystemClockSource::Pll;
             const bool pllRuns = pllSys || usbStated;
@@ -119,13 +124,16 @@ public:
                 if ((mask & 4) && !meetsBound(c[C::Pclk1], v.pclk1)) continue;
                 if ((mask & 8) && !meetsBound(c[C::Pclk2], v.pclk2)) continue;
                 if ((mask & 16) && !meetsBound(c[C::Adcclk], v.adcClk)) continue;
-                const long double bus = x_.usart == 0 ? v.pclk2 : v.pclk1;
-                if ((mask & 64) && c.largestBaudError) {
-                    const auto d = usart::ComputeBaudRateDivisor(busHz(bus), baud);
-                    if (!usart::BrrHolds(d) || std::fabs(usart::BaudRateErrorPercent(d)) > *c.largestBaudError + 1e-12L)
-                        continue;
+                bool baudsHold = true;
+                for (int n = 0; n < kConditionUsarts; ++n) {
+                    const std::optional<BaudCondition> &b = c.usarts[n];
+                    if (!(mask & baudBit(n)) || !b || !b->largestBaudError) continue;
+                    const auto d = usart::ComputeBaudRateDivisor(busHz(busOf(n, v)), usart::ParseBaudRate(b->baudText));
+                    if (!usart::BrrHolds(d) || std::fabs(usart::BaudRateErrorPercent(d)) > *b->largestBaudError + 1e-12L)
+                        baudsHold = false;
                 }
-                Setting s{u.setting, u.hse, u.crystal, v, bus};
+                if (!baudsHold) continue;
+                Setting s{u.setting, u.hse, u.crystal, v};
                 s.setting.ahb = b.ahb, s.setting.apb1 = b.apb1, s.setting.apb2 = b.apb2, s.setting.adc = b.adc;
                 s.setting.pllInUse = pllRuns;
                 if (!pllRuns) s.setting.pllFromHse = false, s.setting.prediv1 = 0, s.setting.pllXtpre = false, s.setting.pllMul = 0;
@@ -156,7 +164,7 @@ public:
     // The best ten, one for each setting up to the PLL that runs for USB alone.
     std::vector<Setting> bestTen(const ClockConditions &c) const
     {
-        std::vector<Setting> all = qualifying(c, 127);
+        std::vector<Setting> all = qualifying(c, kEveryCondition);
         std::stable_sort(all.begin(), all.end(), [this](const Setting &a, const Setting &b) {
             return rank(a, f103_) < rank(b, f103_);
         });
@@ -269,10 +277,12 @@ std::string describe(DeviceLine line, const ClockSetting &s, const std::string &
     return text;
 }
 
+// The clock conditions `bounds`, USART1 in the board at 9600 baud with any error.
 ClockConditions conditions(std::initializer_list<std::tuple<C, Bound, long double>> bounds)
 {
     ClockConditions c;
     for (const auto &[clock, bound, mhz] : bounds) c[clock] = {bound, mhz};
+    c.usarts[0] = BaudCondition{};
     return c;
 }
 
@@ -285,8 +295,8 @@ struct Case {
 
 std::vector<Case> knownAnswers()
 {
-    const ConditionContext f103{DeviceLine::F103, "8MHz", 0, "."};
-    const ConditionContext f100{DeviceLine::F100, "8MHz", 0, "."};
+    const ConditionContext f103{DeviceLine::F103, "8MHz", "."};
+    const ConditionContext f100{DeviceLine::F100, "8MHz", "."};
     std::vector<Case> cases = {
         {"F103 8 MHz: SYSCLK 72, PCLK1 36, ADCCLK at most 12", f103,
          conditions({{C::Sysclk, Bound::Equal, 72}, {C::Pclk1, Bound::Equal, 36}, {C::Adcclk, Bound::AtMost, 12}}),
@@ -294,7 +304,7 @@ std::vector<Case> knownAnswers()
         {"F103: USB 48 and USART1 at 115200 within 0.5 %", f103,
          conditions({{C::Usbclk, Bound::Equal, 48}}),
          "8MHz PLL HSE/1 x9, AHB /1, APB1 /2, APB2 /1, ADC /6, USB /1.5"},
-        {"F103: USART2 at 115200 within 0.1 % and SYSCLK at most 48", {DeviceLine::F103, "8MHz", 1, "."},
+        {"F103: USART2 at 115200 within 0.1 % and SYSCLK at most 48", {DeviceLine::F103, "8MHz", "."},
          conditions({{C::Sysclk, Bound::AtMost, 48}}),
          "8MHz PLL HSE/2 x11, AHB /1, APB1 /2, APB2 /1, ADC /4, USB /1"},
         {"F100 at 24 with ADCCLK = 12", f100,
@@ -303,7 +313,7 @@ std::vector<Case> knownAnswers()
         {"F100: HCLK at most 8 from AHB /1 before a higher SYSCLK", f100,
          conditions({{C::Hclk, Bound::AtMost, 8}, {C::Pclk2, Bound::AtLeast, 8}}),
          "8MHz HSE, AHB /1, APB1 /1, APB2 /1, ADC /2"},
-        {"F100 typed crystal, comma", {DeviceLine::F100, "7,3728MHz", 0, ","},
+        {"F100 typed crystal, comma", {DeviceLine::F100, "7,3728MHz", ","},
          conditions({{C::Sysclk, Bound::AtMost, 23}}),
          "7,3728MHz PLL HSE/1 x3, AHB /1, APB1 /1, APB2 /1, ADC /2"},
         {"the contradictory pair", f103,
@@ -311,12 +321,12 @@ std::vector<Case> knownAnswers()
          "SYSCLK = 72MHz и ADCCLK = 14MHz вместе не выполнимы.\n"
          "При ADCCLK = 14MHz SYSCLK бывает 56MHz или 28MHz.\n"
          "При SYSCLK = 72MHz ADCCLK бывает 12MHz, 9MHz, 6MHz или 4.5MHz."},
-        {"72 out of reach of a 4 MHz crystal, another crystal named", {DeviceLine::F103, "4MHz", 0, "."},
+        {"72 out of reach of a 4 MHz crystal, another crystal named", {DeviceLine::F103, "4MHz", "."},
          conditions({{C::Sysclk, Bound::Equal, 72}, {C::Usbclk, Bound::Equal, 48}}),
          "Условие SYSCLK = 72MHz не выполнимо.\n"
          "SYSCLK бывает 64MHz, 60MHz, 56MHz или 52MHz.\n"
          "С кварцем 8MHz все условия выполнимы: выберите \"любой из списка\"."},
-        {"the crystal free to change: the diagram's cannot, 8 MHz first", {DeviceLine::F103, "4MHz", 0, "."},
+        {"the crystal free to change: the diagram's cannot, 8 MHz first", {DeviceLine::F103, "4MHz", "."},
          conditions({{C::Sysclk, Bound::Equal, 72}, {C::Usbclk, Bound::Equal, 48}}),
          "8MHz PLL HSE/1 x9, AHB /1, APB1 /2, APB2 /1, ADC /6, USB /1.5"},
         {"the crystal free, the diagram's kept when it can", f100,
@@ -324,18 +334,34 @@ std::vector<Case> knownAnswers()
         {"USB alone on the PLL, HSE on the switch", f103,
          conditions({{C::Sysclk, Bound::Equal, 8}, {C::Usbclk, Bound::Equal, 48}}),
          "8MHz HSE (PLL HSE/1 x6), AHB /1, APB1 /1, APB2 /1, ADC /2, USB /1"},
-        {"the baud error alone: no bus clock of the line holds the divisor", {DeviceLine::F100, "8MHz", 0, "."}, conditions({}),
+        {"the baud error alone: no bus clock of the line holds the divisor", {DeviceLine::F100, "8MHz", "."}, conditions({}),
          "Условие ошибка USART1 при 2000000 бод не больше 0.1% не выполнимо.\n"
          "Ошибка USART1 при 2000000 бод: делитель не помещается в BRR."},
         {"a PLL output below 16 MHz is not offered", f100,
          conditions({{C::Sysclk, Bound::Equal, 8}, {C::Hclk, Bound::Equal, 8}}),
          "8MHz HSE, AHB /1, APB1 /1, APB2 /1, ADC /2"},
+        {"USART1 and USART2 at 115200 within 0.1 %, each on its bus", f103,
+         conditions({{C::Sysclk, Bound::AtMost, 48}}),
+         "8MHz PLL HSE/2 x11, AHB /1, APB1 /2, APB2 /1, ADC /4, USB /1"},
+        {"USART1 and USART3 that cannot both hold: one HCLK for PCLK2 24, another for PCLK1 20", f100,
+         conditions({}),
+         "ошибка USART1 при 1500000 бод не больше 0% и ошибка USART3 при 1250000 бод не больше 0% вместе не выполнимы.\n"
+         "При ошибка USART3 при 1250000 бод не больше 0% ошибка USART1 при 1500000 бод: делитель не помещается в BRR.\n"
+         "При ошибка USART1 при 1500000 бод не больше 0% ошибка USART3 при 1250000 бод бывает 1.042%."},
+        {"no USART in the board: no rate, no divisor", f100,
+         conditions({{C::Sysclk, Bound::Equal, 24}}), "8MHz PLL HSE/1 x3, AHB /1, APB1 /1, APB2 /1, ADC /2"},
     };
-    cases[1].conditions.baudText = "115200", cases[1].conditions.largestBaudError = 0.5L;
-    cases[2].conditions.baudText = "115200", cases[2].conditions.largestBaudError = 0.1L;
+    cases[1].conditions.usarts[0] = BaudCondition{"115200", 0.5L};
+    cases[2].conditions.usarts[0].reset();
+    cases[2].conditions.usarts[1] = BaudCondition{"115200", 0.1L};
     cases[8].conditions.anyCrystal = true;
     cases[9].conditions.anyCrystal = true;
-    cases[11].conditions.baudText = "2000000", cases[11].conditions.largestBaudError = 0.1L;
+    cases[11].conditions.usarts[0] = BaudCondition{"2000000", 0.1L};
+    cases[13].conditions.usarts[0] = BaudCondition{"115200", 0.1L};
+    cases[13].conditions.usarts[1] = BaudCondition{"115200", 0.1L};
+    cases[14].conditions.usarts[0] = BaudCondition{"1500000", 0};  // PCLK2 24 MHz alone
+    cases[14].conditions.usarts[2] = BaudCondition{"1250000", 0};  // PCLK1 20 MHz alone
+    cases[15].conditions.usarts[0].reset();
     return cases;
 }
 
@@ -354,12 +380,14 @@ TEST(ClockConditions, KnownAnswersAgainstEverySettingOfTheDiagram)
             // The set named cannot hold; every smaller one of the stated conditions can.
             unsigned conflict = 0;
             for (const ConditionRef &ref : got.why.conflict)
-                conflict |= ref.clock ? 1u << static_cast<int>(*ref.clock) : 64u;
+                conflict |= ref.clock ? 1u << static_cast<int>(*ref.clock) : baudBit(ref.usart);
             EXPECT_TRUE(all.qualifying(c.conditions, conflict).empty());
-            unsigned stated = c.conditions.largestBaudError ? 64u : 0u;
+            unsigned stated = 0;
+            for (int n = 0; n < kConditionUsarts; ++n)
+                if (c.conditions.usarts[n] && c.conditions.usarts[n]->largestBaudError) stated |= baudBit(n);
             for (int i = 0; i < kConditionClocks; ++i)
                 if (c.conditions.clocks[i].bound != Bound::Any) stated |= 1u << i;
-            for (unsigned t = 0; t < 128; ++t)
+            for (unsigned t = 0; t <= kEveryCondition; ++t)
                 if ((t & stated) == t && std::popcount(t) < std::popcount(conflict))
                     EXPECT_FALSE(all.qualifying(c.conditions, t).empty()) << t;
             continue;
@@ -381,11 +409,19 @@ TEST(ClockConditions, KnownAnswersAgainstEverySettingOfTheDiagram)
                 ASSERT_TRUE(row.usbclk.has_value());
                 EXPECT_EQ(*row.usbclk, want.values.usbClk);
             }
-            const auto divisor = usart::ComputeBaudRateDivisor(busHz(want.busMHz),
-                                                               usart::ParseBaudRate(c.conditions.baudText));
-            ASSERT_TRUE(row.divisor.has_value());
-            EXPECT_EQ(row.divisor->brr, divisor.brr);
-            EXPECT_EQ(row.baudError, usart::BaudRateErrorPercent(divisor));
+            // Each USART in the board at its rate on its bus, the others none.
+            for (int n = 0; n < kConditionUsarts; ++n) {
+                const std::optional<BaudCondition> &b = c.conditions.usarts[n];
+                if (!b) {
+                    EXPECT_FALSE(row.divisor[n].has_value()) << n;
+                    continue;
+                }
+                const auto divisor = usart::ComputeBaudRateDivisor(busHz(busOf(n, want.values)),
+                                                                   usart::ParseBaudRate(b->baudText));
+                ASSERT_TRUE(row.divisor[n].has_value()) << n;
+                EXPECT_EQ(row.divisor[n]->brr, divisor.brr) << n;
+                EXPECT_EQ(row.baudError[n], usart::BaudRateErrorPercent(divisor)) << n;
+            }
         }
     }
 }
@@ -394,7 +430,7 @@ TEST(ClockConditions, KnownAnswersAgainstEverySettingOfTheDiagram)
 // the settings meeting the other conditions of the set.
 TEST(ClockConditions, NearestValuesAreWhatTheOtherConditionsAllow)
 {
-    const ConditionContext x{DeviceLine::F103, "8MHz", 0, "."};
+    const ConditionContext x{DeviceLine::F103, "8MHz", "."};
     const ClockConditions c = conditions({{C::Sysclk, Bound::Equal, 72}, {C::Adcclk, Bound::Equal, 14}});
     const ConditionResult got = SolveConditions(c, x);
     ASSERT_TRUE(got.rows.empty());
@@ -412,11 +448,11 @@ TEST(ClockConditions, NearestValuesAreWhatTheOtherConditionsAllow)
     EXPECT_EQ(std::vector<long double>(sys.rbegin(), sys.rend()), got.why.nearest[0]);
 }
 
-TEST(ClockConditions, RefusesTextsThatAreNoRateAndLeavesTheModel)
+TEST(ClockConditions, RefusesTextsThatAreNoRate)
 {
     for (const char *text : {"", "abc", "0", "-9600", "96.5"}) {
         ClockConditions c;
-        c.baudText = text;
+        c.usarts[1] = BaudCondition{text};
         try {
             SolveConditions(c, {});
             ADD_FAILURE() << text;
@@ -424,11 +460,7 @@ TEST(ClockConditions, RefusesTextsThatAreNoRateAndLeavesTheModel)
             EXPECT_NE(std::string(e.what()).find("\"" + std::string(text) + "\""), std::string::npos) << e.what();
         }
     }
-    ClockModel = {};
-    ClockModel.HseText = "window's";
-    SolveConditions(conditions({{C::Sysclk, Bound::Equal, 73}}), {DeviceLine::F103, "8MHz", 0, "."});
-    EXPECT_EQ(ClockModel.HseText, "window's");
-    EXPECT_THROW(SolveConditions({}, {DeviceLine::F100, "x8MHz", 0, "."}), Numbers::ConversionError);
+    EXPECT_THROW(SolveConditions({}, {DeviceLine::F100, "x8MHz", "."}), Numbers::ConversionError);
 }
 
 // The panel's fields as the solver reads them: what states a condition and what does not,
@@ -441,21 +473,26 @@ TEST(ClockConditions, ReadsThePanelsFields)
     fields[C::Hclk] = {Bound::Any, "36"};      // "любая": the value says nothing
     fields[C::Adcclk] = {Bound::AtLeast, " "};  // no value: no condition
     fields[C::Usbclk] = {Bound::Equal, "48"};
-    fields.baud = "115200";
-    fields.baudError = "0.5%";
+    fields.usarts[0] = {"115200", "0.5%"};
+    fields.usarts[1] = {"bad", "worse"};  // USART2 out of the board: its row states nothing
+    fields.usarts[2] = {"9600", "1"};
     fields.anyCrystal = true;
-    ClockConditions f103 = ReadConditions(fields, DeviceLine::F103, ".");
+    const std::array<bool, kConditionUsarts> board = {true, false, true};
+    ClockConditions f103 = ReadConditions(fields, DeviceLine::F103, ".", board);
     EXPECT_EQ(f103[C::Sysclk], (ClockBound{Bound::Equal, 72}));
     EXPECT_EQ(f103[C::Pclk1], (ClockBound{Bound::AtMost, 4.5L}));
     EXPECT_EQ(f103[C::Hclk], ClockBound{});
     EXPECT_EQ(f103[C::Adcclk], ClockBound{});
     EXPECT_EQ(f103[C::Usbclk], (ClockBound{Bound::Equal, 48}));
-    EXPECT_EQ(f103.baudText, "115200");
-    EXPECT_EQ(f103.largestBaudError, 0.5L);
+    EXPECT_EQ(f103.usarts[0], (BaudCondition{"115200", 0.5L}));
+    EXPECT_EQ(f103.usarts[1], std::nullopt);
+    EXPECT_EQ(f103.usarts[2], (BaudCondition{"9600", 1}));
+    const std::array<std::optional<BaudCondition>, kConditionUsarts> none{};
+    EXPECT_EQ(ReadConditions(fields, DeviceLine::F103, ".", {}).usarts, none);
     EXPECT_TRUE(f103.anyCrystal);
     // STM32F100xx hides the USBCLK row: it states nothing there, whatever it holds.
     fields[C::Usbclk].mhz = "bad";
-    EXPECT_EQ(ReadConditions(fields, DeviceLine::F100, ",")[C::Usbclk], ClockBound{});
+    EXPECT_EQ(ReadConditions(fields, DeviceLine::F100, ",", board)[C::Usbclk], ClockBound{});
 
     const struct {
         C clock;
@@ -466,7 +503,7 @@ TEST(ClockConditions, ReadsThePanelsFields)
         ConditionSettings f = fields;
         f[b.clock] = {Bound::Equal, b.text};
         try {
-            ReadConditions(f, DeviceLine::F103, ".");
+            ReadConditions(f, DeviceLine::F103, ".", board);
             ADD_FAILURE() << b.text;
         } catch (const ConditionError &e) {
             EXPECT_EQ(std::string(e.what()).rfind(b.named, 0), 0u) << e.what();
@@ -474,9 +511,16 @@ TEST(ClockConditions, ReadsThePanelsFields)
         }
     }
     ConditionSettings f = fields;
-    f.baudError = "abc";
-    EXPECT_THROW(ReadConditions(f, DeviceLine::F103, "."), ConditionError);
+    f.usarts[0].baudError = "abc";
+    EXPECT_THROW(ReadConditions(f, DeviceLine::F103, ".", board), ConditionError);
     f = fields;
-    f.baud = "96OO";
-    EXPECT_THROW(ReadConditions(f, DeviceLine::F103, "."), ConditionError);
+    f.usarts[2].baud = "96OO";
+    EXPECT_THROW(ReadConditions(f, DeviceLine::F103, ".", board), ConditionError);
+    // USART2 in the board: its rate is read, the first bad field in the panel's order named.
+    try {
+        ReadConditions(fields, DeviceLine::F103, ".", {true, true, true});
+        ADD_FAILURE() << "USART2's rate read";
+    } catch (const ConditionError &e) {
+        EXPECT_NE(std::string(e.what()).find("\"bad\""), std::string::npos) << e.what();
+    }
 }

@@ -346,20 +346,6 @@ TEST(ClockSolver, KnownAnswers)
     }
 }
 
-TEST(ClockSolver, LeavesTheClockModelAsItFoundIt)
-{
-    ClockModel = {};
-    ClockModel.HseText = "window's";
-    ClockModel.PllMul = 7;
-    SolveClock(DeviceLine::F103, "8MHz", 72, true, ".");
-    SolveClock(DeviceLine::F100, "8MHz", 23.5L, false, ".");
-    EXPECT_EQ(ClockModel.HseText, "window's");
-    EXPECT_EQ(ClockModel.PllMul, 7);
-    EXPECT_EQ(ClockModel.AhbDiv, "");
-    EXPECT_THROW(SolveClock(DeviceLine::F100, "x8MHz", 8, false, "."), Numbers::ConversionError);
-    EXPECT_EQ(ClockModel.HseText, "window's");
-}
-
 TEST(ClockSolver, ReadsTheHseTextAsTheDiagramDoes)
 {
     // A crystal the diagram cannot read stops the search with the diagram's message.

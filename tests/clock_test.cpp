@@ -39,9 +39,8 @@ std::string captions(const Tree103 &t)
 }
 
 // Source, PllSrcFlag, HseText, PllInDiv, PllMul, AhbDiv, Apb1Div, Apb2Div, AdcDiv, HclkMHz.
-std::string model()
+std::string model(const ClockModelRecord &m)
 {
-    const ClockModelRecord &m = ClockModel;
     std::ostringstream hclk;
     hclk.precision(18);
     hclk << m.HclkMHz;
@@ -71,10 +70,7 @@ template <class T> void switchTo(T &t, char source)
     t.swHsi = source == 'I', t.swPll = source == 'P', t.swHse = source == 'E';
 }
 
-class ClockTree : public ::testing::Test {
-protected:
-    void SetUp() override { ClockModel = {}; }
-};
+class ClockTree : public ::testing::Test {};
 
 }  // namespace
 
@@ -126,12 +122,11 @@ TEST_F(ClockTree, Stm32f100Selections)
          "5 -1 12.5MHz 5 4 1 16 1 2 10"},
     };
     for (const Case &c : cases) {
-        ClockModel = {};
         Tree100 t = start100();
         c.select(t);
         SetClk_100(t, c.separator);
         EXPECT_EQ(captions(t), c.captions) << c.what;
-        EXPECT_EQ(model(), c.model) << c.what;
+        EXPECT_EQ(model(t.model), c.model) << c.what;
     }
 }
 
@@ -175,12 +170,11 @@ TEST_F(ClockTree, Stm32f103Selections)
          "1 0 16MHz 1 12 1 1 1 2 16"},
     };
     for (const Case &c : cases) {
-        ClockModel = {};
         Tree103 t = start103();
         c.select(t);
         SetClk_103(t, ".");
         EXPECT_EQ(captions(t), c.captions) << c.what;
-        EXPECT_EQ(model(), c.model) << c.what;
+        EXPECT_EQ(model(t.model), c.model) << c.what;
     }
 }
 
@@ -189,9 +183,8 @@ TEST_F(ClockTree, UnreadableHseTextStopsAtTheStepThatReadsIt)
     const char *bad[] = {"", "MHz", "abc", "1e999", "1e99999MHz", "8,5MHz", "8MHz8MHz",
                          "31250", "-8MHz", "99999999999999999999MHz"};
     for (const char *text : bad) {
-        ClockModel = {};
-        ClockModel.PllInDiv = "old";
         Tree100 t = start100();
+        t.model.PllInDiv = "old";
         t.lbl43 = t.lbl51 = "before";
         t.lbl51Red = true;
         t.hse = text;
@@ -199,13 +192,13 @@ TEST_F(ClockTree, UnreadableHseTextStopsAtTheStepThatReadsIt)
         // Written before the PREDIV1 step: kept; from it on: untouched.
         EXPECT_EQ(t.lbl39, text);
         EXPECT_EQ(t.lbl42, text);
-        EXPECT_EQ(ClockModel.HseText, text);
-        EXPECT_EQ(ClockModel.AhbDiv, "1");
+        EXPECT_EQ(t.model.HseText, text);
+        EXPECT_EQ(t.model.AhbDiv, "1");
         EXPECT_EQ(t.lbl43, "before");
         EXPECT_EQ(t.lbl51, "before");
         EXPECT_TRUE(t.lbl51Red);
-        EXPECT_EQ(ClockModel.PllInDiv, "old");
-        EXPECT_EQ(ClockModel.PllMul, 0);
+        EXPECT_EQ(t.model.PllInDiv, "old");
+        EXPECT_EQ(t.model.PllMul, 0);
     }
 }
 
@@ -260,13 +253,13 @@ TEST_F(ClockTree, UsbDividerInTheModel)
 {
     Tree103 f103 = start103();
     SetClk_103(f103, ".");
-    EXPECT_EQ(ClockModel.UsbDiv, "1");
+    EXPECT_EQ(f103.model.UsbDiv, "1");
     f103.usb = 1;
     SetClk_103(f103, ".");
-    EXPECT_EQ(ClockModel.UsbDiv, "1.5");
+    EXPECT_EQ(f103.model.UsbDiv, "1.5");
     Tree100 f100 = start100();
     SetClk_100(f100, ".");
-    EXPECT_EQ(ClockModel.UsbDiv, "");
+    EXPECT_EQ(f100.model.UsbDiv, "");
 }
 
 TEST_F(ClockTree, Stm32f103ReadsTheHseTextOnlyWhereItIsUsed)
@@ -342,7 +335,7 @@ const char *const kHseStart =
 TEST(ClockCode, HsiListing)
 {
     const Lines lines =
-        ClockCode(modelOf(SourceHsi, 0, "8MHz", "1", 2, "1", "1", "1", "2", 8), 0, "STM32F100xx");
+        ClockCode(modelOf(SourceHsi, 0, "8MHz", "1", 2, "1", "1", "1", "2", 8), DeviceLine::F100);
     EXPECT_EQ(listing(lines),
               "//********************************************************************************\n"
               "//Function: настройкa системы тактирования контроллера STM32F100xx              //\n"
@@ -354,6 +347,14 @@ TEST(ClockCode, HsiListing)
               "  while((RCC->CR & RCC_CR_HSIRDY)==0) {} //Ожидание готовности HSI\n"
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_HSI;           //Выбрать источником тактового сигнала HSI\n"
               "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x00){}//Ожидание переключения на HSI\n"
+              "\n"
+              "  //Настройка PLL \n"
+              "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
+              "  while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL\n"
+              "  RCC->CFGR  &= ~RCC_CFGR_PLLSRC;        //Источником сигнала для PLL выбран HSI с делением на 2\n"
+              "  //Настройка делителя HSE\n"
+              "  RCC->CFGR2 = (RCC->CFGR2 & ~RCC_CFGR2_PREDIV1) | RCC_CFGR2_PREDIV1_DIV1; // Делить частоту HSE на 1\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PLLMULL) | RCC_CFGR_PLLMULL2;    //Коефициент умножения = 2\n"
               "\n"
               "  //Настроить делитель для AHB\n"
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_HPRE) | RCC_CFGR_HPRE_DIV1;      //Установить \"AHB Prescaler\" равным 1\n"
@@ -367,6 +368,7 @@ TEST(ClockCode, HsiListing)
               "  //Настроить делитель для ADC\n"
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_ADCPRE) | RCC_CFGR_ADCPRE_DIV2;  //Установить \"ADC Prescaler\" равным 2\n"
               "\n"
+              "  SystemCoreClock = 8000000;             //Частота ядра (HCLK), Гц\n"
               "}\n");
     for (const std::string &line : lines)
         if (line.rfind("//", 0) == 0) EXPECT_EQ(Numbers::CharCount(line), 82u) << line;
@@ -378,7 +380,7 @@ TEST(ClockCode, Stm32f103HseThroughPllAt72MHz)
 {
     ClockModelRecord m = modelOf(SourcePllHse, -1, "8MHz", "1", 9, "1", "2", "1", "6", 72);
     m.UsbDiv = "1.5";
-    EXPECT_EQ(listing(ClockCode(m, 1, "STM32F103xx")),
+    EXPECT_EQ(listing(ClockCode(m, DeviceLine::F103)),
               "//********************************************************************************\n"
               "//Function: настройкa системы тактирования контроллера STM32F103xx              //\n"
               "//          источник сигнала - HSE генератор с кварцем 8MHz через PLL           //\n"
@@ -432,6 +434,7 @@ TEST(ClockCode, Stm32f103HseThroughPllAt72MHz)
               "  //Переключиться на тактирование от PLL\n"
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_PLL;           //Выбрать источником тактового сигнала PLL\n"
               "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL\n"
+              "  SystemCoreClock = 72000000;            //Частота ядра (HCLK), Гц\n"
               "\n"
               "  return 0;                              //Все ok, работаем от HSE\n"
               "}\n"
@@ -450,8 +453,8 @@ TEST(ClockCode, Stm32f103HseThroughPllAt72MHz)
               "//********************************************************************************\n");
 }
 
-// USBPRE is written in both directions by the PLL variants of STM32F103xx, after the ADC
-// group; nothing else writes it.
+// USBPRE is written in both directions by every variant of STM32F103xx, after the ADC group
+// (the PLL that feeds USB may run while SYSCLK does not come from it); STM32F100xx has none.
 TEST(ClockCode, UsbPrescalerGroup)
 {
     const std::string one = "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1";
@@ -463,7 +466,7 @@ TEST(ClockCode, UsbPrescalerGroup)
     } cases[] = {
         {SourcePllHse, 1, "1", &one},          {SourcePllHsi, 1, "1", &one},
         {SourcePllHse, 1, "1.5", &oneAndHalf}, {SourcePllHsi, 1, "1.5", &oneAndHalf},
-        {SourceHse, 1, "1", nullptr},          {SourceHsi, 1, "1", nullptr},
+        {SourceHse, 1, "1", &one},             {SourceHsi, 1, "1.5", &oneAndHalf},
         {SourcePllHsi, 0, "1", nullptr},       {SourcePllHsi, 0, "", nullptr},
     };
     for (const Case &c : cases) {
@@ -478,20 +481,86 @@ TEST(ClockCode, UsbPrescalerGroup)
                       "  //Настроить делитель для USB\n" + *c.written + "\n\n")
                 << what;
         }
-        const Lines all = ClockCode(m, c.isF103, "STM32F103xx");
+        const Lines all = ClockCode(m, c.isF103 ? DeviceLine::F103 : DeviceLine::F100);
         EXPECT_EQ(std::count(all.begin(), all.end(), one) + std::count(all.begin(), all.end(), oneAndHalf),
                   c.written ? 1 : 0)
             << what;
     }
 }
 
+// The code as units for the board's file: InitClk, called by BoardInit, and with HSE the
+// clock security handler, its body between its braces; the pane is their lines in order.
+TEST(ClockCode, UnitsOfTheBoardsFile)
+{
+    using Kind = core::CodeUnit::Kind;
+    const core::CodeUnits hsi =
+        ClockUnits(modelOf(SourceHsi, 0, "8MHz", "1", 2, "1", "1", "1", "2", 8), DeviceLine::F100);
+    ASSERT_EQ(hsi.units.size(), 1u);
+    EXPECT_EQ(hsi.units[0].kind, Kind::Function);
+    EXPECT_EQ(hsi.units[0].name, "InitClk");
+    EXPECT_TRUE(hsi.units[0].setup);
+    EXPECT_EQ(hsi.units[0].prototype, "void InitClk(void)");
+
+    const ClockModelRecord m = modelOf(SourcePllHse, -1, "8MHz", "1", 9, "1", "2", "1", "6", 72);
+    const core::CodeUnits hse = ClockUnits(m, DeviceLine::F103);
+    EXPECT_EQ(hse.pane(), ClockCode(m, DeviceLine::F103));
+    ASSERT_EQ(hse.units.size(), 3u);
+    EXPECT_EQ(hse.units[0].prototype, "unsigned char InitClk(void)");
+    EXPECT_EQ(hse.units[0].lines.back(), "}");
+    EXPECT_EQ(hse.units[1].kind, Kind::Text);
+    const core::CodeUnit &nmi = hse.units[2];
+    EXPECT_EQ(nmi.kind, Kind::Handler);
+    EXPECT_EQ(nmi.name, "NMI_Handler");
+    EXPECT_EQ(nmi.lines[nmi.bodyBegin - 1], "{");
+    EXPECT_EQ(nmi.lines[nmi.bodyBegin], "  //Сбросить флаг системы контроля сбоя HSE ");
+    EXPECT_EQ(nmi.lines[nmi.bodyEnd], "}");
+    EXPECT_EQ(listing(nmi.lines), kNmi);
+}
+
+// Where SYSCLK does not come from the PLL, the PLL is stopped and written as the diagram
+// shows it, and started only where its box is ticked and its input runs: HSI/2 always, HSE
+// where InitClk has started it.
+TEST(ClockCode, PllWhereSysclkDoesNotComeFromIt)
+{
+    const std::string on = "  RCC->CR   |=  RCC_CR_PLLON;            //Включить генератор PLL";
+    const std::string off = "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL";
+    const std::string notFromHse = "  //PLL от HSE не включается: генератор HSE здесь не запущен";
+    struct Case {
+        std::uint8_t source;
+        std::int32_t pllSrcFlag;
+        bool pllOn;
+        bool started, told;
+    } cases[] = {
+        {SourceHsi, 0, false, false, false}, {SourceHsi, 0, true, true, false},
+        {SourceHsi, -1, true, false, true},  {SourceHse, -1, true, true, false},
+        {SourceHse, 0, false, false, false},
+    };
+    for (const Case &c : cases) {
+        ClockModelRecord m = modelOf(c.source, c.pllSrcFlag, "8MHz", "2", 6, "1", "1", "1", "2", 8);
+        m.PllOn = c.pllOn;
+        for (DeviceLine line : {DeviceLine::F100, DeviceLine::F103}) {
+            const Lines lines = ClockCode(m, line);
+            const std::string what = std::to_string(c.source) + " " + std::to_string(c.pllSrcFlag) +
+                                     (c.pllOn ? " on" : " off") + (line == DeviceLine::F103 ? " F103" : " F100");
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), off), 1) << what;
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), on), c.started ? 1 : 0) << what;
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), notFromHse), c.told ? 1 : 0) << what;
+            // The input divider is written whatever feeds the PLL.
+            const std::string divider = line == DeviceLine::F103
+                                            ? "  RCC->CFGR |=  RCC_CFGR_PLLXTPRE;       //Использовать делитель HSE"
+                                            : "  RCC->CFGR2 = (RCC->CFGR2 & ~RCC_CFGR2_PREDIV1) | RCC_CFGR2_PREDIV1_DIV2; // Делить частоту HSE на 2";
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), divider), 1) << what;
+        }
+    }
+}
+
 // HSE as SYSCLK: moved to HSI first (SystemInit may have left the PLL running at 72 MHz),
-// dividers and zero wait states there, then the switch to HSE and its wait.
+// the PLL stopped there with every field of the diagram written, the dividers and zero wait
+// states, then the switch to HSE and its wait, and SystemCoreClock.
 TEST(ClockCode, HseAsSystemClockWithEveryDivider)
 {
     const Lines lines = ClockCode(
-        modelOf(SourceHse, 0, "16MHz", "1", 2, "512", "16", "8", "8", 16.0L / 512), 1,
-        "STM32F103xx");
+        modelOf(SourceHse, 0, "16MHz", "1", 2, "512", "16", "8", "8", 16.0L / 512), DeviceLine::F103);
     EXPECT_EQ(listing(lines),
               "//********************************************************************************\n"
               "//Function: настройкa системы тактирования контроллера STM32F103xx              //\n"
@@ -515,6 +584,13 @@ TEST(ClockCode, HseAsSystemClockWithEveryDivider)
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_HSI;           //Выбрать источником тактового сигнала HSI\n"
               "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x00){}//Ожидание переключения на HSI\n"
               "\n"
+              "  //Настройка PLL \n"
+              "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
+              "  while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL\n"
+              "  RCC->CFGR  &= ~RCC_CFGR_PLLSRC;        //Источником сигнала для PLL выбран HSI с делением на 2\n"
+              "  RCC->CFGR &= ~RCC_CFGR_PLLXTPRE;       //Не использовать делитель HSE\n"
+              "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PLLMULL) | RCC_CFGR_PLLMULL2;    //Коефициент умножения = 2\n"
+              "\n"
               "  //Настроить делитель для AHB\n"
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_HPRE) | RCC_CFGR_HPRE_DIV512;    //Установить \"AHB Prescaler\" равным 512\n"
               "\n"
@@ -527,12 +603,16 @@ TEST(ClockCode, HseAsSystemClockWithEveryDivider)
               "  //Настроить делитель для ADC\n"
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_ADCPRE) | RCC_CFGR_ADCPRE_DIV8;  //Установить \"ADC Prescaler\" равным 8\n"
               "\n"
+              "  //Настроить делитель для USB\n"
+              "  RCC->CFGR |=  RCC_CFGR_USBPRE;         //Предделитель для USB равен 1\n"
+              "\n"
               "  //Частота  SystemCoreClock не выше 24 MHz - FLASH без пропуска тактов\n"
               "  FLASH->ACR&= ~FLASH_ACR_LATENCY;       //Очистить FLASH_ACR_LATENCY\n"
               "\n"
               "  //Подключить систему к HSE\n"
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_HSE;           //Выбрать источником тактового сигнала HSE\n"
               "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x04){}//Ожидание переключения на HSE\n"
+              "  SystemCoreClock = 31250;               //Частота ядра (HCLK), Гц\n"
               "\n"
               "  return 0;                              //Все ok, работаем от HSE\n"
               "}\n"
@@ -556,7 +636,7 @@ TEST(ClockCode, Stm32f100Prediv1AndHsiPllListings)
     // HSE 8 MHz, PREDIV1 2, factor 6: 24 MHz. PREDIV1 is written in one store while the PLL
     // is off, and STM32F100xx has no flash lines at any speed.
     const Lines prediv = ClockCode(
-        modelOf(SourcePllHse, -1, "8MHz", "2", 6, "1", "1", "1", "2", 24), 0, "STM32F100xx");
+        modelOf(SourcePllHse, -1, "8MHz", "2", 6, "1", "1", "1", "2", 24), DeviceLine::F100);
     const auto stopped = std::find(prediv.begin(), prediv.end(),
                                    "  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE");
     ASSERT_NE(stopped, prediv.end());
@@ -564,12 +644,12 @@ TEST(ClockCode, Stm32f100Prediv1AndHsiPllListings)
               "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
               "  while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL\n"
               "  RCC->CFGR  |= RCC_CFGR_PLLSRC;         //Источником сигнала для PLL выбран HSE\n"
-              "  //Настройка делителя HSI\n"
+              "  //Настройка делителя HSE\n"
               "  RCC->CFGR2 = (RCC->CFGR2 & ~RCC_CFGR2_PREDIV1) | RCC_CFGR2_PREDIV1_DIV2; // Делить частоту HSE на 2\n");
     for (const std::string &line : prediv) EXPECT_EQ(line.find("FLASH"), std::string::npos);
 
     const Lines hsiPll = ClockCode(
-        modelOf(SourcePllHsi, 0, "8MHz", "1", 16, "1", "1", "1", "2", 64), 0, "STM32F100xx");
+        modelOf(SourcePllHsi, 0, "8MHz", "1", 16, "1", "1", "1", "2", 64), DeviceLine::F100);
     EXPECT_EQ(listing(hsiPll),
               "//Внимание! Частота выше допустимой: SYSCLK 64 MHz > 24 MHz, HCLK 64 MHz > 24 MHz, PCLK1 64 MHz > 24 MHz, PCLK2 64 MHz > 24 MHz, ADCCLK 32 MHz > 12 MHz\n"
               "//********************************************************************************\n"
@@ -607,6 +687,7 @@ TEST(ClockCode, Stm32f100Prediv1AndHsiPllListings)
               "  //Переключиться на тактирование от PLL\n"
               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_PLL;           //Выбрать источником тактового сигнала PLL\n"
               "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x08){}//Ожидание переключения на PLL\n"
+              "  SystemCoreClock = 64000000;            //Частота ядра (HCLK), Гц\n"
               "}\n");
 }
 
@@ -694,9 +775,9 @@ TEST(ClockCode, WarningLineForClocksOverTheirLimits)
     };
     ClockModelRecord usb15 = modelOf(SourcePllHse, -1, "8MHz", "1", 9, "1", "2", "1", "6", 72);
     usb15.UsbDiv = "1.5";
-    EXPECT_EQ(ClockCode(usb15, 1, "STM32F103xx")[0], Banner);  // 72 MHz with USB at 48
+    EXPECT_EQ(ClockCode(usb15, DeviceLine::F103)[0], Banner);  // 72 MHz with USB at 48
     for (const Case &c : cases) {
-        const Lines lines = ClockCode(c.model, c.isF103, c.isF103 ? "STM32F103xx" : "STM32F100xx");
+        const Lines lines = ClockCode(c.model, c.isF103 ? DeviceLine::F103 : DeviceLine::F100);
         if (c.warning) {
             EXPECT_EQ(lines[0], c.warning);
             EXPECT_EQ(lines[1], Banner);

@@ -1,6 +1,6 @@
 // The conditions panel of the clock tab, acting as a user: a row applied gives the same tab
-// as the same choices made by hand; the table, the explanation, the USART of the USART tab,
-// and bad input told and changing nothing.
+// as the same choices made by hand; the table, the explanation, a baud-rate row for each USART
+// in the board, and bad input told and changing nothing.
 #include "ClockGuiTest.h"
 
 #include <QHeaderView>
@@ -20,6 +20,15 @@ protected:
         type((std::string("cbbCondVal") + clock).c_str(), QString::fromUtf8(value));
     }
     QTableWidget *table() const { return find<QTableWidget>("lstSolutions"); }
+    // Ticks or unticks USART`n`'s «В проекте» on the USART tab, and comes back.
+    void toggleUsart(int n)
+    {
+        showTab("ts6");
+        pick("cbbUsartNumb", n - 1);
+        click("chkBoardUsart");
+        showTab("tsCLK");
+    }
+    bool shown(const char *name) const { return find<QWidget>(name)->isVisible(); }
     QStringList row(int r) const
     {
         QStringList cells;
@@ -126,10 +135,11 @@ TEST_F(Conditions, AppliedRowLooksAsIfMadeByHand)
 }
 
 // The table: the clocks as the diagram shows them, the cells that differ from the row above
-// in bold; the USART of the USART tab and its bus; USBCLK on STM32F103xx only.
+// in bold; each USART in the board at its rate on its bus; USBCLK on STM32F103xx only.
 TEST_F(Conditions, TableShowsTheSettingsBestFirst)
 {
     EXPECT_FALSE(find<QWidget>("pnlSolve")->isVisible());
+    toggleUsart(1);  // USART1 in the board
     click("btnSolveConditions");
     EXPECT_TRUE(find<QWidget>("pnlSolve")->isVisible());
     EXPECT_FALSE(find<QWidget>("cbbCondUsbclk")->isVisible());  // STM32F100xx
@@ -145,19 +155,31 @@ TEST_F(Conditions, TableShowsTheSettingsBestFirst)
         EXPECT_EQ(table()->item(1, c)->font().bold(), c == 2 || c == 3) << c;
     EXPECT_FALSE(table()->item(0, 2)->font().bold());
 
-    // A value typed beside "любая" asks for it; USART2 takes PCLK1.
+    // A value typed beside "любая" asks for it; USART2 in the board in USART1's place: its
+    // row, on PCLK1, and the results of USART1's gone.
     pick("cbbCondAdcclk", "любая");
     type("cbbCondValHclk", "12");
     EXPECT_EQ(find<QComboBox>("cbbCondHclk")->currentText(), "=");
-    showTab("ts6");
-    pick("cbbUsartNumb", "USART2");
-    showTab("tsCLK");
-    type("cbbCondBaud", "115200");
+    toggleUsart(1);
+    toggleUsart(2);
+    EXPECT_EQ(table()->rowCount(), 0);
+    EXPECT_FALSE(shown("cbbCondBaud"));
+    EXPECT_TRUE(shown("cbbCondBaudUsart2"));
+    EXPECT_EQ(caption("lblCondUsart2"), "USART2, бод:");
+    type("cbbCondBaudUsart2", "115200");
     click("btnSolveFind");
-    EXPECT_EQ(caption("lblCondUsart"), "USART2, бод:");
     ASSERT_GT(table()->rowCount(), 0);
     EXPECT_EQ(row(0).mid(4, 5), QStringList({"24MHz", "12MHz", "12MHz", "12MHz", "6MHz"}));
-    EXPECT_EQ(row(0)[9], "0x0068");  // 12 MHz / 115200 on PCLK1
+    EXPECT_EQ(row(0).mid(9), QStringList({"0x0068", "0.16%"}));  // 12 MHz / 115200 on PCLK1
+    EXPECT_EQ(table()->horizontalHeaderItem(12)->text(), "BRR");
+    // Two USARTs: two rows, each pair of columns numbered; USART1 at 9600 on PCLK2.
+    toggleUsart(1);
+    EXPECT_TRUE(shown("cbbCondBaud") && shown("cbbCondBaudUsart2") && !shown("cbbCondBaudUsart3"));
+    click("btnSolveFind");
+    ASSERT_GT(table()->rowCount(), 0);
+    EXPECT_EQ(row(0).mid(9), QStringList({"0x04E2", "0%", "0x0068", "0.16%"}));
+    EXPECT_EQ(table()->horizontalHeaderItem(10)->text(), "BRR 1");
+    EXPECT_EQ(table()->horizontalHeaderItem(13)->text(), "Ошибка 2");
 
     pick("cbb25", 1);  // another line: the results go, USBCLK comes
     EXPECT_EQ(table()->rowCount(), 0);
@@ -194,6 +216,7 @@ TEST_F(Conditions, ExplainsWhatCannotHoldTogether)
 // Bad input: a message naming the field and the text; the table and the diagram stay.
 TEST_F(Conditions, BadInputIsToldAndChangesNothing)
 {
+    toggleUsart(1);
     click("btnSolveConditions");
     condition("Sysclk", "=", "24");
     click("btnSolveFind");

@@ -33,8 +33,9 @@ protected:
     int lineCount() { return pane("mmo4").split(QLatin1Char('\n')).size(); }
 };
 
-// The start selection's InitClk of STM32F100xx, with the AHB divisor `ahb`.
-QString hsiListing(const char *ahb = "1")
+// The start selection's InitClk of STM32F100xx, with the AHB divisor `ahb` and the factor
+// `pllMul` of the PLL, which stays off.
+QString hsiListing(int ahb = 1, int pllMul = 2)
 {
     return QString::fromUtf8(
                "//********************************************************************************\n"
@@ -48,6 +49,14 @@ QString hsiListing(const char *ahb = "1")
                "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_SW) | RCC_CFGR_SW_HSI;           //Выбрать источником тактового сигнала HSI\n"
                "  while((RCC->CFGR&RCC_CFGR_SWS)!=0x00){}//Ожидание переключения на HSI\n"
                "\n"
+               "  //Настройка PLL \n"
+               "  RCC->CR   &= ~RCC_CR_PLLON;            //Отключить генератор PLL\n"
+               "  while((RCC->CR & RCC_CR_PLLRDY)!=0) {} //Ожидание остановки PLL\n"
+               "  RCC->CFGR  &= ~RCC_CFGR_PLLSRC;        //Источником сигнала для PLL выбран HSI с делением на 2\n"
+               "  //Настройка делителя HSE\n"
+               "  RCC->CFGR2 = (RCC->CFGR2 & ~RCC_CFGR2_PREDIV1) | RCC_CFGR2_PREDIV1_DIV1; // Делить частоту HSE на 1\n"
+               "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_PLLMULL) | RCC_CFGR_PLLMULL%2;    //Коефициент умножения = %2\n"
+               "\n"
                "  //Настроить делитель для AHB\n"
                "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_HPRE) | RCC_CFGR_HPRE_DIV%1;      //Установить \"AHB Prescaler\" равным %1\n"
                "\n"
@@ -60,8 +69,12 @@ QString hsiListing(const char *ahb = "1")
                "  //Настроить делитель для ADC\n"
                "  RCC->CFGR = (RCC->CFGR & ~RCC_CFGR_ADCPRE) | RCC_CFGR_ADCPRE_DIV2;  //Установить \"ADC Prescaler\" равным 2\n"
                "\n"
+               "  SystemCoreClock = %3;%4//Частота ядра (HCLK), Гц\n"
                "}")
-        .arg(QString::fromUtf8(ahb));
+        .arg(ahb)
+        .arg(pllMul)
+        .arg(8000000 / ahb)
+        .arg(QString(13, QLatin1Char(' ')));  // 7 digits: the comment in its column
 }
 
 const char *const kPllSetupHsi =
@@ -139,14 +152,13 @@ TEST_F(ClockTab, StartsWithTheCaptionsOfTheForm)
             EXPECT_TRUE(drawn.contains(QString::fromUtf8(text))) << text;
     EXPECT_TRUE(f100Drawn.contains("PREDIV1"));
     EXPECT_TRUE(f103Drawn.contains("/2"));
-    EXPECT_EQ(ToolsClock::ClockModel.HclkMHz, 0);
-    EXPECT_EQ(ToolsClock::ClockModel.HseText, "");
+    EXPECT_EQ(model().HclkMHz, 0);
+    EXPECT_EQ(model().HseText, "");
 }
 
 TEST_F(ClockTab, GenerateButtonBeforeAnyOtherControl)
 {
     for (bool on : {false, true}) {
-        ToolsClock::ClockModel = {};
         window = std::make_unique<TForm1>();
         window->show();
         showTab("tsCLK");
@@ -155,7 +167,7 @@ TEST_F(ClockTab, GenerateButtonBeforeAnyOtherControl)
         click("btn3");
         EXPECT_TRUE(SameText(hsiListing(), pane("mmo4"))) << on;
         EXPECT_EQ(caption("lbl41"), "8MHz");
-        EXPECT_EQ(ToolsClock::ClockModel.AdcDiv, "2");
+        EXPECT_EQ(model().AdcDiv, "2");
     }
 }
 
@@ -171,7 +183,7 @@ TEST_F(ClockTab, SameClicksWithAutogenerationOffAndOn)
         EXPECT_EQ(caption("lbl12"), "PLLMUL[3:0]=0111");
         EXPECT_EQ(caption("lbl13"), "36MHz");
         if (on)
-            EXPECT_TRUE(SameText(hsiListing(), pane("mmo4")));
+            EXPECT_TRUE(SameText(hsiListing(1, 9), pane("mmo4")));
         else
             EXPECT_TRUE(SameText(QString::fromUtf8(kPllSetupHsi), pane("mmo4")));
 
@@ -179,7 +191,7 @@ TEST_F(ClockTab, SameClicksWithAutogenerationOffAndOn)
         EXPECT_EQ(caption("lbl23"), "HPRE[3:0]=1010");
         EXPECT_EQ(caption("lbl44"), "1MHz");
         if (on)
-            EXPECT_TRUE(SameText(hsiListing("8"), pane("mmo4")));
+            EXPECT_TRUE(SameText(hsiListing(8, 9), pane("mmo4")));
         else
             EXPECT_TRUE(SameText(QString::fromUtf8(
                                      "RCC->CFGR &= ~RCC_CFGR_HPRE;         //Очистка битов предделителя \"AHB Prescaler\"\n"
@@ -190,7 +202,7 @@ TEST_F(ClockTab, SameClicksWithAutogenerationOffAndOn)
         click("rb27");
         EXPECT_EQ(caption("lbl20"), "SW[1:0]=10");
         EXPECT_EQ(caption("lbl87"), "SW[1:0]=00");
-        EXPECT_EQ(ToolsClock::ClockModel.Source, ToolsClock::SourcePllHsi);
+        EXPECT_EQ(model().Source, ToolsClock::SourcePllHsi);
         if (on) {
             EXPECT_TRUE(pane("mmo4").contains("//          источник сигнала - внутренний RC генератор через умножитель         //"));
         } else {
@@ -261,7 +273,7 @@ TEST_F(ClockTab, DeviceSelectorShowsTheStm32f103Diagram)
 {
     autogeneration(true);
     pick("cbb25", "STM32F103xx");
-    EXPECT_EQ(ToolsClock::IsF103, 1);
+    EXPECT_EQ(publishedLine(), ToolsClock::DeviceLine::F103);
     EXPECT_TRUE(find<QWidget>("pnl100")->isVisible());
     EXPECT_EQ(find<QWidget>("pnl8")->height(), 345);
     EXPECT_TRUE(pane("mmo4").startsWith(
@@ -288,7 +300,7 @@ TEST_F(ClockTab, DeviceSelectorShowsTheStm32f103Diagram)
     EXPECT_FALSE(red("lbl82"));
     // With the USB group, USB taking the PLL clock undivided: 72 MHz, above its 48, and the
     // code says so on its first line.
-    EXPECT_EQ(lineCount(), 70);
+    EXPECT_EQ(lineCount(), 71);  // SystemCoreClock set at the end
     EXPECT_TRUE(pane("mmo4").startsWith("//Внимание! Частота выше допустимой: USBCLK 72 MHz > 48 MHz\n"));
     const char *const twoWaitStates =
         "  FLASH->ACR = (FLASH->ACR & ~FLASH_ACR_LATENCY) | FLASH_ACR_LATENCY_2; //Пропускать 2 такта\n";
@@ -321,7 +333,7 @@ TEST_F(ClockTab, DeviceSelectorShowsTheStm32f103Diagram)
 
     // Back to STM32F100xx: its diagram recalculated, the other keeps its state.
     pick("cbb25", "STM32F100xx");
-    EXPECT_EQ(ToolsClock::IsF103, 0);
+    EXPECT_EQ(publishedLine(), ToolsClock::DeviceLine::F100);
     EXPECT_FALSE(find<QWidget>("pnl100")->isVisible());
     EXPECT_EQ(find<QWidget>("pnl8")->height(), 320);
     EXPECT_EQ(caption("lbl41"), "8MHz");
@@ -370,9 +382,9 @@ TEST_F(ClockTab, UnreadableHseTextShowsAMessageAndKeepsWhatWasWritten)
     EXPECT_TRUE(errors[0].contains("12,5")) << errors[0].toStdString();
     EXPECT_EQ(caption("lbl39"), "12,5MHz");  // written before the failing step
     EXPECT_EQ(caption("lbl42"), "12,5MHz");
-    EXPECT_EQ(ToolsClock::ClockModel.HseText, "12,5MHz");
+    EXPECT_EQ(model().HseText, "12,5MHz");
     EXPECT_EQ(caption("lbl43"), "8MHz");     // from the failing step on: as before
-    EXPECT_EQ(ToolsClock::ClockModel.PllInDiv, "1");
+    EXPECT_EQ(model().PllInDiv, "1");
     EXPECT_EQ(pane("mmo4"), code);           // no code generated
 
     // Whatever is typed: a message or a result, never a crash.
@@ -455,7 +467,7 @@ TEST_F(ClockTab, DeviceSwitchShowsTheDiagramEvenWhenItsTextIsUnreadable)
     errors.clear();
     pick("cbb25", 0);
     EXPECT_EQ(errors.size(), 1);
-    EXPECT_EQ(ToolsClock::IsF103, 0);
+    EXPECT_EQ(publishedLine(), ToolsClock::DeviceLine::F100);
     EXPECT_FALSE(find<QWidget>("pnl100")->isVisible());
     EXPECT_EQ(find<QWidget>("pnl8")->height(), 320);
     EXPECT_TRUE(find<QComboBox>("cbb20")->isVisible());

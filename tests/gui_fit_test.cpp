@@ -369,7 +369,8 @@ TEST_F(GuiTest, EveryCaptionFitsItsControlOnEveryTab)
     // both clock diagrams and the pinout selector were measured.
     for (const char *name : {"cbb25", "chk23", "lblSolve", "chkSolveUsb", "btnSolve", "cbb21", "rb34",
                              "cbb29", "cbb17", "btnSolveConditions", "lblCondSysclk", "cbbCondSysclk",
-                             "lblCondBaudError", "cbbCondCrystal", "btnSolveFind", "btnSolveApply",
+                             "lblCondBaudError", "lblCondUsart3", "lblCondBaudErrorUsart3", "cbbCondCrystal",
+                             "btnSolveFind", "btnSolveApply",
                              "lblSolveWhy"})
         EXPECT_TRUE(fit.seen.contains(find<QWidget>(name))) << name << " was not measured";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();

@@ -14,6 +14,8 @@
 // seeds, KORVEL_MONKEY_ACTIONS=N another number of actions per seed.
 #include "GuiTest.h"
 
+#include "app/ClockPage.h"
+
 #include "app/Diagram.h"
 #include "clock/ToolsClock.h"
 #include "usart/Usart.h"
@@ -287,13 +289,13 @@ protected:
                  if (auto f = exactlyOne({"rb29", "rb30"})) return QStringLiteral("F103: ") + *f;
                  return exactlyOne({"rb34", "rb35"});
              }},
-            {"device flag follows the device selector", When::Always, {},
+            {"the published device line follows the device selector", When::Always, {},
              [this]() -> std::optional<QString> {
                  auto *c = ctl<QComboBox>("cbb25");
                  if (!c || !ctl<QWidget>("rb26") || !ctl<QWidget>("cbb19")) return std::nullopt;  // no clock tab yet
-                 if ((c->currentIndex() != 0) == (ToolsClock::IsF103 != 0)) return std::nullopt;
-                 return QStringLiteral("IsF103 %1 with cbb25 at %2")
-                     .arg(ToolsClock::IsF103).arg(c->currentIndex());
+                 if ((c->currentIndex() != 0) == publishedF103()) return std::nullopt;
+                 return QStringLiteral("published line F103 %1 with cbb25 at %2")
+                     .arg(publishedF103()).arg(c->currentIndex());
              }},
             {"STM32F103xx diagram shown exactly for STM32F103xx", When::Suspendable,
              {QStringLiteral("cbb25")},
@@ -523,6 +525,12 @@ protected:
         return std::nullopt;
     }
 
+    // The device line the clock tab gives the other tabs.
+    bool publishedF103() const
+    {
+        return window->tsCLK && window->tsCLK->feed().values().line == ToolsClock::DeviceLine::F103;
+    }
+
     // The bus box of the USART tab as the last generation left it; with `fromClock`, also
     // the frequency copied from the clock tab's bus label.
     std::optional<QString> usartLabelsBroken(bool fromClock) const
@@ -533,8 +541,8 @@ protected:
             return std::nullopt;
         const bool usart1 = number->currentIndex() == 0;
         if (fromClock) {
-            const char *source = ToolsClock::IsF103 ? (usart1 ? "lblPCLK2" : "lblPCLK1")
-                                                    : (usart1 ? "lbl49" : "lbl48");
+            const char *source = publishedF103() ? (usart1 ? "lblPCLK2" : "lblPCLK1")
+                                                 : (usart1 ? "lbl49" : "lbl48");
             return differ("lbl111", text(source), text("lbl111"));
         }
         if (auto f = differ("lbl110", usart1 ? QStringLiteral("PCLK2") : QStringLiteral("PCLK1"),

@@ -1,6 +1,7 @@
 // The pin plan on the "Порты" tab as a user works it: pins put in from the diagram, picked
-// back onto it, taken out; the other tabs' claims as rows of their own; a conflict in the
-// table, the label and the pinout grid; a pin the package does not have refused.
+// back onto it, taken out; the claims of the board's instances as rows of their own; a
+// conflict in the table, the label and the pinout grid; a pin the package does not have
+// refused.
 #include "GuiTest.h"
 
 #include "app/PortsPage.h"
@@ -52,27 +53,30 @@ protected:
         pick("cbb57", QString::fromLatin1(pin));
     }
     bool ticked(const char *name) const { return find<QAbstractButton>(name)->isChecked(); }
+    // Puts the USART the USART tab shows into the board (or takes it out) and comes back.
+    void usartInBoard()
+    {
+        showTab("ts6");
+        click("chkBoardUsart");
+        showTab("ts11");
+    }
 
+    // Nothing is in the board at start but the clock and the empty plan, which keeps SWD and
+    // JTAG.
     const QStringList claimsAtStart = {
-        "PA0 | ADC1 IN0 (регулярная) | аналоговый вход",
-        "PA0 | ADC1 IN0 (инжектированная) | аналоговый вход",
-        "PA9 | USART1 TX | выход альтернативной функции",
-        "PA10 | USART1 RX | вход",
         "PA13 | отладка JTMS-SWDIO | отладочный порт",
         "PA14 | отладка JTCK-SWCLK | отладочный порт",
         "PA15 | отладка JTDI | отладочный порт",
         "PB3 | отладка JTDO | отладочный порт",
         "PB4 | отладка NJTRST | отладочный порт",
-        "PC14 | LSE OSC32_IN | кварцевый резонатор",
-        "PC15 | LSE OSC32_OUT | кварцевый резонатор",
     };
 };
 
 }  // namespace
 
-// At start the plan holds no pin: the table shows what the other tabs claim as they start
-// (USART1, channel 0 in both ADC1 groups, the RTC on LSE, SWD and JTAG), and no conflict.
-TEST_F(PinPlanTest, StartsWithTheClaimsOfTheOtherTabs)
+// At start the plan holds no pin and nothing else in the board claims one: the table shows
+// the debug port, and no conflict. Then it follows what the board's instances claim.
+TEST_F(PinPlanTest, StartsWithTheDebugPortAndFollowsTheBoard)
 {
     EXPECT_EQ(rows().join('\n').toStdString(), claimsAtStart.join('\n').toStdString());
     EXPECT_EQ(caption("lblPlan"), "Конфликтов нет");
@@ -81,23 +85,23 @@ TEST_F(PinPlanTest, StartsWithTheClaimsOfTheOtherTabs)
     EXPECT_FALSE(find<QPushButton>("btnPinRemove")->isEnabled());
     EXPECT_FALSE(find<QPushButton>("btnPlanCode")->isEnabled());
     EXPECT_TRUE(pane("mmo9").isEmpty());
-    // Claims follow the other tabs: HSE on, the RTC on LSI, USART3, the regular group.
+    // HSE on claims its crystal's pins; USART3 put into the board its TX and RX, USART1 out
+    // of it nothing.
     showTab("tsCLK");
     click("chk17");
-    showTab("ts3");
-    click("rb54");
     showTab("ts6");
     pick("cbbUsartNumb", "USART3");
-    showTab("ts7");
-    pick("cbbRegCh1", 2);  // the regular group's first conversion on channel 2
-    showTab("ts11");
-    const QStringList now = rows();
-    EXPECT_TRUE(now.contains("PA2 | ADC1 IN2 (регулярная) | аналоговый вход"));
-    EXPECT_FALSE(now.contains("PA0 | ADC1 IN0 (регулярная) | аналоговый вход"));
+    usartInBoard();
+    QStringList now = rows();
     EXPECT_TRUE(now.contains("PD0 | HSE OSC_IN | кварцевый резонатор"));
+    EXPECT_TRUE(now.contains("PD1 | HSE OSC_OUT | кварцевый резонатор"));
     EXPECT_TRUE(now.contains("PB10 | USART3 TX | выход альтернативной функции"));
-    EXPECT_FALSE(now.contains("PA9 | USART1 TX | выход альтернативной функции"));
-    EXPECT_FALSE(now.contains("PC14 | LSE OSC32_IN | кварцевый резонатор"));
+    EXPECT_TRUE(now.contains("PB11 | USART3 RX | вход"));
+    EXPECT_EQ(now.filter("USART1").size(), 0);
+    // Out of the board again: its rows go, its settings stay.
+    usartInBoard();
+    EXPECT_EQ(rows().filter("USART3").size(), 0);
+    EXPECT_TRUE(rows().contains("PD0 | HSE OSC_IN | кварцевый резонатор"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -105,6 +109,7 @@ TEST_F(PinPlanTest, StartsWithTheClaimsOfTheOtherTabs)
 // the pin and its settings to the diagram through the handlers; "Убрать" takes it out.
 TEST_F(PinPlanTest, AddPickAndRemovePins)
 {
+    usartInBoard();  // USART1, on PA9 and PA10
     diagramPin("GPIOA", "10");
     click("rb64");  // output 10 MHz
     pick("cbb58", "Открытый сток");
@@ -173,10 +178,11 @@ TEST_F(PinPlanTest, AddPickAndRemovePins)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-// A GPIO output on USART1's TX: both rows red with the conflict as tip, the label names
-// it, the pinout grid marks pin 30; the remap clears it all.
+// A GPIO output on the TX of USART1 in the board: both rows red with the conflict as tip, the
+// label names it, the pinout grid marks pin 30; the remap clears it all.
 TEST_F(PinPlanTest, ConflictShowsInTableLabelAndPinout)
 {
+    usartInBoard();
     diagramPin("GPIOA", "9");
     click("rb60");
     click("btnPinAdd");

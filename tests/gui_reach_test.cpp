@@ -106,7 +106,7 @@ TEST_F(GuiTest, HiddenDeviceLineTakesNeitherMouseNorKey)
     EXPECT_GE(pclk2->width(), pclk2->sizeHint().width());
     // The clock tab publishes the bus clock of the line in front to the USART tab.
     EXPECT_EQ(window->tsCLK->feed().values().pclk2F100, lbl49.toStdString());
-    EXPECT_EQ(ToolsClock::IsF103, 0);
+    EXPECT_EQ(window->tsCLK->feed().values().line, ToolsClock::DeviceLine::F100);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -119,7 +119,8 @@ TEST_F(GuiTest, TabWalksEachPageInReadingOrderEndingInThePane)
         "cbb25 btn3 chk23 cbbSolveTarget chkSolveUsb btnSolve btnSolveConditions "
         "cbbCondSysclk cbbCondValSysclk cbbCondHclk cbbCondValHclk cbbCondPclk1 cbbCondValPclk1 "
         "cbbCondPclk2 cbbCondValPclk2 cbbCondAdcclk cbbCondValAdcclk cbbCondUsbclk cbbCondValUsbclk "
-        "cbbCondBaud cbbCondBaudError cbbCondCrystal btnSolveFind btnSolveApply lstSolutions "
+        "cbbCondBaud cbbCondBaudError cbbCondBaudUsart2 cbbCondBaudErrorUsart2 cbbCondBaudUsart3 "
+        "cbbCondBaudErrorUsart3 cbbCondCrystal btnSolveFind btnSolveApply lstSolutions "
         "chk18 cbb20 chk17 cbb21 rb24 rb25 chk19 cbb19 rb26 rb27 rb28 cbb26 cbb22 cbb23 cbb24 "
         "chk20 cbb28 chk22 rb34 rb35 rb29 rb30 chk21 cbb27 cbb29 rb31 rb32 rb33 cbb30 cbb31 "
         "cbb32 cbb33 mmo4");

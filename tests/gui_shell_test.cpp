@@ -154,6 +154,15 @@ TEST_F(GuiTest, AnErrorEndsItsHandlerShowsItsTextAndTheProgramGoesOn)
 
 #include "app/Start.h"
 
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTranslator>
+
 #include <QTest>
 
 // The program's own start shows the front tab first; the rest of the window and the
@@ -210,12 +219,39 @@ TEST_F(GuiTest, SmallWindowScrollsEveryDiagram)
         EXPECT_EQ(boxes.join(QLatin1Char(' ')).toStdString(),
                   "scbAdc scbClock scbDma scbPlan scbPorts scbRtc scbSolve scbSolveWhy scbTim scbUsart");
     }
-    // Back at its own size, each diagram shows whole again, with no scroll bar.
+    // Back at its own size, each diagram shows whole again, with no scroll bar (but beside a
+    // conditions panel with a row for each of three USARTs, which needs a taller window).
     window->resize(862, 597);
     forEachView([&](const QString &view) {
+        if (view.endsWith(QString::fromUtf8(kThreeUsartsView))) return;
         for (auto *box : window->findChildren<Diagram::ScrollBox *>())
             if (box->isVisible())
                 EXPECT_FALSE(box->horizontalScrollBar()->isVisible() || box->verticalScrollBar()->isVisible())
                     << view.toStdString() << " " << box->objectName().toStdString();
     });
+}
+
+// What Qt draws itself speaks Russian too, as the window's own texts: the code panes' context
+// menu and the file dialogs, once the program's start has loaded Qt's translations.
+TEST(ProgramStart, QtsOwnTextsAreRussian)
+{
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm")))
+        GTEST_SKIP() << "qt6-translations-l10n is not installed";
+    std::unique_ptr<TForm1> window(StartMainWindow());
+    std::unique_ptr<QMenu> menu(window->findChild<QPlainTextEdit *>(QStringLiteral("mmo9"))->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        if (!action->isSeparator()) texts << action->text();
+    EXPECT_FALSE(texts.isEmpty());
+    for (const QString &text : texts)
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("[а-яА-Я]")))) << text.toStdString();
+    QFileDialog dialog(window.get());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        if (!label->text().isEmpty())
+            EXPECT_FALSE(label->text().contains(QRegularExpression(QStringLiteral("^[A-Za-z &:]+$"))))
+                << label->text().toStdString();
+    // Loaded once, however often the window starts.
+    EXPECT_TRUE(LoadQtTranslations());
+    EXPECT_EQ(QCoreApplication::instance()->findChildren<QTranslator *>().size(), 1);
 }

@@ -159,10 +159,11 @@ TEST_F(GuiTest, EveryTextReadsUnderTheDefaultAndADarkPalette)
         showTab("tsCLK");
         pick("cbb19", "умножить на 16");
         click("rb27");
-        // A conflict of the pin plan: red rows in its table, a marked pin in the pinout.
+        // A conflict of the pin plan (an output on the debug port's PA13): red rows in its
+        // table, a marked pin in the pinout.
         showTab("ts11");
         pick("cbb56", "GPIOA");
-        pick("cbb57", "9");
+        pick("cbb57", "13");
         click("rb60");
         click("btnPinAdd");
 
@@ -191,8 +192,8 @@ TEST_F(GuiTest, EveryTextReadsUnderTheDefaultAndADarkPalette)
                    t.ink != QColor(Qt::black) && t.ratio() >= 4.5;
         })) << theme.name;
         EXPECT_GE(std::count_if(texts.begin(), texts.end(),
-                                [](const Text &t) { return t.where.contains(QLatin1String(": PA9 \"")) ||
-                                                           t.where.contains(QLatin1String("\"PA9\"")); }),
+                                [](const Text &t) { return t.where.contains(QLatin1String(": PA13 \"")) ||
+                                                           t.where.contains(QLatin1String("\"PA13\"")); }),
                   2)
             << theme.name;
         ASSERT_TRUE(lowest);

@@ -30,16 +30,12 @@ class Tips : public GuiTest {
 protected:
     void SetUp() override
     {
-        ToolsClock::IsF103 = 0;
-        ToolsClock::ClockModel = {};
         Diagram::setDecimalSeparator(".");
         GuiTest::SetUp();
     }
     void TearDown() override
     {
         GuiTest::TearDown();
-        ToolsClock::IsF103 = 0;
-        ToolsClock::ClockModel = {};
         Diagram::setDecimalSeparator(".");
     }
 
@@ -107,7 +103,8 @@ const char *const kTipped[] = {
     "lbl85", "lbl86", "lbl87", "lbl92", "lbl94", "lbl96", "lbl98", "lbl90", "pnl30",
     // The clock tab's conditions panel and its button.
     "btnSolveConditions", "cbbCondSysclk", "cbbCondValSysclk", "cbbCondUsbclk", "cbbCondValUsbclk",
-    "cbbCondBaud", "cbbCondBaudError", "cbbCondCrystal", "btnSolveFind", "btnSolveApply", "lstSolutions",
+    "cbbCondBaud", "cbbCondBaudError", "cbbCondBaudUsart2", "cbbCondBaudErrorUsart2", "cbbCondBaudUsart3",
+    "cbbCondBaudErrorUsart3", "cbbCondCrystal", "btnSolveFind", "btnSolveApply", "lstSolutions",
     // GPIO, USART, RTC.
     "lbl157", "lbl158", "chkPinHigh", "cbbDebugPort", "cbb34", "lbl108", "lbl112", "lbl113", "pnl76",
     // ADC1: fields, watchdog bits, the sampling-time selectors of channels 0 to 17.

@@ -41,8 +41,6 @@ protected:
     void TearDown() override
     {
         GuiTest::TearDown();
-        ToolsClock::IsF103 = 0;
-        ToolsClock::ClockModel = {};
         Diagram::setDecimalSeparator(".");
     }
 
@@ -166,7 +164,7 @@ TEST_F(UsartGui, BusClockComesFromTheClockTabByDeviceLine)
     pick("cbb27", "умножить на 9");
     click("rb32");
     pick("cbb31", "делить на 2");
-    EXPECT_EQ(ToolsClock::IsF103, 1);
+    EXPECT_EQ(window->tsCLK->feed().values().line, ToolsClock::DeviceLine::F103);
     showTab("ts6");
     EXPECT_EQ(caption("lbl110"), "PCLK2");
     EXPECT_EQ(caption("lbl111"), "72MHz");

@@ -2,6 +2,8 @@
 // order of the plan and the code that sets up all its pins.
 #include "gpio/PinPlan.h"
 
+#include "core/BoardClaims.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,14 +57,6 @@ PlannedPin output(const char *name, PinMode speed = PinMode::Output2MHz,
     return p;
 }
 
-// Nothing claimed by another tab: only what a case adds.
-OtherTabClaims none()
-{
-    OtherTabClaims c;
-    c.usart = -1;
-    return c;
-}
-
 PinPlan planOf(std::vector<PlannedPin> pins, DebugPort debug = DebugPort::Off)
 {
     PinPlan plan;
@@ -71,85 +65,104 @@ PinPlan planOf(std::vector<PlannedPin> pins, DebugPort debug = DebugPort::Off)
     return plan;
 }
 
+// The claims the board's instances give, as their descriptors word them: a USART's TX and
+// RX, ADC1's inputs by group, the crystals.
+using Claims = std::vector<PinClaim>;
+
+Claims operator+(Claims a, const Claims &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Claims usartPins(int index, bool remap = false)
+{
+    static const char *const pins[][2] = {{"PA9", "PA10"}, {"PA2", "PA3"}, {"PB10", "PB11"}};
+    const std::string name = "USART" + std::to_string(index + 1);
+    const bool moved = index == 0 && remap;
+    return {{pin(moved ? "PB6" : pins[index][0]), ClaimKind::UsartTx, name + " TX", "выход альтернативной функции"},
+            {pin(moved ? "PB7" : pins[index][1]), ClaimKind::UsartRx, name + " RX", "вход"}};
+}
+
+Claims adc(std::vector<int> regular, std::vector<int> injected)
+{
+    Claims claims;
+    const auto group = [&claims](const std::vector<int> &channels, ClaimKind kind, const char *name) {
+        for (int channel : channels) {
+            if (channel > 15) continue;  // the sensor and Vref+ have no pin
+            const PinId at = channel < 8 ? PinId{0, channel} : channel < 10 ? PinId{1, channel - 8} : PinId{2, channel - 10};
+            claims.push_back({at, kind, "ADC1 IN" + std::to_string(channel) + name, "аналоговый вход", {}, channel});
+        }
+    };
+    group(regular, ClaimKind::AdcRegular, " (регулярная)");
+    group(injected, ClaimKind::AdcInjected, " (инжектированная)");
+    return claims;
+}
+
+Claims hse()
+{
+    return {{{3, 0}, ClaimKind::Hse, "HSE OSC_IN", "кварцевый резонатор", "OSC_IN"},
+            {{3, 1}, ClaimKind::Hse, "HSE OSC_OUT", "кварцевый резонатор", "OSC_OUT"}};
+}
+
+Claims lse()
+{
+    return {{pin("PC14"), ClaimKind::Lse, "LSE OSC32_IN", "кварцевый резонатор"},
+            {pin("PC15"), ClaimKind::Lse, "LSE OSC32_OUT", "кварцевый резонатор"}};
+}
+
 struct ConflictCase {
     const char *what;
     PinPlan plan;
-    OtherTabClaims claims;
+    Claims claims;
     Lines problems;
 };
-
-OtherTabClaims usart(int index, bool remap = false)
-{
-    OtherTabClaims c = none();
-    c.usart = index;
-    c.usart1Remap = remap;
-    return c;
-}
-
-OtherTabClaims adc(std::vector<int> regular, std::vector<int> injected, int usartIndex = -1)
-{
-    OtherTabClaims c = usart(usartIndex);
-    c.regularChannels = std::move(regular);
-    c.injectedChannels = std::move(injected);
-    return c;
-}
-
-OtherTabClaims crystals(bool hse, bool lse)
-{
-    OtherTabClaims c = none();
-    c.hseOn = hse;
-    c.lseOn = lse;
-    return c;
-}
 
 }  // namespace
 
 TEST(PinPlan, ConflictsOfPlansAndClaims)
 {
-    OtherTabClaims start;  // the other tabs as the window starts: USART1, channel 0, LSE
-    start.injectedChannels = {0};
-    start.lseOn = true;
     const ConflictCase cases[] = {
-        {"start state", PinPlan{}, start, {}},
-        {"USART1 TX under a GPIO output", planOf({output("PA9")}), usart(0),
+        {"start state: nothing in the board but the empty plan", PinPlan{}, {}, {}},
+        {"USART1, both ADC1 groups on channel 0, LSE", PinPlan{}, usartPins(0) + adc({0}, {0}) + lse(), {}},
+        {"USART1 TX under a GPIO output", planOf({output("PA9")}), usartPins(0),
          {"PA9: USART1 TX и выход GPIO"}},
-        {"USART1 RX under a GPIO output", planOf({output("PA10")}), usart(0),
+        {"USART1 RX under a GPIO output", planOf({output("PA10")}), usartPins(0),
          {"PA10: USART1 RX и выход GPIO"}},
-        {"remapped USART1 leaves PA9 free", planOf({output("PA9")}), usart(0, true), {}},
-        {"remapped USART1 on PB6", planOf({output("PB6")}), usart(0, true),
+        {"remapped USART1 leaves PA9 free", planOf({output("PA9")}), usartPins(0, true), {}},
+        {"remapped USART1 on PB6", planOf({output("PB6")}), usartPins(0, true),
          {"PB6: USART1 TX и выход GPIO"}},
-        {"the remap is USART1's only", planOf({output("PA2")}), usart(1, true),
+        {"two USARTs", planOf({output("PA2")}), usartPins(0) + usartPins(1),
          {"PA2: USART2 TX и выход GPIO"}},
         {"TX on an alternate function output, RX on a digital input",
          planOf({output("PB10", PinMode::Output50MHz, OutputFunction::AlternateFunction),
                  input("PB11", InputKind::Digital, PullResistor::PullUp)}),
-         usart(2), {}},
-        {"RX on an analog input", planOf({input("PB11", InputKind::Analog)}), usart(2),
+         usartPins(2), {}},
+        {"RX on an analog input", planOf({input("PB11", InputKind::Analog)}), usartPins(2),
          {"PB11: USART3 RX и вход GPIO"}},
-        {"an input in both ADC groups", PinPlan{}, adc({2, 2}, {2}), {}},
-        {"USART2 TX on an ADC input", PinPlan{}, adc({5, 2}, {}, 1),
+        {"an input in both ADC groups, given twice in one", PinPlan{}, adc({2, 2}, {2}), {}},
+        {"USART2 TX on an ADC input", PinPlan{}, adc({5, 2}, {}) + usartPins(1),
          {"PA2: USART2 TX и ADC1 IN2 (регулярная)"}},
         {"an analog GPIO input on an ADC input", planOf({input("PB1", InputKind::Analog)}),
          adc({}, {9}), {}},
         {"a digital GPIO input on an ADC input", planOf({input("PA3")}), adc({}, {3}),
          {"PA3: ADC1 IN3 (инжектированная) и вход GPIO"}},
-        {"three claims on one pin", planOf({output("PA2")}), adc({2}, {}, 1),
+        {"three claims on one pin", planOf({output("PA2")}), adc({2}, {}) + usartPins(1),
          {"PA2: USART2 TX и ADC1 IN2 (регулярная)", "PA2: USART2 TX и выход GPIO",
           "PA2: ADC1 IN2 (регулярная) и выход GPIO"}},
         {"an ADC input the package does not have", PinPlan{}, adc({}, {10, 16}),
          {"PC0: ADC1 IN10 (инжектированная), такого вывода нет в корпусе LQFP48"}},
-        {"HSE on OSC_IN and OSC_OUT", planOf({output("PC13")}), crystals(true, false), {}},
-        {"LSE under a GPIO output", planOf({output("PC14")}), crystals(false, true),
-         {"PC14: LSE OSC32_IN и выход GPIO"}},
-        {"LSE off frees PC14", planOf({output("PC14")}), crystals(true, false), {}},
-        {"SWD and JTAG keep PB3", planOf({input("PB3")}, DebugPort::SwdJtag), none(),
+        {"HSE on OSC_IN and OSC_OUT", planOf({output("PC13")}), hse(), {}},
+        {"LSE under a GPIO output", planOf({output("PC14")}), lse(), {"PC14: LSE OSC32_IN и выход GPIO"}},
+        {"LSE off frees PC14", planOf({output("PC14")}), hse(), {}},
+        {"SWD and JTAG keep PB3", planOf({input("PB3")}, DebugPort::SwdJtag), {},
          {"PB3: отладка JTDO и вход GPIO"}},
         {"SWD only frees PB3 and keeps PA13", planOf({input("PB3"), output("PA13")}, DebugPort::SwdOnly),
-         none(), {"PA13: отладка SWDIO и выход GPIO"}},
-        {"no debug port frees PA13 and PA14", planOf({output("PA13"), output("PA14")}), none(), {}},
+         {}, {"PA13: отладка SWDIO и выход GPIO"}},
+        {"no debug port frees PA13 and PA14", planOf({output("PA13"), output("PA14")}), {}, {}},
     };
     for (const ConflictCase &c : cases) {
-        const PlanView view = ViewOf(c.plan, c.claims);
+        const PlanView view = ViewOf(c.plan, Help::DeviceLine::F100, c.claims);
         EXPECT_TRUE(SameLines(c.problems, view.problems)) << c.what;
         std::string summary;
         for (const std::string &p : c.problems) summary += (summary.empty() ? "" : "\n") + p;
@@ -165,10 +178,7 @@ TEST(PinPlan, RowsInPinOrderWithTheirColumnsAndConflicts)
                                   OutputType::OpenDrain, true),
                            input("PA1", InputKind::Digital, PullResistor::PullDown)},
                           DebugPort::SwdOnly);
-    OtherTabClaims claims = adc({1}, {1, 10});
-    claims.usart = 0;
-    claims.hseOn = true;
-    const PlanView view = ViewOf(plan, claims);
+    const PlanView view = ViewOf(plan, Help::DeviceLine::F103, adc({1}, {1, 10}) + usartPins(0) + hse());
 
     struct Row {
         const char *pin, *purpose, *mode;
@@ -345,4 +355,66 @@ TEST(PinPlan, CodeOfTheDebugPortAlone)
             "GPIOC->CRH = tmp;",
         },
         GeneratePlanCode(kept)));
+}
+
+// The plan's code for the board's file: the statements of PinPlanInit, its lines the pane's;
+// nothing to set up, no unit.
+TEST(PinPlan, CodeUnitsOfThePlan)
+{
+    EXPECT_TRUE(PlanCode(PinPlan{}).units.empty());
+    const PinPlan plan = planOf({output("PB12")}, DebugPort::SwdOnly);
+    const core::CodeUnits units = PlanCode(plan);
+    ASSERT_EQ(units.units.size(), 1u);
+    EXPECT_EQ(units.units[0].kind, core::CodeUnit::Kind::Statements);
+    EXPECT_EQ(units.units[0].name, "PinPlanInit");
+    EXPECT_EQ(units.units[0].purpose, "настройка выводов платы по плану");
+    EXPECT_EQ(units.pane(), GeneratePlanCode(plan));
+}
+
+// The claims of the board are those of its instances in the board: a USART out of it claims
+// nothing, whatever its settings; the clock claims the HSE crystal's pins when the board runs
+// HSE. The walker asks no instance out of the board.
+TEST(BoardClaims, OnlyTheInstancesInTheBoardClaim)
+{
+    const auto names = [](const BoardSettings &board) {
+        std::vector<std::string> out;
+        for (const PinClaim &c : core::BoardClaims(board).pins) out.push_back(PinName(c.at) + " " + c.purpose);
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    BoardSettings board;
+    EXPECT_EQ(names(board), Names{});
+    EXPECT_EQ(core::BoardPlanView(board).rows.size(), 5u);  // the debug port alone
+
+    board.usart[1].inBoard = true;
+    EXPECT_EQ(names(board), (Names{"PA2 USART2 TX", "PA3 USART2 RX"}));
+    board.usart[0].settings.remap = true;  // USART1's setting, USART1 out of the board
+    EXPECT_EQ(names(board), (Names{"PA2 USART2 TX", "PA3 USART2 RX"}));
+    board.usart[0].inBoard = true;
+    board.usart[1].inBoard = false;
+    EXPECT_EQ(names(board), (Names{"PB6 USART1 TX", "PB7 USART1 RX"}));
+    board.usart[0].inBoard = false;
+
+    // HSE: the selected line's box, or InitClk starting it for the system clock.
+    board.clock.f100.hseOn = true;
+    EXPECT_EQ(names(board), (Names{"PD0 HSE OSC_IN", "PD1 HSE OSC_OUT"}));
+    board.clock.line = ToolsClock::DeviceLine::F103;
+    EXPECT_EQ(names(board), Names{});
+    board.clock.f103.systemClock = ToolsClock::SystemClockSource::Pll;
+    EXPECT_EQ(names(board), Names{});  // the PLL on HSI/2
+    board.clock.f103.pllFromHse = true;
+    EXPECT_EQ(names(board), (Names{"PD0 HSE OSC_IN", "PD1 HSE OSC_OUT"}));
+    EXPECT_TRUE(core::BoardPlanView(board).problems.empty());
+
+    // A descriptor of two instances, the second in the board.
+    core::Peripheral two;
+    two.instances = 2;
+    two.inBoard = [](const BoardSettings &, int i) { return i == 1; };
+    two.claims = [](const BoardSettings &, int i, core::Claims &claims) {
+        EXPECT_EQ(i, 1) << "asked for an instance out of the board";
+        claims.irqs.push_back({"TIM2_IRQHandler", "TIM2"});
+    };
+    const core::Claims claims = core::BoardClaims(BoardSettings{}, {&two});
+    ASSERT_EQ(claims.irqs.size(), 1u);
+    EXPECT_TRUE(claims.pins.empty());
 }

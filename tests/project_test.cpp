@@ -365,16 +365,17 @@ TEST(BoardCode, Layout)
                      "  USART1_TX_DMA_Init();\n  RtcInit();\n  ADC1_Init();\n}\n"),
               std::string::npos)
         << c;
-    // A diagram pin outside the plan keeps its own set-up, after the plan's; no plan, no PinPlanInit.
+    // The board's pins are the plan's: the diagram's pin outside the plan has no code in the
+    // board; an empty plan that keeps the debug port, no PinPlanInit.
     BoardSettings other = read.settings;
     gpio::RemovePin(other.pinPlan, {2, 13});
     const std::string kept = project::ExportBoard(other, "board").code;
-    EXPECT_NE(kept.find("void PinInit(void)\n{\n  RCC->APB2ENR |= RCC_APB2ENR_IOPCEN;"), std::string::npos);
-    EXPECT_NE(kept.find("  InitClk();\n  PinPlanInit();\n  PinInit();\n  USART1_Init();\n"), std::string::npos);
+    EXPECT_EQ(kept.find("IOPCEN"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("  InitClk();\n  PinPlanInit();\n  USART1_Init();\n"), std::string::npos);
     other.pinPlan = {};
     const std::string none = project::ExportBoard(other, "board").code;
     EXPECT_EQ(none.find("PinPlanInit"), std::string::npos);
-    EXPECT_NE(none.find("  InitClk();\n  PinInit();\n  USART1_Init();\n"), std::string::npos);
+    EXPECT_NE(none.find("  InitClk();\n  USART1_Init();\n"), std::string::npos);
     // Every function is defined once.
     for (const char *name : {"void USART1_IRQHandler(void)", "unsigned char InitClk()", "void BoardInit(void)"}) {
         const std::size_t first = c.find(name);
@@ -393,11 +394,6 @@ TEST(BoardCode, Layout)
     const std::size_t end = all.find("\n}\n", handler);
     EXPECT_LT(all.find("ADC_SR_JEOC", handler), end);
     EXPECT_LT(all.find("ADC_SR_AWD", handler), end);
-
-    // The module state the window's pages hold stays as it was.
-    ToolsClock::IsF103 = 0;
-    ASSERT_TRUE(project::ExportBoard(read.settings, "board").ok);
-    EXPECT_EQ(ToolsClock::IsF103, 0);
 
     BoardSettings bad = read.settings;
     bad.usart[1] = {};

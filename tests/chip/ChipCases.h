@@ -28,6 +28,7 @@ struct ClockCase {
     int pllMul = 0;       // factor - 2
     char sw = 'I';        // 'I' HSI, 'E' HSE, 'P' PLL
     int ahb = 0, apb1 = 0, apb2 = 0, adc = 0, usb = 0;
+    bool pllOn = false;   // the PLL box, where SYSCLK does not come from the PLL
 };
 
 inline const std::vector<ClockCase> &ClockCases()
@@ -42,6 +43,11 @@ inline const std::vector<ClockCase> &ClockCases()
         {"f103_xtpre_pll36", true, "12MHz", 0, true, true, 4, 'P', 0, 0, 0, 1, 0},
         {"f103_pll64_ahb2", true, "16MHz", 0, false, true, 2, 'P', 1, 0, 0, 1, 0},
         {"f103_pll56_apb2_2", true, "16MHz", 0, true, true, 5, 'P', 0, 1, 1, 1, 0},
+        // The PLL for USB alone (HSE x6 and HSI/2 x12: 48 MHz), SYSCLK on HSE or HSI; and a
+        // PLL of the diagram, off, whose fields are written all the same.
+        {"f103_hse_pll_usb48", true, "8MHz", 0, false, true, 4, 'E', 0, 0, 0, 0, 0, true},
+        {"f103_hsi_pll_usb48", true, "8MHz", 0, true, false, 10, 'I', 0, 0, 0, 0, 0, true},
+        {"f103_hsi_pll_drawn_off", true, "8MHz", 0, true, true, 7, 'I', 0, 0, 0, 0, 1},
         // STM32F100xx
         {"f100_hsi", false, "8MHz"},
         {"f100_hsi_dividers", false, "8MHz", 0, false, false, 0, 'I', 2, 1, 3, 3},
@@ -49,6 +55,7 @@ inline const std::vector<ClockCase> &ClockCases()
         {"f100_hsi_pll24", false, "8MHz", 0, false, false, 4, 'P', 0, 1, 0, 1},
         {"f100_hse24", false, "24MHz", 0, false, false, 0, 'E', 0, 0, 0, 0},
         {"f100_prediv2_pll20", false, "8MHz", 1, false, true, 3, 'P', 1, 1, 1, 0},
+        {"f100_hse_pll_on", false, "8MHz", 3, false, true, 6, 'E', 0, 0, 0, 0, 0, true},
     };
     return cases;
 }
@@ -57,7 +64,7 @@ inline ToolsClock::Tree100 Tree100Of(const ClockCase &c)
 {
     ToolsClock::Tree100 t;
     t.hse = c.hse, t.prediv1 = c.prediv1;
-    t.pllSrcHsi = !c.pllFromHse, t.pllSrcHse = c.pllFromHse, t.pllMul = c.pllMul;
+    t.pllSrcHsi = !c.pllFromHse, t.pllSrcHse = c.pllFromHse, t.pllMul = c.pllMul, t.pllOn = c.pllOn;
     t.swHsi = c.sw == 'I', t.swHse = c.sw == 'E', t.swPll = c.sw == 'P';
     t.ahb = c.ahb, t.apb1 = c.apb1, t.apb2 = c.apb2, t.adc = c.adc;
     return t;
@@ -67,30 +74,32 @@ inline ToolsClock::Tree103 Tree103Of(const ClockCase &c)
 {
     ToolsClock::Tree103 t;
     t.hse = c.hse, t.xtpreOff = !c.xtpre, t.xtpreOn = c.xtpre;
-    t.pllSrcHsi = !c.pllFromHse, t.pllSrcHse = c.pllFromHse, t.pllMul = c.pllMul;
+    t.pllSrcHsi = !c.pllFromHse, t.pllSrcHse = c.pllFromHse, t.pllMul = c.pllMul, t.pllOn = c.pllOn;
     t.swHsi = c.sw == 'I', t.swHse = c.sw == 'E', t.swPll = c.sw == 'P';
     t.ahb = c.ahb, t.apb1 = c.apb1, t.apb2 = c.apb2, t.adc = c.adc, t.usb = c.usb;
     return t;
 }
 
-// Recalculates the diagram: ClockModel holds it afterwards. Returns its clocks.
-inline ToolsClock::Frequencies Recalculate(const ClockCase &c)
+// Recalculates the diagram. Returns its clocks, and the generator's model in `model`.
+inline ToolsClock::Frequencies Recalculate(const ClockCase &c, ToolsClock::ClockModelRecord *model = nullptr)
 {
     if (c.f103) {
         ToolsClock::Tree103 t = Tree103Of(c);
         ToolsClock::SetClk_103(t, ".");
+        if (model) *model = t.model;
         return t.mhz;
     }
     ToolsClock::Tree100 t = Tree100Of(c);
     ToolsClock::SetClk_100(t, ".");
+    if (model) *model = t.model;
     return t.mhz;
 }
 
 inline ToolsClock::Lines ClockCodeOf(const ClockCase &c)
 {
-    Recalculate(c);
-    return ToolsClock::ClockCode(ToolsClock::ClockModel, c.f103 ? 1 : 0,
-                                 c.f103 ? "STM32F103xx" : "STM32F100xx");
+    ToolsClock::ClockModelRecord model;
+    Recalculate(c, &model);
+    return ToolsClock::ClockCode(model, c.f103 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100);
 }
 
 // One RTC tab.

@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+// The core clock in Hz, as the startup code's system file defines it (8 MHz out of reset):
+// the generated code sets it, the tests read it.
+inline std::uint32_t SystemCoreClock = 8000000;
+
 namespace chip {
 
 enum RegisterId : int {

@@ -57,7 +57,8 @@ std::uint32_t ppreOf(int position, int shift)
     return codes[position] << shift;
 }
 
-// What the registers must hold after InitClk for the diagram `c`.
+// What the registers must hold after InitClk for the diagram `c`: every field the diagram
+// shows, the PLL running exactly where the diagram runs it, SystemCoreClock at HCLK.
 void expectDiagram(const Chip &chip, const chipcases::ClockCase &c, const std::string &where)
 {
     SCOPED_TRACE(where);
@@ -69,14 +70,18 @@ void expectDiagram(const Chip &chip, const chipcases::ClockCase &c, const std::s
     EXPECT_EQ(cfgr & RCC_CFGR_PPRE1, ppreOf(c.apb1, 8));
     EXPECT_EQ(cfgr & RCC_CFGR_PPRE2, ppreOf(c.apb2, 11));
     EXPECT_EQ(cfgr & RCC_CFGR_ADCPRE, std::uint32_t(c.adc) << 14);
-    if (c.sw == 'P') {
-        EXPECT_EQ((cfgr & RCC_CFGR_PLLMULL) >> 18, std::uint32_t(c.pllMul));
-        EXPECT_EQ((cfgr & RCC_CFGR_PLLSRC) != 0, c.pllFromHse);
-        if (c.f103 && c.pllFromHse) EXPECT_EQ((cfgr & RCC_CFGR_PLLXTPRE) != 0, c.xtpre);
-        if (!c.f103 && c.pllFromHse)
-            EXPECT_EQ(chip.peek(chip::RCC_CFGR2) & RCC_CFGR2_PREDIV1, std::uint32_t(c.prediv1));
-        if (c.f103) EXPECT_EQ((cfgr & RCC_CFGR_USBPRE) != 0, c.usb == 0);
-    }
+    // The PLL's fields; its input divider where HSE feeds it, and wherever SYSCLK does not
+    // come from it.
+    EXPECT_EQ((cfgr & RCC_CFGR_PLLMULL) >> 18, std::uint32_t(c.pllMul));
+    EXPECT_EQ((cfgr & RCC_CFGR_PLLSRC) != 0, c.pllFromHse);
+    const bool divider = c.pllFromHse || c.sw != 'P';
+    if (c.f103 && divider) EXPECT_EQ((cfgr & RCC_CFGR_PLLXTPRE) != 0, c.xtpre);
+    if (!c.f103 && divider) EXPECT_EQ(chip.peek(chip::RCC_CFGR2) & RCC_CFGR2_PREDIV1, std::uint32_t(c.prediv1));
+    if (c.f103) EXPECT_EQ((cfgr & RCC_CFGR_USBPRE) != 0, c.usb == 0);
+    // The PLL runs for SYSCLK, or for USB where its box is ticked and its input runs.
+    const bool pllRuns = c.sw == 'P' || (c.pllOn && (!c.pllFromHse || c.sw == 'E'));
+    EXPECT_EQ((chip.peek(chip::RCC_CR) & RCC_CR_PLLON) != 0, pllRuns);
+    EXPECT_EQ((chip.peek(chip::RCC_CR) & RCC_CR_PLLRDY) != 0, pllRuns);
     // The clocks of the chip are those the diagram computes.
     const ToolsClock::Frequencies want = chipcases::Recalculate(c);
     const chip::Clocks got = chip.clocks();
@@ -86,6 +91,7 @@ void expectDiagram(const Chip &chip, const chipcases::ClockCase &c, const std::s
     EXPECT_NEAR(double(got.pclk2), double(want.pclk2), 1e-9);
     EXPECT_NEAR(double(got.adcClk), double(want.adcClk), 1e-9);
     if (c.f103) EXPECT_EQ(int(chip.peek(chip::FLASH_ACR) & FLASH_ACR_LATENCY), got.latencyNeeded);
+    EXPECT_EQ(SystemCoreClock, std::uint32_t(std::llround(double(want.hclk) * 1e6)));
 }
 
 }  // namespace
@@ -100,6 +106,7 @@ TEST(ChipInitClk, EndsAsTheDiagramFromEveryStartWithinTheLimits)
             const std::string where = std::string(c.name) + " from " + nameOf(start);
             SCOPED_TRACE(where);
             Running run(c.f103 ? Line::F103 : Line::F100, std::stold(std::string(c.hse)));
+            SystemCoreClock = 0;  // whatever the startup code left: InitClk writes it
             if (start == Start::SystemInit || start == Start::SystemInitTwice) run.chip.systemInit();
             const auto &initClk = GeneratedInitClk().at(c.name);
             const int runs = start == Start::Twice || start == Start::SystemInitTwice ? 2 : 1;
@@ -121,6 +128,7 @@ TEST(ChipInitClk, EveryDiagramAfterEveryOtherOfItsLine)
             const std::string where = std::string(second.name) + " after " + first.name;
             SCOPED_TRACE(where);
             Running run(first.f103 ? Line::F103 : Line::F100, std::stold(std::string(first.hse)));
+            SystemCoreClock = 0;
             GeneratedInitClk().at(first.name)();
             GeneratedInitClk().at(second.name)();
             expectDiagram(run.chip, second, where);

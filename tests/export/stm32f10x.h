@@ -208,4 +208,7 @@ static inline void NVIC_DisableIRQ(IRQn_Type IRQn)
     NVIC->ICER[(uint32_t) IRQn >> 5] = 1UL << ((uint32_t) IRQn & 0x1FUL);
 }
 
+/* The core clock in Hz, which the startup code's system file defines and InitClk sets. */
+extern uint32_t SystemCoreClock;
+
 #endif
