@@ -3,8 +3,8 @@
 // for TIM1 the dead time and break stage), with the register fields beside the blocks, above
 // the pane with TIMx_Init and its handlers.
 //
-// The page holds the four timers, each with all its own settings and whether it is in the
-// board; cbbTimNumb only switches which one the diagram shows. A change the user makes to a
+// The page holds the board's four timers (BoardSettings::tim), each with all its own settings
+// and whether it is in the board; cbbTimNumb only switches which one the diagram shows. A change the user makes to a
 // setting puts the timer shown in the board; what the program sets itself does not.
 #pragma once
 
