@@ -37,12 +37,20 @@ foreach(project ${projects})
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "korvel --generate ${project} failed (${rc}):\n${err}")
   endif()
+  # Against the names of the project's device line alone (the first `device` key, in
+  # [clock]; STM32F100xx where the file has none), so that a vector of the other line fails.
+  file(STRINGS "${project}" devices REGEX "^device = \"STM32F10[03]xx\"")
+  set(line STM32F100)
+  if(devices)
+    list(GET devices 0 device)
+    string(REGEX REPLACE "^device = \"(STM32F10[03])xx\".*" "\\1" line "${device}")
+  endif()
   execute_process(
-    COMMAND "${CC}" -mcpu=cortex-m3 -mthumb -std=c99 -Wall -Wextra
+    COMMAND "${CC}" -mcpu=cortex-m3 -mthumb -std=c99 -Wall -Wextra -DKORVEL_${line}
       -I "${SOURCE}/tests/export" -c "${code}" -o "${SCRATCH}/${name}.o"
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
     message(FATAL_ERROR "${name}.c does not compile cleanly (${rc}):\n${out}")
   endif()
-  message(STATUS "${name}.c: compiled without a warning")
+  message(STATUS "${name}.c: compiled for ${line} without a warning")
 endforeach()

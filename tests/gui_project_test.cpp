@@ -212,8 +212,11 @@ protected:
             } else if (auto *table = qobject_cast<QTableWidget *>(w)) {
                 if (table->rowCount() > 0) table->selectRow(below(table->rowCount()));
             } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+                // Typed and confirmed: a field the tab reads on Enter (the timers') takes the
+                // text or refuses it, rather than leave on screen a text no setting holds.
                 edit->clear();
                 QTest::keyClicks(edit, QString::number(below(1000000) + 1));
+                QTest::keyClick(edit, Qt::Key_Return);
             }
         }
     }
@@ -264,11 +267,14 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
                                                [](const auto &c) { return c.inBoard; });
         const int shownChannel = firstInBoard == channels.end() ? 0 : int(firstInBoard - channels.begin());
         pick("cbb35", shownChannel);
+        // So does the timer the «Таймеры» tab shows.
+        const int shownTimer = second->findChild<QComboBox *>(QStringLiteral("cbbTimNumb"))->currentIndex();
+        if (find<QComboBox>("cbbTimNumb")->currentIndex() != shownTimer) {
+            showTab("tsTim");
+            pick("cbbTimNumb", shownTimer);
+        }
         EXPECT_FALSE(window->isModified());
         QStringList before = controlStates(*window), after = controlStates(*second);
-        // The project file holds no timers yet: the timer tab is left out until it does.
-        for (QStringList *states : {&before, &after})
-            states->removeIf([](const QString &state) { return state.startsWith(QLatin1String("tsTim/")); });
         // The picked row of the plan's table is no setting: "Убрать" takes it, whatever row.
         for (QStringList *states : {&before, &after})
             for (QString &state : *states)
@@ -308,6 +314,9 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
         expect("mmo10", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).injected; });
         expect("mmo11", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).comparator; });
         expect("mmo12", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).whole; });
+        expect("mmoTim", [&] {
+            return tim::TimCode(shownTimer, s.tim[static_cast<std::size_t>(shownTimer)].settings, context).pane();
+        });
 
         const QString again = file("again.korvel");
         ASSERT_TRUE(second->saveProject(again, &error)) << error.toStdString();

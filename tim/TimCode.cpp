@@ -134,11 +134,28 @@ CounterMode EffectiveCounter(const TimSettings &s)
     return s.encoder != Encoder::Off ? CounterMode::Up : s.counter;
 }
 
-core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext &context)
+namespace {
+
+// The debug port's SWJ_CFG in the remap's store of the board's file, as PinPlanInit wrote it.
+Term debugPortTerm(gpio::DebugPort port)
+{
+    switch (port) {
+    case gpio::DebugPort::SwdOnly:
+        return {"AFIO_MAPR_SWJ_CFG_JTAGDISABLE", "только SWD, как в плане выводов"};
+    case gpio::DebugPort::Off:
+        return {"AFIO_MAPR_SWJ_CFG_DISABLE", "без отладки, как в плане выводов"};
+    case gpio::DebugPort::SwdJtag: break;
+    }
+    return {};
+}
+
+// The code of the timer at `timerHz`; `planDebugPort` is the board's plan's debug port for
+// the board's file, none for the pane (which frees JTAG's pins where its remap takes them).
+core::CodeUnits generate(int timer, const TimSettings &s, const core::CodeContext &context, long double timerHz,
+                         std::optional<gpio::DebugPort> planDebugPort)
 {
     const std::string &sep = context.separator;
     const std::string T = TimerName(timer);
-    const long double timerHz = TimerClockOf(LineClocks(context), timer).mhz * 1e6L;
     const CounterMode counter = EffectiveCounter(s);
     const bool centre = CentreAligned(counter);
     const bool encoder = s.encoder != Encoder::Off;
@@ -173,18 +190,27 @@ core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext
           "таймер " + T);
     if (remap.maprValue) {
         // SWJ_CFG reads back undefined: it is cleared in what was read and written whole.
-        // Where the pins it takes are JTAG's, JTAG is switched off and SWD kept.
-        const bool jtagOff = NeedsJtagOff(timer, s);
+        // The pane, where the pins it takes are JTAG's, switches JTAG off and keeps SWD; the
+        // board's file writes the plan's debug port again.
         std::string pinList;
         for (int c = 0; c < kChannels; ++c)
             pinList += (c ? ", CH" : "CH") + std::to_string(c + 1) + " " + remap.channel[c];
         if (Advanced(timer)) pinList += ", BKIN " + std::string(remap.breakIn);
-        std::vector<Term> mapr = {
-            {"(AFIO->MAPR & ~(" + RemapField(timer) + " | AFIO_MAPR_SWJ_CFG))",
-             jtagOff ? "SWJ_CFG не читается: поле пишется целиком"
-                     : "SWJ_CFG не читается: пишется 000, как после сброса"},
-            {remap.maprValue, std::string(remap.what) + ": " + pinList}};
-        if (jtagOff) mapr.push_back({"AFIO_MAPR_SWJ_CFG_JTAGDISABLE", "только SWD: PA15, PB3, PB4 свободны от JTAG"});
+        const std::string cleared = "(AFIO->MAPR & ~(" + RemapField(timer) + " | AFIO_MAPR_SWJ_CFG))";
+        std::vector<Term> mapr;
+        if (planDebugPort) {
+            const Term debug = debugPortTerm(*planDebugPort);
+            mapr = {{cleared, debug.code.empty() ? "SWJ_CFG не читается: пишется 000, как в плане выводов"
+                                                 : "SWJ_CFG не читается: поле пишется целиком"},
+                    {remap.maprValue, std::string(remap.what) + ": " + pinList}};
+            if (!debug.code.empty()) mapr.push_back(debug);
+        } else {
+            const bool jtagOff = NeedsJtagOff(timer, s);
+            mapr = {{cleared, jtagOff ? "SWJ_CFG не читается: поле пишется целиком"
+                                      : "SWJ_CFG не читается: пишется 000, как после сброса"},
+                    {remap.maprValue, std::string(remap.what) + ": " + pinList}};
+            if (jtagOff) mapr.push_back({"AFIO_MAPR_SWJ_CFG_JTAGDISABLE", "только SWD: PA15, PB3, PB4 свободны от JTAG"});
+        }
         b.terms("AFIO->MAPR = ", mapr);
     }
     if (!pins.empty()) {
@@ -424,6 +450,21 @@ core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext
         h.lines.push_back("}");
     }
     return units;
+}
+
+}  // namespace
+
+core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext &context)
+{
+    return generate(timer, s, context, TimerClockOf(LineClocks(context), timer).mhz * 1e6L, std::nullopt);
+}
+
+core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext &context,
+                        const ToolsClock::ClockSettings &clock, gpio::DebugPort debugPort)
+{
+    const TimerClock bus = TimerClockOf(LineClocks(context), timer);
+    const long double timerMHz = TimerClockMHz(bus.pclkMHz, ApbDivisorOf(clock, timer));
+    return generate(timer, s, context, timerMHz * 1e6L, debugPort);
 }
 
 }  // namespace tim
