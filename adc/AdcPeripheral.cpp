@@ -2,7 +2,10 @@
 // the board or out of it, its project tables, its code and what it claims of the chip.
 #include "core/KeyBuilders.h"
 #include "core/Peripheral.h"
+#include "core/Numbers.h"
 #include "core/Quoted.h"
+#include "clock/ClockReadings.h"
+#include "help/Help.h"
 #include <algorithm>
 
 namespace ADC {
@@ -219,7 +222,8 @@ void AddInputs(core::Claims &claims, const std::vector<int> &channels, gpio::Cla
 void Claims(const BoardSettings &s, int, core::Claims &claims)
 {
     const AdcInBoard &in = s.adcInBoard;
-    const core::CodeContext context{s.clock.line};
+    core::CodeContext context;
+    context.line = s.clock.line;
     const std::string handler = AdcHandlerName(context);
     if (in.regular) {
         AddInputs(claims, RegularSequence(s.adc.regular), gpio::ClaimKind::AdcRegular);
@@ -240,6 +244,63 @@ void Claims(const BoardSettings &s, int, core::Claims &claims)
         claims.irqs.push_back({handler, "ADC1 (оконный компаратор)"});
 }
 
+// ADC1's conversion times computed at another ADCCLK than the clock tab gives, and a
+// channel whose input the package does not bring out.
+void Checks(const BoardSettings &board, std::vector<core::Verdict> &out)
+{
+    const AdcInBoard &groups = board.adcInBoard;
+    if (!groups.regular && !groups.injected && !groups.comparator) return;
+    using core::Verdict;
+    try {
+        core::CodeContext context;
+        context.line = board.clock.line;
+        context.clocks = ToolsClock::CheckedClocks(board.clock);
+        const std::string &given = context.f103() ? context.clocks.adcF103 : context.clocks.adcF100;
+        if (AdcClockSource(FormOf(board.adc.sampleTime), context).red)
+            out.push_back({Verdict::Severity::Warning,
+                           "время преобразования ADC1 рассчитано при ADCCLK = " +
+                               std::to_string(board.adc.sampleTime.adcClockIndex + 1) +
+                               " MHz, а вкладка «Тактирование» дает ADCCLK = " + given,
+                           "adc", 0, "adc.clock_mhz"});
+    } catch (const std::exception &) {
+        // A crystal the clock tab cannot read: its code is refused with the reason.
+    }
+
+    const Help::DeviceLine line = board.clock.line == ToolsClock::DeviceLine::F103
+                                      ? Help::DeviceLine::F103
+                                      : Help::DeviceLine::F100;
+    auto judge = [&](int channel, const std::string &where, const std::string &key) {
+        ChannelPin pin;
+        if (!PinOfChannel(channel, pin)) return;
+        const std::string name = std::string("P") + pin.port + std::to_string(pin.pin);
+        if (Help::PackagePinOf(line, name) != 0) return;
+        out.push_back({Verdict::Severity::Error,
+                       "канал " + std::to_string(channel) + " ADC1 (" + where + "): вывода " + name +
+                           " нет в корпусе LQFP48",
+                       "adc", 0, key});
+    };
+    if (groups.regular) {
+        const std::vector<int> sequence = RegularSequence(board.adc.regular);
+        for (std::size_t k = 0; k < sequence.size(); ++k)
+            judge(sequence[k], "регулярная группа, преобразование " + std::to_string(k + 1),
+                  "adc.regular.channel_" + std::to_string(k + 1));
+    }
+    if (groups.injected) {
+        const std::vector<int> injected = InjectedChannels(board.adc.injected);
+        for (std::size_t k = 0; k < injected.size(); ++k)
+            judge(injected[k], "инжектированная группа, преобразование " + std::to_string(k + 1),
+                  "adc.injected.channel_" + std::to_string(k + 1));
+    }
+    const ComparatorForm &comparator = board.adc.comparator;
+    if (groups.comparator && !comparator.allChannels) {
+        try {
+            judge(Numbers::ParseInteger(comparator.channelText), "оконный компаратор",
+                  "adc.comparator.channel");
+        } catch (const Numbers::ConversionError &) {
+        }
+    }
+}
+
 }  // namespace
 
 const core::Peripheral &Descriptor()
@@ -248,6 +309,7 @@ const core::Peripheral &Descriptor()
         core::Peripheral p;
         p.id = "adc";
         p.tab = "ts7";
+        p.checks = Checks;
         p.instanceName = [](int) { return std::string("ADC1"); };
         p.heading = [](int) { return std::string("Вкладка «ADC1»"); };
         p.inBoard = [](const BoardSettings &s, int) { return s.adcInBoard.any(); };

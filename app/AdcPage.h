@@ -37,7 +37,7 @@ public:
     void followDeviceLine();
 
     // What the clock tab publishes, as it changes: the device line and ADCCLK.
-    void setClock(const ToolsClock::ClockOutputs &clock)
+    void setClock(const ToolsClock::ClockOutputs &clock) override
     {
         clock_ = clock;
         line_ = clock.line == ToolsClock::DeviceLine::F103 ? 1 : 0;
@@ -49,6 +49,8 @@ public:
         GenerateSampleTimeCode();
         followDeviceLine();
     }
+    // A verdict of the board's check brought to the front (app/BoardCheckView.cpp).
+    void focusSetting(const std::string &key) override;
 
     // DMA1 channel 1 as the regular group uses it; nothing while the group takes no DMA.
     std::optional<DMA::DmaOptions> regularDma() const;

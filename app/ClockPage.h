@@ -42,6 +42,8 @@ public:
     ToolsClock::ClockFeed &feed() { return feed_; }
 
     void store(BoardSettings &board) const override;
+    // A verdict of the board's check brought to the front (app/BoardCheckView.cpp).
+    void focusSetting(const std::string &key) override;
     // What the InitClk generator reads: the model of the selected line's diagram as its last
     // recalculation left it.
     const ToolsClock::ClockModelRecord &clockModel() const

@@ -35,6 +35,9 @@ public:
 
     void store(BoardSettings &board) const override;
     void broughtToFront() override { ShowAdcRequest(); }
+    // A verdict of the board's check brought to the front (app/BoardCheckView.cpp).
+    void showInstance(int instance) override;
+    void focusSetting(const std::string &key) override;
 
 private:
     using Channels = std::array<core::Instance<DMA::DmaOptions>, DMA::kChannelCount>;

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -270,6 +272,27 @@ void Page::onUserChange(std::initializer_list<QWidget *> controls, std::function
         for (QWidget *inner : control->findChildren<QWidget *>())
             if (!qobject_cast<QSpinBox *>(inner->parentWidget())) watch(inner);
     }
+}
+
+void Page::bringControl(const char *name)
+{
+    QWidget *control = findChild<QWidget *>(QString::fromLatin1(name));
+    if (!control) return;
+    // Outermost first: each sub-tab on the way down to the control comes to the front.
+    std::vector<QWidget *> path;
+    for (QWidget *w = control; w && w != this; w = w->parentWidget()) path.push_back(w);
+    for (auto at = path.rbegin(); at != path.rend(); ++at) {
+        QWidget *stack = (*at)->parentWidget();
+        if (!qobject_cast<QStackedWidget *>(stack)) continue;
+        if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+            tabs->setCurrentWidget(*at);
+    }
+    for (QWidget *w = control->parentWidget(); w && w != this; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w)) {
+            area->ensureWidgetVisible(control);
+            break;
+        }
+    control->setFocus(Qt::OtherFocusReason);
 }
 
 void Page::tabOrder(std::initializer_list<QWidget *> stops)

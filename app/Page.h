@@ -24,6 +24,9 @@ class QSpinBox;
 class QVBoxLayout;
 class TForm1;
 
+namespace ToolsClock {
+struct ClockOutputs;
+}
 namespace Diagram {
 class Canvas;
 class ScrollBox;
@@ -57,6 +60,15 @@ public:
     virtual void anyTabShown() {}
     // Run when this page has been brought to the front.
     virtual void broughtToFront() {}
+    // What the clock tab publishes (the device line, the exact bus clocks), whenever it
+    // changes: every page but the clock tab's own hears of it.
+    virtual void setClock(const ToolsClock::ClockOutputs &) {}
+    // A verdict of the board's check brought to the front (its tab is in front already): the
+    // page shows the verdict's instance, then puts the focus on the control of its setting
+    // (a project key, "clock.stm32f103.ahb_prescaler", "ports.plan[2].mode"). A page that
+    // has one instance, or no control for a key, leaves the default: nothing changes.
+    virtual void showInstance(int instance) { (void)instance; }
+    virtual void focusSetting(const std::string &key) { (void)key; }
     // Sets a tool tip, leaving it alone when it is already that text. A tip is plain text
     // (lines broken by '\n'); one that Qt would take for markup is escaped, since a tip may
     // quote what the user typed.
@@ -90,6 +102,9 @@ protected:
     {
         wireChecked(radio, [&field, value] { field = value; });
     }
+    // Brings the page's control named `name` before the user: the sub-tab that holds it to
+    // the front, scrolled into view, the focus on it. Nothing for a name the page lacks.
+    void bringControl(const char *name);
     // Whether show() is setting the controls now (handlers of the page's own do not run).
     bool showingSettings() const { return showing_; }
     // Sets a control from code without its handler running (bindings still follow).

@@ -39,6 +39,8 @@ public:
     // Shows the plan with the claims as they are now (the tab coming to the front runs it).
     void ShowPlan();
     void broughtToFront() override { ShowPlan(); }
+    // A verdict of the board's check brought to the front (app/BoardCheckView.cpp).
+    void focusSetting(const std::string &key) override;
 
 private:
     void buildPage() override;  // the drawing: PortsDiagram.cpp

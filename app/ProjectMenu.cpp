@@ -179,6 +179,7 @@ void TForm1::noteChange()
     if (showingBoard_) return;
     const BoardSettings board = settings();
     followBoard(board);
+    checkBoard(board);
     const bool modified = board != savedSettings_;
     if (modified == modified_) return;
     modified_ = modified;
@@ -232,8 +233,10 @@ bool TForm1::openProject(const QString &path, QString *error)
     for (const project::Problem &warning : read.warnings) openWarnings_ << Diagram::qs(warning.text());
     showBoard(read.settings);
     projectPath_ = path;
-    savedSettings_ = settings();
-    modified_ = false;
+    // What was read is what is saved: a page that changed a setting while showing the file
+    // leaves the window unsaved, so that saving it is never a silent change.
+    savedSettings_ = read.settings;
+    modified_ = settings() != savedSettings_;
     updateTitle();
     rememberRecent(path);
     return true;
@@ -254,6 +257,7 @@ void TForm1::showBoard(const BoardSettings &board)
     }
     showingBoard_ = false;
     followBoard(board);
+    updateBoardCheck();
 }
 
 // ---- Menu commands ------------------------------------------------------------------------
@@ -270,6 +274,7 @@ void TForm1::newProject()
     makePages();
     for (Page *page : pages_) page->build();
     FormCreate();
+    updateBoardCheck();
     projectPath_.clear();
     savedSettings_ = settings();
     modified_ = false;

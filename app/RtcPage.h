@@ -23,7 +23,7 @@ public:
     void GenerateRtcCode();
 
     // What the clock tab publishes, as it changes: the LSE's wait counts at its HCLK.
-    void setClock(const ToolsClock::ClockOutputs &clock) { clock_ = clock; }
+    void setClock(const ToolsClock::ClockOutputs &clock) override { clock_ = clock; }
 
     void store(BoardSettings &board) const override;
     void broughtToFront() override { GenerateRtcCode(); }

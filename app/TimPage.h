@@ -30,7 +30,7 @@ public:
     TimPage(TForm1 &form, const char *name);
 
     // What the clock tab publishes, as it changes.
-    void setClock(const ToolsClock::ClockOutputs &clock) { clock_ = clock; }
+    void setClock(const ToolsClock::ClockOutputs &clock) override { clock_ = clock; }
 
     // The timers as the page holds them (0 TIM1 .. 3 TIM4), and the one shown.
     const tim::TimSettings &timer(int index) const { return timers_[static_cast<std::size_t>(index)]; }

@@ -7,7 +7,6 @@
 #include "app/HelpPage.h"
 #include "app/PortsPage.h"
 #include "app/RtcPage.h"
-#include "app/TimPage.h"
 #include "app/UsartPage.h"
 #include "core/Registry.h"
 #include "project/Project.h"
@@ -18,7 +17,9 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -126,6 +127,10 @@ TForm1::TForm1(QWidget *parent, Build build, const std::vector<TabEntry> &tabs)
     // the window the diagrams are laid out for.
     buildMenu();
     PageControl1->setCornerWidget(mnbMain, Qt::TopLeftCorner);
+    // The board's check sits right of the tabs, its list under them.
+    buildBoardCheck();
+    PageControl1->setCornerWidget(btnBoardCheck, Qt::TopRightCorner);
+    pnlMain->layout()->addWidget(lstBoardCheck);
     updateTitle();
 
     // Each page is built by build(): the front one now, the others with buildRemainingTabs.
@@ -162,25 +167,11 @@ void TForm1::makePages()
     ts3 = pageOf<RtcPage>(pages_);
     ts7 = pageOf<AdcPage>(pages_);
     ts1 = pageOf<HelpPage>(pages_);
-    // What the USART, RTC, ADC1 and timer tabs use of the clock tab.
-    if (tsCLK && ts6) {
-        UsartPage *usartPage = ts6;
-        tsCLK->feed().subscribe(
-            [usartPage](const ToolsClock::ClockOutputs &clock) { usartPage->setClock(clock); });
-    }
-    if (tsCLK && ts3) {
-        RtcPage *rtcPage = ts3;
-        tsCLK->feed().subscribe(
-            [rtcPage](const ToolsClock::ClockOutputs &clock) { rtcPage->setClock(clock); });
-    }
-    if (tsCLK && ts7) {
-        AdcPage *adcPage = ts7;
-        tsCLK->feed().subscribe(
-            [adcPage](const ToolsClock::ClockOutputs &clock) { adcPage->setClock(clock); });
-    }
-    if (TimPage *timPage = pageOf<TimPage>(pages_); tsCLK && timPage)
-        tsCLK->feed().subscribe(
-            [timPage](const ToolsClock::ClockOutputs &clock) { timPage->setClock(clock); });
+    // What the other tabs use of the clock tab.
+    if (tsCLK)
+        for (Page *page : pages_)
+            if (page != tsCLK)
+                tsCLK->feed().subscribe([page](const ToolsClock::ClockOutputs &clock) { page->setClock(clock); });
     // Channel 1 of DMA1 as ADC1's regular group uses it.
     if (ts8 && ts7) {
         AdcPage *adcPage = ts7;
@@ -207,6 +198,7 @@ void TForm1::buildRemainingTabs()
     setWindowIcon(QIcon(new AppIconEngine));
 
     handle([this] { FormCreate(); });
+    updateBoardCheck();
     if (!openWhenBuilt_.isEmpty()) openWhenBuilt(std::exchange(openWhenBuilt_, QString()));
 }
 

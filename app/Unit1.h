@@ -13,6 +13,7 @@
 
 #include "app/Tabs.h"
 #include "core/Board.h"
+#include "core/Peripheral.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,8 @@ class Page;
 class PortsPage;
 class QAbstractButton;
 class QAction;
+class QListWidget;
+class QPushButton;
 class QMenu;
 class QMenuBar;
 class QTimer;
@@ -146,6 +149,20 @@ public:
     void FormCreate();
     void PageControl1Change();
 
+    // ---- The board's check ---------------------------------------------------------------
+    // The button beside the tabs tells what the check finds ("Проверка: замечаний нет",
+    // "Проверка: 1 ошибка, 2 предупреждения"), in a red that reads on the palette in use
+    // while there is an error; a click shows or hides the list of verdicts below the tabs,
+    // and a double click (or Enter) on a row brings its tab, instance and control to the
+    // front. Both follow every change.
+    QPushButton *btnBoardCheck = nullptr;
+    QListWidget *lstBoardCheck = nullptr;
+    const std::vector<core::Verdict> &verdicts() const { return verdicts_; }
+    // Checks the board as the window shows it now (again only when it changed).
+    void updateBoardCheck();
+    // Brings the verdict of the list's row to the front.
+    void showVerdict(int row);
+
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -154,6 +171,9 @@ protected:
 
 private:
     void buildMenu();
+    void buildBoardCheck();
+    void checkBoard(const BoardSettings &board);
+    void paintBoardCheck();  // the button's colour for the palette in use
     void makePages();     // the pages of the registry, the front one built
     void showBoard(const BoardSettings &board);
     // Run with the board after a change: the pages that depend on which instances are in the
@@ -183,6 +203,9 @@ private:
     QString openWhenBuilt_;
     int handlerDepth_ = 0;
     std::exception_ptr pendingError_;
+    std::vector<core::Verdict> verdicts_;
+    BoardSettings checkedBoard_;   // the settings the verdicts are of
+    bool boardChecked_ = false;
 };
 
 extern TForm1 *Form1;

@@ -26,13 +26,16 @@ public:
     // published bus clocks (the tab coming to the front runs it).
     void GenerateUsartCode();
     // What the clock tab publishes, as it changes.
-    void setClock(const ToolsClock::ClockOutputs &clock) { clock_ = clock; }
+    void setClock(const ToolsClock::ClockOutputs &clock) override { clock_ = clock; }
 
     // The USART the tab shows: 0 for USART1, 1 for USART2, 2 for USART3.
     int selectedUsart() const { return shown_; }
 
     void store(BoardSettings &board) const override;
     void broughtToFront() override { GenerateUsartCode(); }
+    // A verdict of the board's check brought to the front (app/BoardCheckView.cpp).
+    void showInstance(int instance) override;
+    void focusSetting(const std::string &key) override;
 
 private:
     void buildPage() override;

@@ -1,6 +1,6 @@
 // Start-up time, handler latency and peak memory of the Korvel window, each set against
-// the floor of the toolkit: a bare window with a tab set of seven pages holding one plain
-// text edit each, built into this same binary so both pay the same loading costs.
+// the floor of the toolkit: a bare window with a tab set of as many pages as Korvel has tabs,
+// each holding one plain text edit, built into this same binary so both pay the same loading costs.
 //
 //   korvel_bench [--runs N] [--iterations N]
 //
@@ -14,6 +14,7 @@
 // (a mouse click or key press delivered to the window) to the end of the repaint it causes.
 #include "app/Diagram.h"
 #include "app/Start.h"
+#include "app/Tabs.h"
 #include "app/Unit1.h"
 #include "clock/ClockConditions.h"
 #include "clock/ClockSolver.h"
@@ -80,7 +81,7 @@ double percentile(std::vector<double> v, double p)
 
 // ---- The two windows --------------------------------------------------------------------
 
-// The toolkit's floor: seven empty tabs, one plain text edit each.
+// The toolkit's floor: as many tabs as Korvel has, one plain text edit each.
 QWidget *makeBareWindow()
 {
     auto *window = new QWidget;
@@ -92,7 +93,7 @@ QWidget *makeBareWindow()
     auto *tabs = new QTabWidget(window);
     tabs->setObjectName(QStringLiteral("tabs"));
     layout->addWidget(tabs);
-    for (int i = 0; i < 7; ++i) {
+    for (std::size_t i = 0; i < Tabs().size(); ++i) {
         auto *page = new QWidget;
         auto *column = new QVBoxLayout(page);
         column->setContentsMargins(0, 0, 0, 0);
@@ -379,7 +380,14 @@ std::vector<HandlerCase> handlerCases()
              edit->setModified(true);
              emit edit->editingFinished();
          }},
-        {"DMA1 channel change", "ts8", {"cbb35", "mmo5"}, {"mmo5"}, false,
+        // Switching the instance a tab shows (USART1 <-> USART2, each with its own settings).
+        {"USART instance switch (USART1 <-> USART2)", "ts6", {"cbbUsartNumb", "mmo7"}, {"mmo7"}, false,
+         {}, [](TForm1 &w, int i) { keyOn(w, "cbbUsartNumb", i % 2 ? Qt::Key_Up : Qt::Key_Down); },
+         {"cbbUsartNumb"}, [](TForm1 &w, int i) { pickSlot(w, "cbbUsartNumb", i % 2 ? 0 : 1); }},
+        {"Timer instance switch (TIM1 <-> TIM2)", "tsTim", {"cbbTimNumb", "mmoTim"}, {"mmoTim"}, false,
+         {}, [](TForm1 &w, int i) { keyOn(w, "cbbTimNumb", i % 2 ? Qt::Key_Up : Qt::Key_Down); },
+         {"cbbTimNumb"}, [](TForm1 &w, int i) { pickSlot(w, "cbbTimNumb", i % 2 ? 0 : 1); }},
+        {"DMA1 channel change (instance switch)", "ts8", {"cbb35", "mmo5"}, {"mmo5"}, false,
          [](TForm1 &w) {
              for (int i = named<QComboBox>(w, "cbb35")->currentIndex(); i < 3; ++i)
                  keyOn(w, "cbb35", Qt::Key_Down);
@@ -961,7 +969,8 @@ int main(int argc, char **argv)
     const double mk = median(memKorvel), mb = median(memBare);
     const double memGoal = 1.3 * mb + 15;
     std::printf("Korvel benchmark: Qt %s, offscreen platform, %s\n", qVersion(), machine().c_str());
-    std::printf("Floor: a bare window, QTabWidget of 7 pages with one QPlainTextEdit each, same binary.\n\n");
+    std::printf("Floor: a bare window, QTabWidget of %zu pages (one per tab) with one QPlainTextEdit each, same binary.\n\n",
+                Tabs().size());
     std::printf("%-52s %10s %10s %8s  %s\n", "", "Korvel", "bare", "ratio", "goal");
     std::printf("%-52s %7.1f ms %7.1f ms %7.2fx  <= 1.2x  %s\n",
                 ("start to first paint, median of " + std::to_string(runs)).c_str(), sk, sb,

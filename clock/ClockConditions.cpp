@@ -1,5 +1,6 @@
 #include "clock/ClockConditions.h"
 
+#include "clock/ClockLimits.h"
 #include "clock/ClockTree.h"
 #include "clock/ToolsClock.h"
 #include "core/Numbers.h"
@@ -131,9 +132,9 @@ ClockConditions ReadConditions(const ConditionSettings &choices, DeviceLine line
 namespace {
 
 // The PLL ranges of the datasheets, in MHz, both ends allowed.
-constexpr long double kPllInMin = 1, kPllOutMin = 16;
-long double pllInMax(DeviceLine line) { return line == DeviceLine::F103 ? 25 : 24; }
-long double pllOutMax(DeviceLine line) { return line == DeviceLine::F103 ? 72 : 24; }
+constexpr long double kPllInMin = MinPllIn, kPllOutMin = MinPllOut;
+long double pllInMax(DeviceLine line) { return line == DeviceLine::F103 ? MaxPllIn103 : MaxPllIn100; }
+long double pllOutMax(DeviceLine line) { return line == DeviceLine::F103 ? MaxPllOut103 : MaxPllOut100; }
 
 // The conditions by bit: the clocks, then each USART's baud error.
 constexpr int kConditions = kConditionClocks + kConditionUsarts;

@@ -20,4 +20,12 @@ inline constexpr int MaxAdcClk103 = 14;
 // The only clock USB works at (STM32F103xx).
 inline constexpr int UsbClock103 = 48;
 
+// The PLL's ranges of the datasheets, both ends allowed: its input and its output PLLCLK.
+inline constexpr int MinPllIn = 1;
+inline constexpr int MaxPllIn100 = 24;
+inline constexpr int MaxPllIn103 = 25;
+inline constexpr int MinPllOut = 16;
+inline constexpr int MaxPllOut100 = 24;
+inline constexpr int MaxPllOut103 = 72;
+
 }  // namespace ToolsClock

@@ -3,6 +3,8 @@
 #include "core/KeyBuilders.h"
 #include "core/Peripheral.h"
 #include "clock/ClockConditions.h"
+#include "clock/ClockReadings.h"
+#include "core/Numbers.h"
 
 namespace ToolsClock {
 
@@ -117,6 +119,25 @@ std::vector<Table> Tables()
     return tables;
 }
 
+// No peripheral of the board uses USB yet: USBCLK is judged once one does.
+bool UsbInBoard(const BoardSettings &) { return false; }
+
+// Every clock of the diagram beyond its limit: the labels the diagram paints red, and the
+// PLL outside its datasheet ranges.
+void Checks(const BoardSettings &board, std::vector<core::Verdict> &out)
+{
+    std::vector<ClockReading> readings;
+    try {
+        readings = ReadClocks(board.clock, UsbInBoard(board));
+    } catch (const std::exception &) {
+        return;  // a crystal the tab cannot read: its code is refused with the reason
+    }
+    for (const ClockReading &r : readings)
+        if (r.over)
+            out.push_back({core::Verdict::Severity::Warning, OverLimitText(r, board.clock.line), "clock",
+                           0, r.key});
+}
+
 }  // namespace
 
 const core::Peripheral &Descriptor()
@@ -125,6 +146,7 @@ const core::Peripheral &Descriptor()
         core::Peripheral p;
         p.id = "clock";
         p.tab = "tsCLK";
+        p.checks = Checks;
         p.instanceName = [](int) { return std::string("Тактирование"); };
         p.heading = [](int) { return std::string("Вкладка «Тактирование»"); };
         p.inBoard = [](const BoardSettings &, int) { return true; };

@@ -1,10 +1,9 @@
 // What a generator depends on besides its own settings, given explicitly: the device line and
-// package, the exact clocks of the clock tab, the decimal separator of numbers in comments,
-// and whether the code goes to a pane or to the board's file.
+// package, the exact clocks of the clock tab and the decimal separator of numbers in
+// comments. A pane and the board's file hold the same lines for the same context.
 #pragma once
 
 #include "clock/ClockSettings.h"
-#include "core/CodeTarget.h"
 #include "core/Package.h"
 
 #include <string>
@@ -16,7 +15,6 @@ struct CodeContext {
     Package package = Package::Lqfp48;
     ToolsClock::ClockOutputs clocks;  // as the clock tab publishes them (exact values inside)
     std::string separator = ".";
-    CodeTarget target = CodeTarget::Pane;
     bool f103() const { return line == ToolsClock::DeviceLine::F103; }
 };
 

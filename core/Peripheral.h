@@ -45,7 +45,8 @@ struct Verdict {
     std::string text;         // Russian, as the program says it
     std::string peripheral;   // the descriptor's id ("usart")
     int instance = 0;
-    std::string setting;      // the project key it concerns ("baud"), or empty
+    std::string setting;      // the project key it concerns, after its table, or empty:
+                              // "clock.stm32f103.ahb_prescaler", "ports.plan[2].mode"
 };
 
 struct Peripheral {

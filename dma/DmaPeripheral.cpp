@@ -60,7 +60,9 @@ std::vector<Table> Tables()
                  [i](auto &s) -> auto & { return s.dma[i].inBoard; }),
             Text("buffer_size", "buffer size, as typed", kTypedAllowed, TypedText,
                  [options](auto &s) -> auto & { return options(s).bufferSize; }),
-            Choice("direction", "transfer direction: the one the channel's request sets, `\"from_memory\"` for a USART's TX, `\"from_peripheral\"` otherwise",
+            Choice("direction",
+                   "transfer direction: the one the channel's request sets, `\"from_memory\"` for a "
+                   "USART's TX, `\"from_peripheral\"` otherwise",
                    {"from_peripheral", "from_memory"},
                    [options](auto &s) -> auto & { return options(s).readFromMemory; }),
             Number("peripheral_size", "peripheral data size in bits", {"8", "16", "32"},

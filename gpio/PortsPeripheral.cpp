@@ -132,6 +132,23 @@ std::vector<Table> Tables()
     return tables;
 }
 
+// PC13, PC14 and PC15 sit beside the backup domain's switch: the datasheet lets them drive an
+// output at 2 MHz at most, and sink 3 mA.
+void Checks(const BoardSettings &board, std::vector<core::Verdict> &out)
+{
+    const std::vector<PlannedPin> &pins = board.pinPlan.pins;
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        const PlannedPin &pin = pins[i];
+        if (pin.at.port != 2 || pin.at.pin < 13) continue;
+        if (pin.mode != PinMode::Output10MHz && pin.mode != PinMode::Output50MHz) continue;
+        const char *speed = pin.mode == PinMode::Output10MHz ? "10MHz" : "50MHz";
+        out.push_back({core::Verdict::Severity::Warning,
+                       PinName(pin.at) + ": выход " + speed +
+                           ", а PC13, PC14 и PC15 допускают выход не быстрее 2MHz (и ток до 3 мА)",
+                       "ports", 0, "ports.plan[" + std::to_string(i) + "].mode"});
+    }
+}
+
 }  // namespace
 
 const core::Peripheral &Descriptor()
@@ -140,6 +157,7 @@ const core::Peripheral &Descriptor()
         core::Peripheral p;
         p.id = "ports";
         p.tab = "ts11";
+        p.checks = Checks;
         p.instanceName = [](int) { return std::string("Порты"); };
         p.heading = [](int) { return std::string("Вкладка «Порты», план выводов"); };
         p.inBoard = [](const BoardSettings &, int) { return true; };

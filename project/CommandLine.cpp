@@ -2,6 +2,9 @@
 
 #include "project/Files.h"
 #include "project/Project.h"
+#include "project/Report.h"
+
+#include "core/BoardCheck.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,8 +35,14 @@ struct Options {
                                             "generates, else 1 with a unified diff on standard "
                                             "output."),
                              QStringLiteral("FILE")};
+    QCommandLineOption report{QStringLiteral("report"),
+                              QStringLiteral("Print the board of the project FILE as Markdown on "
+                                             "standard output: device, clocks, pins, DMA1, "
+                                             "interrupts and the board's check."),
+                              QStringLiteral("FILE")};
     QCommandLineOption strict{QStringLiteral("strict"),
-                              QStringLiteral("With --generate or --check: a warning fails the run "
+                              QStringLiteral("With --generate, --check or --report: a warning, of "
+                                             "the reader or of the board's check, fails the run "
                                              "(exit 1) as an error does.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Show this help and exit.")};
@@ -66,20 +75,59 @@ struct Named {
 // The code file --check compares: a regular file of a board's code, never more than this.
 constexpr long long kMaxCodeBytes = 16ll << 20;
 
-// Reads, checks and generates the project `file`; the warnings and any problem go to `err`
-// as "FILE:LINE: message". A typed value that its tab refuses is told at its key, every
-// one of them. Under `strict` a warning fails the run as an error does.
-bool Generate(const Named &file, bool strict, std::string *code, std::FILE *err)
+// Reads the project `file`: its problem, or its warnings and every typed value that its tab
+// refuses (told at its key), go to `err` as "FILE:LINE: message". False when it cannot be
+// read; `refused` says whether a value was refused.
+bool Read(const Named &file, ReadResult *read, bool *refused, std::FILE *err)
 {
-    const ReadResult read = ReadProjectFile(file.bytes, file.shown);
-    if (!read.ok) {
-        Print(err, read.error.text() + "\n");
+    *read = ReadProjectFile(file.bytes, file.shown);
+    if (!read->ok) {
+        Print(err, read->error.text() + "\n");
         return false;
     }
-    for (const Problem &warning : read.warnings) Print(err, warning.text() + "\n");
-    const std::vector<Problem> refused = CodeRefusals(read, file.shown);
-    for (const Problem &problem : refused) Print(err, problem.text() + "\n");
-    if (!refused.empty() || (strict && !read.warnings.empty())) return false;
+    for (const Problem &warning : read->warnings) Print(err, warning.text() + "\n");
+    const std::vector<Problem> refusals = CodeRefusals(*read, file.shown);
+    for (const Problem &problem : refusals) Print(err, problem.text() + "\n");
+    *refused = !refusals.empty();
+    return true;
+}
+
+// The line of the file a verdict's setting is at: its key's, else its table's; 0 when the
+// file has neither (an instance left out, an entry of a list).
+int LineOf(const ReadResult &read, const std::string &setting)
+{
+    if (setting.empty()) return 0;
+    if (const auto at = read.lines.find(setting); at != read.lines.end()) return at->second;
+    const std::size_t dot = setting.rfind('.');
+    if (dot == std::string::npos) return 0;
+    const auto table = read.lines.find(setting.substr(0, dot));
+    return table == read.lines.end() ? 0 : table->second;
+}
+
+// The board's check of `read`: every verdict on `err` as "FILE:LINE: ошибка: …" or
+// "FILE: предупреждение: …". Whether the run goes on: no error, and under `strict` no
+// warning of the check or of the reader.
+bool CheckPasses(const Named &file, const ReadResult &read, bool strict, std::FILE *err)
+{
+    const std::vector<core::Verdict> verdicts = core::CheckBoard(read.settings);
+    for (const core::Verdict &v : verdicts)
+        Print(err, Problem{file.shown, LineOf(read, v.setting),
+                           std::string(core::SeverityWord(v.severity)) + ": " + v.text}
+                           .text() +
+                       "\n");
+    const bool errors = core::CountOf(verdicts, core::Verdict::Severity::Error) > 0;
+    return !errors && !(strict && (!verdicts.empty() || !read.warnings.empty()));
+}
+
+// Reads, checks and generates the project `file`; the warnings, the problems and the board's
+// verdicts go to `err`. Nothing is generated when a value is refused or the check does not
+// pass. Under `strict` a warning fails the run as an error does.
+bool Generate(const Named &file, bool strict, std::string *code, std::FILE *err)
+{
+    ReadResult read;
+    bool refused = false;
+    if (!Read(file, &read, &refused, err) || refused) return false;
+    if (!CheckPasses(file, read, strict, err)) return false;
     const ExportResult exported = ExportBoard(read.settings, ProjectName(QString::fromStdString(file.shown)));
     if (!exported.ok) {
         Print(err, Problem{file.shown, 0, exported.error}.text() + "\n");
@@ -114,9 +162,9 @@ bool ReadCode(const Named &file, std::string *code, std::FILE *err)
 
 bool IsCommandLineRun(int argc, char **argv)
 {
-    static const char *const options[] = {"--generate", "--check",    "--strict", "--help",
-                                           "-h",         "-?",         "--version", "-v",
-                                           "--help-all", "-o",         "--output"};
+    static const char *const options[] = {"--generate", "--check",   "--report",   "--strict",
+                                           "--help",     "-h",        "-?",         "--version",
+                                           "-v",         "--help-all", "-o",        "--output"};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) break;
         for (const char *option : options) {
@@ -136,7 +184,7 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
     Options o;
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kSummary));
-    parser.addOptions({o.generate, o.output, o.check, o.strict, o.help, o.version});
+    parser.addOptions({o.generate, o.output, o.check, o.report, o.strict, o.help, o.version});
     parser.addPositionalArgument(QStringLiteral("CODE.c"),
                                  QStringLiteral("With --check: the C file to compare."),
                                  QStringLiteral("[CODE.c]"));
@@ -148,7 +196,8 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
         help.replace(0, help.indexOf(QLatin1Char('\n')),
                      QStringLiteral("Usage: korvel [FILE]\n"
                                     "       korvel [--strict] --generate FILE [-o OUT.c]\n"
-                                    "       korvel [--strict] --check FILE CODE.c"));
+                                    "       korvel [--strict] --check FILE CODE.c\n"
+                                    "       korvel [--strict] --report FILE"));
         Print(out, help.toStdString());
         return kExitOk;
     }
@@ -157,15 +206,17 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
         return kExitOk;
     }
     const QStringList positional = parser.positionalArguments();
-    const bool generate = parser.isSet(o.generate), check = parser.isSet(o.check);
-    if (generate && check) return Usage(err, QStringLiteral("--generate and --check exclude each other."));
+    const bool generate = parser.isSet(o.generate), check = parser.isSet(o.check),
+               report = parser.isSet(o.report);
+    if (int(generate) + int(check) + int(report) > 1)
+        return Usage(err, QStringLiteral("--generate, --check and --report exclude each other."));
     if (parser.values(o.generate).size() > 1 || parser.values(o.check).size() > 1 ||
-        parser.values(o.output).size() > 1)
+        parser.values(o.report).size() > 1 || parser.values(o.output).size() > 1)
         return Usage(err, QStringLiteral("each option may be given once."));
 
     const bool strict = parser.isSet(o.strict);
-    if (strict && !generate && !check)
-        return Usage(err, QStringLiteral("--strict goes with --generate or --check."));
+    if (strict && !generate && !check && !report)
+        return Usage(err, QStringLiteral("--strict goes with --generate, --check or --report."));
 
     if (generate) {
         if (!positional.isEmpty())
@@ -214,6 +265,28 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
         Print(out, UnifiedDiff(present, code, codeFile.shown, project.shown + " (korvel --generate)"));
         std::fflush(out);
         return kExitFailed;
+    }
+
+    if (report) {
+        if (parser.isSet(o.output)) return Usage(err, QStringLiteral("-o goes with --generate only."));
+        if (!positional.isEmpty())
+            return Usage(err, QStringLiteral("unexpected argument '%1'.").arg(positional.first()));
+        // The report tells the verdicts itself; standard error has the reader's problems.
+        const Named project(parser.value(o.report));
+        ReadResult read;
+        bool refused = false;
+        if (!Read(project, &read, &refused, err)) return kExitFailed;
+        const std::vector<core::Verdict> verdicts = core::CheckBoard(read.settings);
+        errno = 0;
+        Print(out, BoardReport(read.settings, ProjectName(QString::fromStdString(project.shown)), verdicts));
+        if (std::fflush(out) != 0 || std::ferror(out)) {
+            Print(err, "korvel: не удалось записать стандартный вывод: " +
+                           (errno ? ErrnoText(errno) : std::string("ошибка записи")) + "\n");
+            return kExitFailed;
+        }
+        const bool errors = core::CountOf(verdicts, core::Verdict::Severity::Error) > 0;
+        const bool warned = !verdicts.empty() || !read.warnings.empty();
+        return refused || errors || (strict && warned) ? kExitFailed : kExitOk;
     }
 
     if (parser.isSet(o.output)) return Usage(err, QStringLiteral("-o goes with --generate only."));

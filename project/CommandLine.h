@@ -2,12 +2,18 @@
 //     korvel --generate FILE [-o OUT.c]   the whole board's code of FILE, to OUT.c or stdout
 //     korvel --check FILE CODE.c          exit 0 when CODE.c is what FILE generates, else 1
 //                                         with a unified diff on stdout
+//     korvel --report FILE                the board of FILE as Markdown on stdout
 //     --strict (before or after the others) a warning exits 1 as an error does
 //     korvel --help | --version
 // A project file that cannot be read or generated prints "FILE:LINE: message" on stderr and
 // exits 1, as does a file that cannot be read or written (with why), -o naming the project
 // itself and a limit on the size of files (ulimit -f); a wrong command line prints what is
 // wrong and exits 2. File names are taken as the bytes the command line holds, UTF-8 or not.
+// --generate and --check print every verdict of the board's check on stderr ("FILE:LINE:
+// ошибка: …", "FILE: предупреждение: …", the line where the verdict's key has one); an error
+// exits 1 and writes nothing (no code, no diff), and so does a warning with --strict.
+// --report prints the report whatever the check finds and exits 1 for an error (with
+// --strict, for a warning too).
 #pragma once
 
 #include <QStringList>

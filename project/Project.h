@@ -48,12 +48,13 @@ bool SaveText(const QString &path, const std::string &text, QString *error = nul
 std::string ProjectName(const QString &path);
 
 // The whole board's code: one C translation unit. A head comment with the project's name and
-// Korvel's version (no date), the device header's include, each tab's code once in the order
-// the chip needs it (the clock first), statement code wrapped in functions of its own, and
-// `void BoardInit(void)` calling the set-up functions in that order. Not ok when a tab's code
-// cannot be generated (a typed value the tab refuses); `error` says which tab and why.
-// The code's decimal point is "." whatever the desktop's regional settings. The module state
-// the generators use (the USART's name, ClockModel, ...) is as it was after.
+// Korvel's version (no date), the device header's include, the code of every instance in the
+// board under a heading of its own, in the order of the registry (the order the chip needs
+// them set up: the clock first), statement code wrapped in functions of its own, and
+// `void BoardInit(void)` calling the set-ups in that order. Not ok when an instance's code
+// cannot be generated (a typed value its tab refuses); `error` says which and why ("Вкладка
+// «USART», USART2: ..."). The code's decimal point is "." whatever the desktop's regional
+// settings.
 struct ExportResult {
     bool ok = false;
     std::string code;   // UTF-8, LF line ends, a line end after the last line
@@ -61,19 +62,21 @@ struct ExportResult {
 };
 ExportResult ExportBoard(const BoardSettings &settings, const std::string &projectName);
 
-// Every tab that refuses to make its code for `settings`, once each, in the order of the
-// code: the tab ("Вкладка «USART»") and why. A tab that computes with the clocks does not
-// stand for the clock tab's refusal: that is the clock tab's own.
+// Every instance in the board that refuses to make its code for `settings`, in the order of
+// the code: its heading ("Вкладка «USART», USART2"), why, and which instance it is. An
+// instance that computes with the clocks does not stand for the clock tab's refusal: that is
+// the clock tab's own, and the only one told.
 struct TabRefusal {
     std::string tab;
     std::string message;
-    std::string table, key;  // the typed value it refuses ("usart.usart2", "baud"), when known
+    std::string peripheral;  // the descriptor's id ("usart")
+    int instance = 0;
 };
 std::vector<TabRefusal> TabRefusals(const BoardSettings &settings);
 
 // The typed values of a read project that their tab refuses when it makes its code (a baud
 // rate, a crystal frequency, a buffer size, a comparator channel): one problem each,
-// "FILE:LINE: [usart] baud: Вкладка «USART»: ...", at the key's line (its table's when the
+// "FILE:LINE: [usart.usart2] baud: Вкладка «USART», USART2: ...", at the key's line (its table's when the
 // file has no such key). The window opens such a file as typed and tells the tab's error;
 // the command line refuses it.
 std::vector<Problem> CodeRefusals(const ReadResult &read, const std::string &file);

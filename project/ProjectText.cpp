@@ -3,6 +3,8 @@
 #include "project/Guard.h"
 #include "project/Messages.h"
 #include "project/Schema.h"
+#include "project/TableReading.h"
+#include "project/Version1.h"
 #include "project/Version.h"
 
 #include <toml++/toml.h>
@@ -28,41 +30,6 @@ std::string ShortestText(double value)
     return std::string(buffer, result.ptr);
 }
 
-int LineOf(const toml::node &node)
-{
-    return static_cast<int>(node.source().begin.line);
-}
-
-// What went wrong in one place of the file; the first by line is reported.
-struct Finding {
-    int line = 0;
-    std::string message;
-};
-
-// The problems of a file: how many, and the first by line (of those on one line, the first
-// found). A file made of a hundred thousand mistakes costs no more than its count.
-class Findings {
-public:
-    void push_back(Finding finding)
-    {
-        if (count_++ == 0 || finding.line < first_.line) first_ = std::move(finding);
-    }
-    // The same, with the message made only when it is the one to be told.
-    template <class Message>
-    void add(int line, Message &&message)
-    {
-        if (count_ == 0 || line < first_.line) first_ = Finding{line, message()};
-        ++count_;
-    }
-    bool empty() const { return count_ == 0; }
-    std::size_t size() const { return count_; }
-    const Finding &front() const { return first_; }
-
-private:
-    std::size_t count_ = 0;
-    Finding first_;
-};
-
 std::vector<std::string> KeyNames(const Table &table)
 {
     std::vector<std::string> names;
@@ -70,9 +37,9 @@ std::vector<std::string> KeyNames(const Table &table)
     return names;
 }
 
-const Table *SchemaTable(const std::string &dotted)
+const Table *SchemaTable(const std::vector<Table> &tables, const std::string &dotted)
 {
-    for (const Table &table : Schema())
+    for (const Table &table : tables)
         if (table.name == dotted) return &table;
     return nullptr;
 }
@@ -178,22 +145,27 @@ void CheckTables(const std::vector<Table> &tables, const BoardSettings &settings
     }
 }
 
-bool IsSchemaTable(const std::string &dotted)
+bool IsSchemaTable(const std::vector<Table> &tables, const std::string &dotted)
 {
-    for (const Table &table : Schema())
+    for (const Table &table : tables)
         if (table.name == dotted) return true;
     return false;
 }
 
-// Whether some schema table lies below `dotted` ("clock" holds "clock.stm32f103").
-bool HoldsSchemaTables(const std::string &dotted)
+// Whether some table lies below `dotted` ("clock" holds "clock.stm32f103").
+bool HoldsSchemaTables(const std::vector<Table> &tables, const std::string &dotted)
 {
-    for (const Table &table : Schema())
+    for (const Table &table : tables)
         if (table.name.rfind(dotted + ".", 0) == 0) return true;
     return false;
 }
 
 }  // namespace
+
+int LineOf(const toml::node &node)
+{
+    return static_cast<int>(node.source().begin.line);
+}
 
 std::string Problem::text() const
 {
@@ -209,6 +181,7 @@ std::string ProjectText(const BoardSettings &settings)
     text += "generator = " + TomlString(std::string("Korvel ") + KorvelVersion()) + "\n";
     BoardSettings sorted = settings;
     for (const Table &table : Schema()) {
+        if (table.omit && table.omit(settings)) continue;
         if (!table.list) {
             text += "\n[" + table.name + "]\n";
             for (const Key &key : table.keys)
@@ -227,57 +200,14 @@ std::string ProjectText(const BoardSettings &settings)
     return text;
 }
 
-ReadResult ParseProjectText(const std::string &text, const std::string &file)
+void ReadTables(const toml::table &root, const std::vector<Table> &tables, BoardSettings &settings,
+                Findings &findings, std::map<std::string, int> &keyLines)
 {
-    ReadResult result;
-    const auto fail = [&](int line, const std::string &message) {
-        result.ok = false;
-        result.error = Problem{file, line, message};
-        return result;
-    };
-
-    // Bounded before the parser, which descends on the stack per dotted part and nesting.
-    if (const auto refused = CheckTextShape(text)) return fail(refused->line, refused->message);
-    toml::table root;
-    try {
-        root = toml::parse(text, file);
-    } catch (const toml::parse_error &error) {
-        const int line = static_cast<int>(error.source().begin.line);
-        return fail(line, TomlErrorText(std::string(error.description()), text, line,
-                                        static_cast<int>(error.source().begin.column)));
-    }
-
-    // What the file is comes first: a newer format may hold tables this Korvel never saw.
-    const toml::node *format = root.get("format");
-    if (!format || !format->as_string() || format->as_string()->get() != kFormatName)
-        return fail(format ? LineOf(*format) : 1,
-                    "не проект Korvel: первой строкой ожидается format = \"" +
-                        std::string(kFormatName) + "\"");
-    const toml::node *version = root.get("version");
-    if (!version || !version->as_integer())
-        return fail(version ? LineOf(*version) : LineOf(*format),
-                    "ключ version: ожидается целое число, версия формата файла");
-    const std::int64_t number = version->as_integer()->get();
-    if (number > kFormatVersion)
-        return fail(LineOf(*version),
-                    "ключ version = " + std::to_string(number) +
-                        ": файл записан более новой версией Korvel; эта версия (" +
-                        KorvelVersion() + ") читает формат версии " +
-                        std::to_string(kFormatVersion));
-    if (number < 1)
-        return fail(LineOf(*version), "ключ version = " + std::to_string(number) +
-                                          ": допустима версия формата от 1 до " +
-                                          std::to_string(kFormatVersion));
-    if (const toml::node *generator = root.get("generator"); generator && !generator->as_string())
-        return fail(LineOf(*generator), "ключ generator: ожидается строка");
-
-    Findings findings;
-
     // Every table and key of the document is either in the schema or refused, a known name
     // of the wrong kind (`[[clock]]`, `clock = 5`) too. The keys of the schema's plain
     // tables are checked as they are read, below.
     std::vector<std::string> headers, rootKeys = {"format", "version", "generator"};
-    for (const Table &t : Schema()) {
+    for (const Table &t : tables) {
         headers.push_back(t.header());
         if (t.name.find('.') == std::string::npos) rootKeys.push_back(t.name);
     }
@@ -288,16 +218,16 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
                 const std::string dotted = prefix.empty() ? key : prefix + "." + key;
                 if (prefix.empty() && (key == "format" || key == "version" || key == "generator"))
                     continue;
-                const Table *known = SchemaTable(dotted);
+                const Table *known = SchemaTable(tables, dotted);
                 if (known && known->list) continue;  // read on its own, below
-                const bool tableName = known || HoldsSchemaTables(dotted);
+                const bool tableName = known || HoldsSchemaTables(tables, dotted);
                 if (const toml::table *sub = node.as_table()) {
                     if (tableName) {
                         walk(*sub, dotted);
                         continue;
                     }
                     // A key of a known table written as a table: `[usart.baud]`.
-                    const Table *parent = SchemaTable(prefix);
+                    const Table *parent = SchemaTable(tables, prefix);
                     const Key *field = nullptr;
                     if (parent)
                         for (const Key &k : parent->keys)
@@ -324,7 +254,7 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
                     });
                     continue;
                 }
-                if (!IsSchemaTable(prefix)) {
+                if (!IsSchemaTable(tables, prefix)) {
                     findings.add(LineOf(node), [&] {
                         return "[" + prefix + "] " + UnknownName("ключ", ShownName(key), {}, "");
                     });
@@ -333,7 +263,6 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
         };
     walk(root, "");
 
-    BoardSettings settings;
     // The entries of the lists, each key's line and the entry's own, for the checks that
     // follow once the whole file is read.
     struct EntryLines {
@@ -342,7 +271,7 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
         bool wrong = false;  // a problem found already: not checked again
     };
     std::vector<std::pair<const Table *, std::vector<EntryLines>>> lists;
-    for (const Table &table : Schema()) {
+    for (const Table &table : tables) {
         if (table.list) {
             const std::size_t dot = table.name.rfind('.');
             const toml::table *parent = dot == std::string::npos ? &root : TableAt(root, table.name.substr(0, dot));
@@ -406,11 +335,11 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
         }
         const toml::table *found = TableAt(root, table.name);
         if (!found) continue;
-        result.lines[table.name] = LineOf(*found);
+        keyLines[table.name] = LineOf(*found);
         for (const auto &[name, node] : *found) {
             const std::string keyName(name.str());
             if (node.is_table()) continue;  // a sub-table, checked by the walk
-            if (IsSchemaTable(table.name + "." + keyName) || HoldsSchemaTables(table.name + "." + keyName))
+            if (IsSchemaTable(tables, table.name + "." + keyName) || HoldsSchemaTables(tables, table.name + "." + keyName))
                 continue;  // a list, read on its own, or a table of the wrong kind, told by the walk
             const auto key = std::find_if(table.keys.begin(), table.keys.end(),
                                           [&](const Key &k) { return k.name == keyName; });
@@ -421,7 +350,7 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
                 });
                 continue;
             }
-            result.lines[table.name + "." + keyName] = LineOf(node);
+            keyLines[table.name + "." + keyName] = LineOf(node);
             Value value;
             std::string why;
             if (!ReadValue(*key, node, value, why)) {
@@ -446,7 +375,61 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
         }
         table->sort(settings);
     }
-    // What the values of a table are only together: one a control could not hold there.
+}
+
+ReadResult ParseProjectText(const std::string &text, const std::string &file)
+{
+    ReadResult result;
+    const auto fail = [&](int line, const std::string &message) {
+        result.ok = false;
+        result.error = Problem{file, line, message};
+        return result;
+    };
+
+    // Bounded before the parser, which descends on the stack per dotted part and nesting.
+    if (const auto refused = CheckTextShape(text)) return fail(refused->line, refused->message);
+    toml::table root;
+    try {
+        root = toml::parse(text, file);
+    } catch (const toml::parse_error &error) {
+        const int line = static_cast<int>(error.source().begin.line);
+        return fail(line, TomlErrorText(std::string(error.description()), text, line,
+                                        static_cast<int>(error.source().begin.column)));
+    }
+
+    // What the file is comes first: a newer format may hold tables this Korvel never saw.
+    const toml::node *format = root.get("format");
+    if (!format || !format->as_string() || format->as_string()->get() != kFormatName)
+        return fail(format ? LineOf(*format) : 1,
+                    "не проект Korvel: первой строкой ожидается format = \"" +
+                        std::string(kFormatName) + "\"");
+    const toml::node *version = root.get("version");
+    if (!version || !version->as_integer())
+        return fail(version ? LineOf(*version) : LineOf(*format),
+                    "ключ version: ожидается целое число, версия формата файла");
+    const std::int64_t number = version->as_integer()->get();
+    if (number > kFormatVersion)
+        return fail(LineOf(*version),
+                    "ключ version = " + std::to_string(number) +
+                        ": файл записан более новой версией Korvel; эта версия (" +
+                        KorvelVersion() + ") читает формат версии " +
+                        std::to_string(kFormatVersion));
+    if (number < 1)
+        return fail(LineOf(*version), "ключ version = " + std::to_string(number) +
+                                          ": допустима версия формата от 1 до " +
+                                          std::to_string(kFormatVersion));
+    if (const toml::node *generator = root.get("generator"); generator && !generator->as_string())
+        return fail(LineOf(*generator), "ключ generator: ожидается строка");
+
+    Findings findings;
+    std::vector<Finding> warnings;
+    BoardSettings settings;
+    if (number == 1)
+        ReadVersion1(root, settings, findings, warnings, result.lines);
+    else
+        ReadTables(root, Schema(), settings, findings, result.lines);
+    // What the values of a table are only together, in either version: one a control of the
+    // tab could not hold there.
     CheckTables(Schema(), settings, result.lines, findings);
 
     if (!findings.empty()) {
@@ -455,6 +438,9 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
             message += " (и ещё ошибок: " + std::to_string(findings.size() - 1) + ")";
         return fail(findings.front().line, message);
     }
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [](const Finding &a, const Finding &b) { return a.line < b.line; });
+    for (const Finding &warning : warnings) result.warnings.push_back(Problem{file, warning.line, warning.message});
     result.ok = true;
     result.settings = settings;
     return result;

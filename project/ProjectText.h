@@ -24,15 +24,18 @@ struct ReadResult {
     bool ok = false;
     BoardSettings settings;         // the file's settings when ok; defaults where it had none
     Problem error;                  // when not ok
-    std::vector<Problem> warnings;  // what the file may hold but should not (none yet)
-    // The line of each plain table ("usart") and of each of their keys the file gives
-    // ("usart.baud"), for messages about a setting once the file is read.
+    // What reading could not carry over, the file read all the same: a version 1 file's
+    // diagram pin the package lacks.
+    std::vector<Problem> warnings;
+    // The line of each plain table ("usart.usart2") and of each of their keys the file gives
+    // ("usart.usart2.baud"), for messages about a setting once the file is read.
     std::map<std::string, int> lines;
 };
 
-// The whole file for `settings`: `format`, `version` and `generator` first, then one table
-// per tab in the order of the tabs, one key per line in the order of the diagrams. The same
-// settings always give the same bytes.
+// The whole file for `settings`, of the current version: `format`, `version` and `generator`
+// first, then the tables of the registry's descriptors in their order, one key per line in
+// the order of the diagrams; a table whose `omit` says so (an instance out of the board with
+// the settings it started with) is left out. The same settings always give the same bytes.
 std::string ProjectText(const BoardSettings &settings);
 
 // Reads a project text and checks all of it. `file` names it in the problems. Fails on a
@@ -42,7 +45,8 @@ std::string ProjectText(const BoardSettings &settings);
 // one), a table or value of the wrong kind, a value not among a key's words or out of its
 // range; the error names the line and the key and says what is allowed, and every text of
 // the file it quotes is cut and escaped (project/Messages.h). Keys the file lacks keep
-// their defaults. Linear in the length of the file.
+// their defaults. Linear in the length of the file. Version 2 is read by the descriptors'
+// tables, version 1 by its own (project/Version1.h) as the board it made.
 ReadResult ParseProjectText(const std::string &text, const std::string &file);
 
 }  // namespace project

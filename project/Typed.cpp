@@ -3,22 +3,18 @@
 // only when it makes its code, so the refusal is the tab's, and here it is told at the key.
 #include "project/Project.h"
 
+#include "core/Registry.h"
+
+#include <tuple>
 
 namespace project {
 
 namespace {
 
-// The one typed value each tab's code reads, for the tabs whose descriptor does not say it
-// (typedSetting): a tab's refusal is about it.
-struct TypedKey {
-    const char *tab;    // as TabRefusals names the tab
-    const char *table;  // as the file names the table and the key
-    const char *key;
-};
-
-constexpr TypedKey kTypedKeys[] = {
-    {"Вкладка «Тактирование»", "clock.stm32f100", "hse"},  // the STM32F103xx crystal is picked, not typed
-};
+// The clock tab's one typed value (the STM32F103xx crystal is picked, not typed): a refusal
+// of the clocks is about it. Every other peripheral names its own (typedSetting).
+constexpr const char *kClockTable = "clock.stm32f100";
+constexpr const char *kClockKey = "hse";
 
 }  // namespace
 
@@ -27,11 +23,12 @@ std::vector<Problem> CodeRefusals(const ReadResult &read, const std::string &fil
     std::vector<Problem> problems;
     if (!read.ok) return problems;
     for (const TabRefusal &refusal : TabRefusals(read.settings)) {
-        std::string table = refusal.table, key = refusal.key;
-        if (table.empty())
-            for (const TypedKey &k : kTypedKeys)
-                if (refusal.tab == k.tab) table = k.table, key = k.key;
-        if (table.empty()) {
+        std::string table, key;
+        if (refusal.peripheral == "clock") {
+            table = kClockTable, key = kClockKey;
+        } else if (const core::Peripheral *p = core::FindPeripheral(refusal.peripheral); p && p->typedSetting) {
+            std::tie(table, key) = p->typedSetting(refusal.instance);
+        } else {
             problems.push_back({file, 0, refusal.tab + ": " + refusal.message});
             continue;
         }

@@ -7,6 +7,6 @@ namespace project {
 inline const char *KorvelVersion() { return KORVEL_VERSION; }
 
 // The format version this Korvel writes and the newest it reads.
-inline constexpr int kFormatVersion = 1;
+inline constexpr int kFormatVersion = 2;
 
 }  // namespace project

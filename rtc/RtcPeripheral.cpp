@@ -30,9 +30,10 @@ std::vector<Table> Tables()
              [](auto &s) -> auto & { return s.rtc.settings.overflowInterrupt; }),
         Bool("alarm_interrupt", "alarm interrupt", [](auto &s) -> auto & { return s.rtc.settings.alarmInterrupt; }),
         Bool("second_interrupt", "second interrupt", [](auto &s) -> auto & { return s.rtc.settings.secondInterrupt; }),
-        Bool("tamper_output_on", "TAMPER output box: `false` (nothing enables it)", [](auto &s) -> auto & { return s.rtc.settings.tamperOn; }),
-        Choice("tamper_output", "signal on the TAMPER output: `\"second\"` (hidden while the box is off)", {"rtcclk_div64", "second", "alarm"},
-               [](auto &s) -> auto & { return s.rtc.settings.tamperOutput; }),
+        Bool("tamper_output_on", "TAMPER output box: `false` (nothing enables it)",
+             [](auto &s) -> auto & { return s.rtc.settings.tamperOn; }),
+        Choice("tamper_output", "signal on the TAMPER output: `\"second\"` (hidden while the box is off)",
+               {"rtcclk_div64", "second", "alarm"}, [](auto &s) -> auto & { return s.rtc.settings.tamperOutput; }),
     }};
     rtc.omit = [](const BoardSettings &s) { return s.rtc == core::Instance<RtcSettings>{}; };
     // Nothing enables «TAMPER», so the output stays off and its signal choice stays hidden at

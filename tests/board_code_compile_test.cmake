@@ -1,5 +1,7 @@
 # Generates the whole board's code of every example (and of tests/export/*.korvel, which turn
-# on what the examples leave off) with `korvel --generate` and compiles it
+# on what the examples leave off, and of the version 1 files of tests/project_v1, read as the
+# boards they made, unless the board's check refuses one) with `korvel --generate` and
+# compiles it
 # with the ARM cross compiler as the firmware's build would: one translation unit, C99,
 # -Wall -Wextra. Any error or warning fails the test.
 #   cmake -DKORVEL=korvel -DCC=arm-none-eabi-gcc -DSOURCE=dir -DSCRATCH=dir -P this
@@ -12,16 +14,26 @@ endif()
 
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
-file(GLOB projects "${SOURCE}/examples/*.korvel" "${SOURCE}/tests/export/*.korvel")
+file(GLOB projects "${SOURCE}/examples/*.korvel" "${SOURCE}/tests/export/*.korvel"
+  "${SOURCE}/tests/project_v1/*.korvel")
 list(LENGTH projects count)
 if(count EQUAL 0)
   message(FATAL_ERROR "no example projects in ${SOURCE}/examples")
 endif()
 foreach(project ${projects})
+  get_filename_component(folder "${project}" DIRECTORY)
+  get_filename_component(folder "${folder}" NAME)
   get_filename_component(name "${project}" NAME_WE)
+  set(name "${folder}-${name}")
   set(code "${SCRATCH}/${name}.c")
   execute_process(COMMAND "${KORVEL}" --generate "${project}" -o "${code}"
     RESULT_VARIABLE rc ERROR_VARIABLE err)
+  # A version 1 file may make a board the board's check refuses (ADC1's analog PA0 under the
+  # plan's pulled-up input, which version 1 hid): it writes no code, which is right.
+  if(rc EQUAL 1 AND folder STREQUAL "project_v1" AND err MATCHES ": ошибка: ")
+    message(STATUS "${name}: refused by the board's check, no code to compile")
+    continue()
+  endif()
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "korvel --generate ${project} failed (${rc}):\n${err}")
   endif()

@@ -388,12 +388,13 @@ TEST(DmaModule, EveryBufferAChannelWritesIsVolatile)
     ADC::AdcSettings adc;
     adc.regular.dma = true;
     adc.regular.count = 3;
-    core::CodeContext f103;
-    f103.line = ToolsClock::DeviceLine::F103;
+    core::CodeContext context;
+    context.line = ToolsClock::DeviceLine::F103;
+    context.clocks = ToolsClock::PublishedClocks(ToolsClock::ClockSettings{}, ".");
     for (bool interrupt : {false, true}) {
         adc.regular.interrupt = interrupt;
-        check(ADC::RegularCode(adc.regular, ADC::FormOf(adc.sampleTime), f103).pane(), "ADC1 regular group");
-        check(ADC::AdcInitCode(adc, {true, true, true}, f103).pane(), "ADC1_Init");
+        check(ADC::RegularCode(adc.regular, ADC::FormOf(adc.sampleTime), context).pane(), "ADC1 regular group");
+        check(ADC::AdcInitCode(adc, ADC::AdcInBoard{true, false, false}, context).pane(), "ADC1_Init");
     }
     EXPECT_EQ(written, 7 * 3 + 4);
 }

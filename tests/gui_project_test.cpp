@@ -295,19 +295,15 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
         };
         expect("mmo9", [&] { return gpio::GeneratePinConfig(s.ports); });
         expect("mmo4", [&] { return ToolsClock::ClockPane(s.clock, sep); });
-        expect("mmo7", [&] {
-            core::CodeContext context;
-            context.line = s.clock.line;
-            context.clocks = ToolsClock::PublishedClocks(s.clock, sep);
-            context.separator = sep;
-            const auto shown = static_cast<std::size_t>(shownUsart);
-            return usart::UsartCode(shownUsart, s.usart[shown].settings, context).pane();
-        });
-        expect("mmo5", [&] { return core::FindPeripheral("dma")->code(s, shownChannel, {}).pane(); });
         core::CodeContext context;
         context.clocks = ToolsClock::PublishedClocks(s.clock, sep);
         context.line = context.clocks.line;
         context.separator = sep;
+        expect("mmo7", [&] {
+            const auto shown = static_cast<std::size_t>(shownUsart);
+            return usart::UsartCode(shownUsart, s.usart[shown].settings, context).pane();
+        });
+        expect("mmo5", [&] { return core::FindPeripheral("dma")->code(s, shownChannel, {}).pane(); });
         expect("mmo8", [&] { return RTC::RtcCode(s.rtc.settings, context).pane(); });
         expect("mmo2", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).sampleTime; });
         expect("mmo1", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).regular; });
@@ -320,6 +316,33 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
         EXPECT_EQ(bytesOf(again), bytesOf(saved));
         second.reset();
         Form1 = window.get();
+    }
+}
+
+// Every example and every version 1 file of the tests opens as it reads: the window holds
+// the file's settings and nothing unsaved, and a save with no change writes what Korvel
+// writes for them: an example's own bytes.
+TEST_F(ProjectGui, AProjectOpensAsItReadsAndSavesTheSameBytes)
+{
+    const QString source = QStringLiteral(KORVEL_SOURCE_DIR);
+    QStringList paths;
+    for (const char *folderName : {"/examples/", "/tests/project_v1/"})
+        for (const QString &name : QDir(source + QLatin1String(folderName)).entryList({"*.korvel"}, QDir::Files))
+            paths << source + QLatin1String(folderName) + name;
+    ASSERT_GE(paths.size(), 6);
+    const QString saved = file("saved.korvel");
+    for (const QString &path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const project::ReadResult read = project::ReadProject(path);
+        ASSERT_TRUE(read.ok) << read.error.text();
+        QString error;
+        ASSERT_TRUE(window->openProject(path, &error)) << error.toStdString();
+        EXPECT_EQ(window->settings(), read.settings);
+        EXPECT_FALSE(window->isModified());
+        EXPECT_FALSE(window->windowTitle().contains(QLatin1Char('*'))) << window->windowTitle().toStdString();
+        ASSERT_TRUE(window->saveProject(saved, &error)) << error.toStdString();
+        EXPECT_EQ(bytesOf(saved), QByteArray::fromStdString(project::ProjectText(read.settings)));
+        if (path.contains(QLatin1String("/examples/"))) EXPECT_EQ(bytesOf(saved), bytesOf(path));
     }
 }
 
@@ -530,7 +553,7 @@ TEST_F(ProjectGui, FailedSaveOrOpenChangesNothing)
     {
         QFile out(bad);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytesOf(path).replace("word_length = 8", "word_length = 7"));
+        out.write(bytesOf(path).replace("device = \"STM32F100xx\"", "device = \"STM32F107xx\""));
     }
     const QStringList before = controlStates(*window);
     QString error;
@@ -545,10 +568,10 @@ TEST_F(ProjectGui, FailedSaveOrOpenChangesNothing)
     {
         QFile out(bad);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(bytesOf(path).replace("\n[usart.usart1]\n", "\n[usart.usart1]\nbuad = \"9600\"\n"));
+        out.write(bytesOf(path).replace("\n[clock]\n", "\n[clock]\ndevise = \"STM32F100xx\"\n"));
     }
     EXPECT_FALSE(window->openProject(bad, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("[usart.usart1] неизвестный ключ buad; может быть, baud?"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("[clock] неизвестный ключ devise; может быть, device?"))) << error.toStdString();
     EXPECT_EQ(controlStates(*window), before);
     EXPECT_EQ(window->projectPath(), path);
 }

@@ -23,7 +23,7 @@ namespace {
 
 const QString kSource = QStringLiteral(KORVEL_SOURCE_DIR);
 const QString kKorvel = QStringLiteral(KORVEL_BINARY);
-const std::string kHead = "format = \"korvel-project\"\nversion = 1\n";
+const std::string kHead = "format = \"korvel-project\"\nversion = 2\n";
 
 struct Outcome {
     int status = -1;
@@ -137,13 +137,23 @@ TEST(HostileProject, RefusedAtOnceWithItsLine)
         // A typed value the tab refuses when it makes its code: at its key, naming that tab.
         {"a crystal of the other line", kHead + "[clock]\ndevice = \"STM32F103xx\"\n[clock.stm32f100]\nhse = \"fastMHz\"\n",
          6, "[clock.stm32f100] hse: Вкладка «Тактирование»: \"fastMHz\" не является частотой кварца"},
-        {"a baud rate", kHead + "[usart.usart1]\nbaud = \"96OO\"\n", 4, "[usart.usart1] baud: Вкладка «USART», USART1: \"96OO\""},
-        {"a buffer size", kHead + "[dma.channel4]\nbuffer_size = \"0\"\n", 4, "[dma.channel4] buffer_size: Вкладка «DMA1», канал 4: \"0\""},
-        {"a line break in a baud rate", kHead + "[usart.usart1]\nbaud = \"96\\n00\"\n", 4,
+        {"a baud rate", kHead + "[usart.usart2]\nin_board = true\nbaud = \"96OO\"\n", 5,
+         "[usart.usart2] baud: Вкладка «USART», USART2: \"96OO\""},
+        {"a buffer size", kHead + "[dma.channel4]\nin_board = true\nbuffer_size = \"0\"\n", 5,
+         "[dma.channel4] buffer_size: Вкладка «DMA1», канал 4: \"0\""},
+        {"a line break in a baud rate", kHead + "[usart.usart1]\nin_board = true\nbaud = \"96\\n00\"\n", 5,
          "[usart.usart1] baud: Вкладка «USART», USART1: \"96\\n00\""},
-        // A value no control of the tab could hold: at reading, at its key.
-        {"a channel the comparator's list cannot show", kHead + "[adc.comparator]\nchannels = \"single\"\nchannel = \"x\"\n", 5,
+        // A version 1 file: the same refusal at the key of its [usart], named as its instance.
+        {"a baud rate of version 1",
+         "format = \"korvel-project\"\nversion = 1\n[usart]\nusart = \"USART3\"\nbaud = \"96OO\"\n", 5,
+         "[usart.usart3] baud: Вкладка «USART», USART3: \"96OO\""},
+        // A value no control of the tab could hold: at reading, at its key, in either version.
+        {"a channel the comparator's list cannot show",
+         kHead + "[adc.comparator]\nin_board = true\nchannels = \"single\"\nchannel = \"x\"\n", 6,
          "[adc.comparator] channel: \"x\" не подходит"},
+        {"a direction of version 1 its channel's request forces otherwise",
+         "format = \"korvel-project\"\nversion = 1\n[dma]\nchannel = 5\ndirection = \"from_memory\"\n", 5,
+         "[dma.channel5] direction: \"from_memory\" не подходит"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,5 +318,5 @@ TEST(HostileProject, StrictAnywhere)
     EXPECT_EQ(checked.status, 0) << checked.err << checked.out.substr(0, 500);
     const Outcome alone = Korvel({"--strict"}, kSource);
     EXPECT_EQ(alone.status, 2);
-    EXPECT_NE(alone.err.find("--strict goes with --generate or --check"), std::string::npos) << alone.err;
+    EXPECT_NE(alone.err.find("--strict goes with --generate, --check or --report"), std::string::npos) << alone.err;
 }

@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -93,6 +94,22 @@ Outcome Korvel(const QStringList &arguments)
     return run;
 }
 
+// The headings of the board's file, in order: which instances it holds.
+std::vector<std::string> Headings(const std::string &code)
+{
+    std::vector<std::string> headings;
+    std::istringstream lines(code);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("//==== ", 0) == 0)
+            headings.push_back(line.substr(7, line.find_last_not_of("= ") - 6));
+    return headings;
+}
+
+const std::string kClock = "Вкладка «Тактирование»", kPlan = "Вкладка «Порты», план выводов",
+                  kUsart1 = "Вкладка «USART», USART1", kUsart2 = "Вкладка «USART», USART2",
+                  kRtc = "Вкладка «RTC»", kAdc = "Вкладка «ADC1»";
+std::string Channel(int n) { return "Вкладка «DMA1», канал " + std::to_string(n); }
+
 }  // namespace
 
 // Every value of every key is written on its own line of its table and read back into the
@@ -125,8 +142,13 @@ TEST(ProjectFile, EveryKeyRoundTrips)
                     EXPECT_LT(text.find("pin = \"PA2\""), text.find("pin = \"PA10\""));
                     header = text.find("\n" + table.header() + "\n", header + 1);
                 }
-                ASSERT_NE(header, std::string::npos);
-                EXPECT_NE(text.find(line, header), std::string::npos);
+                // An instance out of the board with the settings it started with is left out.
+                if (table.omit && table.omit(settings)) {
+                    EXPECT_EQ(header, std::string::npos);
+                } else {
+                    ASSERT_NE(header, std::string::npos);
+                    EXPECT_NE(text.find(line, header), std::string::npos);
+                }
 
                 const project::ReadResult read = project::ParseProjectText(text, "t.korvel");
                 // A value no control of the tab could hold there is refused at its own line.
@@ -152,7 +174,7 @@ TEST(ProjectFile, EveryKeyRoundTrips)
 TEST(ProjectFile, HeadAndDefaults)
 {
     const std::string text = project::ProjectText(BoardSettings{});
-    EXPECT_EQ(text.rfind("format = \"korvel-project\"\nversion = 1\ngenerator = \"Korvel " +
+    EXPECT_EQ(text.rfind("format = \"korvel-project\"\nversion = 2\ngenerator = \"Korvel " +
                              std::string(project::KorvelVersion()) + "\"\n\n[clock]\n",
                          0),
               0u);
@@ -160,7 +182,7 @@ TEST(ProjectFile, HeadAndDefaults)
     EXPECT_EQ(text.back(), '\n');
 
     const project::ReadResult read =
-        project::ParseProjectText("format = \"korvel-project\"\nversion = 1\n", "t.korvel");
+        project::ParseProjectText("format = \"korvel-project\"\nversion = 2\n", "t.korvel");
     ASSERT_TRUE(read.ok) << read.error.text();
     EXPECT_TRUE(read.settings == BoardSettings{});
 }
@@ -169,7 +191,8 @@ TEST(ProjectFile, HeadAndDefaults)
 // a name Korvel does not know, or a known one of the wrong kind, is refused the same way.
 TEST(ProjectFile, RefusalsNameTheLine)
 {
-    const std::string head = "format = \"korvel-project\"\nversion = 1\n";
+    const std::string head = "format = \"korvel-project\"\nversion = 2\n";
+    const std::string v1 = "format = \"korvel-project\"\nversion = 1\n";
     struct Case {
         std::string text;
         int line;
@@ -183,7 +206,7 @@ TEST(ProjectFile, RefusalsNameTheLine)
         {head + "[ports]\npin = 16\n", 4, "[ports] pin: 16 вне допустимого диапазона; допустимо: целое число от 0 до 15"},
         {head + "[adc.comparator]\nhigh = -1\n", 4, "целое число от 0 до 4095"},
         {head + "[clock]\nautogenerate = 1\n", 4, "допустимо: true или false"},
-        {head + "\n[uart]\nbaud = \"9600\"\n", 4, "неизвестная таблица [uart]"},
+        {head + "\n[uart]\nbaud = \"9600\"\n", 4, "неизвестная таблица [uart]; таблицы проекта: [clock], [clock.conditions],"},
         {head + "[clock.stm32f105]\n", 3,
          "неизвестная таблица [clock.stm32f105]; может быть, [clock.stm32f100] или [clock.stm32f103]?"},
         {head + "colour = 1\n", 3, "неизвестный ключ colour; вне таблиц допустимы: format, version, generator, clock"},
@@ -194,12 +217,19 @@ TEST(ProjectFile, RefusalsNameTheLine)
         {head + "clock = 5\n", 3, "[clock]: ожидается таблица, а не значение"},
         {head + "[[clock]]\ndevice = \"STM32F103xx\"\n", 3, "[clock]: ожидается таблица, а не массив таблиц"},
         {head + "[clock]\nstm32f103 = 5\n", 4, "[clock.stm32f103]: ожидается таблица, а не значение"},
-        {head + "[usart.usart1.baud]\n", 3, "[usart.usart1] baud: ожидается значение, а не таблица"},
+        {head + "[usart.usart2.baud]\n", 3, "[usart.usart2] baud: ожидается значение, а не таблица"},
         {head + "[usart.usart1]\nbaud = \"" + std::string(65, '9') + "\"\n", 4,
          "[usart.usart1] baud: \"" + std::string(40, '9') + "…\" не подходит; допустимо: строка до 64 символов"},
-        {"format = \"korvel-project\"\nversion = 2\n[future]\n", 2,
+        {"format = \"korvel-project\"\nversion = 3\n[future]\n", 2,
          "более новой версией Korvel; эта версия (" + std::string(project::KorvelVersion()) +
-             ") читает формат версии 1"},
+             ") читает формат версии 2"},
+        {"format = \"korvel-project\"\nversion = 0\n", 2, "допустима версия формата от 1 до 2"},
+        // Version 1 by its own tables: a table of version 2 is none of them.
+        {v1 + "[usart]\nstop_bits = 3\n", 4, "[usart] stop_bits: 3 не входит в список значений; допустимо: одно из: 1, 0.5, 2, 1.5"},
+        {v1 + "[usart]\nusart = \"USART4\"\n", 4, "[usart] usart: \"USART4\" не входит в список"},
+        {v1 + "[dma]\nchannel = 0\n", 4, "[dma] channel: 0 не входит в список"},
+        {v1 + "[usart.usart1]\nbaud = \"9600\"\n", 3, "неизвестная таблица [usart.usart1]"},
+        {head + "[usart.usart4]\n", 3, "неизвестная таблица [usart.usart4]"},
         {"version = 1\n", 1, "не проект Korvel"},
         // The pin plan: a pin the package lacks, twice, not a pin, a bad word, no pin, no list.
         {head + "[[ports.plan]]\npin = \"PA1\"\n[[ports.plan]]\npin = \"PD5\"\n", 6,
@@ -317,11 +347,17 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(ReadAll(path), project::ProjectText(settings));
 }
 
-// The examples open without a warning, are written as Korvel writes them, and their C files
-// are what they generate now.
+// The examples open without a warning, are written as Korvel writes them, hold the instances
+// their names say, and their C files are what they generate now.
 TEST(ProjectFile, Examples)
 {
-    ASSERT_EQ(Examples().size(), 3);
+    const std::map<std::string, std::vector<std::string>> boards = {
+        {"f100-24mhz-rtc-lse", {kClock, kRtc}},
+        {"f103-72mhz-usb-usart1", {kClock, kPlan, kUsart1}},
+        {"f103-adc1-dma1", {kClock, Channel(1), kAdc}},
+        {"f103-two-usarts-dma", {kClock, kUsart1, kUsart2, Channel(1), Channel(4), Channel(5), kAdc}},
+    };
+    ASSERT_EQ(Examples().size(), boards.size());
     for (const QString &path : Examples()) {
         SCOPED_TRACE(path.toStdString());
         const project::ReadResult read = project::ReadProject(path);
@@ -331,11 +367,100 @@ TEST(ProjectFile, Examples)
         const project::ExportResult code =
             project::ExportBoard(read.settings, project::ProjectName(path));
         ASSERT_TRUE(code.ok) << code.error;
+        EXPECT_EQ(Headings(code.code), boards.at(project::ProjectName(path)));
         QString c = path;
         c.replace(QStringLiteral(".korvel"), QStringLiteral(".c"));
         EXPECT_EQ(ReadAll(c), code.code)
             << "regenerate it: korvel --generate " << path.toStdString() << " -o " << c.toStdString();
     }
+}
+
+// Today's version 1 files open, table by table, as the board version 1 exported: every tab's
+// instance in the board, the diagram's pin in the plan where the package has it and the plan
+// does not hold it, else named in a warning. Saved, they are version 2 of the same board.
+TEST(ProjectFile, Version1OpensAsTheBoardItExported)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::string> board;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        // PC8 is no pin of STM32F100xx in LQFP48: version 1 wrote PinInit for it all the same.
+        {"f100-24mhz-rtc-lse", {kClock, kUsart1, Channel(4), kRtc, kAdc},
+         {":59: [ports]: вывод схемы PC8 не внесён в план выводов: его нет в корпусе LQFP48 у "
+          "STM32F100xx; в коде платы его настройки больше нет"}},
+        // PC13 is in the plan as the diagram has it: the plan's entry stands, nothing to say.
+        {"f103-72mhz-usb-usart1", {kClock, kPlan, kUsart1, Channel(4), kRtc, kAdc}, {}},
+        {"f103-adc1-dma1", {kClock, kPlan, kUsart1, Channel(1), kRtc, kAdc}, {}},
+    };
+    for (const Case &c : cases) {
+        const QString path = kSource + "/tests/project_v1/" + c.name + ".korvel";
+        SCOPED_TRACE(path.toStdString());
+        const project::ReadResult read = project::ReadProject(path);
+        ASSERT_TRUE(read.ok) << read.error.text();
+        std::vector<std::string> warnings;
+        for (const project::Problem &warning : read.warnings)
+            warnings.push_back(warning.text().substr(path.toStdString().size()));
+        EXPECT_EQ(warnings, c.warnings);
+        const project::ExportResult code = project::ExportBoard(read.settings, c.name);
+        ASSERT_TRUE(code.ok) << code.error;
+        EXPECT_EQ(Headings(code.code), c.board);
+        const std::string text = project::ProjectText(read.settings);
+        EXPECT_EQ(text.find("\nversion = 2\n"), text.find('\n'));
+        const project::ReadResult again = project::ParseProjectText(text, "v2.korvel");
+        ASSERT_TRUE(again.ok) << again.error.text();
+        EXPECT_TRUE(again.warnings.empty());
+        EXPECT_TRUE(again.settings == read.settings);
+    }
+    const BoardSettings usb = project::ReadProject(kSource + "/tests/project_v1/f103-72mhz-usb-usart1.korvel").settings;
+    EXPECT_EQ(usb.usart[0].settings.baudText, "115200");
+    EXPECT_TRUE(usb.usart[0].settings.rxneInterrupt);
+    EXPECT_FALSE(usb.usart[1].inBoard || usb.usart[2].inBoard);
+    EXPECT_EQ(usb.pinPlan.pins.size(), 4u);
+    EXPECT_TRUE(usb.dma[3].inBoard);
+    EXPECT_EQ(usb.dma[3].settings, DMA::DmaOptions{});  // what version 1 started the channel with
+    const BoardSettings adc = project::ReadProject(kSource + "/tests/project_v1/f103-adc1-dma1.korvel").settings;
+    ASSERT_EQ(adc.pinPlan.pins.size(), 1u);
+    EXPECT_EQ(gpio::PinName(adc.pinPlan.pins[0].at), "PA0");
+    EXPECT_EQ(adc.pinPlan.pins[0].inputKind, gpio::InputKind::Analog);
+    EXPECT_TRUE(adc.dma[0].inBoard && adc.adcInBoard.regular && adc.adcInBoard.injected && adc.adcInBoard.comparator);
+    EXPECT_EQ(adc.dma[0].settings.bufferSize, "64");  // as read: ADC1's group takes it over in the code
+
+    // [usart] names its USART and [dma] its channel; a remap is USART1's alone. A diagram's
+    // pin the plan holds otherwise keeps the plan's entry and is told.
+    const std::string v1 = "format = \"korvel-project\"\nversion = 1\n";
+    const project::ReadResult named = project::ParseProjectText(
+        v1 + "[usart]\nusart = \"USART3\"\nremap = true\nbaud = \"57600\"\n"
+             "[dma]\nchannel = 7\nbuffer_size = \"8\"\n[clock.conditions]\nbaud = \"57600\"\nbaud_error = \"0.5\"\n"
+             "[ports]\nport = \"GPIOB\"\npin = 5\n[[ports.plan]]\npin = \"PB5\"\nmode = \"output_2mhz\"\n",
+        "n.korvel");
+    ASSERT_TRUE(named.ok) << named.error.text();
+    const BoardSettings &n = named.settings;
+    EXPECT_TRUE(n.usart[2].inBoard);
+    EXPECT_EQ(n.usart[2].settings.baudText, "57600");
+    EXPECT_FALSE(n.usart[2].settings.remap);
+    EXPECT_EQ(n.clock.conditions.usarts[2].baud, "57600");  // the row of the USART [usart] names
+    EXPECT_EQ(n.clock.conditions.usarts[2].baudError, "0.5");
+    EXPECT_EQ(n.clock.conditions.usarts[0], ToolsClock::BaudConditionChoice{});
+    EXPECT_EQ(n.usart[0], BoardSettings{}.usart[0]);
+    EXPECT_TRUE(n.dma[6].inBoard);
+    EXPECT_EQ(n.dma[6].settings.bufferSize, "8");
+    EXPECT_EQ(n.dma[3], BoardSettings{}.dma[3]);
+    ASSERT_EQ(n.pinPlan.pins.size(), 1u);
+    EXPECT_EQ(n.pinPlan.pins[0].mode, gpio::PinMode::Output2MHz);
+    ASSERT_EQ(named.warnings.size(), 1u);
+    EXPECT_EQ(named.warnings[0].text(), "n.korvel:15: [ports]: вывод схемы PB5 уже есть в плане выводов с "
+                                        "другой настройкой; в коде платы, как и прежде, настройка из плана");
+
+    // A file of its head alone is version 1's start state, every tab in the board: USART1,
+    // channel 4, the RTC, ADC1's groups, and the diagram's pin PB0 in the plan.
+    const project::ReadResult bare = project::ParseProjectText(v1, "b.korvel");
+    ASSERT_TRUE(bare.ok) << bare.error.text();
+    EXPECT_EQ(Headings(project::ExportBoard(bare.settings, "b").code),
+              (std::vector<std::string>{kClock, kPlan, kUsart1, Channel(4), kRtc, kAdc}));
+    ASSERT_EQ(bare.settings.pinPlan.pins.size(), 1u);
+    EXPECT_EQ(gpio::PinName(bare.settings.pinPlan.pins[0].at), "PB0");
 }
 
 // The format document lists the keys as the schema has them and shows an example whole.
@@ -349,7 +474,7 @@ TEST(ProjectFile, FormatDocumentAgrees)
     };
     EXPECT_EQ(between("<!-- keys -->\n", "<!-- /keys -->"), project::FormatReference());
     EXPECT_EQ(between("<!-- example -->\n```toml\n", "```\n<!-- /example -->"),
-              ReadAll(kSource + "/examples/f103-72mhz-usb-usart1.korvel"));
+              ReadAll(kSource + "/examples/f103-two-usarts-dma.korvel"));
 }
 
 // The whole board's code: the head, the include, the clock first, statements in functions of
@@ -372,8 +497,7 @@ TEST(BoardCode, Layout)
     EXPECT_NE(c.find(plan + "}\n"), std::string::npos) << c;
     EXPECT_EQ(c.find("\nuint32_t tmp;"), std::string::npos);
     EXPECT_EQ(c.find("PinInit"), std::string::npos);
-    EXPECT_NE(c.find("void BoardInit(void)\n{\n  InitClk();\n  PinPlanInit();\n  USART1_Init();\n"
-                     "  USART1_TX_DMA_Init();\n  RtcInit();\n  ADC1_Init();\n}\n"),
+    EXPECT_NE(c.find("void BoardInit(void)\n{\n  InitClk();\n  PinPlanInit();\n  USART1_Init();\n}\n"),
               std::string::npos)
         << c;
     // The board's pins are the plan's: the diagram's pin outside the plan has no code in the
@@ -406,8 +530,6 @@ TEST(BoardCode, Layout)
     EXPECT_LT(all.find("ADC_SR_JEOC", handler), end);
     EXPECT_LT(all.find("ADC_SR_AWD", handler), end);
 
-    ASSERT_TRUE(project::ExportBoard(read.settings, "board").ok);
-
     BoardSettings bad = read.settings;
     bad.usart[1] = {};
     bad.usart[1].settings.baudText = "fast";
@@ -415,6 +537,57 @@ TEST(BoardCode, Layout)
     const project::ExportResult refused = project::ExportBoard(bad, "board");
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.error, "Вкладка «USART», USART2: \"fast\" не является числом") << refused.error;
+}
+
+// The board's file of examples/f103-two-usarts-dma: USART1 at 115200 baud with DMA transmit
+// on channel 4 and receive on channel 5, USART2 at 9600 baud, ADC1's regular group with DMA on
+// channel 1, the RTC out of the board. It holds those instances and no other, each under its
+// own names, BoardInit sets them up in the registry's order, and an instance's code is the
+// same whatever else is in the board.
+TEST(BoardCode, HoldsTheInstancesOfTheBoardAndNoOther)
+{
+    const project::ReadResult read = project::ReadProject(kSource + "/examples/f103-two-usarts-dma.korvel");
+    ASSERT_TRUE(read.ok) << read.error.text();
+    const BoardSettings &board = read.settings;
+    EXPECT_EQ(board.usart[0].settings.baudText, "115200");
+    EXPECT_EQ(board.usart[1].settings.baudText, "9600");
+    EXPECT_FALSE(board.usart[2].inBoard);
+    EXPECT_FALSE(board.rtc.inBoard);
+    for (int channel = 1; channel <= 7; ++channel)
+        EXPECT_EQ(board.dma[std::size_t(channel - 1)].inBoard, channel == 1 || channel == 4 || channel == 5) << channel;
+    EXPECT_TRUE(board.adcInBoard.regular && !board.adcInBoard.injected && !board.adcInBoard.comparator);
+
+    const std::string c = project::ExportBoard(board, "board").code;
+    EXPECT_EQ(Headings(c), (std::vector<std::string>{kClock, kUsart1, kUsart2, Channel(1), Channel(4), Channel(5), kAdc}));
+    EXPECT_NE(c.find("void BoardInit(void)\n{\n  InitClk();\n  USART1_Init();\n  USART2_Init();\n"
+                     "  ADC1_DMA_Init();\n  USART1_TX_DMA_Init();\n  USART1_RX_DMA_Init();\n  ADC1_Init();\n}\n"),
+              std::string::npos) << c;
+    for (const char *declared : {"unsigned char BuffTxdCh4[32];", "volatile unsigned char BuffRxdCh5[32];", "volatile uint16_t BuffAdc[2];"}) {
+        const std::size_t at = c.find(std::string("\n") + declared);
+        EXPECT_NE(at, std::string::npos) << declared;
+        EXPECT_EQ(c.find(std::string("\n") + declared, at + 1), std::string::npos) << declared;
+    }
+    for (const char *absent : {"USART3", "RTC->", "DMA1_Channel2", "DMA1_Channel3", "DMA1_Channel6",
+                               "DMA1_Channel7", "ADC_CR2_JSWSTART", "ADC1->HTR", "PinPlanInit"})
+        EXPECT_EQ(c.find(absent), std::string::npos) << absent;
+
+    // The section of each instance, from its heading to the next one or to BoardInit.
+    const auto section = [](const std::string &code, const std::string &heading) {
+        const std::size_t start = code.find("//==== " + heading + " ");
+        if (start == std::string::npos) return std::string();
+        const std::size_t end = std::min(code.find("\n//==== ", start + 1), code.find("\nvoid BoardInit"));
+        return code.substr(start, end - start);
+    };
+    BoardSettings other = board;
+    other.usart[1].inBoard = false;
+    other.dma[4].inBoard = false;
+    other.rtc.inBoard = true;
+    other.usart[2].inBoard = true;
+    const std::string changed = project::ExportBoard(other, "board").code;
+    EXPECT_EQ(Headings(changed), (std::vector<std::string>{kClock, kUsart1, "Вкладка «USART», USART3",
+                                                            Channel(1), Channel(4), kRtc, kAdc}));
+    for (const std::string &heading : {kUsart1, Channel(1), Channel(4), kAdc})
+        EXPECT_EQ(section(changed, heading), section(c, heading)) << heading;
 }
 
 // The diff of --check is the one diff(1) writes, hunks and line ends included.
@@ -473,6 +646,22 @@ TEST(CommandLine, GenerateAndCheck)
         EXPECT_EQ(Korvel({"--check", path, out}).status, 0);
     }
 
+    // A version 1 file: generated and checked as the board it made, with what could not be
+    // carried over told on standard error as a warning.
+    const QString old = kSource + "/tests/project_v1/f100-24mhz-rtc-lse.korvel";
+    const Outcome migrated = Korvel({"--generate", old, "-o", dir.filePath("old.c")});
+    EXPECT_EQ(migrated.status, 0) << migrated.err;
+    // The board's check then tells what version 1 hid: ADC1's times at another clock.
+    EXPECT_EQ(migrated.err, old.toStdString() + ":59: [ports]: вывод схемы PC8 не внесён в план выводов: его "
+                                                "нет в корпусе LQFP48 у STM32F100xx; в коде платы его "
+                                                "настройки больше нет\n" +
+                                old.toStdString() + ":105: предупреждение: время преобразования ADC1 рассчитано "
+                                                    "при ADCCLK = 14 MHz, а вкладка «Тактирование» дает "
+                                                    "ADCCLK = 12MHz\n");
+    EXPECT_EQ(ReadAll(dir.filePath("old.c")),
+              project::ExportBoard(project::ReadProject(old).settings, "f100-24mhz-rtc-lse").code);
+    EXPECT_EQ(Korvel({"--check", old, dir.filePath("old.c")}).status, 0);
+
     // -o a pipe: written into it, and the pipe stays a pipe (an atomic rename would have put
     // a file in its place, as it would over /dev/null).
     const QString fifo = dir.filePath("pipe.c");
@@ -509,7 +698,7 @@ TEST(CommandLine, GenerateAndCheck)
     EXPECT_NE(drift.out.find("\n+  USART1->BRR   =   0x0045;"), std::string::npos) << drift.out;
     EXPECT_EQ(Korvel({"--check", project, dir.filePath("missing.c")}).status, 1);
 
-    WriteAll(project, "format = \"korvel-project\"\nversion = 1\n\n[dma.channel4]\nperipheral_size = 9\n");
+    WriteAll(project, "format = \"korvel-project\"\nversion = 2\n\n[dma.channel4]\nperipheral_size = 9\n");
     const Outcome bad = Korvel({"--generate", project, "-o", code});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err.rfind(project.toStdString() + ":5: [dma.channel4] peripheral_size: 9 ", 0), 0u) << bad.err;

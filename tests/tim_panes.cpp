@@ -36,7 +36,6 @@ int main(int argc, char **argv)
                 s.remap = static_cast<int>(RemapsOf(timer).size()) - 1;  // the last remap the package has
                 core::CodeContext context;
                 context.line = f103 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100;
-                context.target = core::CodeTarget::BoardFile;
                 const std::string file = std::string(argv[1]) + "/" + (f103 ? "f103_" : "f100_") + "tim" +
                                          std::to_string(timer + 1) + "_" + name + ".c";
                 std::ofstream out(file);

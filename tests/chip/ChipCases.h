@@ -427,7 +427,6 @@ inline core::CodeContext TimContextOf(const TimCase &c)
     context.line = c.f103 ? ToolsClock::DeviceLine::F103 : ToolsClock::DeviceLine::F100;
     ToolsClock::Frequencies &f = c.f103 ? context.clocks.f103 : context.clocks.f100;
     f.sysClk = f.hclk = f.pclk1 = f.pclk2 = c.timerMHz;
-    context.target = core::CodeTarget::BoardFile;
     return context;
 }
 

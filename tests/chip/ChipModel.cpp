@@ -637,8 +637,10 @@ void Chip::write(RegisterId id, std::uint32_t value)
     case AFIO_MAPR:
         writeGpio(id, value);
         break;
-    case USART1_SR: case USART1_DR: case USART1_CR3: case USART2_SR: case USART2_DR:
-    case USART2_CR3: case USART3_SR: case USART3_DR: case USART3_CR3:
+    case USART1_SR: case USART1_DR: case USART1_BRR: case USART1_CR1: case USART1_CR2:
+    case USART1_CR3: case USART2_SR: case USART2_DR: case USART2_BRR: case USART2_CR1:
+    case USART2_CR2: case USART2_CR3: case USART3_SR: case USART3_DR: case USART3_BRR:
+    case USART3_CR1: case USART3_CR2: case USART3_CR3:
         writeUsart(id, value);
         break;
     default:

@@ -44,7 +44,12 @@ struct DmaChannelBlock {
     Register CCR, CNDTR, CPAR, CMAR;
 };
 struct UsartBlock {
-    Register SR, DR, CR3;
+    explicit constexpr UsartBlock(RegisterId sr)
+        : SR(sr), DR(RegisterId(sr + 1)), BRR(RegisterId(sr + 2)), CR1(RegisterId(sr + 3)),
+          CR2(RegisterId(sr + 4)), CR3(RegisterId(sr + 5))
+    {
+    }
+    Register SR, DR, BRR, CR1, CR2, CR3;
 };
 struct GpioBlock {
     Register CRL, CRH, ODR, BSRR;
@@ -77,9 +82,7 @@ inline AdcBlock adc1Block;
 inline DmaBlock dma1Block;
 inline DmaChannelBlock dma1Channel1Block{1}, dma1Channel2Block{2}, dma1Channel3Block{3},
     dma1Channel4Block{4}, dma1Channel5Block{5}, dma1Channel6Block{6}, dma1Channel7Block{7};
-inline UsartBlock usart1Block{Register(USART1_SR), Register(USART1_DR), Register(USART1_CR3)};
-inline UsartBlock usart2Block{Register(USART2_SR), Register(USART2_DR), Register(USART2_CR3)};
-inline UsartBlock usart3Block{Register(USART3_SR), Register(USART3_DR), Register(USART3_CR3)};
+inline UsartBlock usart1Block{USART1_SR}, usart2Block{USART2_SR}, usart3Block{USART3_SR};
 inline GpioBlock gpioaBlock{Register(GPIOA_CRL), Register(GPIOA_CRH), Register(GPIOA_ODR),
                             Register(GPIOA_BSRR)};
 inline GpioBlock gpiobBlock{Register(GPIOB_CRL), Register(GPIOB_CRH), Register(GPIOB_ODR),
