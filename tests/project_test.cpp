@@ -113,7 +113,8 @@ std::string Channel(int n) { return "Вкладка «DMA1», канал " + std
 }  // namespace
 
 // Every value of every key is written on its own line of its table and read back into the
-// same settings; writing those again gives the same bytes.
+// same settings, writing those again gives the same bytes; or, a value no control of its tab
+// could hold there, refused at that line.
 // A list's keys are tried on the second of two entries (PA2, PA10: written in pin order).
 TEST(ProjectFile, EveryKeyRoundTrips)
 {
@@ -150,6 +151,15 @@ TEST(ProjectFile, EveryKeyRoundTrips)
                 }
 
                 const project::ReadResult read = project::ParseProjectText(text, "t.korvel");
+                // A value no control of the tab could hold there is refused at its own line.
+                if (table.checkTable && !table.checkTable(settings).empty()) {
+                    ASSERT_FALSE(read.ok);
+                    const std::size_t at = text.find(line, header);
+                    EXPECT_EQ(read.error.line, std::count(text.begin(), text.begin() + at, '\n') + 1);
+                    EXPECT_EQ(read.error.message.rfind(table.header() + " " + key.name + ": ", 0), 0u)
+                        << read.error.message;
+                    continue;
+                }
                 ASSERT_TRUE(read.ok) << read.error.text();
                 EXPECT_TRUE(read.warnings.empty());
                 EXPECT_TRUE(read.settings == settings);
@@ -208,7 +218,8 @@ TEST(ProjectFile, RefusalsNameTheLine)
         {head + "[[clock]]\ndevice = \"STM32F103xx\"\n", 3, "[clock]: ожидается таблица, а не массив таблиц"},
         {head + "[clock]\nstm32f103 = 5\n", 4, "[clock.stm32f103]: ожидается таблица, а не значение"},
         {head + "[usart.usart2.baud]\n", 3, "[usart.usart2] baud: ожидается значение, а не таблица"},
-        {head + "[usart.usart1]\nbaud = \"96\\n00\"\n", 4, "[usart.usart1] baud"},
+        {head + "[usart.usart1]\nbaud = \"" + std::string(65, '9') + "\"\n", 4,
+         "[usart.usart1] baud: \"" + std::string(40, '9') + "…\" не подходит; допустимо: строка до 64 символов"},
         {"format = \"korvel-project\"\nversion = 3\n[future]\n", 2,
          "более новой версией Korvel; эта версия (" + std::string(project::KorvelVersion()) +
              ") читает формат версии 2"},
