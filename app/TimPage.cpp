@@ -9,6 +9,7 @@
 
 #include "app/Diagram.h"
 #include "app/Unit1.h"
+#include "core/KeyBuilders.h"
 #include "core/Numbers.h"
 #include "core/Quoted.h"
 #include "tim/TimView.h"
@@ -38,6 +39,7 @@ QLineEdit *edit(Diagram::Place parent, const char *name, const QString &text, QR
 {
     auto *e = new QLineEdit(text, parent.host);
     e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(static_cast<int>(core::keys::kTypedMaxChars));  // what a project file keeps
     e->setGeometry(parent.at(geometry));
     return e;
 }
