@@ -2,7 +2,9 @@
 // of it, their project tables, their code and what they claim of the chip.
 #include "core/KeyBuilders.h"
 #include "core/Numbers.h"
+#include "clock/ClockReadings.h"
 #include "core/Peripheral.h"
+#include "core/Quoted.h"
 #include "tim/Tim.h"
 
 namespace tim {
@@ -149,6 +151,52 @@ void ClaimsOf(const BoardSettings &board, int timer, core::Claims &claims)
     for (const Vector &v : VectorsOf(timer, s, board.clock.line)) claims.irqs.push_back({v.handler, name});
 }
 
+// The timers' own verdicts on the board, for each timer in it: a remap the package has no pins
+// for, a timer clock over the line's limit, a target the solver's fields name that no PSC and
+// ARR reach. Two claims on one pin are the board's own rule, from the claims.
+void Checks(const BoardSettings &board, std::vector<core::Verdict> &out)
+{
+    using core::Verdict;
+    ToolsClock::ClockOutputs clocks;
+    try {
+        clocks = ToolsClock::CheckedClocks(board.clock);
+    } catch (const std::exception &) {
+        return;  // the clock tab's own refusal, told by the clock
+    }
+    const bool f103 = board.clock.line == ToolsClock::DeviceLine::F103;
+    const ToolsClock::Frequencies &line = f103 ? clocks.f103 : clocks.f100;
+    for (int timer = 0; timer < kTimers; ++timer) {
+        const core::Instance<TimSettings> &instance = board.tim[static_cast<std::size_t>(timer)];
+        if (!instance.inBoard) continue;
+        const TimSettings &s = instance.settings;
+        const std::string name = TimerName(timer);
+        const std::string table = "tim.tim" + std::to_string(timer + 1);
+        if (s.remap < 0 || s.remap >= static_cast<int>(RemapsOf(timer).size()))
+            out.push_back({Verdict::Severity::Error,
+                           name + ": такого ремапа выводов нет в корпусе LQFP48", "tim", timer,
+                           table + ".remap"});
+        const TimerClock clock = TimerClockOf(line, timer);
+        const long double limit = TimerClockLimitMHz(board.clock.line);
+        if (clock.mhz > limit)
+            out.push_back({Verdict::Severity::Warning,
+                           name + ": TIMCLK = " + Numbers::FormatGeneral(clock.mhz, ".") +
+                               "MHz выше предела " + Numbers::FormatGeneral(limit, ".") + "MHz (" +
+                               (f103 ? "STM32F103xx" : "STM32F100xx") + ")",
+                           "tim", timer, table + ".in_board"});
+        if (s.target.empty()) continue;
+        try {
+            const Solution solution = Solve(ParseTarget(s.target), clock.mhz * 1e6L, s.counter, ".");
+            if (!solution.found)
+                out.push_back({Verdict::Severity::Warning,
+                               name + ": " + Quote::Typed(s.target) + " не достичь: " + solution.message, "tim",
+                               timer, table + ".target"});
+        } catch (const std::exception &error) {
+            out.push_back({Verdict::Severity::Warning, name + ": " + error.what(), "tim", timer,
+                           table + ".target"});
+        }
+    }
+}
+
 }  // namespace
 
 const core::Peripheral &Descriptor()
@@ -173,6 +221,7 @@ const core::Peripheral &Descriptor()
             return TimCode(timer, s, context, board.clock, board.pinPlan.debugPort);
         };
         p.claims = ClaimsOf;
+        p.checks = Checks;
         return p;
     }();
     return descriptor;
