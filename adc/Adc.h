@@ -81,6 +81,9 @@ inline constexpr std::array<const char *, 8> InjectedTriggerSources = {
     "Timer1 TRGO", "Timer1 CC4",           "Timer2 TRGO", "Timer1 CC1",
     "Timer3 CC4",  "Timer4 TRGO",          "EXTI line15/TIM8_CC4", "JSWSTART "};
 
+// The trigger period's field takes ASCII digits only, at most this many (1 to 1000000 µs).
+inline constexpr int kTimerPeriodDigits = 7;
+
 // What the injected-group sub-tab shows.
 struct InjectedForm {
     int countIndex = 0;                 // item index of the conversion count: InjectedCount - 1
@@ -91,7 +94,7 @@ struct InjectedForm {
     bool interrupt = false;             // JEOCIE
     // The timer settings shown for a timer trigger; the code does not use them.
     int timerClockIndex = 13;           // cbb70: MHz - 1
-    std::string timerPeriod;            // medt1, microseconds as typed
+    std::string timerPeriod;            // medt1, microseconds as typed (kTimerPeriodDigits)
     bool operator==(const InjectedForm &) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "core/KeyBuilders.h"
 #include "core/Peripheral.h"
 #include "core/Numbers.h"
+#include "core/Quoted.h"
 #include "clock/ClockReadings.h"
 #include "help/Help.h"
 #include <algorithm>
@@ -18,6 +19,30 @@ using core::Table;
 using core::Value;
 using core::keys::kTypedAllowed;
 using core::keys::TypedText;
+
+// The texts the comparator's single-channel list can show: a channel number as the injected
+// group's selectors give it ("0" to "17"), or none while the list is empty.
+bool ComparatorListHolds(const std::string &text)
+{
+    if (text.empty()) return true;
+    for (int channel = 0; channel < kChannelCount; ++channel)
+        if (text == std::to_string(channel)) return true;
+    return false;
+}
+
+// A text key whose values the format document names in its own words.
+Key Documented(Key key, std::string words)
+{
+    key.documented = std::move(words);
+    return key;
+}
+
+// What the trigger period's field takes: nothing, or up to kTimerPeriodDigits digits.
+bool TimerPeriodFieldHolds(const std::string &text)
+{
+    return text.size() <= static_cast<std::size_t>(kTimerPeriodDigits) &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 std::vector<Table> Tables()
 {
@@ -122,13 +147,26 @@ std::vector<Table> Tables()
                    {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12",
                     "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24"},
                    [](auto &s) -> auto & { return s.adc.injected.timerClockIndex; }),
-            Text("timer_period", "trigger period in µs, as typed", kTypedAllowed, TypedText,
-                 [](auto &s) -> auto & { return s.adc.injected.timerPeriod; }),
+            Documented(Text("timer_period", "trigger period in µs, as typed", kTypedAllowed, TypedText,
+                            [](auto &s) -> auto & { return s.adc.injected.timerPeriod; }),
+                       "text: up to " + std::to_string(kTimerPeriodDigits) + " digits `0` to `9`, or empty"),
         };
         injected.insert(injected.end(), rest.begin(), rest.end());
         Table table{"adc.injected", "the injected group", injected};
         table.omit = [](const BoardSettings &s) {
             return !s.adcInBoard.injected && s.adc.injected == InjectedForm{};
+        };
+        table.checkTable = [](const BoardSettings &s) {
+            std::vector<EntryProblem> problems;
+            const std::string &period = s.adc.injected.timerPeriod;
+            if (!TimerPeriodFieldHolds(period))
+                problems.push_back({"timer_period", Quote::Typed(period) +
+                                                        " не подходит: поле «Период запуска АЦП» на вкладке «ADC1» "
+                                                        "принимает только цифры, не больше " +
+                                                        std::to_string(kTimerPeriodDigits) +
+                                                        "; допустимо: пустая строка или до " +
+                                                        std::to_string(kTimerPeriodDigits) + " цифр"});
+            return problems;
         };
         tables.push_back(std::move(table));
     }
@@ -143,12 +181,23 @@ std::vector<Table> Tables()
              [](auto &s) -> auto & { return s.adc.comparator.injectedWatched; }),
         Choice("channels", "AWDSGL: all channels or a single one", {"single", "all"},
                [](auto &s) -> auto & { return s.adc.comparator.allChannels; }),
-        Text("channel", "the single channel, as picked (empty when the list is)",
-             kTypedAllowed, TypedText, [](auto &s) -> auto & { return s.adc.comparator.channelText; }),
+        Documented(Text("channel", "the single channel, as picked (empty when the list is)", kTypedAllowed,
+                        TypedText, [](auto &s) -> auto & { return s.adc.comparator.channelText; }),
+                   "channel number `\"0\"` to `\"17\"`, or `\"\"`"),
         Bool("interrupt", "AWDIE: interrupt", [](auto &s) -> auto & { return s.adc.comparator.interrupt; }),
     }};
     comparator.omit = [](const BoardSettings &s) {
         return !s.adcInBoard.comparator && s.adc.comparator == ComparatorForm{};
+    };
+    comparator.checkTable = [](const BoardSettings &s) {
+        std::vector<EntryProblem> problems;
+        const std::string &channel = s.adc.comparator.channelText;
+        if (!ComparatorListHolds(channel))
+            problems.push_back({"channel", Quote::Typed(channel) +
+                                               " не подходит: список одного канала оконного компаратора на "
+                                               "вкладке «ADC1» держит только номера каналов от 0 до 17; "
+                                               "допустимо: пустая строка или номер канала от 0 до 17"});
+        return problems;
     };
     tables.push_back(std::move(comparator));
 

@@ -10,7 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QIntValidator>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -237,7 +238,10 @@ void AdcPage::buildInjectedDiagram()
     medt1 = new QLineEdit(pnl121);
     medt1->setObjectName(QStringLiteral("medt1"));
     medt1->setGeometry(160, 42, 80, 21);
-    medt1->setValidator(new QIntValidator(1, 1000000, medt1));
+    // Whole microseconds in ASCII digits, as the project file keeps them: no sign, no group
+    // separator of the locale.
+    medt1->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(ADC::kTimerPeriodDigits)), medt1));
     pnl121->hide();
     bind(cbb70, settings_.injected.timerClockIndex);
     bindText(medt1, settings_.injected.timerPeriod);

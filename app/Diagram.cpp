@@ -1,5 +1,7 @@
 #include "app/Diagram.h"
 
+#include "core/KeyBuilders.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -632,6 +634,9 @@ QComboBox *editable(Place parent, const char *name, const QStringList &items, in
     // thrown away here: a good part of building the selector).
     auto *edit = new QLineEdit(c);
     edit->setPalette(c->palette());
+    // No more than a project file keeps of a typed text (counted in UTF-16 units, so never
+    // more characters).
+    edit->setMaxLength(static_cast<int>(core::keys::kTypedMaxChars));
     edit->setCompleter(new QCompleter(edit));
     c->setLineEdit(edit);
     c->setInsertPolicy(QComboBox::NoInsert);

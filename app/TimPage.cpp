@@ -9,6 +9,7 @@
 
 #include "app/Diagram.h"
 #include "app/Unit1.h"
+#include "core/KeyBuilders.h"
 #include "core/Numbers.h"
 #include "core/Quoted.h"
 #include "tim/TimView.h"
@@ -38,6 +39,7 @@ QLineEdit *edit(Diagram::Place parent, const char *name, const QString &text, QR
 {
     auto *e = new QLineEdit(text, parent.host);
     e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(static_cast<int>(core::keys::kTypedMaxChars));  // what a project file keeps
     e->setGeometry(parent.at(geometry));
     return e;
 }
@@ -215,7 +217,10 @@ void TimPage::buildPage()
         showControls();
         showView();
     });
-    onClick(chkBoardTim, [this](bool on) { inBoard_[static_cast<std::size_t>(shown_)] = on; });
+    onClick(chkBoardTim, [this](bool on) {
+        timers_[static_cast<std::size_t>(shown_)].inBoard = on;
+        form.noteChange();
+    });
     auto count = [](const std::string &text, int lowest, int highest, const char *what) {
         const std::string typed = text;
         long long value = 0;
@@ -324,8 +329,9 @@ void TimPage::onConfirm(QLineEdit *edit, std::function<void(const std::string &)
 
 void TimPage::changed()
 {
-    inBoard_[static_cast<std::size_t>(shown_)] = true;
+    timers_[static_cast<std::size_t>(shown_)].inBoard = true;
     chkBoardTim->setChecked(true);
+    form.noteChange();
     showView();
 }
 
@@ -342,19 +348,21 @@ core::CodeContext TimPage::context() const
 void TimPage::setControls(const BoardSettings &board)
 {
     debugPort_ = board.pinPlan.debugPort;
-    timers_ = {};
-    inBoard_ = {};
+    timers_ = board.tim;
     solveCaption_ = {};
     solveTip_ = {};
+    // An opened board shows its first timer in the board, else TIM1.
     shown_ = 0;
+    for (int i = tim::kTimers - 1; i >= 0; --i)
+        if (timers_[static_cast<std::size_t>(i)].inBoard) shown_ = i;
     showControls();
 }
 
 void TimPage::showControls()
 {
-    const tim::TimSettings &s = timers_[static_cast<std::size_t>(shown_)];
+    const tim::TimSettings &s = timers_[static_cast<std::size_t>(shown_)].settings;
     setItem(cbbTimNumb, shown_);
-    chkBoardTim->setChecked(inBoard_[static_cast<std::size_t>(shown_)]);
+    chkBoardTim->setChecked(timers_[static_cast<std::size_t>(shown_)].inBoard);
     // The remaps of this timer.
     cbbTimRemap->clear();
     cbbTimRemap->addItems(items(tim::RemapItems(shown_)));
@@ -392,12 +400,12 @@ void TimPage::showControls()
 void TimPage::showView()
 {
     showCaptions();
-    Diagram::setLines(mmoTim, tim::TimCode(shown_, timers_[static_cast<std::size_t>(shown_)], context()).pane());
+    Diagram::setLines(mmoTim, tim::TimCode(shown_, shown(), context()).pane());
 }
 
 void TimPage::showCaptions()
 {
-    const tim::TimSettings &s = timers_[static_cast<std::size_t>(shown_)];
+    const tim::TimSettings &s = timers_[static_cast<std::size_t>(shown_)].settings;
     const core::CodeContext ctx = context();
     const tim::TimView v = tim::ViewOf(shown_, s, ctx);
     const bool advanced = tim::Advanced(shown_);

@@ -3,14 +3,15 @@
 // for TIM1 the dead time and break stage), with the register fields beside the blocks, above
 // the pane with TIMx_Init and its handlers.
 //
-// The page holds the four timers, each with all its own settings and whether it is in the
-// board; cbbTimNumb only switches which one the diagram shows. A change the user makes to a
+// The page holds the board's four timers (BoardSettings::tim), each with all its own settings
+// and whether it is in the board; cbbTimNumb only switches which one the diagram shows. A change the user makes to a
 // setting puts the timer shown in the board; what the program sets itself does not.
 #pragma once
 
 #include "app/Page.h"
 
 #include "clock/ClockSettings.h"
+#include "core/Board.h"
 #include "tim/Tim.h"
 
 #include <array>
@@ -34,13 +35,11 @@ public:
     void setDebugPort(gpio::DebugPort port) override { debugPort_ = port; }
 
     // The timers as the page holds them (0 TIM1 .. 3 TIM4), and the one shown.
-    const tim::TimSettings &timer(int index) const { return timers_[static_cast<std::size_t>(index)]; }
-    bool inBoard(int index) const { return inBoard_[static_cast<std::size_t>(index)]; }
+    const tim::TimSettings &timer(int index) const { return timers_[static_cast<std::size_t>(index)].settings; }
+    bool inBoard(int index) const { return timers_[static_cast<std::size_t>(index)].inBoard; }
     int shownTimer() const { return shown_; }
 
-    // The board's settings hold no timers yet: storing and showing a board leaves them to
-    // the page, which shows the start state on a new or opened project.
-    void store(BoardSettings &) const override {}
+    void store(BoardSettings &board) const override { board.tim = timers_; }
     void broughtToFront() override { showView(); }
 
 private:
@@ -48,7 +47,7 @@ private:
     void setControls(const BoardSettings &board) override;
     void showDerived() override { showView(); }
 
-    tim::TimSettings &shown() { return timers_[static_cast<std::size_t>(shown_)]; }
+    tim::TimSettings &shown() { return timers_[static_cast<std::size_t>(shown_)].settings; }
     core::CodeContext context() const;
     // The controls from the shown timer's settings (no handler runs), then the view.
     void showControls();
@@ -68,8 +67,7 @@ private:
                    std::function<std::string()> shownText);
     void solve();
 
-    std::array<tim::TimSettings, tim::kTimers> timers_{};
-    std::array<bool, tim::kTimers> inBoard_{};
+    decltype(BoardSettings::tim) timers_{};
     // What the last solve of each timer said, and why.
     std::array<std::string, tim::kTimers> solveCaption_{}, solveTip_{};
     int shown_ = 0;

@@ -9,6 +9,7 @@
 #include "gpio/PinPlan.h"
 #include "help/Help.h"
 #include "rtc/Rtc.h"
+#include "tim/Tim.h"
 #include "usart/Usart.h"
 
 #include <array>
@@ -39,6 +40,7 @@ struct BoardSettings {
     core::Instance<RTC::RtcSettings> rtc;  // "RTC"
     ADC::AdcSettings adc;             // "ADC1": one instance, each group in the board or out
     ADC::AdcInBoard adcInBoard;       //   of it on its own
+    std::array<core::Instance<tim::TimSettings>, tim::kTimers> tim;  // "Таймеры": TIM1..TIM4
     Help::PinoutSettings help;        // "Справка"
     bool operator==(const BoardSettings &) const = default;
 };

@@ -13,18 +13,18 @@
 
 namespace core::keys {
 
-// What the window takes as typed text: one line of at most 64 characters, no control
-// characters. Whether the tab can use it (a crystal frequency, a baud rate) is the tab's
-// to say when it generates, as it does when the text is typed.
-inline constexpr const char *kTypedAllowed = "строка до 64 символов без управляющих символов";
+// What the window takes as typed text: at most 64 characters (its fields hold no more),
+// whatever they are: a pasted tab or NUL stays in the field, as typed, and the file writes
+// it escaped. Whether the tab can use it (a crystal frequency, a baud rate) is the tab's to
+// say when it generates, as it does when the text is typed.
+inline constexpr const char *kTypedAllowed = "строка до 64 символов";
+inline constexpr std::size_t kTypedMaxChars = 64;
 inline bool TypedText(const std::string &text)
 {
     std::size_t characters = 0;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) return false;
+    for (unsigned char c : text)
         if ((c & 0xC0) != 0x80) ++characters;
-    }
-    return characters <= 64;
+    return characters <= kTypedMaxChars;
 }
 
 template <class Field>

@@ -51,7 +51,8 @@ struct Key {
     bool required = false;  // a list's entry must have it (the key naming the entry)
 };
 
-// What is wrong with one entry of a list: the key it concerns and why.
+// What is wrong with one entry of a list, or with the values of a plain table: the key it
+// concerns and why.
 struct EntryProblem {
     std::string key;
     std::string message;
@@ -77,6 +78,11 @@ struct Table {
     std::function<std::optional<EntryProblem>(const BoardSettings &, std::size_t)> check;
     // A list: at most this many entries (0: no bound), refused before any entry is read.
     std::size_t maxCount = 0;
+    // A plain table: what is wrong with its values once the whole file is read, each told at
+    // its key; nothing when every value is one a control of the tab could hold in the state
+    // the other values give (a direction the channel's request leaves no choice of, a box
+    // that never takes input, a text its field could not take).
+    std::function<std::vector<EntryProblem>(const BoardSettings &)> checkTable;
     // A table the writer leaves out for these settings (an instance out of the board that
     // still has the settings it first had); a table without it is always written.
     std::function<bool(const BoardSettings &)> omit;

@@ -7,6 +7,7 @@ namespace usart { const core::Peripheral &Descriptor(); }
 namespace DMA { const core::Peripheral &Descriptor(); }
 namespace RTC { const core::Peripheral &Descriptor(); }
 namespace ADC { const core::Peripheral &Descriptor(); }
+namespace tim { const core::Peripheral &Descriptor(); }
 namespace Help { const core::Peripheral &Descriptor(); }
 
 namespace core {
@@ -20,6 +21,7 @@ const std::vector<const Peripheral *> &Registry()
         &DMA::Descriptor(),
         &RTC::Descriptor(),
         &ADC::Descriptor(),
+        &tim::Descriptor(),
         &Help::Descriptor(),
     };
     return registry;

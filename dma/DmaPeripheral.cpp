@@ -20,6 +20,33 @@ DmaOptions EffectiveOptions(const BoardSettings &s, int i)
     return own;
 }
 
+// What the tab writes for a channel whatever the user does: the direction its request sets
+// (of «Чтение из перефирии» and «Чтение из памяти» only that one takes input) and a
+// peripheral address that stays put (the peripheral's «Инкремент указателя» never takes
+// input); the channel's own options, not those ADC1's regular group lends it.
+std::vector<core::EntryProblem> ForcedOptionsRefused(const BoardSettings &s, int i)
+{
+    std::vector<core::EntryProblem> problems;
+    const int channel = i + 1;
+    const std::string request = RequestOf(channel);
+    const DmaOptions &own = s.dma[static_cast<std::size_t>(i)].settings;
+    const bool fromMemory = IsUsartRequest(request) && DirectionOf(request) == TransferDirection::Transmit;
+    if (own.readFromMemory != fromMemory) {
+        const char *given = own.readFromMemory ? "\"from_memory\"" : "\"from_peripheral\"";
+        const char *forced = fromMemory ? "«Чтение из памяти»" : "«Чтение из перефирии»";
+        const char *allowed = fromMemory ? "\"from_memory\"" : "\"from_peripheral\"";
+        problems.push_back({"direction", std::string(given) + " не подходит: канал " + std::to_string(channel) +
+                                             " обслуживает запрос " + request +
+                                             ", и вкладка «DMA1» оставляет ему только " + forced +
+                                             "; допустимо: " + allowed});
+    }
+    if (own.peripheralIncrement)
+        problems.push_back({"peripheral_increment",
+                            "true не подходит: «Инкремент указателя» периферии на вкладке «DMA1» не "
+                            "включается, адрес регистра данных периферии не меняется; допустимо: false"});
+    return problems;
+}
+
 std::vector<Table> Tables()
 {
     using namespace core::keys;
@@ -33,11 +60,14 @@ std::vector<Table> Tables()
                  [i](auto &s) -> auto & { return s.dma[i].inBoard; }),
             Text("buffer_size", "buffer size, as typed", kTypedAllowed, TypedText,
                  [options](auto &s) -> auto & { return options(s).bufferSize; }),
-            Choice("direction", "transfer direction", {"from_peripheral", "from_memory"},
+            Choice("direction",
+                   "transfer direction: the one the channel's request sets, `\"from_memory\"` for a "
+                   "USART's TX, `\"from_peripheral\"` otherwise",
+                   {"from_peripheral", "from_memory"},
                    [options](auto &s) -> auto & { return options(s).readFromMemory; }),
             Number("peripheral_size", "peripheral data size in bits", {"8", "16", "32"},
                    [options](auto &s) -> auto & { return options(s).peripheralSize; }),
-            Bool("peripheral_increment", "peripheral address increment",
+            Bool("peripheral_increment", "peripheral address increment: `false` (its box takes no input)",
                  [options](auto &s) -> auto & { return options(s).peripheralIncrement; }),
             Number("memory_size", "memory data size in bits", {"8", "16", "32"},
                    [options](auto &s) -> auto & { return options(s).memorySize; }),
@@ -56,6 +86,7 @@ std::vector<Table> Tables()
         table.omit = [i](const BoardSettings &s) {
             return !s.dma[i].inBoard && s.dma[i].settings == ChannelDefaults(int(i) + 1);
         };
+        table.checkTable = [i](const BoardSettings &s) { return ForcedOptionsRefused(s, int(i)); };
         tables.push_back(std::move(table));
     }
     return tables;

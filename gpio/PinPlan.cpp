@@ -85,7 +85,7 @@ void addDebug(std::vector<Claim> &claims, DebugPort port)
 
 // Whether two claims of one pin can share it: an ADC input in both groups, and a GPIO row
 // that sets the pin up as the other claim needs it (analog input for ADC1, an alternate
-// function output for TX, a digital input for RX).
+// function output for TX and a timer's output, a digital input for RX and a timer's input).
 bool canShare(const Claim &a, const Claim &b)
 {
     auto isAdc = [](const Claim &c) {
@@ -98,9 +98,9 @@ bool canShare(const Claim &a, const Claim &b)
     const PlannedPin &pin = *gpio->gpio;
     if (isAdc(*other))
         return pin.mode == PinMode::Input && pin.inputKind == InputKind::Analog;
-    if (other->row.kind == ClaimKind::UsartTx)
+    if (other->row.kind == ClaimKind::UsartTx || other->row.kind == ClaimKind::TimOutput)
         return isOutput(pin) && pin.outputFunction == OutputFunction::AlternateFunction;
-    if (other->row.kind == ClaimKind::UsartRx)
+    if (other->row.kind == ClaimKind::UsartRx || other->row.kind == ClaimKind::TimInput)
         return pin.mode == PinMode::Input && pin.inputKind == InputKind::Digital;
     return false;
 }

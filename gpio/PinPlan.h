@@ -67,7 +67,8 @@ bool RemovePin(PinPlan &plan, PinId pin);
 const PlannedPin *FindPin(const PinPlan &plan, PinId pin);
 
 // Who claims a pin.
-enum class ClaimKind { UsartTx, UsartRx, AdcRegular, AdcInjected, Hse, Lse, Debug, Gpio };
+// A timer's channel driving its pin (TimOutput) or reading it (TimInput, also TIM1's BKIN).
+enum class ClaimKind { UsartTx, UsartRx, AdcRegular, AdcInjected, TimOutput, TimInput, Hse, Lse, Debug, Gpio };
 
 // A claim an instance of the board makes on a pin (a peripheral's signal, a crystal), as its
 // descriptor gives it to the plan. The texts are the table's: "USART1 TX" and "выход
@@ -111,7 +112,7 @@ struct PlanView {
 // `line`: besides them, the plan claims the debug port's pins and its own. A claim given twice
 // is one row. What may share a pin: an ADC input in both groups, and a GPIO entry that sets
 // the pin up as the other claim needs it (analog input for ADC1, an alternate function output
-// for TX, a digital input for RX).
+// for TX and a timer's output, a digital input for RX and a timer's input).
 PlanView ViewOf(const PinPlan &plan, Help::DeviceLine line, const std::vector<PinClaim> &claims,
                 core::Package package = core::Package::Lqfp48);
 

@@ -129,6 +129,22 @@ const toml::table *TableAt(const toml::table &root, const std::string &dotted)
     return table;
 }
 
+// What the plain tables' checks refuse of the settings read, each at its key's line (else at
+// its table's, else the whole file's).
+void CheckTables(const std::vector<Table> &tables, const BoardSettings &settings,
+                 const std::map<std::string, int> &lines, Findings &findings)
+{
+    for (const Table &table : tables) {
+        if (table.list || !table.checkTable) continue;
+        for (const EntryProblem &problem : table.checkTable(settings)) {
+            auto at = lines.find(table.name + "." + problem.key);
+            if (at == lines.end()) at = lines.find(table.name);
+            findings.push_back({at == lines.end() ? 0 : at->second,
+                                table.header() + " " + problem.key + ": " + problem.message});
+        }
+    }
+}
+
 bool IsSchemaTable(const std::vector<Table> &tables, const std::string &dotted)
 {
     for (const Table &table : tables)
@@ -412,6 +428,9 @@ ReadResult ParseProjectText(const std::string &text, const std::string &file)
         ReadVersion1(root, settings, findings, warnings, result.lines);
     else
         ReadTables(root, Schema(), settings, findings, result.lines);
+    // What the values of a table are only together, in either version: one a control of the
+    // tab could not hold there.
+    CheckTables(Schema(), settings, result.lines, findings);
 
     if (!findings.empty()) {
         std::string message = findings.front().message;

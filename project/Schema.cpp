@@ -83,7 +83,7 @@ std::string AllowedWords(const Key &key)
         return text;
     }
     case KeyKind::Text:
-        return key.documented.empty() ? "text: one line, up to 64 characters" : key.documented;
+        return key.documented.empty() ? "text: up to 64 characters" : key.documented;
     }
     return {};
 }

@@ -30,11 +30,29 @@ std::vector<Table> Tables()
              [](auto &s) -> auto & { return s.rtc.settings.overflowInterrupt; }),
         Bool("alarm_interrupt", "alarm interrupt", [](auto &s) -> auto & { return s.rtc.settings.alarmInterrupt; }),
         Bool("second_interrupt", "second interrupt", [](auto &s) -> auto & { return s.rtc.settings.secondInterrupt; }),
-        Bool("tamper_output_on", "TAMPER output box", [](auto &s) -> auto & { return s.rtc.settings.tamperOn; }),
-        Choice("tamper_output", "signal on the TAMPER output", {"rtcclk_div64", "second", "alarm"},
-               [](auto &s) -> auto & { return s.rtc.settings.tamperOutput; }),
+        Bool("tamper_output_on", "TAMPER output box: `false` (nothing enables it)",
+             [](auto &s) -> auto & { return s.rtc.settings.tamperOn; }),
+        Choice("tamper_output", "signal on the TAMPER output: `\"second\"` (hidden while the box is off)",
+               {"rtcclk_div64", "second", "alarm"}, [](auto &s) -> auto & { return s.rtc.settings.tamperOutput; }),
     }};
     rtc.omit = [](const BoardSettings &s) { return s.rtc == core::Instance<RtcSettings>{}; };
+    // Nothing enables «TAMPER», so the output stays off and its signal choice stays hidden at
+    // the 1 Hz tick the tab starts with.
+    rtc.checkTable = [](const BoardSettings &s) {
+        std::vector<EntryProblem> problems;
+        const RtcSettings &r = s.rtc.settings;
+        if (r.tamperOn)
+            problems.push_back({"tamper_output_on",
+                                "true не подходит: флажок «TAMPER» на вкладке «RTC» не включается; допустимо: false"});
+        if (r.tamperOutput != RtcSettings{}.tamperOutput) {
+            const char *given = r.tamperOutput == TamperOutput::Alarm ? "\"alarm\"" : "\"rtcclk_div64\"";
+            problems.push_back({"tamper_output",
+                                std::string(given) + " не подходит: сигнал выхода TAMPER на вкладке «RTC» не "
+                                                     "выбирается, пока флажок «TAMPER» выключен, а включить его нельзя; "
+                                                     "допустимо: \"second\""});
+        }
+        return problems;
+    };
     tables.push_back(std::move(rtc));
 
     return tables;

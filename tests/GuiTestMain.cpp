@@ -3,7 +3,8 @@
 #include "app/Diagram.h"
 
 #include <QApplication>
-#include <QStandardPaths>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                      : qgetenv("QT_QPA_PLATFORM"));
-    QStandardPaths::setTestModeEnabled(true);  // recent projects go to a test folder
+    // What the window stores (the recent projects) goes to a folder of this run's own: GUI
+    // tests run side by side, and one's saves must not show in another's recent list.
+    QTemporaryDir config;
+    if (config.isValid()) qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
     Diagram::loadFonts();
     ::testing::InitGoogleTest(&argc, argv);

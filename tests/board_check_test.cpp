@@ -5,6 +5,7 @@
 
 #include "clock/ClockReadings.h"
 #include "core/Registry.h"
+#include "tim/Tim.h"
 
 #include <gtest/gtest.h>
 
@@ -318,4 +319,31 @@ TEST(BoardCheck, AClockTheTabCannotComputeLeavesOutWhatNeedsIt)
     ASSERT_NO_THROW(got = core::CheckBoard(b));
     ASSERT_EQ(got.size(), 1u) << Describe(got);
     EXPECT_EQ(got[0].peripheral, "ports");
+}
+
+// A timer in the board: its pins against the plan's, a target no PSC and ARR reach, and its
+// clock over the line's limit; out of the board it says nothing.
+TEST(BoardCheck, Timers)
+{
+    BoardSettings b = BluePill();
+    tim::TimSettings &tim2 = b.tim[1].settings;
+    tim2.channels[0].mode = tim::ChannelMode::Pwm1;  // TIM2 CH1 on PA0
+    tim2.target = "0.001Hz";
+    b.pinPlan.pins = {Pin(0, 0, gpio::PinMode::Output2MHz)};
+    ExpectVerdicts(b, {});
+    b.tim[1].inBoard = true;
+    const std::vector<Verdict> got = core::CheckBoard(b);
+    ASSERT_EQ(got.size(), 2u) << Describe(got);
+    EXPECT_EQ(got[0].severity, Severity::Error);
+    EXPECT_EQ(got[0].text, "PA0: TIM2 CH1 и выход GPIO");
+    EXPECT_EQ(got[1].severity, Severity::Warning);
+    EXPECT_EQ(got[1].peripheral, "tim");
+    EXPECT_EQ(got[1].instance, 1);
+    EXPECT_EQ(got[1].setting, "tim.tim2.target");
+    EXPECT_EQ(got[1].text.rfind("TIM2: \"0.001Hz\" не достичь: ", 0), 0u) << got[1].text;
+
+    // A set-up alternate-function output on the pin shares it; a reachable target passes.
+    b.pinPlan.pins.front().outputFunction = gpio::OutputFunction::AlternateFunction;
+    tim2.target = "1kHz";
+    ExpectVerdicts(b, {});
 }

@@ -44,14 +44,23 @@ foreach(project ${projects})
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "korvel --generate ${project} to standard output failed (${rc}):\n${err}")
   endif()
+  # Against the names of the project's device line alone (the first `device` key, in
+  # [clock]; STM32F100xx where the file has none), so that a vector of the other line fails.
+  file(STRINGS "${project}" devices REGEX "^device = \"STM32F10[03]xx\"")
+  set(line STM32F100)
+  if(devices)
+    list(GET devices 0 device)
+    string(REGEX REPLACE "^device = \"(STM32F10[03])xx\".*" "\\1" line "${device}")
+  endif()
   foreach(file "${name}.c" "${name}-alone.c")
     execute_process(
       COMMAND "${CC}" -mcpu=cortex-m3 -mthumb -std=c99 -Wall -Wextra -Wstrict-prototypes
-        -Wmissing-prototypes -I "${SOURCE}/tests/export" -c "${SCRATCH}/${file}" -o "${SCRATCH}/${file}.o"
+        -Wmissing-prototypes -DKORVEL_${line} -I "${SOURCE}/tests/export" -c "${SCRATCH}/${file}"
+        -o "${SCRATCH}/${file}.o"
       RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
     if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
       message(FATAL_ERROR "${file} does not compile cleanly (${rc}):\n${out}")
     endif()
-    message(STATUS "${file}: compiled without a warning")
+    message(STATUS "${file}: compiled for ${line} without a warning")
   endforeach()
 endforeach()

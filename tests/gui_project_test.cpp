@@ -12,7 +12,9 @@
 #include "project/Project.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -213,8 +215,11 @@ protected:
             } else if (auto *table = qobject_cast<QTableWidget *>(w)) {
                 if (table->rowCount() > 0) table->selectRow(below(table->rowCount()));
             } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+                // Typed and confirmed: a field the tab reads on Enter (the timers') takes the
+                // text or refuses it, rather than leave on screen a text no setting holds.
                 edit->clear();
                 QTest::keyClicks(edit, QString::number(below(1000000) + 1));
+                QTest::keyClick(edit, Qt::Key_Return);
             }
         }
     }
@@ -265,11 +270,14 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
                                                [](const auto &c) { return c.inBoard; });
         const int shownChannel = firstInBoard == channels.end() ? 0 : int(firstInBoard - channels.begin());
         pick("cbb35", shownChannel);
+        // So does the timer the «Таймеры» tab shows.
+        const int shownTimer = second->findChild<QComboBox *>(QStringLiteral("cbbTimNumb"))->currentIndex();
+        if (find<QComboBox>("cbbTimNumb")->currentIndex() != shownTimer) {
+            showTab("tsTim");
+            pick("cbbTimNumb", shownTimer);
+        }
         EXPECT_FALSE(window->isModified());
         QStringList before = controlStates(*window), after = controlStates(*second);
-        // The project file holds no timers yet: the timer tab is left out until it does.
-        for (QStringList *states : {&before, &after})
-            states->removeIf([](const QString &state) { return state.startsWith(QLatin1String("tsTim/")); });
         // The picked row of the plan's table is no setting: "Убрать" takes it, whatever row.
         for (QStringList *states : {&before, &after})
             for (QString &state : *states)
@@ -310,6 +318,9 @@ TEST_F(ProjectGui, RandomSessionSavedOpensAsItWasAndSavesTheSameBytes)
         expect("mmo10", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).injected; });
         expect("mmo11", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).comparator; });
         expect("mmo12", [&] { return ADC::AdcPane(s.adc, s.adcInBoard, context).whole; });
+        expect("mmoTim", [&] {
+            return tim::TimCode(shownTimer, s.tim[static_cast<std::size_t>(shownTimer)].settings, context).pane();
+        });
 
         const QString again = file("again.korvel");
         ASSERT_TRUE(second->saveProject(again, &error)) << error.toStdString();
@@ -694,4 +705,98 @@ TEST_F(ProjectGui, StartWithAFileOpensIt)
     EXPECT_EQ(window->settings(), saved);
     EXPECT_EQ(window->windowTitle(), "start.korvel — Korvel");
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A user pushing at every control that leaves no choice or hides one (the direction of each
+// DMA1 channel by mouse and arrow keys, the peripheral's increment, «TAMPER» and its signal,
+// the comparator's list filled and emptied by the injected group) and typing or pasting into
+// the period's field and the typed selectors what they should not take: the file the window
+// saves reads back to the window's settings, also after a random session on top.
+TEST_F(ProjectGui, WhatTheWindowSavesReadsBackToItsSettings)
+{
+    const auto reachable = [this](const char *name) {
+        const QWidget *w = find<QWidget>(name);
+        return w && w->isVisible() && w->isEnabled();
+    };
+    const auto press = [&](const char *name) {
+        if (reachable(name)) click(name);
+    };
+    const auto paste = [](QLineEdit *edit, const QString &text) {
+        edit->setFocus();
+        edit->selectAll();
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    const auto savedReadsBack = [this](const char *name) {
+        const QString path = file(name);
+        QString error;
+        ASSERT_TRUE(window->saveProject(path, &error)) << error.toStdString();
+        const project::ReadResult read = project::ReadProject(path);
+        ASSERT_TRUE(read.ok) << read.error.text();
+        EXPECT_TRUE(read.settings == window->settings());
+    };
+
+    showTab("ts8");
+    for (int channel = 0; channel < 7; ++channel) {
+        pick("cbb35", channel);
+        for (const char *name : {"rb51", "rb52", "chk33", "chk31"}) press(name);
+        for (const char *name : {"rb51", "rb52"})
+            if (reachable(name)) {
+                auto *radio = find<QRadioButton>(name);
+                radio->setFocus();
+                for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Space})
+                    QTest::keyClick(radio, key);
+            }
+    }
+    showTab("ts3");
+    for (const char *name : {"chk38", "rb56", "rb58", "rb54", "chk40"}) press(name);
+
+    showTab("ts7");
+    auto *subTabs = find<QTabWidget>("pgc1");
+    subTabs->setCurrentWidget(find<QWidget>("ts5"));
+    pick("cbb73", 3);  // four conversions: every channel selector takes input
+    pick("cbb60", 17), pick("cbb59", 16), pick("cbb55", 9), pick("cbb54", 0);
+    pick("cbb61", 0);  // a timer trigger shows the period's field
+    auto *period = find<QLineEdit>("medt1");
+    for (const QString &text : {QStringLiteral("+12"), QStringLiteral("1,000"), QStringLiteral("abc"),
+                                QStringLiteral("12345678"), QStringLiteral("-5"), QStringLiteral("0")}) {
+        period->setFocus();
+        period->selectAll();
+        QTest::keyClick(period, Qt::Key_Backspace);
+        QTest::keyClicks(period, text);
+        savedReadsBack("period.korvel");
+    }
+    for (const QString &text : {QStringLiteral("1 000"), QStringLiteral("99999999999"), QStringLiteral("7\t")}) {
+        paste(period, text);
+        savedReadsBack("period.korvel");
+    }
+    subTabs->setCurrentWidget(find<QWidget>("ts9"));
+    click("chk8");  // JAWDEN: the list holds the injected channels
+    click("rb3");
+    auto *list = find<QComboBox>("cbb69");
+    for (int i = 0; i < list->count(); ++i) pick("cbb69", i);
+    savedReadsBack("list.korvel");
+    subTabs->setCurrentWidget(find<QWidget>("ts5"));
+    pick("cbb60", 5);
+    subTabs->setCurrentWidget(find<QWidget>("ts9"));
+    click("chk7");
+    click("chk8");  // the list empties
+    savedReadsBack("list.korvel");
+
+    // Typed selectors: more than a file keeps, and control characters pasted.
+    showTab("ts6");
+    type("cbb34", QString(100, QLatin1Char('9')));
+    QTest::keyClick(find<QComboBox>("cbb34")->lineEdit(), Qt::Key_Return);
+    EXPECT_LE(find<QComboBox>("cbb34")->currentText().size(), 64);
+    savedReadsBack("typed.korvel");
+    paste(find<QComboBox>("cbb34")->lineEdit(), QStringLiteral("96\t00"));
+    showTab("ts8");
+    paste(find<QComboBox>("cbb39")->lineEdit(), QStringLiteral("3") + QChar(0) + QStringLiteral("2"));
+    showTab("tsCLK");
+    if (reachable("cbb20")) paste(find<QComboBox>("cbb20")->lineEdit(), QString(300, QChar(0x0416)));
+    savedReadsBack("typed.korvel");
+
+    walk(30, 400);
+    savedReadsBack("walk.korvel");
 }

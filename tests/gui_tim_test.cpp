@@ -7,10 +7,14 @@
 #include "app/Diagram.h"
 #include "app/ClockPage.h"
 #include "app/TimPage.h"
+#include "project/Project.h"
 #include "tim/Tim.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -296,4 +300,52 @@ TEST_F(TimGui, TypedNumbersOutOfRangeAreRefused)
     EXPECT_EQ(text("edtTimPsc"), "7");
     EXPECT_EQ(text("edtTimDeadNs"), "0");
     EXPECT_FALSE(checked("chkBoardTim"));
+}
+
+// The timers are the board's: a user's change ticks the box and makes the project unsaved;
+// an opened project shows its first timer in the board (else TIM1) and ticks no box itself,
+// a timer out of the board keeping its settings.
+TEST_F(TimGui, TheBoardHoldsTheTimers)
+{
+    showTab("tsTim");
+    pick("cbbTimNumb", "TIM3");
+    EXPECT_FALSE(window->isModified());
+    pick("cbbTimCh2Mode", "ШИМ, режим 2");
+    EXPECT_TRUE(checked("chkBoardTim"));
+    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(window->settings().tim[2].inBoard);
+    EXPECT_EQ(window->settings().tim[2].settings.channels[1].mode, tim::ChannelMode::Pwm2);
+
+    BoardSettings board;
+    board.tim[1].settings.psc = 71;  // out of the board, changed
+    board.tim[3].inBoard = true;
+    board.tim[3].settings.channels[0].mode = tim::ChannelMode::CaptureOwn;
+    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("korvel-tim-board-%1.korvel")
+                                                             .arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(project::SaveProject(path, board));
+    ASSERT_TRUE(window->openProject(path));
+    EXPECT_EQ(find<QComboBox>("cbbTimNumb")->currentText(), "TIM4");
+    EXPECT_TRUE(checked("chkBoardTim"));
+    EXPECT_EQ(find<QComboBox>("cbbTimCh1Mode")->currentIndex(), int(tim::ChannelMode::CaptureOwn));
+    pick("cbbTimNumb", "TIM2");
+    EXPECT_FALSE(checked("chkBoardTim"));
+    EXPECT_EQ(text("edtTimPsc"), "71");
+    EXPECT_EQ(window->settings().tim, board.tim);
+    EXPECT_FALSE(window->isModified());
+    EXPECT_TRUE(SameText(expectedPane(), pane("mmoTim")));
+
+    // Nothing in the board: TIM1 is shown.
+    board.tim[3].inBoard = false;
+    ASSERT_TRUE(project::SaveProject(path, board));
+    ASSERT_TRUE(window->openProject(path));
+    QFile::remove(path);
+    EXPECT_EQ(find<QComboBox>("cbbTimNumb")->currentText(), "TIM1");
+    EXPECT_FALSE(checked("chkBoardTim"));
+    EXPECT_FALSE(window->settings().tim[3].inBoard);
+
+    // Ticking the box by hand is a change of the project too.
+    click("chkBoardTim");
+    EXPECT_TRUE(window->settings().tim[0].inBoard);
+    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

@@ -111,6 +111,16 @@ Claims lse()
             {pin("PC15"), ClaimKind::Lse, "LSE OSC32_OUT", "кварцевый резонатор"}};
 }
 
+// A timer's channel pins as its descriptor claims them.
+Claims timOutput(const char *at, const char *purpose)
+{
+    return {{pin(at), ClaimKind::TimOutput, purpose, "выход 50MHz, альтернативная функция, симетричный"}};
+}
+Claims timInput(const char *at, const char *purpose)
+{
+    return {{pin(at), ClaimKind::TimInput, purpose, "дискретный вход, третье состояние"}};
+}
+
 struct ConflictCase {
     const char *what;
     PinPlan plan;
@@ -160,6 +170,26 @@ TEST(PinPlan, ConflictsOfPlansAndClaims)
         {"SWD only frees PB3 and keeps PA13", planOf({input("PB3"), output("PA13")}, DebugPort::SwdOnly),
          {}, {"PA13: отладка SWDIO и выход GPIO"}},
         {"no debug port frees PA13 and PA14", planOf({output("PA13"), output("PA14")}), {}, {}},
+        {"a timer's output on an alternate function output, its input on a pulled input",
+         planOf({output("PA8", PinMode::Output10MHz, OutputFunction::AlternateFunction, OutputType::OpenDrain),
+                 input("PA6", InputKind::Digital, PullResistor::PullDown)}),
+         timOutput("PA8", "TIM1 CH1") + timInput("PA6", "TIM3 CH1"), {}},
+        {"a timer's output under a GPIO output", planOf({output("PA0")}), timOutput("PA0", "TIM2 CH1"),
+         {"PA0: TIM2 CH1 и выход GPIO"}},
+        {"a timer's input on an analog input", planOf({input("PB12", InputKind::Analog)}),
+         timInput("PB12", "TIM1 BKIN"), {"PB12: TIM1 BKIN и вход GPIO"}},
+        {"a timer's input under an alternate function output",
+         planOf({output("PB6", PinMode::Output50MHz, OutputFunction::AlternateFunction)}),
+         timInput("PB6", "TIM4 CH1"), {"PB6: TIM4 CH1 и выход GPIO"}},
+        {"a timer's output on USART1's TX", PinPlan{}, usartPins(0) + timOutput("PA9", "TIM1 CH2"),
+         {"PA9: USART1 TX и TIM1 CH2"}},
+        {"a timer's output on an ADC input", PinPlan{}, adc({1}, {}) + timOutput("PA1", "TIM2 CH2"),
+         {"PA1: ADC1 IN1 (регулярная) и TIM2 CH2"}},
+        {"a remapped timer on JTAG's pins the plan keeps", planOf({}, DebugPort::SwdJtag),
+         timOutput("PA15", "TIM2 CH1") + timOutput("PB3", "TIM2 CH2"),
+         {"PA15: TIM2 CH1 и отладка JTDI", "PB3: TIM2 CH2 и отладка JTDO"}},
+        {"SWD only frees them", planOf({}, DebugPort::SwdOnly),
+         timOutput("PA15", "TIM2 CH1") + timOutput("PB3", "TIM2 CH2"), {}},
     };
     for (const ConflictCase &c : cases) {
         const PlanView view = ViewOf(c.plan, Help::DeviceLine::F100, c.claims);
@@ -405,6 +435,20 @@ TEST(BoardClaims, OnlyTheInstancesInTheBoardClaim)
     board.clock.f103.pllFromHse = true;
     EXPECT_EQ(names(board), (Names{"PD0 HSE OSC_IN", "PD1 HSE OSC_OUT"}));
     EXPECT_TRUE(core::BoardPlanView(board).problems.empty());
+
+    // A timer claims the pins of its used channels while it is in the board, whatever it is set
+    // to out of it.
+    board.tim[1].settings.channels[0].mode = tim::ChannelMode::Pwm1;
+    board.tim[1].settings.channels[2].mode = tim::ChannelMode::CaptureOwn;
+    EXPECT_EQ(names(board), (Names{"PD0 HSE OSC_IN", "PD1 HSE OSC_OUT"}));
+    board.tim[1].inBoard = true;
+    EXPECT_EQ(names(board), (Names{"PD0 HSE OSC_IN", "PD1 HSE OSC_OUT", "PA0 TIM2 CH1", "PA2 TIM2 CH3"}));
+    board.tim[1].settings.remap = 1;  // PA15 for CH1: JTAG's JTDI while the plan keeps JTAG
+    EXPECT_EQ(core::BoardPlanView(board).problems, (Lines{"PA15: TIM2 CH1 и отладка JTDI"}));
+    board.pinPlan.debugPort = DebugPort::SwdOnly;
+    EXPECT_TRUE(core::BoardPlanView(board).problems.empty());
+    board.tim[1].inBoard = false;
+    EXPECT_EQ(names(board), (Names{"PD0 HSE OSC_IN", "PD1 HSE OSC_OUT"}));
 
     // A descriptor of two instances, the second in the board.
     core::Peripheral two;

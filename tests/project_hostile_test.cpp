@@ -142,13 +142,19 @@ TEST(HostileProject, RefusedAtOnceWithItsLine)
          "[usart.usart2] baud: Вкладка «USART», USART2: \"96OO\""},
         {"a buffer size", kHead + "[dma.channel4]\nin_board = true\nbuffer_size = \"0\"\n", 5,
          "[dma.channel4] buffer_size: Вкладка «DMA1», канал 4: \"0\""},
-        {"a comparator channel",
-         kHead + "[adc.comparator]\nin_board = true\nchannels = \"single\"\nchannel = \"x\"\n", 6,
-         "[adc.comparator] channel: Вкладка «ADC1»: \"x\""},
+        {"a line break in a baud rate", kHead + "[usart.usart1]\nin_board = true\nbaud = \"96\\n00\"\n", 5,
+         "[usart.usart1] baud: Вкладка «USART», USART1: \"96\\n00\""},
         // A version 1 file: the same refusal at the key of its [usart], named as its instance.
         {"a baud rate of version 1",
          "format = \"korvel-project\"\nversion = 1\n[usart]\nusart = \"USART3\"\nbaud = \"96OO\"\n", 5,
          "[usart.usart3] baud: Вкладка «USART», USART3: \"96OO\""},
+        // A value no control of the tab could hold: at reading, at its key, in either version.
+        {"a channel the comparator's list cannot show",
+         kHead + "[adc.comparator]\nin_board = true\nchannels = \"single\"\nchannel = \"x\"\n", 6,
+         "[adc.comparator] channel: \"x\" не подходит"},
+        {"a direction of version 1 its channel's request forces otherwise",
+         "format = \"korvel-project\"\nversion = 1\n[dma]\nchannel = 5\ndirection = \"from_memory\"\n", 5,
+         "[dma.channel5] direction: \"from_memory\" не подходит"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,10 +181,14 @@ TEST(HostileProject, TextIsNotShape)
     ASSERT_TRUE(typed.ok) << typed.error.text();
     EXPECT_EQ(typed.settings.usart[0].settings.baudText, dotted);
     EXPECT_EQ(typed.lines.at("usart.usart1.baud"), 5);
+    // A string over two lines is one value, as typed (the tab refuses it when it makes its code).
+    const project::ReadResult lines = project::ParseProjectText(
+        kHead + "[usart.usart1]\nbaud = \"\"\"x\n[[[[a.b.c.d.e.f.g.h.i.j\"\"\"\n", "t.korvel");
+    ASSERT_TRUE(lines.ok) << lines.error.text();
+    EXPECT_EQ(lines.settings.usart[0].settings.baudText, "x\n[[[[a.b.c.d.e.f.g.h.i.j");
 
     const std::pair<std::string, std::string> refused[] = {
         {kHead + "[usart.usart1]\n\"" + dotted + "\" = 1\n", "[usart.usart1] неизвестный ключ \"a.b.c.d.e.f.g.h.i.j [[[ {{{\""},
-        {kHead + "[usart.usart1]\nbaud = \"\"\"x\n[[[[a.b.c.d.e.f.g.h.i.j\"\"\"\n", "[usart.usart1] baud: \"x\\n[[[[a.b.c"},
         {kHead + "[usart.usart1]\nbaud = '''x'''''\nstop_bits = 3\n", "[usart.usart1] stop_bits: 3"},
     };
     for (const auto &[text, says] : refused) {

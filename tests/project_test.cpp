@@ -6,6 +6,7 @@
 #include "clock/ToolsClock.h"
 #include "core/Mapr.h"
 #include "gpio/PinPlan.h"
+#include "tim/Tim.h"
 #include "usart/Usart.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,8 @@ std::string Channel(int n) { return "Вкладка «DMA1», канал " + std
 }  // namespace
 
 // Every value of every key is written on its own line of its table and read back into the
-// same settings; writing those again gives the same bytes.
+// same settings, writing those again gives the same bytes; or, a value no control of its tab
+// could hold there, refused at that line.
 // A list's keys are tried on the second of two entries (PA2, PA10: written in pin order).
 TEST(ProjectFile, EveryKeyRoundTrips)
 {
@@ -152,6 +154,15 @@ TEST(ProjectFile, EveryKeyRoundTrips)
                 }
 
                 const project::ReadResult read = project::ParseProjectText(text, "t.korvel");
+                // A value no control of the tab could hold there is refused at its own line.
+                if (table.checkTable && !table.checkTable(settings).empty()) {
+                    ASSERT_FALSE(read.ok);
+                    const std::size_t at = text.find(line, header);
+                    EXPECT_EQ(read.error.line, std::count(text.begin(), text.begin() + at, '\n') + 1);
+                    EXPECT_EQ(read.error.message.rfind(table.header() + " " + key.name + ": ", 0), 0u)
+                        << read.error.message;
+                    continue;
+                }
                 ASSERT_TRUE(read.ok) << read.error.text();
                 EXPECT_TRUE(read.warnings.empty());
                 EXPECT_TRUE(read.settings == settings);
@@ -210,7 +221,8 @@ TEST(ProjectFile, RefusalsNameTheLine)
         {head + "[[clock]]\ndevice = \"STM32F103xx\"\n", 3, "[clock]: ожидается таблица, а не массив таблиц"},
         {head + "[clock]\nstm32f103 = 5\n", 4, "[clock.stm32f103]: ожидается таблица, а не значение"},
         {head + "[usart.usart2.baud]\n", 3, "[usart.usart2] baud: ожидается значение, а не таблица"},
-        {head + "[usart.usart1]\nbaud = \"96\\n00\"\n", 4, "[usart.usart1] baud"},
+        {head + "[usart.usart1]\nbaud = \"" + std::string(65, '9') + "\"\n", 4,
+         "[usart.usart1] baud: \"" + std::string(40, '9') + "…\" не подходит; допустимо: строка до 64 символов"},
         {"format = \"korvel-project\"\nversion = 3\n[future]\n", 2,
          "более новой версией Korvel; эта версия (" + std::string(project::KorvelVersion()) +
              ") читает формат версии 2"},
@@ -699,6 +711,21 @@ TEST(BoardCode, OneStoreOfAfioMapr)
     EXPECT_LT(plan, store);
     EXPECT_LT(store, usart);
     EXPECT_LT(c.find("             | AFIO_MAPR_USART1_REMAP ", store), c.find("| AFIO_MAPR_SWJ_CFG_JTAGDISABLE;", store));
+
+    // A timer's remap joins the one store; TIM3_Init writes none of its own.
+    BoardSettings timers = board;
+    timers.tim[2].inBoard = true;
+    timers.tim[2].settings.remap = 1;  // partial: CH1 PB4, CH2 PB5
+    timers.tim[2].settings.channels[1].mode = tim::ChannelMode::Pwm1;
+    const std::string t = project::ExportBoard(timers, "b").code;
+    EXPECT_EQ(stores(t), 1);
+    const std::size_t both = t.find("AFIO->MAPR = (AFIO->MAPR & ~(AFIO_MAPR_SWJ_CFG | AFIO_MAPR_USART1_REMAP | AFIO_MAPR_TIM3_REMAP))");
+    EXPECT_LT(t.find("void PinPlanInit(void)"), both);
+    EXPECT_LT(both, t.find("| AFIO_MAPR_TIM3_REMAP_PARTIALREMAP", both));
+    EXPECT_LT(t.find("| AFIO_MAPR_TIM3_REMAP_PARTIALREMAP", both), t.find("| AFIO_MAPR_SWJ_CFG_JTAGDISABLE;", both));
+    const std::size_t tim3 = t.find("void TIM3_Init(void)\n{\n");
+    ASSERT_NE(tim3, std::string::npos);
+    EXPECT_EQ(t.find("AFIO->MAPR", tim3), std::string::npos);
 
     // A plan that keeps the debug port as out of reset writes no store: USART1_Init, which
     // switches AFIO's clock on first, writes it, SWJ_CFG 000.

@@ -4,9 +4,11 @@
 #include "tim/TimView.h"
 
 #include "core/Numbers.h"
+#include "core/Registry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -686,4 +688,253 @@ TEST(TimView, CaptionsFollowTheSettingsAndTheClock)
     EXPECT_EQ(v.channels[3].pin, "PA3");
     s.channels[0].duty = "nonsense";
     EXPECT_EQ(ViewOf(1, s, contextAt(true, 72, 36, 72)).channels[0].value, "?");
+}
+
+// ---- The timers in the board -------------------------------------------------------------
+
+namespace {
+
+const core::Peripheral &timers()
+{
+    const core::Peripheral *p = core::FindPeripheral("tim");
+    EXPECT_TRUE(p);
+    return *p;
+}
+
+// "PA8 TIM1 CH1 выход 50MHz, альтернативная функция, симетричный", one claim a line.
+std::vector<std::string> pinClaims(const core::Claims &claims)
+{
+    std::vector<std::string> out;
+    for (const gpio::PinClaim &c : claims.pins)
+        out.push_back(gpio::PinName(c.at) + " " + c.purpose +
+                      (c.kind == gpio::ClaimKind::TimOutput  ? " out"
+                       : c.kind == gpio::ClaimKind::TimInput ? " in"
+                                                             : " ?"));
+    return out;
+}
+
+}  // namespace
+
+// The descriptor: TIM1..TIM4 after ADC1 in the board's order, in the board by their own flag.
+TEST(TimBoard, DescriptorNamesItsFourTimers)
+{
+    const std::vector<const core::Peripheral *> &registry = core::Registry();
+    const auto at = std::find(registry.begin(), registry.end(), &timers());
+    ASSERT_NE(at, registry.end());
+    ASSERT_NE(at, registry.begin());
+    EXPECT_EQ((*(at - 1))->id, "adc");
+    EXPECT_EQ(timers().tab, "tsTim");
+    EXPECT_EQ(timers().instances, 4);
+    EXPECT_EQ(timers().instanceName(2), "TIM3");
+    EXPECT_EQ(timers().heading(0), "Вкладка «Таймеры», TIM1");
+    BoardSettings board;
+    for (int i = 0; i < kTimers; ++i) EXPECT_FALSE(timers().inBoard(board, i));
+    timers().putInBoard(board, 1, true);
+    EXPECT_TRUE(board.tim[1].inBoard);
+    EXPECT_TRUE(timers().inBoard(board, 1));
+    EXPECT_FALSE(timers().inBoard(board, 0));
+}
+
+// Each used channel claims the pin of its remap, an output as an alternate-function output,
+// an input (a capture, the encoder, BKIN) as an input; the vectors as the board's line names
+// them.
+TEST(TimBoard, ClaimsThePinsOfItsRemapAndItsVectors)
+{
+    struct Case {
+        const char *what;
+        int timer;
+        void (*set)(TimSettings &);
+        std::vector<std::string> pins;
+        std::vector<std::string> irqs;  // on STM32F103xx
+    };
+    const Case cases[] = {
+        {"nothing used", 1, [](TimSettings &) {}, {}, {}},
+        {"TIM1 complementary PWM and BKIN", 0,
+         [](TimSettings &s) {
+             s.channels[0].mode = ChannelMode::Pwm1, s.channels[0].complementary = true;
+             s.breakInput = true, s.updateInterrupt = true;
+         },
+         {"PA8 TIM1 CH1 out", "PB13 TIM1 CH1N out", "PB12 TIM1 BKIN in"}, {"TIM1_UP_IRQHandler"}},
+        {"TIM1 partial remap", 0,
+         [](TimSettings &s) {
+             s.remap = 1, s.channels[0].mode = ChannelMode::Pwm1, s.channels[0].complementary = true;
+             s.breakInput = true, s.channels[0].interrupt = true;
+         },
+         {"PA8 TIM1 CH1 out", "PA7 TIM1 CH1N out", "PA6 TIM1 BKIN in"}, {"TIM1_CC_IRQHandler"}},
+        {"a complementary output of an unused channel claims nothing", 0,
+         [](TimSettings &s) { s.channels[1].complementary = true; }, {}, {}},
+        {"TIM2 partial remap 1", 1,
+         [](TimSettings &s) {
+             s.remap = 1;
+             for (ChannelSettings &c : s.channels) c.mode = ChannelMode::Toggle;
+             s.channels[2].interrupt = true, s.updateInterrupt = true;
+         },
+         {"PA15 TIM2 CH1 out", "PB3 TIM2 CH2 out", "PA2 TIM2 CH3 out", "PA3 TIM2 CH4 out"}, {"TIM2_IRQHandler"}},
+        {"TIM2 full remap, a capture of the neighbour's input", 1,
+         [](TimSettings &s) { s.remap = 3, s.channels[3].mode = ChannelMode::CaptureNeighbour; },
+         {"PB10 TIM2 CH3 in"}, {}},
+        {"TIM3 partial remap, captures", 2,
+         [](TimSettings &s) {
+             s.remap = 1, s.channels[0].mode = ChannelMode::CaptureOwn, s.channels[1].mode = ChannelMode::Pwm2;
+         },
+         {"PB4 TIM3 CH1 in", "PB5 TIM3 CH2 out"}, {}},
+        {"TIM4 encoder", 3, [](TimSettings &s) { s.encoder = Encoder::Mode3; },
+         {"PB6 TIM4 CH1 in", "PB7 TIM4 CH2 in"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardSettings board;
+        board.clock.line = ToolsClock::DeviceLine::F103;
+        c.set(board.tim[static_cast<std::size_t>(c.timer)].settings);
+        core::Claims claims;
+        timers().claims(board, c.timer, claims);
+        EXPECT_EQ(pinClaims(claims), c.pins);
+        std::vector<std::string> irqs;
+        for (const core::IrqClaim &irq : claims.irqs) {
+            irqs.push_back(irq.handler);
+            EXPECT_EQ(irq.owner, TimerName(c.timer));
+        }
+        EXPECT_EQ(irqs, c.irqs);
+        EXPECT_TRUE(claims.dma.empty());
+        for (const gpio::PinClaim &p : claims.pins)
+            EXPECT_EQ(p.mode, p.kind == gpio::ClaimKind::TimOutput ? "выход 50MHz, альтернативная функция, симетричный"
+                                                                   : "дискретный вход, третье состояние");
+    }
+    // The value line's name of TIM1's update vector.
+    BoardSettings f100;
+    f100.tim[0].settings.updateInterrupt = true;
+    core::Claims claims;
+    timers().claims(f100, 0, claims);
+    ASSERT_EQ(claims.irqs.size(), 1u);
+    EXPECT_EQ(claims.irqs[0].handler, "TIM1_UP_TIM16_IRQHandler");
+}
+
+// One table per timer, `in_board` first: its keys read and write every setting of their own
+// timer and no other's (a board whose timers all differ is copied through the keys alone);
+// TIM1's own settings are keys of [tim.tim1] only, TIM4 (one pin mapping) has no remap. A
+// timer out of the board with its first settings is left out of the file.
+TEST(TimBoard, TablesHoldEverySettingOfTheirOwnTimer)
+{
+    const std::vector<core::Table> tables = timers().tables();
+    ASSERT_EQ(tables.size(), 4u);
+    BoardSettings from;
+    for (int t = 0; t < kTimers; ++t) {
+        auto &timer = from.tim[static_cast<std::size_t>(t)];
+        TimSettings &s = timer.settings;
+        timer.inBoard = t % 2 == 0;
+        s.counter = static_cast<CounterMode>(1 + t);
+        s.psc = 100 + t, s.arr = 200 + t;
+        s.arpe = false, s.onePulse = true, s.updateInterrupt = true;
+        s.target = std::to_string(t + 1) + "kHz";
+        s.encoder = static_cast<Encoder>(1 + t % 3);
+        s.remap = t < 3 ? 1 : 0;
+        for (int c = 0; c < kChannels; ++c) {
+            ChannelSettings &ch = s.channels[static_cast<std::size_t>(c)];
+            ch.mode = static_cast<ChannelMode>(1 + (t * kChannels + c) % (kChannelModes - 1));
+            ch.duty = std::to_string(10 * t + c) + "%";
+            ch.level = Level::Low, ch.preload = false, ch.edge = Edge::Falling;
+            ch.icPrescaler = (t + c) % 4, ch.filter = 1 + t + c, ch.interrupt = true;
+            if (t == 0 && c < kComplementary) ch.complementary = true;
+        }
+        if (t == 0) {
+            s.repetition = 9, s.deadTimeNs = "750", s.ckd = 2;
+            s.breakInput = true, s.breakLevel = Level::High, s.autoOutput = true;
+        }
+    }
+    BoardSettings to;
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        const core::Table &table = tables[t];
+        SCOPED_TRACE(table.name);
+        EXPECT_EQ(table.name, "tim.tim" + std::to_string(t + 1));
+        ASSERT_FALSE(table.keys.empty());
+        EXPECT_EQ(table.keys.front().name, "in_board");
+        std::set<std::string> names;
+        for (const core::Key &key : table.keys) {
+            EXPECT_TRUE(names.insert(key.name).second) << key.name << " twice";
+            key.set(to, key.get(from));
+        }
+        for (const char *tim1 : {"repetition", "dead_time_ns", "clock_division", "break_input", "break_polarity",
+                                 "automatic_output", "ch1_complementary", "ch3_complementary"})
+            EXPECT_EQ(names.count(tim1), t == 0 ? 1u : 0u) << tim1;
+        EXPECT_EQ(names.count("ch4_complementary"), 0u);
+        EXPECT_EQ(names.count("remap"), t == 3 ? 0u : 1u);
+    }
+    EXPECT_EQ(to.tim, from.tim);
+
+    BoardSettings start;
+    for (int t = 0; t < kTimers; ++t) EXPECT_TRUE(tables[static_cast<std::size_t>(t)].omit(start));
+    start.tim[1].inBoard = true;
+    start.tim[2].settings.channels[3].filter = 1;
+    EXPECT_TRUE(tables[0].omit(start));
+    EXPECT_FALSE(tables[1].omit(start));
+    EXPECT_FALSE(tables[2].omit(start));
+}
+
+// The board's code of a timer takes TIMx_Init as the pane writes it but for two things the
+// board knows: the timer's clock from the APB prescaler its clock settings choose, and the
+// remap's store of AFIO_MAPR writing SWJ_CFG as the plan's debug port sets it, so that the
+// plan's debug port holds whatever the remap needs (PA15 and PB3 are the plan's to free). (The
+// board's file writes one store of every remap of the board, BoardCode.OneStoreOfAfioMapr.)
+TEST(TimBoard, TheBoardsFileKeepsThePlansDebugPort)
+{
+    BoardSettings board;
+    board.clock.line = ToolsClock::DeviceLine::F103;
+    board.clock.f103.apb1 = 1;  // "делить на 2"
+    TimSettings &s = board.tim[1].settings;
+    s.remap = 1;  // CH1 PA15, CH2 PB3: JTAG's pins
+    s.channels[0].mode = ChannelMode::Pwm1;
+    const core::CodeContext context = contextAt(true, 72, 36, 72);
+    const Lines pane = TimCode(1, s, context).pane();
+    struct Case {
+        gpio::DebugPort port;
+        Lines mapr;
+    };
+    const Case cases[] = {
+        {gpio::DebugPort::SwdJtag,
+         {"  AFIO->MAPR = (AFIO->MAPR & ~(AFIO_MAPR_SWJ_CFG | AFIO_MAPR_TIM2_REMAP)) //SWJ_CFG не читается: пишется 000, как после сброса",
+          "             | AFIO_MAPR_TIM2_REMAP_PARTIALREMAP1; //частичный ремап 1: CH1 PA15, CH2 PB3, CH3 PA2, CH4 PA3"}},
+        {gpio::DebugPort::SwdOnly,
+         {"  AFIO->MAPR = (AFIO->MAPR & ~(AFIO_MAPR_SWJ_CFG | AFIO_MAPR_TIM2_REMAP)) //SWJ_CFG не читается: поле пишется целиком",
+          "             | AFIO_MAPR_TIM2_REMAP_PARTIALREMAP1 //частичный ремап 1: CH1 PA15, CH2 PB3, CH3 PA2, CH4 PA3",
+          "             | AFIO_MAPR_SWJ_CFG_JTAGDISABLE;     //только SWD: PA15, PB3, PB4 свободны"}},
+        {gpio::DebugPort::Off,
+         {"  AFIO->MAPR = (AFIO->MAPR & ~(AFIO_MAPR_SWJ_CFG | AFIO_MAPR_TIM2_REMAP)) //SWJ_CFG не читается: поле пишется целиком",
+          "             | AFIO_MAPR_TIM2_REMAP_PARTIALREMAP1 //частичный ремап 1: CH1 PA15, CH2 PB3, CH3 PA2, CH4 PA3",
+          "             | AFIO_MAPR_SWJ_CFG_DISABLE;         //без отладки: PA13, PA14, PA15, PB3, PB4 свободны"}},
+    };
+    const auto maprAt = [](const Lines &lines) {
+        return std::find_if(lines.begin(), lines.end(),
+                            [](const std::string &l) { return l.find("AFIO->MAPR = ") != std::string::npos; });
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(gpio::DebugPortItems[static_cast<std::size_t>(c.port)]);
+        board.pinPlan.debugPort = c.port;
+        const Lines file = timers().code(board, 1, context).pane();
+        // The same lines but the store.
+        const auto fileAt = maprAt(file), paneAt = maprAt(pane);
+        ASSERT_NE(fileAt, file.end());
+        ASSERT_NE(paneAt, pane.end());
+        EXPECT_TRUE(SameLines(c.mapr, Lines(fileAt, fileAt + static_cast<std::ptrdiff_t>(c.mapr.size()))));
+        EXPECT_TRUE(SameLines(Lines(pane.begin(), paneAt), Lines(file.begin(), fileAt)));
+        EXPECT_TRUE(SameLines(Lines(paneAt + 3, pane.end()),
+                              Lines(fileAt + static_cast<std::ptrdiff_t>(c.mapr.size()), file.end())));
+    }
+    // The pane frees JTAG's pins itself.
+    EXPECT_EQ(*(maprAt(pane) + 2),
+              "             | AFIO_MAPR_SWJ_CFG_JTAGDISABLE;     //только SWD: PA15, PB3, PB4 свободны");
+
+    // TIMCLK from the clock settings' APB1 prescaler: PCLK1 36 MHz doubled, or not.
+    const auto clockLine = [&] { return timers().code(board, 1, context).pane()[2]; };
+    EXPECT_NE(clockLine().find("при TIMCLK 72MHz"), std::string::npos) << clockLine();
+    board.clock.f103.apb1 = 0;
+    EXPECT_NE(clockLine().find("при TIMCLK 36MHz"), std::string::npos) << clockLine();
+
+    // A typed text the code cannot read is refused naming its key.
+    s.channels[0].duty = "lots";
+    try {
+        timers().code(board, 1, context);
+        ADD_FAILURE() << "no refusal";
+    } catch (const Numbers::ConversionError &error) {
+        EXPECT_EQ(std::string(error.what()).rfind("ch1_duty: ", 0), 0u) << error.what();
+    }
 }

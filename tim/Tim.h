@@ -9,6 +9,7 @@
 
 #include "core/CodeContext.h"
 #include "core/CodeUnits.h"
+#include "gpio/PinPlan.h"
 
 #include <array>
 #include <cstdint>
@@ -256,6 +257,12 @@ std::vector<Vector> VectorsOf(int timer, const TimSettings &s, ToolsClock::Devic
 // TIMx_Init and one handler skeleton per vector of the enabled interrupts. Typed fields
 // that cannot be read are refused before anything is written (Numbers::ConversionError).
 core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext &context);
+// The same for the board's file, which knows the board's clock settings and pin plan: the
+// timer's clock from the APB prescaler the clock settings choose, and the remap's store of
+// AFIO_MAPR writing SWJ_CFG (which reads back undefined) as the plan's debug port sets it,
+// so that it keeps what PinPlanInit wrote before it.
+core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext &context,
+                        const ToolsClock::ClockSettings &clock, gpio::DebugPort debugPort);
 
 // ---- Captions ----------------------------------------------------------------------------
 

@@ -135,11 +135,15 @@ CounterMode EffectiveCounter(const TimSettings &s)
     return s.encoder != Encoder::Off ? CounterMode::Up : s.counter;
 }
 
-core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext &context)
+namespace {
+
+// The code of the timer at `timerHz`; `planDebugPort` is the board's plan's debug port for
+// the board's file, none for the pane (which frees JTAG's pins where its remap takes them).
+core::CodeUnits generate(int timer, const TimSettings &s, const core::CodeContext &context, long double timerHz,
+                         std::optional<gpio::DebugPort> planDebugPort)
 {
     const std::string &sep = context.separator;
     const std::string T = TimerName(timer);
-    const long double timerHz = TimerClockOf(LineClocks(context), timer).mhz * 1e6L;
     const CounterMode counter = EffectiveCounter(s);
     const bool centre = CentreAligned(counter);
     const bool encoder = s.encoder != Encoder::Off;
@@ -176,16 +180,18 @@ core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext
     std::size_t maprBegin = 0, maprEnd = 0;  // the store's lines in the body
     if (remap.maprValue) {
         // One store of AFIO_MAPR, SWJ_CFG (which reads back undefined) written whole with the
-        // board's debug port; where the pins the remap takes are JTAG's, with JTAG off and
-        // SWD kept at least.
+        // board's debug port. The pane, where the pins the remap takes are JTAG's, switches
+        // JTAG off and keeps SWD at least; the board's file writes the plan's debug port, in
+        // the one store of every remap of the board.
         std::string pinList;
         for (int c = 0; c < kChannels; ++c)
             pinList += (c ? ", CH" : "CH") + std::to_string(c + 1) + " " + remap.channel[c];
         if (Advanced(timer)) pinList += ", BKIN " + std::string(remap.breakIn);
         remaps.push_back({RemapField(timer), remap.maprValue, std::string(remap.what) + ": " + pinList});
-        const gpio::DebugPort port = NeedsJtagOff(timer, s) && context.debugPort == gpio::DebugPort::SwdJtag
-                                         ? gpio::DebugPort::SwdOnly
-                                         : context.debugPort;
+        const gpio::DebugPort port =
+            planDebugPort ? *planDebugPort
+            : NeedsJtagOff(timer, s) && context.debugPort == gpio::DebugPort::SwdJtag ? gpio::DebugPort::SwdOnly
+                                                                                       : context.debugPort;
         maprBegin = b.lines.size();
         for (const std::string &line : core::MaprStore(remaps, port)) b.lines.push_back("  " + line);
         maprEnd = b.lines.size();
@@ -430,6 +436,21 @@ core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext
         h.lines.push_back("}");
     }
     return units;
+}
+
+}  // namespace
+
+core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext &context)
+{
+    return generate(timer, s, context, TimerClockOf(LineClocks(context), timer).mhz * 1e6L, std::nullopt);
+}
+
+core::CodeUnits TimCode(int timer, const TimSettings &s, const core::CodeContext &context,
+                        const ToolsClock::ClockSettings &clock, gpio::DebugPort debugPort)
+{
+    const TimerClock bus = TimerClockOf(LineClocks(context), timer);
+    const long double timerMHz = TimerClockMHz(bus.pclkMHz, ApbDivisorOf(clock, timer));
+    return generate(timer, s, context, timerMHz * 1e6L, debugPort);
 }
 
 }  // namespace tim
