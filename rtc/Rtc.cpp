@@ -127,6 +127,8 @@ core::Lines initLines(const RtcCodeSettings &s, const core::CodeContext &context
           "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //"});
     if (s.source == RtcClockSource::Lse)
         head(banner("//         2 - кварц 32768 не запустился, RTC не выбран и не включен"));
+    if (s.source == RtcClockSource::HseDiv128)
+        head(banner("//         2 - генератор HSE не запустился, RTC не выбран и не включен"));
     head({kBanner, "uint8_t RtcInit (void)", "{"});
 
     body({"uint8_t result = 0;", " ",
@@ -140,9 +142,15 @@ core::Lines initLines(const RtcCodeSettings &s, const core::CodeContext &context
         body({"//включить внутренний RC-генератор 40 kHz и дождаться его пуска",
               "RCC->CSR |= RCC_CSR_LSION;",
               "while ((RCC->CSR & RCC_CSR_LSIRDY) != RCC_CSR_LSIRDY){}"});
-    if (s.source == RtcClockSource::HseDiv128)
-        body({"//включить генератор HSE и дождаться его пуска", "RCC->CR |= RCC_CR_HSEON;",
-              "while ((RCC->CR & RCC_CR_HSERDY) != RCC_CR_HSERDY){}"});
+    // A board without the HSE crystal would wait for ever: the wait ends as the LSE's does,
+    // before anything of the backup domain is touched.
+    if (s.source == RtcClockSource::HseDiv128) {
+        body({"//включить генератор HSE и дождаться его пуска (ждать не дольше HCLK/2 проходов)",
+              "RCC->CR |= RCC_CR_HSEON;"});
+        body("for (uint32_t timeOut = " + lseTimeOut(context) +
+             "; (RCC->CR & RCC_CR_HSERDY) != RCC_CR_HSERDY; timeOut--)");
+        body({"{", "  if (timeOut == 0) return 2;            //генератор HSE не запустился: RTC не выбран и не включен", "}"});
+    }
     body({"//если часы выключены - инициализировать их",
           "if ((RCC->BDCR & RCC_BDCR_RTCEN) != RCC_BDCR_RTCEN)", "{"});
 
@@ -330,6 +338,9 @@ core::CodeUnits RtcCode(const RtcCodeSettings &settings, const core::CodeContext
     if (settings.source == RtcClockSource::Lse)
         init.failure = core::Failure{"2", "BOARD_LSE_FAILED", "LSE",
                                      "кварц 32768 не запустился: RTC не выбран и не включен"};
+    if (settings.source == RtcClockSource::HseDiv128)
+        init.failure = core::Failure{"2", "BOARD_RTC_HSE_FAILED", "HSE/128",
+                                     "генератор HSE не запустился: RTC не выбран и не включен"};
     blank(units);
     if (settings.anyInterrupt()) {
         core::CodeUnit &handler = units.add(core::CodeUnit::Kind::Handler, "RTC_IRQHandler");

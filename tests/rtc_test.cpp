@@ -149,6 +149,7 @@ const Lines kHseInitHead = {
     "//function инициализация RTC                                                    //",
     "//argument none                                                                 //",
     "//return   0 - часы уже были иницализированы, 1 - инициализация выполнена       //",
+    "//         2 - генератор HSE не запустился, RTC не выбран и не включен          //",
     "//********************************************************************************",
     "uint8_t RtcInit (void)",
     "{",
@@ -158,9 +159,12 @@ const Lines kHseInitHead = {
     "  RCC->APB1ENR |= RCC_APB1ENR_PWREN | RCC_APB1ENR_BKPEN;",
     "  //разрешить доступ к области резервных данных",
     "  PWR->CR |= PWR_CR_DBP;",
-    "  //включить генератор HSE и дождаться его пуска",
+    "  //включить генератор HSE и дождаться его пуска (ждать не дольше HCLK/2 проходов)",
     "  RCC->CR |= RCC_CR_HSEON;",
-    "  while ((RCC->CR & RCC_CR_HSERDY) != RCC_CR_HSERDY){}",
+    "  for (uint32_t timeOut = 4000000UL; (RCC->CR & RCC_CR_HSERDY) != RCC_CR_HSERDY; timeOut--)",
+    "  {",
+    "    if (timeOut == 0) return 2;            //генератор HSE не запустился: RTC не выбран и не включен",
+    "  }",
     "  //если часы выключены - инициализировать их",
     "  if ((RCC->BDCR & RCC_BDCR_RTCEN) != RCC_BDCR_RTCEN)",
     "  {",
@@ -551,7 +555,7 @@ TEST(RtcCode, HeaderLinesAre82Characters)
             else
                 EXPECT_EQ(line.substr(line.size() - 2), "//") << line;
         }
-        EXPECT_EQ(headers, s.secondInterrupt ? 31 : 27);
+        EXPECT_EQ(headers, s.secondInterrupt ? 31 : 28);  // each with its line of the time-out
     }
 }
 
@@ -606,9 +610,13 @@ TEST(RtcCode, LseTimeOutCountsAtTheHclkOfTheLine)
         const std::string loop = std::string("    for (uint32_t timeOut = ") + c.count +
                                  "; (RCC->BDCR & RCC_BDCR_LSERDY) != RCC_BDCR_LSERDY; timeOut--)";
         EXPECT_NE(std::find(pane.begin(), pane.end(), loop), pane.end()) << c.count;
-        for (RtcClockSource other : {RtcClockSource::Lsi, RtcClockSource::HseDiv128})
-            for (const std::string &line : RTC::RtcCode(settings(other, "40000"), context).pane())
-                EXPECT_EQ(line.find("timeOut"), std::string::npos) << line;
+        for (const std::string &line : RTC::RtcCode(settings(RtcClockSource::Lsi, "40000"), context).pane())
+            EXPECT_EQ(line.find("timeOut"), std::string::npos) << line;
+        // The HSE's wait for HSE/128 is counted alike.
+        const Lines hse = RTC::RtcCode(settings(RtcClockSource::HseDiv128, "62500"), context).pane();
+        const std::string hseLoop = std::string("  for (uint32_t timeOut = ") + c.count +
+                                    "; (RCC->CR & RCC_CR_HSERDY) != RCC_CR_HSERDY; timeOut--)";
+        EXPECT_NE(std::find(hse.begin(), hse.end(), hseLoop), hse.end()) << c.count;
     }
 }
 

@@ -121,7 +121,8 @@ inline const std::vector<RtcCase> &RtcCases()
         {"rtc_hse12_overflow", S::HseDiv128, 2, false, false, true},
         {"rtc_lse_none", S::Lse, 1, false, false, false},
         {"rtc_lsi_second_overflow", S::Lsi, 1, true, false, true},
-        // A time-out short enough for the model to wait it out.
+        // Time-outs short enough for the model to wait them out.
+        {"rtc_hse8_hclk_1mhz", S::HseDiv128, 1, false, false, false, 1},
         {"rtc_lse_hclk_1mhz", S::Lse, 1, false, true, false, 1},
     };
     return cases;

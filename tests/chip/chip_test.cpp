@@ -268,6 +268,32 @@ TEST(ChipRtc, NoLseCrystalTimesOutWithTheClockLeftOff)
     EXPECT_TRUE(run.chip.ignoredWrites.empty()) << joined(run.chip.ignoredWrites);
 }
 
+// RTCCLK from HSE/128 on a board whose InitClk left the HSE off and that has no crystal:
+// RtcInit waits for the HSE as long as for the LSE, gives up and says so, the backup domain
+// untouched; the code does not hang. Once the crystal runs, the RTC starts on HSE/128.
+TEST(ChipRtc, NoHseCrystalForTheRtcTimesOutWithTheDomainUntouched)
+{
+    const auto &cases = chipcases::RtcCases();
+    const auto found = std::find_if(cases.begin(), cases.end(),
+                                    [](const chipcases::RtcCase &c) { return c.name == std::string("rtc_hse8_hclk_1mhz"); });
+    ASSERT_NE(found, cases.end());
+    const chipcases::RtcCase &c = *found;
+    Running run(Line::F103, 8);
+    run.chip.hseCrystal = false;
+    const RtcFunctions &rtc = GeneratedRtc().at(c.name);
+    for (int call = 0; call < 2; ++call) {
+        const long long start = run.chip.accesses;
+        std::uint8_t result = 0;
+        EXPECT_NO_THROW(result = rtc.init());
+        EXPECT_EQ(result, 2);
+        EXPECT_GE(run.chip.accesses - start, 500000);  // it waited the time-out
+        EXPECT_EQ(run.chip.peek(chip::RCC_BDCR) & (RCC_BDCR_RTCSEL | RCC_BDCR_RTCEN), 0u);
+    }
+    run.chip.hseCrystal = true;
+    EXPECT_EQ(rtc.init(), 1);
+    expectRtcRunning(run.chip, c);
+}
+
 // The injected group converts every channel of its sequence, each into its JDR, and its
 // interrupt reaches the NVIC when JEOCIE is set.
 TEST(ChipAdc, InjectedGroupConvertsEveryChannel)
