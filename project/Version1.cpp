@@ -6,6 +6,8 @@
 // record first, then given to the instance they name.
 #include "project/Version1.h"
 
+#include "project/Schema.h"
+
 #include "core/BoardClaims.h"
 #include "core/KeyBuilders.h"
 #include "clock/ClockConditions.h"
@@ -13,6 +15,7 @@
 #include "help/Help.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace project {
 
@@ -36,214 +39,41 @@ struct Staged {
     ToolsClock::BaudConditionChoice baud;  // [clock.conditions] baud, baud_error
 };
 
-std::vector<Table> ClockTables(Staged &v1)
+// A table version 1 wrote as version 2 does, but for the `in_board` key that version 1 had
+// not: the version 2 table of the same name without it (and always read, never left out).
+Table AsVersion2(const std::string &name)
 {
-    using namespace core::keys;
-    std::vector<Table> tables;
-    tables.push_back({"clock", "the «Тактирование» tab: device line, autogeneration, the SYSCLK solver", {
-        Choice("device", "device line (selector cbb25)", {"STM32F100xx", "STM32F103xx"},
-               [](auto &s) -> auto & { return s.clock.line; }),
-        Bool("autogenerate", "«Автогенерация»: the code follows every change", [](auto &s) -> auto & { return s.clock.autoGenerate; }),
-        Text("solver_target", "the «Подбор SYSCLK:» field, as typed", kTypedAllowed, TypedText,
-             [](auto &s) -> auto & { return s.clock.solveTarget; }),
-        Bool("solver_usb_48mhz", "the solver's «USB 48MHz» box (STM32F103xx)",
-             [](auto &s) -> auto & { return s.clock.solveUsb48; }),
-    }});
-    {
-        // The conditions panel's rows in its order: each clock's condition, then its value.
-        std::vector<Key> conditions;
-        const char *const clocks[] = {"sysclk", "hclk", "pclk1", "pclk2", "adcclk", "usbclk"};
-        for (int i = 0; i < ToolsClock::kConditionClocks; ++i) {
-            const auto row = static_cast<ToolsClock::ConditionClock>(i);
-            const std::string name = ToolsClock::ConditionClockName(row);
-            const std::string line = row == ToolsClock::ConditionClock::Usbclk ? " (STM32F103xx)" : "";
-            conditions.push_back(Choice(clocks[i], "condition on " + name + line + ": «любая», «=», «не меньше», «не больше»",
-                                        {"any", "equal", "at_least", "at_most"},
-                                        [row](auto &s) -> auto & { return s.clock.conditions[row].bound; }));
-            conditions.push_back(Text(std::string(clocks[i]) + "_mhz",
-                                      name + " in MHz, as typed (with or without «MHz», either decimal separator)",
-                                      kTypedAllowed, TypedText,
-                                      [row](auto &s) -> auto & { return s.clock.conditions[row].mhz; }));
-        }
-        const std::vector<Key> rest = {
-            Text("baud", "«бод»: baud rate of the USART tab's USART, as typed or picked", kTypedAllowed,
-                 TypedText, [&v1](auto &) -> auto & { return v1.baud.baud; }),
-            Text("baud_error", "«ошибка не больше, %»: per cent, or «любая», as typed or picked", kTypedAllowed,
-                 TypedText, [&v1](auto &) -> auto & { return v1.baud.baudError; }),
-            Choice("crystal", "«Кварц»: as on the diagram, or any HSE item of the line", {"as_drawn", "any_listed"},
-                   [](auto &s) -> auto & { return s.clock.conditions.anyCrystal; }),
-        };
-        conditions.insert(conditions.end(), rest.begin(), rest.end());
-        tables.push_back({"clock.conditions", "the solver's conditions (the panel «Условия…» shows)", conditions});
+    for (const Table &table : Schema()) {
+        if (table.name != name) continue;
+        Table copy = table;
+        copy.keys.erase(std::remove_if(copy.keys.begin(), copy.keys.end(),
+                                       [](const Key &k) { return k.name == "in_board"; }),
+                        copy.keys.end());
+        copy.omit = {};
+        return copy;
     }
-    tables.push_back({"clock.stm32f100", "the STM32F100xx clock diagram (kept while the other line is shown)", {
-        Bool("hsi_on", "HSI oscillator box", [](auto &s) -> auto & { return s.clock.f100.hsiOn; }),
-        Bool("hse_on", "HSE oscillator box", [](auto &s) -> auto & { return s.clock.f100.hseOn; }),
-        Text("hse", "HSE crystal: an item of the list or a typed frequency such as \"8MHz\"", kTypedAllowed,
-             TypedText, [](auto &s) -> auto & { return s.clock.f100.hse; }),
-        Number("prediv1", "PREDIV1 divisor",
-               {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"},
-               [](auto &s) -> auto & { return s.clock.f100.prediv1; }),
-        Choice("pll_source", "PLL input", {"hsi_div2", "prediv1"},
-               [](auto &s) -> auto & { return s.clock.f100.pllFromHse; }),
-        Bool("pll_on", "PLL box", [](auto &s) -> auto & { return s.clock.f100.pllOn; }),
-        Number("pll_multiplier", "PLL factor",
-               {"2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"},
-               [](auto &s) -> auto & { return s.clock.f100.pllMul; }),
-        Choice("system_clock", "system clock switch", {"hsi", "hse", "pll"},
-               [](auto &s) -> auto & { return s.clock.f100.systemClock; }),
-        Number("ahb_prescaler", "AHB prescaler", {"1", "2", "4", "8", "16", "64", "128", "256", "512"},
-               [](auto &s) -> auto & { return s.clock.f100.ahb; }),
-        Number("apb1_prescaler", "APB1 prescaler", {"1", "2", "4", "8", "16"},
-               [](auto &s) -> auto & { return s.clock.f100.apb1; }),
-        Number("apb2_prescaler", "APB2 prescaler", {"1", "2", "4", "8", "16"},
-               [](auto &s) -> auto & { return s.clock.f100.apb2; }),
-        Number("adc_prescaler", "ADC prescaler", {"2", "4", "6", "8"},
-               [](auto &s) -> auto & { return s.clock.f100.adc; }),
-    }});
-    tables.push_back({"clock.stm32f103", "the STM32F103xx clock diagram (kept while the other line is shown)", {
-        Bool("hsi_on", "HSI oscillator box", [](auto &s) -> auto & { return s.clock.f103.hsiOn; }),
-        Bool("hse_on", "HSE oscillator box", [](auto &s) -> auto & { return s.clock.f103.hseOn; }),
-        Word("hse", "HSE crystal", ToolsClock::CrystalItems(ToolsClock::DeviceLine::F103),
-             [](auto &s) -> auto & { return s.clock.f103.hse; }),
-        Number("hse_divider", "HSE divisor before the PLL (PLLXTPRE)", {"1", "2"},
-               [](auto &s) -> auto & { return s.clock.f103.hseHalved; }),
-        Choice("pll_source", "PLL input", {"hsi_div2", "hse"},
-               [](auto &s) -> auto & { return s.clock.f103.pllFromHse; }),
-        Bool("pll_on", "PLL box", [](auto &s) -> auto & { return s.clock.f103.pllOn; }),
-        Number("pll_multiplier", "PLL factor",
-               {"2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"},
-               [](auto &s) -> auto & { return s.clock.f103.pllMul; }),
-        Number("usb_prescaler", "USB prescaler", {"1", "1.5"},
-               [](auto &s) -> auto & { return s.clock.f103.usb; }),
-        Choice("system_clock", "system clock switch", {"hsi", "hse", "pll"},
-               [](auto &s) -> auto & { return s.clock.f103.systemClock; }),
-        Number("ahb_prescaler", "AHB prescaler", {"1", "2", "4", "8", "16", "64", "128", "256", "512"},
-               [](auto &s) -> auto & { return s.clock.f103.ahb; }),
-        Number("apb1_prescaler", "APB1 prescaler", {"1", "2", "4", "8", "16"},
-               [](auto &s) -> auto & { return s.clock.f103.apb1; }),
-        Number("apb2_prescaler", "APB2 prescaler", {"1", "2", "4", "8", "16"},
-               [](auto &s) -> auto & { return s.clock.f103.apb2; }),
-        Number("adc_prescaler", "ADC prescaler", {"2", "4", "6", "8"},
-               [](auto &s) -> auto & { return s.clock.f103.adc; }),
-    }});
-
-    return tables;
+    throw std::logic_error("no table " + name + " in the registry");
 }
 
-Table PlanTable()
+// [clock.conditions] of version 1: one baud-rate row, that of the USART [usart] names. The
+// rows of USART2 and USART3 came with version 2.
+Table ConditionsTable(Staged &v1)
 {
     using namespace core::keys;
-    Table table{"ports.plan", "the pin plan of the «Порты» tab: one table per pin, in pin order", {}};
-    table.list = true;
-    const auto entry = [](std::size_t i) {
-        return [i](auto &s) -> auto & { return s.pinPlan.pins[i]; };
-    };
-    Key pin;
-    pin.name = "pin";
-    pin.kind = KeyKind::Text;
-    pin.meaning = "the port pin; on the package of the device line of [clock]";
-    pin.allowed = "вывод порта от \"PA0\" до \"PG15\"";
-    pin.documented = "pin name `\"PA0\"` to `\"PG15\"`";
-    pin.accepts = [](const std::string &text) {
-        gpio::PinId at;
-        return gpio::ParsePinName(text, at);
-    };
-    pin.required = true;
-    pin.getAt = [](const BoardSettings &s, std::size_t i) { return Value(gpio::PinName(s.pinPlan.pins[i].at)); };
-    pin.setAt = [](BoardSettings &s, std::size_t i, const Value &v) {
-        gpio::ParsePinName(std::get<std::string>(v), s.pinPlan.pins[i].at);
-    };
-    table.keys = {
-        pin,
-        Entry([entry](std::size_t i) {
-            return Choice("mode", "input, or output with its speed (MODE[1:0])",
-                          {"input", "output_2mhz", "output_10mhz", "output_50mhz"},
-                          [f = entry(i)](auto &s) -> auto & { return f(s).mode; });
-        }),
-        Entry([entry](std::size_t i) {
-            return Choice("input", "analog or digital input", {"analog", "digital"},
-                          [f = entry(i)](auto &s) -> auto & { return f(s).inputKind; });
-        }),
-        Entry([entry](std::size_t i) {
-            return Choice("pull", "pull resistor of a digital input", {"none", "up", "down"},
-                          [f = entry(i)](auto &s) -> auto & { return f(s).pull; });
-        }),
-        Entry([entry](std::size_t i) {
-            return Choice("output_function", "general purpose or alternate function output",
-                          {"general_purpose", "alternate_function"},
-                          [f = entry(i)](auto &s) -> auto & { return f(s).outputFunction; });
-        }),
-        Entry([entry](std::size_t i) {
-            return Choice("output_type", "open-drain or push-pull output", {"open_drain", "push_pull"},
-                          [f = entry(i)](auto &s) -> auto & { return f(s).outputType; });
-        }),
-        Entry([entry](std::size_t i) {
-            return Bool("level_high", "the level a general-purpose output starts with",
-                        [f = entry(i)](auto &s) -> auto & { return f(s).levelHigh; });
-        }),
-    };
-    table.maxCount = 7 * 16;  // one entry per pin, PA0 to PG15
-    table.count = [](const BoardSettings &s) { return s.pinPlan.pins.size(); };
-    table.resize = [](BoardSettings &s, std::size_t n) { s.pinPlan.pins.resize(n); };
-    table.sort = [](BoardSettings &s) {
-        std::stable_sort(s.pinPlan.pins.begin(), s.pinPlan.pins.end(),
-                         [](const gpio::PlannedPin &a, const gpio::PlannedPin &b) { return a.at < b.at; });
-    };
-    table.check = [](const BoardSettings &s, std::size_t i) -> std::optional<EntryProblem> {
-        const auto &pins = s.pinPlan.pins;
-        const std::string name = gpio::PinName(pins[i].at);
-        const bool f103 = s.clock.line == ToolsClock::DeviceLine::F103;
-        const core::Package package = core::BoardPackage(s);
-        if (Help::PackagePinOf(core::PinoutLine(s), name, package) == 0)
-            return EntryProblem{"pin", "вывода " + name + " нет в корпусе " + core::PackageName(package) +
-                                           " у " + (f103 ? "STM32F103xx" : "STM32F100xx") +
-                                           " (device в [clock])"};
-        for (std::size_t j = 0; j < i; ++j)
-            if (pins[j].at == pins[i].at)
-                return EntryProblem{"pin", "вывод " + name + " уже есть в плане: один вывод — одна запись"};
-        return std::nullopt;
-    };
+    Table table = AsVersion2("clock.conditions");
+    std::vector<Key> keys;
+    for (Key &key : table.keys) {
+        if (key.name == "baud")
+            keys.push_back(Text("baud", key.meaning, kTypedAllowed, TypedText,
+                                [&v1](auto &) -> auto & { return v1.baud.baud; }));
+        else if (key.name == "baud_error")
+            keys.push_back(Text("baud_error", key.meaning, kTypedAllowed, TypedText,
+                                [&v1](auto &) -> auto & { return v1.baud.baudError; }));
+        else if (key.name.rfind("baud", 0) != 0)
+            keys.push_back(std::move(key));
+    }
+    table.keys = std::move(keys);
     return table;
-}
-
-std::vector<Table> PortsTables()
-{
-    using namespace core::keys;
-    std::vector<Table> tables;
-    tables.push_back({"ports", "the «Порты» tab: the pin of the diagram, and the debug port of the pin plan", {
-        Choice("port", "the port", gpio::PortNames(),
-               [](auto &s) -> auto & { return s.ports.portIndex; }),
-        Integer("pin", "the pin number", 0, 15, [](auto &s) -> auto & { return s.ports.pinIndex; }),
-        Choice("mode", "input, or output with its speed (MODE[1:0])",
-               {"input", "output_2mhz", "output_10mhz", "output_50mhz"},
-               [](auto &s) -> auto & { return s.ports.mode; }),
-        Choice("input", "analog or digital input", {"analog", "digital"},
-               [](auto &s) -> auto & { return s.ports.inputKind; }),
-        Choice("pull", "pull resistor of a digital input", {"none", "up", "down"},
-               [](auto &s) -> auto & { return s.ports.pull; }),
-        Choice("output_function", "general purpose or alternate function output", {"general_purpose", "alternate_function"},
-               [](auto &s) -> auto & { return s.ports.outputFunction; }),
-        Choice("output_type", "open-drain or push-pull output", {"open_drain", "push_pull"},
-               [](auto &s) -> auto & { return s.ports.outputType; }),
-        Bool("level_high", "«Уровень 1»: the level a general-purpose output starts with in the plan",
-             [](auto &s) -> auto & { return s.ports.levelHigh; }),
-        Choice("debug_port", "the pin plan's debug port (SWJ_CFG): SWD and JTAG as out of reset, SWD only, none",
-               {"swd_jtag", "swd", "none"}, [](auto &s) -> auto & { return s.pinPlan.debugPort; }),
-    }});
-    // The port and pin are held as positions and names; the names follow the positions.
-    for (Key &key : tables.back().keys) {
-        if (key.name != "port" && key.name != "pin") continue;
-        const auto set = key.set;
-        key.set = [set](BoardSettings &s, const Value &v) {
-            set(s, v);
-            s.ports = gpio::WithPin(s.ports, s.ports.portIndex, s.ports.pinIndex);
-        };
-    }
-
-    tables.push_back(PlanTable());
-
-    return tables;
 }
 
 std::vector<Table> UsartTables(Staged &v1)
@@ -304,148 +134,6 @@ std::vector<Table> DmaTables(Staged &v1)
              [&v1](auto &) -> auto & { return v1.dma.transferErrorInterrupt; }),
     }});
 
-    return tables;
-}
-
-std::vector<Table> RtcTables()
-{
-    using namespace core::keys;
-    std::vector<Table> tables;
-    tables.push_back({"rtc", "the «RTC» tab", {
-        Choice("source", "RTCCLK source", {"lse", "lsi", "hse_div128"},
-               [](auto &s) -> auto & { return s.rtc.settings.source; }),
-        Choice("hse", "HSE frequency for the HSE/128 source", {"4MHz", "8MHz", "12MHz", "16MHz"},
-               [](auto &s) -> auto & { return s.rtc.settings.hseIndex; }),
-        Bool("overflow_interrupt", "counter overflow interrupt",
-             [](auto &s) -> auto & { return s.rtc.settings.overflowInterrupt; }),
-        Bool("alarm_interrupt", "alarm interrupt", [](auto &s) -> auto & { return s.rtc.settings.alarmInterrupt; }),
-        Bool("second_interrupt", "second interrupt", [](auto &s) -> auto & { return s.rtc.settings.secondInterrupt; }),
-        Bool("tamper_output_on", "TAMPER output box", [](auto &s) -> auto & { return s.rtc.settings.tamperOn; }),
-        Choice("tamper_output", "signal on the TAMPER output", {"rtcclk_div64", "second", "alarm"},
-               [](auto &s) -> auto & { return s.rtc.settings.tamperOutput; }),
-    }});
-
-    return tables;
-}
-
-std::vector<Table> AdcTables()
-{
-    using namespace core::keys;
-    std::vector<Table> tables;
-    tables.push_back({"adc", "the «ADC1» tab: its clock", {
-        Number("clock_mhz", "ADCCLK of the conversion-time sub-tab, MHz",
-               {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"},
-               [](auto &s) -> auto & { return s.adc.sampleTime.adcClockIndex; }),
-        Bool("temp_sensor_vref", "TSVREFE: temperature sensor and Vref connected",
-             [](auto &s) -> auto & { return s.adc.sampleTime.tempSensorVref; }),
-    }});
-    {
-        std::vector<Key> times;
-        for (int i = 0; i < ADC::kChannelCount; ++i)
-            times.push_back(Number("channel_" + std::to_string(i),
-                                   "sampling time of channel " + std::to_string(i),
-                                   {ADC::SampleCycles.begin(), ADC::SampleCycles.end()},
-                                   [i](auto &s) -> auto & { return s.adc.sampleTime.sampleTimeIndex[i]; }));
-        tables.push_back({"adc.sample_time", "sampling time of channels 0 to 17, in ADCCLK cycles", times});
-    }
-    {
-        std::vector<Key> regular = {
-            Integer("conversions", "number of conversions of the regular sequence", 1,
-                    ADC::kRegularLength, [](auto &s) -> auto & { return s.adc.regular.count; }),
-        };
-        std::vector<std::string> channels;
-        for (int channel : ADC::RegularChannels) channels.push_back(std::to_string(channel));
-        for (int i = 0; i < ADC::kRegularLength; ++i) {
-            // The field holds the channel's number, the key its place among the channels.
-            Key key = Number("channel_" + std::to_string(i + 1),
-                             "channel of conversion " + std::to_string(i + 1), channels,
-                             [i](auto &s) -> auto & { return s.adc.regular.channel[i]; });
-            key.get = [i](const BoardSettings &s) {
-                const auto &list = ADC::RegularChannels;
-                const auto at = std::find(list.begin(), list.end(), s.adc.regular.channel[i]);
-                return Value(static_cast<std::int64_t>(at == list.end() ? 0 : at - list.begin()));
-            };
-            key.set = [i](BoardSettings &s, const Value &v) {
-                s.adc.regular.channel[i] = ADC::RegularChannels[static_cast<std::size_t>(std::get<std::int64_t>(v))];
-            };
-            regular.push_back(key);
-        }
-        const std::vector<Key> rest = {
-            Bool("continuous", "CONT: continuous conversion (single otherwise)",
-                 [](auto &s) -> auto & { return s.adc.regular.continuous; }),
-            Bool("discontinuous", "DISCEN: discontinuous mode (taken in single mode only)",
-                 [](auto &s) -> auto & { return s.adc.regular.discontinuous; }),
-            Integer("discontinuous_count", "DISCNUM + 1: conversions per trigger", 1, 8,
-                    [](auto &s) -> auto & { return s.adc.regular.discontinuousCount; }),
-            Choice("trigger", "EXTSEL: start of the group",
-                   {"swstart", "tim1_cc1", "tim1_cc2", "tim1_cc3", "tim2_cc2", "tim3_trgo",
-                    "tim4_cc4", "exti11"},
-                   [](auto &s) -> auto & { return s.adc.regular.trigger; }),
-            Choice("alignment", "ALIGN: alignment of the result", {"right", "left"},
-                   [](auto &s) -> auto & { return s.adc.regular.leftAligned; }),
-            Bool("interrupt", "EOCIE: interrupt (the DMA's transfer complete with DMA)",
-                 [](auto &s) -> auto & { return s.adc.regular.interrupt; }),
-            Bool("dma", "results by DMA1 channel 1", [](auto &s) -> auto & { return s.adc.regular.dma; }),
-        };
-        regular.insert(regular.end(), rest.begin(), rest.end());
-        tables.push_back({"adc.regular", "the regular group", regular});
-    }
-    {
-        std::vector<Key> injected = {
-            Number("conversions", "number of conversions", {"1", "2", "3", "4"},
-                   [](auto &s) -> auto & { return s.adc.injected.countIndex; }),
-        };
-        for (int i = 0; i < 4; ++i)
-            injected.push_back(Integer("channel_" + std::to_string(i + 1),
-                                       "channel of conversion " + std::to_string(i + 1), 0,
-                                       ADC::kChannelCount - 1, [i](auto &s) -> auto & {
-                                           return s.adc.injected.channel[i];
-                                       }));
-        const std::vector<Key> rest = {
-            Bool("auto_injection", "JAUTO: automatic injection after the regular group",
-                 [](auto &s) -> auto & { return s.adc.injected.autoInjection; }),
-            Bool("interrupt", "JEOCIE: interrupt", [](auto &s) -> auto & { return s.adc.injected.interrupt; }),
-            Bool("external_trigger", "JEXTTRIG: external trigger",
-                 [](auto &s) -> auto & { return s.adc.injected.externalTrigger; }),
-            Choice("trigger", "JEXTSEL: trigger source",
-                   {"tim1_trgo", "tim1_cc4", "tim2_trgo", "tim1_cc1", "tim3_cc4", "tim4_trgo",
-                    "exti15_tim8_cc4", "jswstart"},
-                   [](auto &s) -> auto & { return s.adc.injected.triggerIndex; }),
-            Number("timer_clock_mhz", "clock of the trigger timer, MHz (shown for a timer trigger)",
-                   {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12",
-                    "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24"},
-                   [](auto &s) -> auto & { return s.adc.injected.timerClockIndex; }),
-            Text("timer_period", "trigger period in µs, as typed", kTypedAllowed, TypedText,
-                 [](auto &s) -> auto & { return s.adc.injected.timerPeriod; }),
-        };
-        injected.insert(injected.end(), rest.begin(), rest.end());
-        tables.push_back({"adc.injected", "the injected group", injected});
-    }
-    tables.push_back({"adc.comparator", "the window comparator (analog watchdog)", {
-        Integer("high", "high threshold HTR", 0, 4095, [](auto &s) -> auto & { return s.adc.comparator.high; }),
-        Integer("low", "low threshold LTR", 0, 4095, [](auto &s) -> auto & { return s.adc.comparator.low; }),
-        Bool("regular", "AWDEN: watch the regular group",
-             [](auto &s) -> auto & { return s.adc.comparator.regularWatched; }),
-        Bool("injected", "JAWDEN: watch the injected group",
-             [](auto &s) -> auto & { return s.adc.comparator.injectedWatched; }),
-        Choice("channels", "AWDSGL: all channels or a single one", {"single", "all"},
-               [](auto &s) -> auto & { return s.adc.comparator.allChannels; }),
-        Text("channel", "the single channel, as picked (empty when the list is)",
-             kTypedAllowed, TypedText, [](auto &s) -> auto & { return s.adc.comparator.channelText; }),
-        Bool("interrupt", "AWDIE: interrupt", [](auto &s) -> auto & { return s.adc.comparator.interrupt; }),
-    }});
-
-    return tables;
-}
-
-std::vector<Table> PinoutTables()
-{
-    using namespace core::keys;
-    std::vector<Table> tables;
-    tables.push_back({"pinout", "the «Справка» tab: the pin table", {
-        Choice("device", "device line whose table is shown", {"STM32F100xx", "STM32F103xx"},
-               [](auto &s) -> auto & { return s.help.line; }),
-    }});
     return tables;
 }
 
@@ -510,12 +198,16 @@ void MakeBoard(const toml::table &root, const Staged &v1, BoardSettings &setting
     DiagramPinIntoPlan(root, settings, warnings);
 }
 
+// Version 1's tables in its order: those of the clock, the port tab, the RTC, ADC1 and the
+// pinout as version 2 has them; [clock.conditions], [usart] and [dma] as version 1 had them.
 std::vector<Table> Tables(Staged &v1)
 {
-    std::vector<Table> tables;
-    for (std::vector<Table> own : {ClockTables(v1), PortsTables(), UsartTables(v1), DmaTables(v1),
-                                   RtcTables(), AdcTables(), PinoutTables()})
+    std::vector<Table> tables = {AsVersion2("clock"), ConditionsTable(v1), AsVersion2("clock.stm32f100"),
+                                 AsVersion2("clock.stm32f103"), AsVersion2("ports"), AsVersion2("ports.plan")};
+    for (std::vector<Table> own : {UsartTables(v1), DmaTables(v1)})
         tables.insert(tables.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+    for (const char *name : {"rtc", "adc", "adc.sample_time", "adc.regular", "adc.injected", "adc.comparator", "pinout"})
+        tables.push_back(AsVersion2(name));
     return tables;
 }
 
