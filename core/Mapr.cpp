@@ -7,17 +7,15 @@ namespace core {
 
 namespace {
 
-constexpr std::size_t kCommentColumn = 48;  // as the pin plan's code
-
-std::string Commented(const std::string &statement, const std::string &comment)
+std::string Commented(const std::string &statement, const std::string &comment, std::size_t column)
 {
-    const std::size_t width = std::max(kCommentColumn, statement.size() + 1);
+    const std::size_t width = std::max(column, statement.size() + 1);
     return statement + std::string(width - statement.size(), ' ') + "//" + comment;
 }
 
 }  // namespace
 
-Lines MaprStore(const std::vector<Remap> &remaps, gpio::DebugPort port)
+Lines MaprStore(const std::vector<Remap> &remaps, gpio::DebugPort port, std::size_t commentColumn)
 {
     std::string mask = "AFIO_MAPR_SWJ_CFG";
     for (const Remap &remap : remaps) mask += " | " + remap.field;
@@ -35,7 +33,7 @@ Lines MaprStore(const std::vector<Remap> &remaps, gpio::DebugPort port)
     for (std::size_t i = 0; i < terms.size(); ++i)
         out.push_back(Commented((i == 0 ? "AFIO->MAPR = " : "           | ") + terms[i].first +
                                     (i + 1 == terms.size() ? ";" : ""),
-                                terms[i].second));
+                                terms[i].second, commentColumn));
     return out;
 }
 

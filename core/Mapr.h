@@ -13,7 +13,8 @@ namespace core {
 
 // One store: the fields of `remaps` and SWJ_CFG cleared in what was read, then their values
 // and the debug port's SWJ_CFG (000 as out of reset writes no term); the other bits as read.
-// Unindented lines, each with its comment.
-Lines MaprStore(const std::vector<Remap> &remaps, gpio::DebugPort port);
+// Unindented lines, each with its comment at `commentColumn` (or one blank after a longer
+// statement): a pane puts them where its neighbouring lines have theirs.
+Lines MaprStore(const std::vector<Remap> &remaps, gpio::DebugPort port, std::size_t commentColumn = 48);
 
 }  // namespace core

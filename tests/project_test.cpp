@@ -750,8 +750,10 @@ TEST(BoardCode, OneStoreOfAfioMapr)
         ASSERT_TRUE(setup.writesMapr());
         const core::Lines store(setup.lines.begin() + long(setup.maprBegin), setup.lines.begin() + long(setup.maprEnd));
         core::Lines expected;
-        for (const std::string &line : core::MaprStore(setup.remaps, port)) expected.push_back("  " + line);
+        // Its comments in the column of the set-up's other lines.
+        for (const std::string &line : core::MaprStore(setup.remaps, port, 53)) expected.push_back("  " + line);
         EXPECT_EQ(store, expected);
+        EXPECT_EQ(store.back().find("//"), setup.lines[setup.maprBegin - 1].find("//"));
         EXPECT_EQ(store.back().find(port == gpio::DebugPort::SwdJtag ? "| AFIO_MAPR_USART1_REMAP;"
                                     : port == gpio::DebugPort::SwdOnly ? "| AFIO_MAPR_SWJ_CFG_JTAGDISABLE;"
                                                                        : "| AFIO_MAPR_SWJ_CFG_DISABLE;"),

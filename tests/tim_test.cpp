@@ -495,8 +495,8 @@ const Lines kTim3Capture = {
     "  RCC->APB2ENR |= RCC_APB2ENR_AFIOEN;                 //AFIO: ремап выводов",
     "  RCC->APB1ENR |= RCC_APB1ENR_TIM3EN;                 //таймер TIM3",
     "  AFIO->MAPR = (AFIO->MAPR & ~(AFIO_MAPR_SWJ_CFG | AFIO_MAPR_TIM3_REMAP)) //SWJ_CFG не читается: поле пишется целиком",
-    "             | AFIO_MAPR_TIM3_REMAP_PARTIALREMAP  //частичный ремап: CH1 PB4, CH2 PB5, CH3 PB0, CH4 PB1",
-    "             | AFIO_MAPR_SWJ_CFG_JTAGDISABLE;     //только SWD: PA15, PB3, PB4 свободны",
+    "             | AFIO_MAPR_TIM3_REMAP_PARTIALREMAP      //частичный ремап: CH1 PB4, CH2 PB5, CH3 PB0, CH4 PB1",
+    "             | AFIO_MAPR_SWJ_CFG_JTAGDISABLE;         //только SWD: PA15, PB3, PB4 свободны",
     "  //выводы: PB4 - TIM3_CH1",
     "  GPIOB->CRL &= ~(GPIO_CRL_MODE4 | GPIO_CRL_CNF4);    //PB4: предочистка MODE и CNF",
     "  GPIOB->CRL |=   GPIO_CRL_CNF4_0;                    //вход, третье состояние",
@@ -892,15 +892,15 @@ TEST(TimBoard, TheBoardsFileKeepsThePlansDebugPort)
     const Case cases[] = {
         {gpio::DebugPort::SwdJtag,
          {"  AFIO->MAPR = (AFIO->MAPR & ~(AFIO_MAPR_SWJ_CFG | AFIO_MAPR_TIM2_REMAP)) //SWJ_CFG не читается: пишется 000, как после сброса",
-          "             | AFIO_MAPR_TIM2_REMAP_PARTIALREMAP1; //частичный ремап 1: CH1 PA15, CH2 PB3, CH3 PA2, CH4 PA3"}},
+          "             | AFIO_MAPR_TIM2_REMAP_PARTIALREMAP1;    //частичный ремап 1: CH1 PA15, CH2 PB3, CH3 PA2, CH4 PA3"}},
         {gpio::DebugPort::SwdOnly,
          {"  AFIO->MAPR = (AFIO->MAPR & ~(AFIO_MAPR_SWJ_CFG | AFIO_MAPR_TIM2_REMAP)) //SWJ_CFG не читается: поле пишется целиком",
-          "             | AFIO_MAPR_TIM2_REMAP_PARTIALREMAP1 //частичный ремап 1: CH1 PA15, CH2 PB3, CH3 PA2, CH4 PA3",
-          "             | AFIO_MAPR_SWJ_CFG_JTAGDISABLE;     //только SWD: PA15, PB3, PB4 свободны"}},
+          "             | AFIO_MAPR_TIM2_REMAP_PARTIALREMAP1     //частичный ремап 1: CH1 PA15, CH2 PB3, CH3 PA2, CH4 PA3",
+          "             | AFIO_MAPR_SWJ_CFG_JTAGDISABLE;         //только SWD: PA15, PB3, PB4 свободны"}},
         {gpio::DebugPort::Off,
          {"  AFIO->MAPR = (AFIO->MAPR & ~(AFIO_MAPR_SWJ_CFG | AFIO_MAPR_TIM2_REMAP)) //SWJ_CFG не читается: поле пишется целиком",
-          "             | AFIO_MAPR_TIM2_REMAP_PARTIALREMAP1 //частичный ремап 1: CH1 PA15, CH2 PB3, CH3 PA2, CH4 PA3",
-          "             | AFIO_MAPR_SWJ_CFG_DISABLE;         //без отладки: PA13, PA14, PA15, PB3, PB4 свободны"}},
+          "             | AFIO_MAPR_TIM2_REMAP_PARTIALREMAP1     //частичный ремап 1: CH1 PA15, CH2 PB3, CH3 PA2, CH4 PA3",
+          "             | AFIO_MAPR_SWJ_CFG_DISABLE;             //без отладки: PA13, PA14, PA15, PB3, PB4 свободны"}},
     };
     const auto maprAt = [](const Lines &lines) {
         return std::find_if(lines.begin(), lines.end(),
@@ -921,7 +921,7 @@ TEST(TimBoard, TheBoardsFileKeepsThePlansDebugPort)
     }
     // The pane frees JTAG's pins itself.
     EXPECT_EQ(*(maprAt(pane) + 2),
-              "             | AFIO_MAPR_SWJ_CFG_JTAGDISABLE;     //только SWD: PA15, PB3, PB4 свободны");
+              "             | AFIO_MAPR_SWJ_CFG_JTAGDISABLE;         //только SWD: PA15, PB3, PB4 свободны");
 
     // TIMCLK from the clock settings' APB1 prescaler: PCLK1 36 MHz doubled, or not.
     const auto clockLine = [&] { return timers().code(board, 1, context).pane()[2]; };

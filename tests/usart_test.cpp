@@ -330,7 +330,7 @@ void USART1_Init(void)
   RCC->APB2ENR |=   RCC_APB2ENR_AFIOEN;                //Тактирование альтернативных функций GPIO
   RCC->APB2ENR |=   RCC_APB2ENR_USART1EN;              //Тактирование USART1
   AFIO->MAPR = (AFIO->MAPR & ~(AFIO_MAPR_SWJ_CFG | AFIO_MAPR_USART1_REMAP)) //SWJ_CFG не читается: пишется 000, как после сброса
-             | AFIO_MAPR_USART1_REMAP;            //USART1 на второй группе выводов: TX PB6, RX PB7
+             | AFIO_MAPR_USART1_REMAP;                 //USART1 на второй группе выводов: TX PB6, RX PB7
   //Конфигурирование PORTB.6 для TX; PORTB.7 для RX 
   GPIOB->CRL   &= ~(GPIO_CRL_MODE6 | GPIO_CRL_CNF6);   //Предочистка MODE и CNF
   GPIOB->CRL   |=   GPIO_CRL_MODE6 | GPIO_CRL_CNF6_1;  //Двухтактный выход с альтернативной ф-ей, 50MHz

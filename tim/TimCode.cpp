@@ -193,7 +193,7 @@ core::CodeUnits generate(int timer, const TimSettings &s, const core::CodeContex
             : NeedsJtagOff(timer, s) && context.debugPort == gpio::DebugPort::SwdJtag ? gpio::DebugPort::SwdOnly
                                                                                        : context.debugPort;
         maprBegin = b.lines.size();
-        for (const std::string &line : core::MaprStore(remaps, port)) b.lines.push_back("  " + line);
+        for (const std::string &line : core::MaprStore(remaps, port, kCommentColumn - 2)) b.lines.push_back("  " + line);
         maprEnd = b.lines.size();
     }
     if (!pins.empty()) {

@@ -16,6 +16,10 @@ std::string UsartNameFor(int index) { return "USART" + std::to_string(index + 1)
 
 namespace {
 
+// Where the comments of the set-up's statements start, past the indent of its body: the
+// AFIO_MAPR store puts its own there too.
+constexpr std::size_t kMaprCommentColumn = 53;
+
 const char kSeparatorLine[] =
     "//********************************************************************************";
 
@@ -406,7 +410,7 @@ void GenerateUsartCode(UsartView &view)
         init.remaps = {{"AFIO_MAPR_USART1_REMAP", "AFIO_MAPR_USART1_REMAP",
                         "USART1 на второй группе выводов: TX PB6, RX PB7"}};
         init.maprBegin = init.lines.size();
-        for (const std::string &line : core::MaprStore(init.remaps, view.context.debugPort))
+        for (const std::string &line : core::MaprStore(init.remaps, view.context.debugPort, kMaprCommentColumn))
             EmitUsartLine(view, line);
         init.maprEnd = init.lines.size();
     }
