@@ -504,3 +504,19 @@ void AdcPage::rb3Click()
 }
 
 void AdcPage::cbb69Click() { GenerateWindowComparatorCode(); }
+
+// ---- A verdict of the board's check brought to the front ---------------------------------
+
+void AdcPage::focusSetting(const std::string &key)
+{
+    static const char *const injected[] = {"cbb60", "cbb59", "cbb55", "cbb54"};
+    if (key == "adc.clock_mhz") {
+        bringControl("cbb12");
+    } else if (key == "adc.comparator.channel") {
+        bringControl("cbb69");
+    } else if (const int k = NumberAfter(key, "adc.injected.channel_"); k >= 1 && k <= 4) {
+        bringControl(injected[k - 1]);
+    } else if (const int r = NumberAfter(key, "adc.regular.channel_"); r >= 1 && r <= ADC::kRegularLength) {
+        bringControl(("cbbRegCh" + std::to_string(r)).c_str());
+    }
+}

@@ -1,11 +1,6 @@
 // The board's check in the window: the button beside the tabs and the list of verdicts.
-#include "app/AdcPage.h"
-#include "app/ClockPage.h"
-#include "app/DmaPage.h"
 #include "app/Page.h"
-#include "app/PortsPage.h"
 #include "app/Unit1.h"
-#include "app/UsartPage.h"
 
 #include "core/BoardCheck.h"
 #include "core/Registry.h"
@@ -204,99 +199,4 @@ void TForm1::showVerdict(int row)
     PageControl1->setCurrentWidget(page);
     page->showInstance(verdict.instance);
     page->focusSetting(verdict.setting);
-}
-
-// ---- The pages' part: each brings the instance and the control a verdict points at --------
-
-namespace {
-
-// "usart.usart2.in_board" -> "in_board": the key after its tables.
-std::string keyName(const std::string &key) { return key.substr(key.rfind('.') + 1); }
-
-// "adc.injected.channel_3" -> 3, 0 for a key without such a number.
-int numberAfter(const std::string &key, const std::string &prefix)
-{
-    if (key.rfind(prefix, 0) != 0) return 0;
-    int n = 0;
-    for (std::size_t i = prefix.size(); i < key.size(); ++i) {
-        if (key[i] < '0' || key[i] > '9' || n > 1000) return 0;
-        n = n * 10 + (key[i] - '0');
-    }
-    return n;
-}
-
-}  // namespace
-
-void UsartPage::showInstance(int instance)
-{
-    if (instance < 0 || instance >= usart::kUsartCount || instance == shown_) return;
-    setItem(cbbUsartNumb, instance);
-    cbbUsartNumbChange();
-}
-
-void UsartPage::focusSetting(const std::string &key)
-{
-    if (keyName(key) == "in_board") bringControl("chkBoardUsart");
-}
-
-void DmaPage::showInstance(int instance)
-{
-    if (instance < 0 || instance >= DMA::kChannelCount || instance == shown_) return;
-    setItem(cbb35, instance);
-    cbb35Change();
-}
-
-void DmaPage::focusSetting(const std::string &key)
-{
-    if (keyName(key) == "in_board") bringControl("chkBoardDma");
-}
-
-void ClockPage::focusSetting(const std::string &key)
-{
-    // The selectors and switches of each diagram by their keys.
-    static const std::map<std::string, const char *> controls = {
-        {"clock.stm32f100.hse", "cbb20"},           {"clock.stm32f100.prediv1", "cbb21"},
-        {"clock.stm32f100.pll_source", "rb25"},     {"clock.stm32f100.pll_multiplier", "cbb19"},
-        {"clock.stm32f100.system_clock", "rb27"},   {"clock.stm32f100.ahb_prescaler", "cbb26"},
-        {"clock.stm32f100.apb1_prescaler", "cbb22"}, {"clock.stm32f100.apb2_prescaler", "cbb23"},
-        {"clock.stm32f100.adc_prescaler", "cbb24"},
-        {"clock.stm32f103.hse", "cbb28"},           {"clock.stm32f103.hse_divider", "rb35"},
-        {"clock.stm32f103.pll_source", "rb30"},     {"clock.stm32f103.pll_multiplier", "cbb27"},
-        {"clock.stm32f103.usb_prescaler", "cbb29"}, {"clock.stm32f103.system_clock", "rb32"},
-        {"clock.stm32f103.ahb_prescaler", "cbb30"}, {"clock.stm32f103.apb1_prescaler", "cbb31"},
-        {"clock.stm32f103.apb2_prescaler", "cbb32"}, {"clock.stm32f103.adc_prescaler", "cbb33"},
-    };
-    const auto at = controls.find(key);
-    if (at != controls.end()) bringControl(at->second);
-}
-
-void AdcPage::focusSetting(const std::string &key)
-{
-    static const char *const injected[] = {"cbb60", "cbb59", "cbb55", "cbb54"};
-    if (key == "adc.clock_mhz") {
-        bringControl("cbb12");
-    } else if (key == "adc.comparator.channel") {
-        bringControl("cbb69");
-    } else if (const int k = numberAfter(key, "adc.injected.channel_"); k >= 1 && k <= 4) {
-        bringControl(injected[k - 1]);
-    } else if (const int r = numberAfter(key, "adc.regular.channel_"); r >= 1 && r <= ADC::kRegularLength) {
-        bringControl(("cbbRegCh" + std::to_string(r)).c_str());
-    }
-}
-
-void PortsPage::focusSetting(const std::string &key)
-{
-    // "ports.plan[2].mode": the plan's entry 2, its row of the table picked (the diagram's
-    // pin stays as it is) and the table in focus.
-    if (key.rfind("ports.plan[", 0) != 0) return;
-    const std::size_t end = key.find(']');
-    if (end == std::string::npos) return;
-    const int entry = numberAfter(key.substr(0, end), "ports.plan[");
-    if (entry < 0 || static_cast<std::size_t>(entry) >= plan_.pins.size()) return;
-    ShowPlan();
-    showingPlan_ = true;
-    selectRow(plan_.pins[static_cast<std::size_t>(entry)].at, gpio::ClaimKind::Gpio);
-    showingPlan_ = false;
-    followPickedRow();
-    bringControl("lstPins");
 }

@@ -13,6 +13,7 @@
 #include "clock/ToolsClock.h"
 #include "core/Board.h"
 
+#include <map>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QIcon>
@@ -600,4 +601,25 @@ void ClockPage::rb35Click()
 {
     TForm1::thenWriteBack([this] { SetClk(); }, [this] { showXtpreField(pnl30, "PLLXTPRE=1"); });
     ReplaceClockSnippet("RCC->CFGR |=  RCC_CFGR_PLLXTPRE; //Перед подачей на PLL разделить HSE на 2");
+}
+
+// ---- A verdict of the board's check brought to the front ---------------------------------
+
+void ClockPage::focusSetting(const std::string &key)
+{
+    // The selectors and switches of each diagram by their keys.
+    static const std::map<std::string, const char *> controls = {
+        {"clock.stm32f100.hse", "cbb20"},           {"clock.stm32f100.prediv1", "cbb21"},
+        {"clock.stm32f100.pll_source", "rb25"},     {"clock.stm32f100.pll_multiplier", "cbb19"},
+        {"clock.stm32f100.system_clock", "rb27"},   {"clock.stm32f100.ahb_prescaler", "cbb26"},
+        {"clock.stm32f100.apb1_prescaler", "cbb22"}, {"clock.stm32f100.apb2_prescaler", "cbb23"},
+        {"clock.stm32f100.adc_prescaler", "cbb24"},
+        {"clock.stm32f103.hse", "cbb28"},           {"clock.stm32f103.hse_divider", "rb35"},
+        {"clock.stm32f103.pll_source", "rb30"},     {"clock.stm32f103.pll_multiplier", "cbb27"},
+        {"clock.stm32f103.usb_prescaler", "cbb29"}, {"clock.stm32f103.system_clock", "rb32"},
+        {"clock.stm32f103.ahb_prescaler", "cbb30"}, {"clock.stm32f103.apb1_prescaler", "cbb31"},
+        {"clock.stm32f103.apb2_prescaler", "cbb32"}, {"clock.stm32f103.adc_prescaler", "cbb33"},
+    };
+    const auto at = controls.find(key);
+    if (at != controls.end()) bringControl(at->second);
 }

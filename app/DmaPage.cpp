@@ -335,3 +335,17 @@ void DmaPage::GenerateDmaCode()
     cbb40->setEnabled(DMA::AnyInterrupt(o) && !adcOwned_);
     Diagram::setLines(mmo5, code.pane());
 }
+
+// ---- A verdict of the board's check brought to the front ---------------------------------
+
+void DmaPage::showInstance(int instance)
+{
+    if (instance < 0 || instance >= DMA::kChannelCount || instance == shown_) return;
+    setItem(cbb35, instance);
+    cbb35Change();
+}
+
+void DmaPage::focusSetting(const std::string &key)
+{
+    if (KeyName(key) == "in_board") bringControl("chkBoardDma");
+}

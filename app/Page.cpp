@@ -274,6 +274,19 @@ void Page::onUserChange(std::initializer_list<QWidget *> controls, std::function
     }
 }
 
+std::string Page::KeyName(const std::string &key) { return key.substr(key.rfind('.') + 1); }
+
+int Page::NumberAfter(const std::string &key, const std::string &prefix)
+{
+    if (key.rfind(prefix, 0) != 0) return 0;
+    int n = 0;
+    for (std::size_t i = prefix.size(); i < key.size(); ++i) {
+        if (key[i] < '0' || key[i] > '9' || n > 1000) return 0;
+        n = n * 10 + (key[i] - '0');
+    }
+    return n;
+}
+
 void Page::bringControl(const char *name)
 {
     QWidget *control = findChild<QWidget *>(QString::fromLatin1(name));

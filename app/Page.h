@@ -107,6 +107,11 @@ protected:
     {
         wireChecked(radio, [&field, value] { field = value; });
     }
+    // Of a project key: the key after its tables ("usart.usart2.in_board" -> "in_board"), and
+    // the number after `prefix` ("adc.injected.channel_3", "adc.injected.channel_" -> 3; 0 for
+    // none).
+    static std::string KeyName(const std::string &key);
+    static int NumberAfter(const std::string &key, const std::string &prefix);
     // Brings the page's control named `name` before the user: the sub-tab that holds it to
     // the front, scrolled into view, the focus on it. Nothing for a name the page lacks.
     void bringControl(const char *name);

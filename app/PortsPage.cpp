@@ -472,3 +472,22 @@ void PortsPage::bringToDiagram(const gpio::PlannedPin &pin)
     }
     chkPinHigh->setChecked(pin.levelHigh);
 }
+
+// ---- A verdict of the board's check brought to the front ---------------------------------
+
+void PortsPage::focusSetting(const std::string &key)
+{
+    // "ports.plan[2].mode": the plan's entry 2, its row of the table picked (the diagram's
+    // pin stays as it is) and the table in focus.
+    if (key.rfind("ports.plan[", 0) != 0) return;
+    const std::size_t end = key.find(']');
+    if (end == std::string::npos) return;
+    const int entry = NumberAfter(key.substr(0, end), "ports.plan[");
+    if (entry < 0 || static_cast<std::size_t>(entry) >= plan_.pins.size()) return;
+    ShowPlan();
+    showingPlan_ = true;
+    selectRow(plan_.pins[static_cast<std::size_t>(entry)].at, gpio::ClaimKind::Gpio);
+    showingPlan_ = false;
+    followPickedRow();
+    bringControl("lstPins");
+}

@@ -27,6 +27,10 @@ public:
 
     void store(BoardSettings &board) const override;
     void broughtToFront() override { GenerateRtcCode(); }
+    void focusSetting(const std::string &key) override
+    {
+        if (KeyName(key) == "in_board") bringControl("chkBoardRtc");
+    }
 
 private:
     void buildPage() override;

@@ -212,11 +212,7 @@ void TimPage::buildPage()
         if (!w->objectName().isEmpty()) tipped_[str(w->objectName())] = w;
 
     // ---- Handlers: each the user's own change of one setting.
-    onPick(cbbTimNumb, [this](int index) {
-        shown_ = index;
-        showControls();
-        showView();
-    });
+    onPick(cbbTimNumb, [this](int index) { showTimer(index); });
     onClick(chkBoardTim, [this](bool on) {
         timers_[static_cast<std::size_t>(shown_)].inBoard = on;
         form.noteChange();
@@ -484,4 +480,21 @@ void TimPage::solve()
         edtTimArr->setText(QString::number(s.arr));
     }
     changed();
+}
+
+// ---- A verdict of the board's check brought to the front ---------------------------------
+
+void TimPage::showInstance(int instance)
+{
+    if (instance < 0 || instance >= tim::kTimers || instance == shown_) return;
+    setItem(cbbTimNumb, instance);
+    showTimer(instance);
+}
+
+void TimPage::focusSetting(const std::string &key)
+{
+    const std::string name = KeyName(key);
+    if (name == "in_board") bringControl("chkBoardTim");
+    else if (name == "target") bringControl("edtTimTarget");
+    else if (name == "remap") bringControl("cbbTimRemap");
 }

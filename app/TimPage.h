@@ -41,12 +41,21 @@ public:
 
     void store(BoardSettings &board) const override { board.tim = timers_; }
     void broughtToFront() override { showView(); }
+    void showInstance(int instance) override;
+    void focusSetting(const std::string &key) override;
 
 private:
     void buildPage() override;
     void setControls(const BoardSettings &board) override;
     void showDerived() override { showView(); }
 
+    // Shows the timer at `index` of cbbTimNumb: its own settings, nothing copied or reset.
+    void showTimer(int index)
+    {
+        shown_ = index;
+        showControls();
+        showView();
+    }
     tim::TimSettings &shown() { return timers_[static_cast<std::size_t>(shown_)].settings; }
     core::CodeContext context() const;
     // The controls from the shown timer's settings (no handler runs), then the view.

@@ -380,3 +380,17 @@ void UsartPage::tipStartState()
 {
     showTips(labels_, shown().baudText, Diagram::decimalSeparator());
 }
+
+// ---- A verdict of the board's check brought to the front ---------------------------------
+
+void UsartPage::showInstance(int instance)
+{
+    if (instance < 0 || instance >= usart::kUsartCount || instance == shown_) return;
+    setItem(cbbUsartNumb, instance);
+    cbbUsartNumbChange();
+}
+
+void UsartPage::focusSetting(const std::string &key)
+{
+    if (KeyName(key) == "in_board") bringControl("chkBoardUsart");
+}

@@ -18,4 +18,16 @@ inline constexpr std::size_t kQuotedChars = 40;
 // part of a valid sequence is shown as "\xNN" as well.
 std::string Typed(const std::string &utf8);
 
+// The character of `utf8` that starts at byte `at`: the bytes it takes (0 where the byte starts
+// no valid UTF-8 sequence) and its code point.
+struct Character {
+    std::size_t length = 0;
+    unsigned codePoint = 0;
+};
+Character CharacterAt(const std::string &utf8, std::size_t at);
+
+// A character that shows nothing of itself and can break a line or a message: the C0 and C1
+// controls, DEL, the line and paragraph separators, the marks that turn the writing direction.
+bool Invisible(unsigned codePoint);
+
 }  // namespace Quote

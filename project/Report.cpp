@@ -5,6 +5,7 @@
 #include "core/BoardCheck.h"
 #include "core/BoardClaims.h"
 #include "core/Numbers.h"
+#include "core/Quoted.h"
 #include "gpio/PinPlan.h"
 
 #include <algorithm>
@@ -20,30 +21,6 @@ std::string hex(const char *format, unsigned value)
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
-}
-
-// Length of the UTF-8 sequence at `at`, 0 when the bytes there start none.
-std::size_t sequenceAt(const std::string &text, std::size_t at)
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead < 0x80                    ? 1
-                         : lead >= 0xC2 && lead <= 0xDF ? 2
-                         : lead >= 0xE0 && lead <= 0xEF ? 3
-                         : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                        : 0;
-    for (std::size_t k = 1; k < length; ++k)
-        if (at + k >= text.size() || (static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80)
-            return 0;
-    return length;
-}
-
-unsigned codePoint(const std::string &text, std::size_t at, std::size_t length)
-{
-    static const unsigned leadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    unsigned cp = static_cast<unsigned char>(text[at]) & leadBits[length];
-    for (std::size_t k = 1; k < length; ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
-    return cp;
 }
 
 // A table row of cells already escaped.
@@ -167,7 +144,8 @@ std::string MarkdownText(const std::string &text)
     static const char kMarkup[] = "\\`*_{}[]<>#!|~&$";
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = sequenceAt(text, i);
+        const Quote::Character ch = Quote::CharacterAt(text, i);
+        const std::size_t length = ch.length;
         const auto lead = static_cast<unsigned char>(text[i]);
         if (length == 0) {
             out += hex("\\\\x%02X", lead);
@@ -175,16 +153,14 @@ std::string MarkdownText(const std::string &text)
             continue;
         }
         if (length == 1) {
-            if (lead < 0x20 || lead == 0x7F)
+            if (Quote::Invisible(lead))
                 out += hex("\\\\x%02X", lead);
             else if (std::strchr(kMarkup, lead))
                 out += std::string("\\") + static_cast<char>(lead);
             else
                 out += static_cast<char>(lead);
-        } else if (const unsigned cp = codePoint(text, i, length);
-                   (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 ||
-                   (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069)) {
-            out += hex("\\\\u%04X", cp);
+        } else if (Quote::Invisible(ch.codePoint)) {
+            out += hex("\\\\u%04X", ch.codePoint);
         } else {
             out.append(text, i, length);
         }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -232,4 +233,29 @@ TEST_F(BoardCheckGui, CheckingTheBoardCostsLittle)
     std::cout << "CheckBoard: " << us << " µs a run, " << found / kRuns << " verdicts\n";
     EXPECT_GT(found, 0u);
     EXPECT_LT(us, 1000.0);
+}
+
+// A timer's verdict brings its timer to the front on the timer tab, with the control of its
+// setting in focus.
+TEST_F(BoardCheckGui, ATimersRowBringsItsTimerToTheFront)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    showTab("tsTim");
+    pick("cbbTimNumb", 1);
+    auto *target = find<QLineEdit>("edtTimTarget");
+    target->setFocus();
+    target->selectAll();
+    QTest::keyClicks(target, QStringLiteral("0.001Hz"));
+    QTest::keyClick(target, Qt::Key_Return);
+    ASSERT_TRUE(find<QCheckBox>("chkBoardTim")->isChecked());
+    pick("cbbTimNumb", 0);
+    showTab("ts1");
+    click("btnBoardCheck");
+    const int row = rowWith(QStringLiteral("TIM2"));
+    ASSERT_GE(row, 0);
+    doubleClickRow(row);
+    EXPECT_EQ(window->PageControl1->currentWidget()->objectName(), "tsTim");
+    EXPECT_EQ(find<QComboBox>("cbbTimNumb")->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), target);
 }
