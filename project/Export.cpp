@@ -68,32 +68,11 @@ std::string Text(const Lines &lines)
     return text;
 }
 
-// A function's declaration for the header: its module's, else made from its definition's
-// head (the first line that is not a comment and names it), "()" read as "(void)".
+// A function's declaration for the header: its module's (every Function unit carries one); a
+// handler and a function of wrapped statements take no argument and return nothing.
 std::string PrototypeOf(const core::CodeUnit &unit)
 {
-    using Kind = core::CodeUnit::Kind;
-    if (!unit.prototype.empty()) return unit.prototype;
-    const std::string bare = "void " + unit.name + "(void)";
-    if (unit.kind != Kind::Function) return bare;  // handlers and wrapped statements
-    for (const std::string &line : unit.lines) {
-        const std::size_t first = line.find_first_not_of(' ');
-        if (first == std::string::npos || line.compare(first, 2, "//") == 0) continue;
-        const std::size_t named = line.find(unit.name + " (") != std::string::npos ? line.find(unit.name + " (")
-                                                                                  : line.find(unit.name + "(");
-        if (named == std::string::npos) continue;
-        std::string head = line.substr(first);
-        const std::size_t close = head.find(')');
-        if (close == std::string::npos) return bare;
-        head.erase(close + 1);
-        const std::size_t open = head.find('(');
-        std::size_t blank = open;
-        while (blank > 0 && head[blank - 1] == ' ') --blank;
-        head.erase(blank, open - blank);
-        if (head.compare(head.size() - 2, 2, "()") == 0) head.insert(head.size() - 1, "void");
-        return head;
-    }
-    return bare;
+    return unit.prototype.empty() ? "void " + unit.name + "(void)" : unit.prototype;
 }
 
 // What the header declares for one instance: its heading, its objects' extern forms and its
