@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -28,11 +29,14 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleOptionHeader>
+#include <QTableWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace Diagram {
 
@@ -169,17 +173,64 @@ const QPalette &drawingPalette()
     return palette;
 }
 
+namespace {
+
+// The installed family each face is drawn in, chosen once the font database is complete:
+// naming one installed family spares the toolkit the search for a missing one and for the
+// fallbacks of a list of families (a fontconfig query each), the dearest part of a first
+// font. Empty until loadFonts() (the face then names its families in order).
+struct Faces {
+    QString ui;
+    QString mono;
+};
+
+Faces &chosenFaces()
+{
+    static Faces faces;
+    return faces;
+}
+
+QString firstInstalled(const QStringList &installed, std::initializer_list<const char *> wanted)
+{
+    for (const char *family : wanted)
+        if (installed.contains(QLatin1String(family))) return QString::fromLatin1(family);
+    return QString();
+}
+
+// The diagrams are laid out for the faces' unhinted advances: a desktop's full hinting would
+// widen Tahoma's captions and cut them off, so the faces ask for none (the common slight
+// hinting only snaps glyphs vertically, which is all the difference on screen). Latin and
+// Cyrillic captions and code are laid out glyph after glyph, without kerning, as the
+// desktop this window comes from draws them; a script that needs shaping still gets it.
+// Shaping is the dearest part of measuring and drawing a new caption.
+void settle(QFont &face)
+{
+    face.setHintingPreference(QFont::PreferNoHinting);
+    face.setStyleStrategy(QFont::PreferNoShaping);
+}
+
+}  // namespace
+
 void loadFonts()
 {
-    if (!QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
+    QStringList installed = QFontDatabase::families();
+    if (!installed.contains(QStringLiteral("Tahoma"))) {
         for (const char *path : {"/usr/share/wine/fonts/tahoma.ttf",
                                  "/usr/lib/wine/fonts/tahoma.ttf"}) {
             if (QFile::exists(QString::fromLatin1(path))) {
-                QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+                if (QFontDatabase::addApplicationFont(QString::fromLatin1(path)) >= 0)
+                    installed = QFontDatabase::families();
                 break;
             }
         }
     }
+    Faces &faces = chosenFaces();
+    faces.ui = firstInstalled(installed, {"Tahoma", "Liberation Sans"});
+    faces.mono = firstInstalled(installed, {"Courier New", "Liberation Mono"});
+    // Every widget in the window's face from its construction on, the program's dialogs,
+    // menus and tool tips too: a widget made before it has a parent (a scroll area's
+    // contents, a text pane's document) is otherwise measured once in the desktop's face.
+    QApplication::setFont(uiFont());
 }
 
 // Where Tahoma is missing altogether, Liberation Sans is nearly as wide (under 1 % more over
@@ -188,8 +239,13 @@ void loadFonts()
 QFont uiFont()
 {
     QFont f(QStringLiteral("Tahoma"), 8);
-    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
+    const QString &face = chosenFaces().ui;
+    if (!face.isEmpty())
+        f.setFamily(face);
+    else
+        f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
     f.setStyleHint(QFont::SansSerif);
+    settle(f);
     return f;
 }
 
@@ -198,12 +254,13 @@ QFont uiFont()
 QFont monoFont()
 {
     QFont f(QStringLiteral("Courier New"), 8);
-    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    const QString &face = chosenFaces().mono;
+    if (!face.isEmpty())
+        f.setFamily(face);
+    else
+        f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
     f.setStyleHint(QFont::TypeWriter);
-    // Code is plain Latin and Cyrillic in a face without ligatures or kerning: glyphs are
-    // laid out one after the other without running the shaper, the dearest part of
-    // showing a new line of code.
-    f.setStyleStrategy(QFont::PreferNoShaping);
+    settle(f);
     return f;
 }
 
@@ -731,6 +788,29 @@ QWidget *splitBar(QWidget *parent, const char *name, QWidget *above, int thickne
     bar->setObjectName(QString::fromLatin1(name));
     bar->setFixedHeight(thickness);
     return bar;
+}
+
+QTableWidget *table(QWidget *parent, const char *name, const QStringList &captions)
+{
+    auto *t = new QTableWidget(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    QHeaderView *header = t->horizontalHeader();
+    header->setHighlightSections(false);
+    header->hide();  // not measured until every section carries its size
+    t->setColumnCount(int(captions.size()));
+    for (int column = 0; column < int(captions.size()); ++column) {
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.orientation = Qt::Horizontal;
+        option.section = column;
+        option.text = captions[column];
+        auto *item = new QTableWidgetItem(captions[column]);
+        item->setSizeHint(header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option,
+                                                            QSize(), header));
+        t->setHorizontalHeaderItem(column, item);
+    }
+    header->show();
+    return t;
 }
 
 QPlainTextEdit *codePane(QWidget *parent, const char *name)

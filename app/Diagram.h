@@ -30,6 +30,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTableWidget;
 
 namespace Diagram {
 
@@ -42,7 +43,8 @@ inline const QColor kSilver{192, 192, 192};
 const QPalette &drawingPalette();
 
 // Registers the window's faces where the system lacks them (Tahoma from Wine's font
-// folder); call once after the QApplication exists.
+// folder), picks the installed family of each and makes the window's face the application's;
+// call once after the QApplication exists.
 void loadFonts();
 QFont uiFont();    // Tahoma 8 pt, or the nearest sans face
 QFont monoFont();  // Courier New 8 pt (Liberation Mono where Courier New is missing)
@@ -221,6 +223,11 @@ private:
 // A splitter bar `thickness` pixels high under `above`: dragging it sets the height of
 // `above`, the widget below takes the rest of the tab.
 QWidget *splitBar(QWidget *parent, const char *name, QWidget *above, int thickness);
+
+// A table of `captions.size()` columns captioned `captions`, no rows. Its captions are
+// measured in the table's own face and never drawn highlighted: the toolkit would measure each
+// in bold, for a highlighted section, and load a bold face for that alone.
+QTableWidget *table(QWidget *parent, const char *name, const QStringList &captions);
 
 // A code pane: the code face, the desktop's button face behind its button text, vertical
 // scroll bar, long lines wrapped, empty. Tab moves the focus on (the pane takes no tab

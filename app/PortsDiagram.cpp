@@ -351,9 +351,8 @@ void PortsPage::buildPlan()
     row->addWidget(cbbDebugPort);
     layout->addLayout(row);
 
-    lstPins = new QTableWidget(0, 3, pnlPlan);
-    lstPins->setObjectName(QStringLiteral("lstPins"));
-    lstPins->setHorizontalHeaderLabels(
+    lstPins = Diagram::table(
+        pnlPlan, "lstPins",
         {QStringLiteral("Вывод"), QStringLiteral("Назначение"), QStringLiteral("Режим")});
     lstPins->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstPins->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -363,7 +362,6 @@ void PortsPage::buildPlan()
     lstPins->verticalHeader()->hide();
     lstPins->verticalHeader()->setDefaultSectionSize(18);
     lstPins->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lstPins->horizontalHeader()->setHighlightSections(false);
     // Columns as wide as their texts: a long mode scrolls the table sideways rather than
     // being cut short.
     lstPins->setTextElideMode(Qt::ElideNone);

@@ -4,9 +4,12 @@
 #include "app/Unit1.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <fontconfig/fontconfig.h>
 
 bool LoadQtTranslations()
 {
@@ -24,13 +27,42 @@ bool LoadQtTranslations()
     return true;
 }
 
-TForm1 *StartMainWindow(const QString &projectFile)
+StartWarmUp::StartWarmUp() : fontConfiguration_([] { FcInit(); }) {}
+
+StartWarmUp::~StartWarmUp()
 {
+    waitForFontConfiguration();
+    waitForImageFormats();
+}
+
+void StartWarmUp::waitForFontConfiguration()
+{
+    if (fontConfiguration_.joinable()) fontConfiguration_.join();
+}
+
+void StartWarmUp::beginImageFormats()
+{
+    if (imageFormats_.joinable()) return;
+    // Asking a reader for the format of a picture loads every format plugin, as the toolkit's
+    // first picture would; the plugins then serve the window's thread.
+    imageFormats_ = std::thread([] { QImageReader(QStringLiteral(":/icons/korvel-16.png")).format(); });
+}
+
+void StartWarmUp::waitForImageFormats()
+{
+    if (imageFormats_.joinable()) imageFormats_.join();
+}
+
+TForm1 *StartMainWindow(const QString &projectFile, StartWarmUp *warmUp)
+{
+    if (warmUp) warmUp->beginImageFormats();
     QApplication::setApplicationDisplayName(QStringLiteral("Генератор кода"));
     LoadQtTranslations();
     QGuiApplication::setDesktopFileName(QStringLiteral("korvel"));
+    if (warmUp) warmUp->waitForFontConfiguration();
     Diagram::loadFonts();
     auto *window = new TForm1(nullptr, TForm1::Build::FrontFirst);
+    if (warmUp) warmUp->waitForImageFormats();  // long done: nothing of it outlives the start
     window->show();
     if (!projectFile.isEmpty()) window->openWhenBuilt(projectFile);
     return window;

@@ -5,6 +5,30 @@ class TForm1;
 
 #include <QString>
 
+#include <thread>
+
+// The reading a first window waits for that can run beside the work before it, each on a
+// thread of its own: fontconfig's configuration (some fifty files, the dearest step of the
+// first font) while the application object is built, and the toolkit's image format plugins
+// (the menu bar's and the group boxes' pictures load them all) while the window is built.
+// Construct it before the QApplication and hand it to StartMainWindow; both readings are
+// joined before either is needed.
+class StartWarmUp {
+public:
+    StartWarmUp();
+    ~StartWarmUp();
+    StartWarmUp(const StartWarmUp &) = delete;
+    StartWarmUp &operator=(const StartWarmUp &) = delete;
+
+    void waitForFontConfiguration();
+    void beginImageFormats();  // once the QApplication exists
+    void waitForImageFormats();
+
+private:
+    std::thread fontConfiguration_;
+    std::thread imageFormats_;
+};
+
 // Loads Qt's own translations into Russian (qtbase_ru from Qt's translations folder), so that
 // what Qt draws itself (the file dialogs, the panes' context menu) speaks the window's language.
 // False when they are not installed (Debian's qt6-translations-l10n): Qt then stays English.
@@ -12,5 +36,6 @@ bool LoadQtTranslations();
 
 // Sets the application title, registers the window's faces and creates the main window
 // `Form1`, front tab first (the rest follows right after it is first painted). Shows it, and
-// opens the project file `projectFile` once the window is whole (none when empty).
-TForm1 *StartMainWindow(const QString &projectFile = QString());
+// opens the project file `projectFile` once the window is whole (none when empty). With
+// `warmUp`, the font configuration and image formats it reads are waited for where needed.
+TForm1 *StartMainWindow(const QString &projectFile = QString(), StartWarmUp *warmUp = nullptr);

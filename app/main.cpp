@@ -24,9 +24,10 @@ int main(int argc, char *argv[])
     }
 
     // The window, `korvel [FILE]`; Qt takes its own options (-platform, -style) first.
+    StartWarmUp warmUp;  // the font configuration is read while the application object is built
     QApplication app(argc, argv);
     const QString file = project::WindowFile(project::LosslessArguments(argc, argv));
-    TForm1 *window = StartMainWindow(file);  // opens `file`, when given, once the window is whole
+    TForm1 *window = StartMainWindow(file, &warmUp);  // opens `file`, when given, once the window is whole
     const int result = app.exec();
     delete window;
     return result;

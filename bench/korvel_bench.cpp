@@ -103,12 +103,18 @@ QWidget *makeBareWindow()
     return window;
 }
 
-// The program as main() starts it.
-QWidget *makeKorvelWindow() { return StartMainWindow(); }
+// The program as main() starts it: `warmUp` made before the application object.
+QWidget *makeKorvelWindow(StartWarmUp *warmUp) { return StartMainWindow(QString(), warmUp); }
 
-QWidget *makeWindow(const std::string &kind)
+QWidget *makeWindow(const std::string &kind, StartWarmUp *warmUp = nullptr)
 {
-    return kind == "korvel" ? makeKorvelWindow() : makeBareWindow();
+    return kind == "korvel" ? makeKorvelWindow(warmUp) : makeBareWindow();
+}
+
+// What main() reads beside the application object's construction, for Korvel's window.
+std::unique_ptr<StartWarmUp> warmUpFor(const std::string &kind)
+{
+    return kind == "korvel" ? std::make_unique<StartWarmUp>() : nullptr;
 }
 
 // Runs `then` once the window has been painted for the first time.
@@ -143,9 +149,10 @@ int childStart(int argc, char **argv, const std::string &kind)
     // Phases inside the child, reported with the mark: the application object, the
     // window's construction, and show to the end of the first paint.
     static Clock::time_point t0 = Clock::now(), t1, t2;
+    const std::unique_ptr<StartWarmUp> warmUp = warmUpFor(kind);
     QApplication app(argc, argv);
     t1 = Clock::now();
-    QWidget *window = makeWindow(kind);
+    QWidget *window = makeWindow(kind, warmUp.get());
     t2 = Clock::now();
     FirstPaint mark(window, [] {
         auto ms = [](Clock::time_point a, Clock::time_point b) {
@@ -171,8 +178,9 @@ bool takesInput(QWidget *window, const std::string &kind)
 
 int childReady(int argc, char **argv, const std::string &kind)
 {
+    const std::unique_ptr<StartWarmUp> warmUp = warmUpFor(kind);
     QApplication app(argc, argv);
-    QWidget *window = makeWindow(kind);
+    QWidget *window = makeWindow(kind, warmUp.get());
     std::function<void()> poll = [&] {
         if (takesInput(window, kind)) {
             std::printf("ready\n");
@@ -205,8 +213,9 @@ void settle()
 
 int childMemory(int argc, char **argv, const std::string &kind)
 {
+    const std::unique_ptr<StartWarmUp> warmUp = warmUpFor(kind);
     QApplication app(argc, argv);
-    QWidget *window = makeWindow(kind);
+    QWidget *window = makeWindow(kind, warmUp.get());
     window->show();
     if (!QTest::qWaitForWindowExposed(window)) return 2;
     settle();

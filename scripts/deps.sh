@@ -19,5 +19,5 @@ korvel_need_packages() {
     fi
 }
 
-KORVEL_BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-translations-l10n libgl-dev fonts-liberation fonts-dejavu-core fonts-wine libtomlplusplus-dev)
+KORVEL_BUILD_PACKAGES=(g++ make cmake qt6-base-dev libfontconfig-dev qt6-translations-l10n libgl-dev fonts-liberation fonts-dejavu-core fonts-wine libtomlplusplus-dev)
 KORVEL_TEST_PACKAGES=(libgtest-dev dpkg-dev file desktop-file-utils lintian appstream gcc-arm-none-eabi)
