@@ -218,8 +218,8 @@ void loadFonts()
         for (const char *path : {"/usr/share/wine/fonts/tahoma.ttf",
                                  "/usr/lib/wine/fonts/tahoma.ttf"}) {
             if (QFile::exists(QString::fromLatin1(path))) {
-                if (QFontDatabase::addApplicationFont(QString::fromLatin1(path)) >= 0)
-                    installed = QFontDatabase::families();
+                const int added = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+                if (added >= 0) installed << QFontDatabase::applicationFontFamilies(added);
                 break;
             }
         }
