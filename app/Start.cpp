@@ -1,6 +1,7 @@
 #include "app/Start.h"
 
 #include "app/Diagram.h"
+#include "app/Tabs.h"
 #include "app/Unit1.h"
 
 #include <QApplication>
@@ -59,9 +60,11 @@ TForm1 *StartMainWindow(const QString &projectFile, StartWarmUp *warmUp)
     QApplication::setApplicationDisplayName(QStringLiteral("Генератор кода"));
     LoadQtTranslations();
     QGuiApplication::setDesktopFileName(QStringLiteral("korvel"));
-    if (warmUp) warmUp->waitForFontConfiguration();
-    Diagram::loadFonts();
-    auto *window = new TForm1(nullptr, TForm1::Build::FrontFirst);
+    // The window's frame is built while the font configuration may still be read.
+    auto *window = new TForm1(nullptr, TForm1::Build::FrontFirst, Tabs(), [warmUp] {
+        if (warmUp) warmUp->waitForFontConfiguration();
+        Diagram::loadFonts();
+    });
     if (warmUp) warmUp->waitForImageFormats();  // long done: nothing of it outlives the start
     window->show();
     if (!projectFile.isEmpty()) window->openWhenBuilt(projectFile);

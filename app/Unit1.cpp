@@ -97,12 +97,12 @@ private:
 
 // ---- Construction ------------------------------------------------------------------------
 
-TForm1::TForm1(QWidget *parent, Build build, const std::vector<TabEntry> &tabs)
+TForm1::TForm1(QWidget *parent, Build build, const std::vector<TabEntry> &tabs,
+               const std::function<void()> &facesReady)
     : QWidget(parent), tabs_(tabs)
 {
     Form1 = this;  // the window is reachable while its creation handler runs
     setObjectName(QStringLiteral("Form1"));
-    setFont(Diagram::uiFont());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);
@@ -132,6 +132,10 @@ TForm1::TForm1(QWidget *parent, Build build, const std::vector<TabEntry> &tabs)
     PageControl1->setCornerWidget(btnBoardCheck, Qt::TopRightCorner);
     pnlMain->layout()->addWidget(lstBoardCheck);
     updateTitle();
+
+    // From here on captions are measured: in the window's face.
+    if (facesReady) facesReady();
+    setFont(Diagram::uiFont());
 
     // Each page is built by build(): the front one now, the others with buildRemainingTabs.
     makePages();

@@ -51,9 +51,12 @@ public:
                      // handled (the program's own start: the window shows sooner)
     };
     // Sets Form1, builds the window, then runs FormCreate (with Build::Whole, before it
-    // returns).
+    // returns). `facesReady`, when given, makes the window's faces ready (Diagram::loadFonts
+    // and what it waits for): the frame that measures no text (the menu bar, the board
+    // check's button and list) is built before it, the rest after.
     explicit TForm1(QWidget *parent = nullptr, Build build = Build::Whole,
-                    const std::vector<TabEntry> &tabs = Tabs());
+                    const std::vector<TabEntry> &tabs = Tabs(),
+                    const std::function<void()> &facesReady = {});
     ~TForm1() override;
     // Builds what a front-first start has left for after the first paint and runs the
     // creation handler; no-op once done.
