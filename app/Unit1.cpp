@@ -123,14 +123,15 @@ TForm1::TForm1(QWidget *parent, Build build, const std::vector<TabEntry> &tabs,
     PageControl1 = new QTabWidget(pnlMain);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     column(pnlMain)->addWidget(PageControl1);
-    // The menu bar sits in the tab row, left of the tabs: the tabs keep the whole height of
-    // the window the diagrams are laid out for.
-    buildMenu();
-    PageControl1->setCornerWidget(mnbMain, Qt::TopLeftCorner);
     // The board's check sits right of the tabs, its list under them.
     buildBoardCheck();
     PageControl1->setCornerWidget(btnBoardCheck, Qt::TopRightCorner);
     pnlMain->layout()->addWidget(lstBoardCheck);
+    // The menu bar sits in the tab row, left of the tabs: the tabs keep the whole height of
+    // the window the diagrams are laid out for. Its pictures load the image format plugins,
+    // which StartWarmUp reads meanwhile: it comes after the board's check.
+    buildMenu();
+    PageControl1->setCornerWidget(mnbMain, Qt::TopLeftCorner);
     updateTitle();
 
     // From here on captions are measured: in the window's face.
