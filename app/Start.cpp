@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include <fontconfig/fontconfig.h>
@@ -54,9 +55,12 @@ void StartWarmUp::waitForImageFormats()
     if (imageFormats_.joinable()) imageFormats_.join();
 }
 
+void LimitPaintingThreads() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
+
 TForm1 *StartMainWindow(const QString &projectFile, StartWarmUp *warmUp)
 {
     if (warmUp) warmUp->beginImageFormats();
+    LimitPaintingThreads();
     QApplication::setApplicationDisplayName(QStringLiteral("Генератор кода"));
     LoadQtTranslations();
     QGuiApplication::setDesktopFileName(QStringLiteral("korvel"));

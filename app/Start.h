@@ -34,6 +34,13 @@ private:
 // False when they are not installed (Debian's qt6-translations-l10n): Qt then stays English.
 bool LoadQtTranslations();
 
+// The toolkit's raster engine hands every fill of more than 96 rows to the global thread
+// pool, a part per 64 rows, and starts a pool thread per part on its first fills, up to one
+// per core: for the window's fills, all of them small, handing them over and waking those
+// threads costs more than it saves (on a machine of many cores a fifth of the first paint and
+// a tenth of a whole repaint). One pool thread serves them. Call once the QApplication exists.
+void LimitPaintingThreads();
+
 // Sets the application title, registers the window's faces and creates the main window
 // `Form1`, front tab first (the rest follows right after it is first painted). Shows it, and
 // opens the project file `projectFile` once the window is whole (none when empty). With

@@ -968,6 +968,7 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    LimitPaintingThreads();  // as the program paints (both windows of a row alike)
     Diagram::loadFonts();
     std::vector<HandlerRow> rows;
     for (const HandlerCase &c : handlerCases()) rows.push_back(measureHandler(c, iterations));
