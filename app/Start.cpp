@@ -13,6 +13,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
+
 bool LoadQtTranslations()
 {
     // The window is Russian whatever the desktop's locale: Qt's own texts follow it. Once.
@@ -29,7 +31,22 @@ bool LoadQtTranslations()
     return true;
 }
 
-StartWarmUp::StartWarmUp() : fontConfiguration_([] { FcInit(); }) {}
+namespace {
+
+// A reading on a thread of its own; none where no thread can be started (the toolkit then
+// reads it itself when it first needs it).
+std::thread beside(void (*read)())
+{
+    try {
+        return std::thread(read);
+    } catch (const std::system_error &) {
+        return std::thread();
+    }
+}
+
+}  // namespace
+
+StartWarmUp::StartWarmUp() : fontConfiguration_(beside([] { FcInit(); })) {}
 
 StartWarmUp::~StartWarmUp()
 {
@@ -47,7 +64,7 @@ void StartWarmUp::beginImageFormats()
     if (imageFormats_.joinable()) return;
     // Asking a reader for the format of a picture loads every format plugin, as the toolkit's
     // first picture would; the plugins then serve the window's thread.
-    imageFormats_ = std::thread([] { QImageReader(QStringLiteral(":/icons/korvel-16.png")).format(); });
+    imageFormats_ = beside([] { QImageReader(QStringLiteral(":/icons/korvel-16.png")).format(); });
 }
 
 void StartWarmUp::waitForImageFormats()
