@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <qdrawutil.h>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPaintEvent>
 #include <QStyle>
 #include <QStyleFactory>
@@ -686,15 +687,18 @@ QComboBox *editable(Place parent, const char *name, const QStringList &items, in
                     QRect geometry)
 {
     auto *c = named(new QComboBox(parent.host), name, parent.at(geometry));
-    // The edit field comes with a completer of its own, without a list to complete from,
-    // so that the selector makes none (it would build one over its items, only for it to be
-    // thrown away here: a good part of building the selector).
+    // The edit field comes with a completer, so that the selector makes none of its own over
+    // its items (only for it to be thrown away here); the field lets it go right after. One
+    // completer, owned by the application, serves every selector that way: making one costs
+    // more than the rest of the selector.
+    static QPointer<QCompleter> stand;
+    if (!stand) stand = new QCompleter(QCoreApplication::instance());
     auto *edit = new QLineEdit(c);
     edit->setPalette(c->palette());
     // No more than a project file keeps of a typed text (counted in UTF-16 units, so never
     // more characters).
     edit->setMaxLength(static_cast<int>(core::keys::kTypedMaxChars));
-    edit->setCompleter(new QCompleter(edit));
+    edit->setCompleter(stand);
     c->setLineEdit(edit);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr);
