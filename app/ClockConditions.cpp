@@ -171,14 +171,12 @@ ConditionsPanel::ConditionsPanel(QWidget *parent, Hooks hooks, const ToolsClock:
     line->addWidget(btnSolveApply, 0, 9);
     column->addLayout(line);
 
-    lstSolutions = new QTableWidget(0, kColumns, this);
-    lstSolutions->setObjectName(QStringLiteral("lstSolutions"));
     QStringList headers = {QStringLiteral("Кварц"),  QStringLiteral("Источник"), QStringLiteral("Делитель"),
                            QStringLiteral("PLL"),    QStringLiteral("SYSCLK"),   QStringLiteral("HCLK"),
                            QStringLiteral("PCLK1"),  QStringLiteral("PCLK2"),    QStringLiteral("ADCCLK"),
                            QStringLiteral("USBCLK")};
     for (int u = 0; u < ToolsClock::kConditionUsarts; ++u) headers << QStringLiteral("BRR") << QStringLiteral("Ошибка");
-    lstSolutions->setHorizontalHeaderLabels(headers);
+    lstSolutions = Diagram::table(this, "lstSolutions", headers);
     lstSolutions->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstSolutions->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstSolutions->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -187,7 +185,6 @@ ConditionsPanel::ConditionsPanel(QWidget *parent, Hooks hooks, const ToolsClock:
     lstSolutions->verticalHeader()->setMinimumWidth(lstSolutions->fontMetrics().horizontalAdvance(QStringLiteral("10")) + 8);
     // Each column as wide as its caption and cells, the room left shared out.
     lstSolutions->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    lstSolutions->horizontalHeader()->setHighlightSections(false);
     const int headerHeight = lstSolutions->fontMetrics().height() + 4;
     lstSolutions->horizontalHeader()->setFixedHeight(headerHeight);
     // Three rows in view, the others a scroll away: with the panel open the whole diagram and

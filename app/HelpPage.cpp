@@ -45,7 +45,8 @@ void HelpPage::buildPage()
                         "корпус LQFP48")},
         0, QRect(4, 4, 470, 21));
 
-    sg = new QTableWidget(Help::kGridRows, Help::kGridColumns, this);
+    // The grid takes its face and its headers' settings before it has cells to measure.
+    sg = new QTableWidget(this);
     sg->setObjectName(QStringLiteral("sg"));
     sg->setFont(Diagram::monoFont());
     sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -59,14 +60,16 @@ void HelpPage::buildPage()
     sg->verticalHeader()->setDefaultSectionSize(18);
     sg->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     sg->verticalScrollBar()->setTracking(true);  // live thumb tracking
-    // Row 0 is the fixed heading row: it stays in the grid's cells, and the header above
-    // the scrolling rows shows the same texts so the headings never scroll away.
-    sg->setRowHidden(0, true);
     QHeaderView *heading = sg->horizontalHeader();
     heading->setFont(Diagram::monoFont());
     heading->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     heading->setSectionResizeMode(QHeaderView::Interactive);
     heading->setHighlightSections(false);
+    sg->setRowCount(Help::kGridRows);
+    sg->setColumnCount(Help::kGridColumns);
+    // Row 0 is the fixed heading row: it stays in the grid's cells, and the header above
+    // the scrolling rows shows the same texts so the headings never scroll away.
+    sg->setRowHidden(0, true);
     const int widths[Help::kGridColumns] = {31, 67, 41, 99, 343, 207};
     int total = 0;
     for (int column = 0; column < Help::kGridColumns; ++column) {
