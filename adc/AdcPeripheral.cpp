@@ -14,7 +14,6 @@ namespace {
 
 using core::EntryProblem;
 using core::Key;
-using core::KeyKind;
 using core::Table;
 using core::Value;
 using core::keys::kTypedAllowed;

@@ -10,11 +10,8 @@ namespace ToolsClock {
 
 namespace {
 
-using core::EntryProblem;
 using core::Key;
-using core::KeyKind;
 using core::Table;
-using core::Value;
 using core::keys::kTypedAllowed;
 using core::keys::TypedText;
 

@@ -13,6 +13,18 @@ std::string hexEscape(const char *format, unsigned value)
     return buffer;
 }
 
+// The characters a message shows by their C escape.
+const char *cEscape(char c)
+{
+    switch (c) {
+    case '\0': return "\\0";
+    case '\t': return "\\t";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 Character CharacterAt(const std::string &utf8, std::size_t at)
@@ -38,6 +50,14 @@ bool Invisible(unsigned cp)
            (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
 }
 
+std::string VisibleEscape(const std::string &utf8, std::size_t at, const Character &ch)
+{
+    if (ch.length == 0 || (ch.length == 1 && Invisible(ch.codePoint)))
+        return hexEscape("\\x%02X", static_cast<unsigned char>(utf8[at]));
+    if (Invisible(ch.codePoint)) return hexEscape("\\u%04X", ch.codePoint);
+    return {};
+}
+
 std::string Typed(const std::string &utf8)
 {
     std::string out = "\"";
@@ -47,32 +67,15 @@ std::string Typed(const std::string &utf8)
             out += "…";
             break;
         }
-        const auto lead = static_cast<unsigned char>(utf8[i]);
         const Character ch = CharacterAt(utf8, i);
-        const std::size_t length = ch.length;
+        const std::size_t length = ch.length == 0 ? 1 : ch.length;  // not UTF-8: the byte alone
         ++shown;
-        if (length == 0) {  // not UTF-8: the byte as it is
-            out += hexEscape("\\x%02X", lead);
-            ++i;
-            continue;
-        }
-        if (length == 1) {
-            switch (lead) {
-            case 0: out += "\\0"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default:
-                if (Invisible(lead))
-                    out += hexEscape("\\x%02X", lead);
-                else
-                    out += static_cast<char>(lead);
-            }
-        } else if (Invisible(ch.codePoint)) {
-            out += hexEscape("\\u%04X", ch.codePoint);
-        } else {
+        if (const char *named = ch.length == 1 ? cEscape(utf8[i]) : nullptr)
+            out += named;
+        else if (const std::string escape = VisibleEscape(utf8, i, ch); !escape.empty())
+            out += escape;
+        else
             out.append(utf8, i, length);
-        }
         i += length;
     }
     return out + "\"";

@@ -30,4 +30,9 @@ Character CharacterAt(const std::string &utf8, std::size_t at);
 // controls, DEL, the line and paragraph separators, the marks that turn the writing direction.
 bool Invisible(unsigned codePoint);
 
+// How the character `ch` at byte `at` of `utf8` is shown when it would show nothing of itself:
+// "\xNN" for a byte that starts no valid UTF-8 sequence and for an invisible one-byte
+// character, "\uNNNN" for a longer invisible one; empty for every character that shows.
+std::string VisibleEscape(const std::string &utf8, std::size_t at, const Character &ch);
+
 }  // namespace Quote

@@ -13,8 +13,6 @@ using core::Key;
 using core::KeyKind;
 using core::Table;
 using core::Value;
-using core::keys::kTypedAllowed;
-using core::keys::TypedText;
 
 // The pin plan: one entry per pin, in pin order, with the words of the [ports] keys.
 Table PlanTable()

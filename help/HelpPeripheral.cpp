@@ -6,13 +6,7 @@ namespace Help {
 
 namespace {
 
-using core::EntryProblem;
-using core::Key;
-using core::KeyKind;
 using core::Table;
-using core::Value;
-using core::keys::kTypedAllowed;
-using core::keys::TypedText;
 
 std::vector<Table> Tables()
 {

@@ -9,19 +9,11 @@
 #include "gpio/PinPlan.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace project {
 
 namespace {
-
-std::string hex(const char *format, unsigned value)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
 
 // A table row of cells already escaped.
 std::string row(std::initializer_list<std::string> cells)
@@ -145,25 +137,14 @@ std::string MarkdownText(const std::string &text)
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         const Quote::Character ch = Quote::CharacterAt(text, i);
-        const std::size_t length = ch.length;
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (length == 0) {
-            out += hex("\\\\x%02X", lead);
-            ++i;
-            continue;
-        }
-        if (length == 1) {
-            if (Quote::Invisible(lead))
-                out += hex("\\\\x%02X", lead);
-            else if (std::strchr(kMarkup, lead))
-                out += std::string("\\") + static_cast<char>(lead);
-            else
-                out += static_cast<char>(lead);
-        } else if (Quote::Invisible(ch.codePoint)) {
-            out += hex("\\\\u%04X", ch.codePoint);
-        } else {
+        const std::size_t length = ch.length == 0 ? 1 : ch.length;  // not UTF-8: the byte alone
+        const std::string escape = Quote::VisibleEscape(text, i, ch);
+        if (!escape.empty())
+            out += "\\" + escape;  // its backslash escaped, so that Markdown shows it
+        else if (ch.length == 1 && std::strchr(kMarkup, text[i]))
+            out += std::string("\\") + text[i];
+        else
             out.append(text, i, length);
-        }
         i += length;
     }
     return out;

@@ -21,11 +21,8 @@ namespace project {
 
 namespace {
 
-using core::EntryProblem;
 using core::Key;
-using core::KeyKind;
 using core::Table;
-using core::Value;
 using core::keys::kTypedAllowed;
 using core::keys::TypedText;
 

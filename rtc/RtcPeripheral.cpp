@@ -8,12 +8,7 @@ namespace RTC {
 namespace {
 
 using core::EntryProblem;
-using core::Key;
-using core::KeyKind;
 using core::Table;
-using core::Value;
-using core::keys::kTypedAllowed;
-using core::keys::TypedText;
 
 std::vector<Table> Tables()
 {
